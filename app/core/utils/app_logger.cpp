@@ -1,0 +1,86 @@
+#include "app/core/utils/app_logger.h"
+
+#include <QDebug>
+#include <QtGlobal>
+
+namespace {
+
+void writeToDebugLog(const LogEntry &entry)
+{
+    QString line = QStringLiteral("[AppLogger] %1: %2").arg(logLevelName(entry.level), entry.message);
+    if (!entry.error.isEmpty())
+        line += QStringLiteral(" | %1").arg(entry.error);
+    if (!entry.stackTrace.isEmpty())
+        line += QStringLiteral("\n%1").arg(entry.stackTrace);
+    qDebug().noquote() << line;
+}
+
+struct LoggerState {
+    AppLogger::Sink sink = writeToDebugLog;
+    LogLevel threshold = AppLogger::defaultThreshold();
+    bool crashReporting = false;
+};
+
+LoggerState &state()
+{
+    static LoggerState s;
+    return s;
+}
+
+} // namespace
+
+QString logLevelName(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::debug: return QStringLiteral("debug");
+    case LogLevel::info: return QStringLiteral("info");
+    case LogLevel::warning: return QStringLiteral("warning");
+    case LogLevel::error: return QStringLiteral("error");
+    }
+    return QStringLiteral("unknown");
+}
+
+LogLevel AppLogger::defaultThreshold()
+{
+    const QByteArray fromEnv = qgetenv("VANTREL_LOG_LEVEL").toLower();
+    if (fromEnv == "debug") return LogLevel::debug;
+    if (fromEnv == "info") return LogLevel::info;
+    if (fromEnv == "warning") return LogLevel::warning;
+    if (fromEnv == "error") return LogLevel::error;
+#ifdef NDEBUG
+    return LogLevel::error;
+#else
+    return LogLevel::warning;
+#endif
+}
+
+void AppLogger::d(const QString &message) { write({LogLevel::debug, message, {}, {}}); }
+void AppLogger::i(const QString &message) { write({LogLevel::info, message, {}, {}}); }
+void AppLogger::w(const QString &message) { write({LogLevel::warning, message, {}, {}}); }
+void AppLogger::e(const QString &message, const QString &error, const QString &stackTrace)
+{
+    write({LogLevel::error, message, error, stackTrace});
+}
+void AppLogger::apiReq(const QString &message) { i(QStringLiteral("🚀 ") + message); }
+void AppLogger::apiRes(const QString &message) { d(QStringLiteral("✅ ") + message); }
+void AppLogger::setCustomKey() {}
+
+void AppLogger::setSink(Sink sink) { state().sink = sink ? std::move(sink) : Sink(writeToDebugLog); }
+void AppLogger::resetSink() { state().sink = writeToDebugLog; }
+void AppLogger::setThreshold(LogLevel level) { state().threshold = level; }
+LogLevel AppLogger::threshold() { return state().threshold; }
+void AppLogger::setCrashReportingEnabled(bool enabled) { state().crashReporting = state().crashReporting || enabled; }
+bool AppLogger::crashReportingEnabled() { return state().crashReporting; }
+
+void AppLogger::write(LogEntry entry)
+{
+    auto &s = state();
+    if (static_cast<int>(entry.level) < static_cast<int>(s.threshold))
+        return;
+    // A broken sink must never take the caller down with it.
+    try {
+        s.sink(entry);
+    } catch (...) {
+    }
+    // Crash reporting does nothing on the desktop, so nothing is handed on from here.
+}
