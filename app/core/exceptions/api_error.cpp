@@ -1,0 +1,56 @@
+#include "app/core/exceptions/api_error.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+#include <limits>
+
+std::optional<int> ApiError::retryAfterSeconds() const
+{
+    if (!details)
+        return std::nullopt;
+    const QJsonValue value = details->value(QStringLiteral("retryAfterSeconds"));
+    if (!value.isDouble())
+        return std::nullopt;
+    const double seconds = std::trunc(value.toDouble());
+    // Range-checked before it becomes an integer.
+    if (!std::isfinite(seconds) || seconds < std::numeric_limits<int>::min() || seconds > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(seconds);
+}
+
+bool ApiError::teacherUnlockRequired() const
+{
+    return details && details->value(QStringLiteral("teacherUnlockRequired")) == QJsonValue(true);
+}
+
+QString ApiError::toString() const
+{
+    return QStringLiteral("ApiError(%1 %2: %3)").arg(statusCode).arg(code, message);
+}
+
+ApiError ApiError::fromResponse(int statusCode, const QByteArray &body)
+{
+    ApiError error;
+    error.statusCode = statusCode;
+    const QString fallbackCode = QStringLiteral("HTTP_%1").arg(statusCode);
+    const QString fallbackMessage = QStringLiteral("Request failed");
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    const QJsonObject root = doc.isObject() ? doc.object() : QJsonObject();
+    const QJsonValue errorValue = root.value(QStringLiteral("error"));
+    if (errorValue.isObject()) {
+        const QJsonObject e = errorValue.toObject();
+        const QJsonValue code = e.value(QStringLiteral("code"));
+        const QJsonValue message = e.value(QStringLiteral("message"));
+        const QJsonValue details = e.value(QStringLiteral("details"));
+        error.code = code.isString() && !code.toString().isEmpty() ? code.toString() : fallbackCode;
+        error.message = message.isString() && !message.toString().isEmpty() ? message.toString() : fallbackMessage;
+        if (details.isObject())
+            error.details = details.toObject();
+        return error;
+    }
+    error.code = fallbackCode;
+    const QJsonValue message = root.value(QStringLiteral("message"));
+    error.message = message.isString() && !message.toString().isEmpty() ? message.toString() : fallbackMessage;
+    return error;
+}

@@ -1,0 +1,211 @@
+#include "app/core/providers/provider_container.h"
+
+#include "app/core/utils/app_logger.h"
+
+#include <algorithm>
+
+ProviderContainer &Ref::container() const
+{
+    if (!container_)
+        throw std::logic_error("Ref used after its provider was disposed");
+    return *container_;
+}
+
+ProviderContainer::ProviderContainer(std::vector<ProviderOverride> overrides,
+                                     std::vector<std::shared_ptr<ProviderObserver>> observers)
+    : observers_(std::move(observers))
+{
+    for (auto &o : overrides) {
+        Entry entry;
+        entry.value = std::move(o.value);
+        entry.overridden = true;
+        entry.order = ++nextOrder_;
+        entries_[o.provider] = std::move(entry);
+    }
+}
+
+ProviderContainer::~ProviderContainer() { dispose(); }
+
+const std::any &ProviderContainer::valueOf(const ProviderBase &provider)
+{
+    if (disposed_)
+        throw std::logic_error("ProviderContainer: read after dispose");
+    auto it = entries_.find(&provider);
+    if (it != entries_.end())
+        return it->second.value;
+    if (building_.count(&provider))
+        throw std::logic_error(("ProviderContainer: dependency cycle at " + provider.displayName()).toStdString());
+
+    auto ref = std::make_shared<Ref>(this, &provider);
+    building_.insert(&provider);
+    std::any value;
+    try {
+        value = provider.build(*ref);
+    } catch (...) {
+        building_.erase(&provider);
+        pending_.erase(&provider);
+        ref->container_ = nullptr;
+        // Undo the dependency edges the failed build recorded.
+        for (auto &[_, other] : entries_)
+            other.dependents.erase(&provider);
+        throw;
+    }
+    building_.erase(&provider);
+    if (auto p = pending_.find(&provider); p != pending_.end()) {
+        value = std::move(p->second);
+        pending_.erase(p);
+    }
+
+    Entry &entry = entries_[&provider];
+    entry.value = std::move(value);
+    entry.ref = ref;
+    entry.order = ++nextOrder_;
+    for (auto &[other, otherEntry] : entries_)
+        if (otherEntry.dependents.count(&provider))
+            entry.dependencies.insert(other);
+    for (const auto &observer : observers_)
+        observer->didAddProvider(provider, provider.describe(entry.value));
+    return entry.value;
+}
+
+void ProviderContainer::addDependency(const ProviderBase *dependent, const ProviderBase *dependency)
+{
+    if (dependent == dependency)
+        throw std::logic_error("ProviderContainer: a provider cannot watch itself");
+    // The dependency may not exist yet; read() builds it, the edge is kept on the dependency's entry.
+    (void)valueOf(*dependency);
+    entries_[dependency].dependents.insert(dependent);
+    if (auto it = entries_.find(dependent); it != entries_.end())
+        it->second.dependencies.insert(dependency);
+}
+
+Subscription ProviderContainer::addListener(const ProviderBase &provider,
+                                            std::function<void(const std::any &)> listener, bool fireImmediately)
+{
+    const std::any &value = valueOf(provider);
+    if (fireImmediately)
+        listener(value);
+    const quint64 id = ++nextListenerId_;
+    entries_[&provider].listeners.emplace(id, std::move(listener));
+    return Subscription([this, p = &provider, id]() {
+        if (auto it = entries_.find(p); it != entries_.end())
+            it->second.listeners.erase(id);
+    });
+}
+
+void ProviderContainer::setValue(const ProviderBase *provider, std::any value)
+{
+    if (disposed_)
+        return;
+    if (building_.count(provider)) {
+        pending_[provider] = std::move(value);
+        return;
+    }
+    auto it = entries_.find(provider);
+    if (it == entries_.end())
+        return;
+    if (provider->sameValue(it->second.value, value))
+        return;
+    const QString oldText = provider->describe(it->second.value);
+    it->second.value = std::move(value);
+    for (const auto &observer : observers_)
+        observer->didUpdateProvider(*provider, oldText, provider->describe(it->second.value));
+
+    // Dependents were built from the old value: dispose them (rebuilt on next use, or now when listened).
+    std::set<const ProviderBase *> rebuild;
+    const auto dependents = it->second.dependents;
+    it->second.dependents.clear();
+    for (const auto *dependent : dependents)
+        disposeEntry(dependent, rebuild);
+    notifyListeners(provider);
+    for (const auto *p : rebuild)
+        notifyListeners(p);
+}
+
+void ProviderContainer::invalidate(const ProviderBase &provider)
+{
+    auto it = entries_.find(&provider);
+    if (it == entries_.end())
+        return;
+    std::set<const ProviderBase *> rebuild;
+    if (it->second.overridden) {
+        // An override has no factory to rebuild from: only its dependents go.
+        const auto dependents = it->second.dependents;
+        it->second.dependents.clear();
+        for (const auto *dependent : dependents)
+            disposeEntry(dependent, rebuild);
+    } else {
+        disposeEntry(&provider, rebuild);
+    }
+    for (const auto *p : rebuild)
+        notifyListeners(p);
+}
+
+void ProviderContainer::disposeEntry(const ProviderBase *provider, std::set<const ProviderBase *> &rebuild)
+{
+    auto it = entries_.find(provider);
+    if (it == entries_.end() || it->second.overridden)
+        return;
+    Entry entry = std::move(it->second);
+    entries_.erase(it);
+    for (const auto *dependency : entry.dependencies)
+        if (auto d = entries_.find(dependency); d != entries_.end())
+            d->second.dependents.erase(provider);
+    if (entry.ref) {
+        auto disposers = std::move(entry.ref->disposers_);
+        entry.ref->container_ = nullptr;
+        for (auto d = disposers.rbegin(); d != disposers.rend(); ++d)
+            runDispatched(*d);
+    }
+    for (const auto &observer : observers_)
+        observer->didDisposeProvider(*provider);
+    for (const auto *dependent : entry.dependents)
+        disposeEntry(dependent, rebuild);
+    // A listened value is rebuilt at once so its listeners see the new value; the listeners move along.
+    if (!entry.listeners.empty() && !disposed_) {
+        rebuild.erase(provider);
+        try {
+            (void)valueOf(*provider);
+            entries_[provider].listeners = std::move(entry.listeners);
+            rebuild.insert(provider);
+        } catch (const std::exception &e) {
+            AppLogger::e(QStringLiteral("ProviderContainer: rebuilding ") + provider->displayName() + QStringLiteral(" failed"),
+                         QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void ProviderContainer::notifyListeners(const ProviderBase *provider)
+{
+    auto it = entries_.find(provider);
+    if (it == entries_.end())
+        return;
+    const std::any value = it->second.value;
+    const auto listeners = it->second.listeners;
+    for (const auto &[id, listener] : listeners)
+        runDispatched([&]() { listener(value); });
+}
+
+void ProviderContainer::dispose()
+{
+    if (disposed_)
+        return;
+    disposed_ = true;
+    std::vector<std::pair<quint64, const ProviderBase *>> order;
+    for (const auto &[p, entry] : entries_)
+        order.emplace_back(entry.order, p);
+    std::sort(order.begin(), order.end(), [](auto &a, auto &b) { return a.first > b.first; });
+    std::set<const ProviderBase *> ignored;
+    for (const auto &[_, p] : order) {
+        auto it = entries_.find(p);
+        if (it == entries_.end())
+            continue;
+        it->second.listeners.clear();
+        if (it->second.overridden) {
+            entries_.erase(it);
+            continue;
+        }
+        disposeEntry(p, ignored);
+    }
+    entries_.clear();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+// Ends a listening relationship when destroyed (or on cancel()). Owned by the subscriber.
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+    Subscription(Subscription &&other) noexcept : cancel_(std::exchange(other.cancel_, {})) {}
+    Subscription &operator=(Subscription &&other) noexcept
+    {
+        if (this != &other) {
+            cancel();
+            cancel_ = std::exchange(other.cancel_, {});
+        }
+        return *this;
+    }
+    Subscription(const Subscription &) = delete;
+    Subscription &operator=(const Subscription &) = delete;
+    ~Subscription() { cancel(); }
+
+    void cancel()
+    {
+        if (auto fn = std::exchange(cancel_, {}))
+            fn();
+    }
+    bool active() const { return static_cast<bool>(cancel_); }
+
+private:
+    std::function<void()> cancel_;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/core/domain/random_source.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <deque>
+
+// A generator whose draws a test queues in advance. Every call must match the next queued draw in kind and
+// bound; a mismatch or a call past the end of the script fails the running test. calls() lists what was
+// drawn ("int(11)", "double", "bool"), so a test can pin the exact draw order of a generator.
+class ScriptedRandom final : public RandomSource {
+public:
+    ScriptedRandom() = default;
+
+    // Queues one nextInt(bound) that returns value (0 <= value < bound).
+    ScriptedRandom &i(std::int64_t bound, std::int64_t value);
+    ScriptedRandom &d(double value);
+    ScriptedRandom &b(bool value);
+
+    std::int64_t nextInt(std::int64_t bound) override;
+    double nextDouble() override;
+    bool nextBool() override;
+
+    QStringList calls() const { return m_calls; }
+    qsizetype remaining() const { return static_cast<qsizetype>(m_queue.size()); }
+
+private:
+    enum class Kind { integer, real, boolean };
+    struct Draw {
+        Kind kind;
+        std::int64_t bound = 0;
+        std::int64_t intValue = 0;
+        double realValue = 0;
+        bool boolValue = false;
+    };
+    Draw take(Kind kind, std::int64_t bound, const QString &call);
+
+    std::deque<Draw> m_queue;
+    QStringList m_calls;
+};
+
+// Forwards to another generator and records each call as ScriptedRandom does.
+class RecordingRandom final : public RandomSource {
+public:
+    explicit RecordingRandom(RandomSource &inner) : m_inner(inner) {}
+
+    std::int64_t nextInt(std::int64_t bound) override;
+    double nextDouble() override;
+    bool nextBool() override;
+
+    QStringList calls() const { return m_calls; }
+    void clear() { m_calls.clear(); }
+
+private:
+    RandomSource &m_inner;
+    QStringList m_calls;
+};
