@@ -4,9 +4,11 @@
 
 #include <optional>
 
-// Maps a stored level label to the quiz level of the same rank ("Challenger" -> "advanced").
+// Maps stored age categories and quiz levels onto the four quiz levels.
 class AgeCategoryMapper {
 public:
-    // Absent, blank and unknown labels yield none; quiz levels pass through lower-cased.
-    static std::optional<QString> toQuizLevel(const std::optional<QString> &label);
+    // "beginner", "intermediate", "advanced", "expert", or nothing for an absent, blank or unknown text.
+    // A quiz level in any letter case (surrounding blanks ignored) gives itself; "Novice", "Apprentice",
+    // "Challenger", "Master" in any letter case give the quiz level at the same position.
+    static std::optional<QString> toQuizLevel(const std::optional<QString> &text);
 };
