@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class AppTheme;
+
+// Base of the kit's widgets: sizes in design units converted with the scale found up the parent chain,
+// and a hook that runs whenever that scale changes (fonts, margins and spacings follow).
+class ScaledWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScaledWidget(QWidget *parent = nullptr);
+
+    double scale() const;
+    int px(double design) const;
+    double pxf(double design) const;
+    const AppTheme &theme() const;
+
+protected:
+    // Default: re-applies the design margins and spacings of the layout, and asks for a new layout pass.
+    virtual void scaleChanged();
+    bool event(QEvent *event) override;
+
+private:
+    double m_lastScale = -1;
+    void checkScale();
+};
