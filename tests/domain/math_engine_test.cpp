@@ -142,6 +142,18 @@ TEST(MathEngineTest, SameSeedAndCallsGiveTheGoldenStream)
         ASSERT_EQ(first[k], golden[k]) << "expression " << k;
 }
 
+TEST(MathEngineTest, WithoutASeedTheClockSeedsIt)
+{
+    struct FixedClock : WallClock {
+        QDateTime now() const override { return QDateTime::fromMSecsSinceEpoch(1767225600123LL, Qt::UTC); }
+    } clock;
+    MathEngine fromClock(std::nullopt, &clock);
+    MathEngine seeded(std::int64_t{1767225600123LL});
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(fromClock.generateExpression(GameDifficulty::hard, std::nullopt, k),
+                  seeded.generateExpression(GameDifficulty::hard, std::nullopt, k));
+}
+
 TEST(MathEngineTest, ClassicStreamsStayInTheirRanges)
 {
     int powerUps = 0;

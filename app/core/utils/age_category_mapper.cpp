@@ -1,23 +1,27 @@
 #include "app/core/utils/age_category_mapper.h"
 
-#include <QStringList>
+#include <array>
 
-std::optional<QString> AgeCategoryMapper::toQuizLevel(const std::optional<QString> &text)
+namespace {
+const std::array<QString, 4> kQuizLevels = {QStringLiteral("beginner"), QStringLiteral("intermediate"),
+                                            QStringLiteral("advanced"), QStringLiteral("expert")};
+const std::array<QString, 4> kLevelLabels = {QStringLiteral("Novice"), QStringLiteral("Apprentice"),
+                                             QStringLiteral("Challenger"), QStringLiteral("Master")};
+} // namespace
+
+std::optional<QString> AgeCategoryMapper::toQuizLevel(const std::optional<QString> &label)
 {
-    if (!text)
+    if (!label)
         return std::nullopt;
-    const QString trimmed = text->trimmed();
+    const QString trimmed = label->trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    static const QStringList quizLevels = {QStringLiteral("beginner"), QStringLiteral("intermediate"),
-                                           QStringLiteral("advanced"), QStringLiteral("expert")};
-    static const QStringList categories = {QStringLiteral("novice"), QStringLiteral("apprentice"),
-                                           QStringLiteral("challenger"), QStringLiteral("master")};
     const QString lower = trimmed.toLower();
-    if (quizLevels.contains(lower))
-        return lower;
-    const auto index = categories.indexOf(text->toLower());
-    if (index >= 0)
-        return quizLevels[index];
+    for (const QString &level : kQuizLevels)
+        if (lower == level)
+            return level;
+    for (size_t i = 0; i < kLevelLabels.size(); ++i)
+        if (kLevelLabels[i].toLower() == lower)
+            return kQuizLevels[i];
     return std::nullopt;
 }

@@ -3,7 +3,6 @@
 #include "app/core/domain/questions/band_generator.h"
 #include "app/core/domain/seeded_random.h"
 
-#include <QDateTime>
 
 namespace {
 
@@ -12,8 +11,19 @@ const QString kDivide = QStringLiteral(" \u00F7 ");
 
 } // namespace
 
-MathEngine::MathEngine(std::optional<std::int64_t> seed)
-    : m_random(std::make_unique<SeededRandom>(seed ? *seed : QDateTime::currentMSecsSinceEpoch()))
+namespace {
+
+std::int64_t seedFromClock(const WallClock *clock)
+{
+    if (clock)
+        return clock->now().toMSecsSinceEpoch();
+    return SystemWallClock().now().toMSecsSinceEpoch();
+}
+
+} // namespace
+
+MathEngine::MathEngine(std::optional<std::int64_t> seed, const WallClock *clock)
+    : m_random(std::make_unique<SeededRandom>(seed ? *seed : seedFromClock(clock)))
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/domain/questions/player_level.h"
 #include "app/core/domain/random_source.h"
+#include "app/core/utils/wall_clock.h"
 #include "app/features/games/raduza_dired/domain/models/game_difficulty.h"
 #include "app/features/games/raduza_dired/domain/models/math_expression.h"
 
@@ -14,8 +15,9 @@
 // The falling blocks draw from the same generator when they load (random()).
 class MathEngine {
 public:
-    // Without a seed the current time in whole milliseconds since the epoch seeds it (solo play).
-    explicit MathEngine(std::optional<std::int64_t> seed = std::nullopt);
+    // Without a seed the clock's current time in whole milliseconds since the epoch seeds it (solo play);
+    // without a clock the system's.
+    explicit MathEngine(std::optional<std::int64_t> seed = std::nullopt, const WallClock *clock = nullptr);
     // For tests that script the draws.
     explicit MathEngine(std::unique_ptr<RandomSource> random);
 
