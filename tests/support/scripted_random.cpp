@@ -32,6 +32,30 @@ ScriptedRandom &ScriptedRandom::b(bool value)
     return *this;
 }
 
+ScriptedRandom &ScriptedRandom::script(const QString &draws)
+{
+    const auto tokens = draws.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &token : tokens) {
+        bool ok = true;
+        if (token == QLatin1String("t")) {
+            b(true);
+        } else if (token == QLatin1String("f")) {
+            b(false);
+        } else if (token.startsWith(QLatin1Char('d'))) {
+            d(token.mid(1).toDouble(&ok));
+        } else {
+            const auto parts = token.split(QLatin1Char(':'));
+            bool boundOk = false;
+            bool valueOk = false;
+            if (parts.size() == 2)
+                i(parts[0].toLongLong(&boundOk), parts[1].toLongLong(&valueOk));
+            ok = boundOk && valueOk;
+        }
+        EXPECT_TRUE(ok) << "ScriptedRandom: malformed draw " << token.toStdString();
+    }
+    return *this;
+}
+
 ScriptedRandom::Draw ScriptedRandom::take(Kind kind, std::int64_t bound, const QString &call)
 {
     const auto index = m_calls.size();

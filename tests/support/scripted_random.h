@@ -19,6 +19,9 @@ public:
     ScriptedRandom &i(std::int64_t bound, std::int64_t value);
     ScriptedRandom &d(double value);
     ScriptedRandom &b(bool value);
+    // Queues draws written compactly, separated by blanks: "t"/"f" a bool, "11:4" nextInt(11) giving 4,
+    // "d0.25" a double. A malformed token fails the test.
+    ScriptedRandom &script(const QString &draws);
 
     std::int64_t nextInt(std::int64_t bound) override;
     double nextDouble() override;

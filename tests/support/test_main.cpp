@@ -1,6 +1,8 @@
 // Shared main of every test program: offscreen Qt, a private home folder, UTC, and a log capture.
 #include "tests/support/log_capture.h"
 
+#include "app/core/theme/app_fonts.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -38,6 +40,7 @@ int main(int argc, char **argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    AppFonts::registerAll();
     QApplication::setOrganizationName(QStringLiteral("Vantrel Zuzu"));
     QApplication::setApplicationName(QStringLiteral("Vantrel Zuzu"));
     LogCapture::install();

@@ -1,0 +1,9 @@
+#pragma once
+
+// Registers the compiled-in assets (":/assets/..."). Test programs link the application code through a
+// static library, which leaves out the resource object unless something refers to it: every reader of
+// ":/assets/..." calls this first. Cheap after the first call.
+class AppAssets {
+public:
+    static void ensureLoaded();
+};

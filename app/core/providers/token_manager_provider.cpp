@@ -1,0 +1,17 @@
+#include "app/core/providers/token_manager_provider.h"
+
+#include "app/platform/file_secure_key_store.h"
+
+#include <stdexcept>
+
+const Provider<std::shared_ptr<TokenManager>> tokenManagerProvider(
+    QStringLiteral("tokenManagerProvider"), [](Ref &) -> std::shared_ptr<TokenManager> {
+        throw std::logic_error("unimplemented: tokenManagerProvider must be overridden in the provider container");
+    });
+
+std::shared_ptr<TokenManager> makeTokenManager(std::shared_ptr<IIdentityAuth> identity,
+                                               TokenManager::PreferencesAccessor preferences)
+{
+    return std::make_shared<TokenManager>(std::make_shared<FileSecureKeyStore>(), std::move(identity),
+                                          std::make_shared<SystemWallClock>(), std::move(preferences));
+}

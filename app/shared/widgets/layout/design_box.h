@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QBoxLayout>
+#include <QList>
+#include <QMarginsF>
+
+class QSpacerItem;
+
+// A box layout whose margins, spacing and fixed spaces are design units; `rescale` turns them into pixels.
+// Kit containers (ScaledWidget) call it when their scale changes.
+class DesignBox : public QBoxLayout {
+    Q_OBJECT
+public:
+    explicit DesignBox(Direction dir, QWidget *parent = nullptr);
+
+    void setDesignMargins(double left, double top, double right, double bottom);
+    void setDesignMargins(double all) { setDesignMargins(all, all, all, all); }
+    void setDesignSpacing(double spacing);
+    // A fixed space along the box's direction.
+    void addDesignSpacing(double size);
+    void rescale(double scale);
+    double currentScale() const { return m_scale; }
+
+private:
+    QMarginsF m_margins;
+    double m_spacing = 0;
+    double m_scale = 1;
+    QList<QPair<QSpacerItem *, double>> m_spaces;
+};

@@ -1,0 +1,207 @@
+#include "app/shared/widgets/typography/app_text.h"
+
+#include "app/core/theme/app_fonts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+QString prepared(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return t;
+}
+const QString ellipsis = QString(QChar(0x2026));
+} // namespace
+
+AppText::AppText(const QString &text, AppTextVariant variant, QWidget *parent)
+    : ScaledWidget(parent), m_text(text), m_variant(variant)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    QSizePolicy sp = sizePolicy();
+    sp.setHeightForWidth(true);
+    setSizePolicy(sp);
+}
+
+void AppText::changed()
+{
+    updateGeometry();
+    update();
+}
+
+void AppText::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    changed();
+}
+void AppText::setVariant(AppTextVariant v) { m_variant = v; changed(); }
+void AppText::setColor(std::optional<QColor> c) { m_color = c; update(); }
+void AppText::setFontWeight(std::optional<int> w) { m_weight = w; changed(); }
+void AppText::setFontSize(std::optional<double> s) { m_size = s; changed(); }
+void AppText::setFontFamily(std::optional<QString> f) { m_family = std::move(f); changed(); }
+void AppText::setLineHeight(std::optional<double> h) { m_height = h; changed(); }
+void AppText::setTextAlign(Qt::Alignment a) { m_align = a & Qt::AlignHorizontal_Mask; update(); }
+void AppText::setMaxLines(std::optional<int> n) { m_maxLines = n; changed(); }
+void AppText::setOverflow(std::optional<AppTextOverflow> o) { m_overflow = o; changed(); }
+
+void AppText::scaleChanged() { changed(); }
+
+AppTextStyle AppText::resolvedStyle() const
+{
+    AppTextStyle s = theme().textStyle(m_variant);
+    if (m_color)
+        s.color = *m_color;
+    if (m_height)
+        s.height = *m_height;
+    if (m_weight)
+        s.fontWeight = *m_weight;
+    if (m_family)
+        s.fontFamily = *m_family;
+    if (m_size)
+        s.fontSize = *m_size;
+    return s;
+}
+
+AppTextOverflow AppText::effectiveOverflow() const
+{
+    if (m_overflow)
+        return *m_overflow;
+    return m_maxLines ? AppTextOverflow::ellipsis : AppTextOverflow::clip;
+}
+
+QFont AppText::resolvedFont() const
+{
+    const AppTextStyle s = resolvedStyle();
+    const double k = scale();
+    return AppFonts::font(s.fontFamily, s.fontSize * k, s.fontWeight, s.letterSpacing * k);
+}
+
+std::shared_ptr<QTextLayout> AppText::singleLine(const QString &text, double width) const
+{
+    auto layout = std::make_shared<QTextLayout>(text, resolvedFont());
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(opt);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid())
+        line.setLineWidth(width);
+    layout->endLayout();
+    return layout;
+}
+
+AppText::Laid AppText::layoutFor(double width) const
+{
+    Laid laid;
+    const AppTextStyle style = resolvedStyle();
+    const QFont font = resolvedFont();
+    const QFontMetricsF fm(font);
+    const double fontPx = font.pixelSize();
+    laid.lineHeight = style.height > 0 ? style.height * fontPx : fm.height();
+    const double natural = fm.ascent() + fm.descent();
+    // The line box is shared out in the font's own ascent-to-descent proportion.
+    laid.baselineShift = natural > 0 ? fm.ascent() * laid.lineHeight / natural - fm.ascent() : 0;
+
+    const QString text = prepared(m_text);
+    QTextLayout full(text, font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    full.setTextOption(opt);
+    full.beginLayout();
+    struct Span { int start, length; };
+    std::vector<Span> spans;
+    for (;;) {
+        QTextLine line = full.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        spans.push_back({line.textStart(), line.textLength()});
+    }
+    full.endLayout();
+
+    const AppTextOverflow overflow = effectiveOverflow();
+    size_t keep = spans.size();
+    if (m_maxLines && overflow != AppTextOverflow::visible && spans.size() > size_t(qMax(1, *m_maxLines))) {
+        keep = size_t(qMax(1, *m_maxLines));
+        laid.truncated = true;
+    }
+    for (size_t i = 0; i < keep; ++i) {
+        QString piece = text.mid(spans[i].start, spans[i].length);
+        if (laid.truncated && i + 1 == keep && overflow == AppTextOverflow::ellipsis) {
+            // The rest of the text on one line, cut where "…" still fits.
+            QString rest = text.mid(spans[i].start).replace(QChar::LineSeparator, QLatin1Char(' '));
+            int lo = 0, hi = rest.size();
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                auto probe = singleLine(rest.left(mid).trimmed() + ellipsis, 1e6);
+                if (probe->lineAt(0).naturalTextWidth() <= width)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            piece = rest.left(lo).trimmed() + ellipsis;
+        }
+        Line l;
+        l.text = piece;
+        while (l.text.endsWith(QChar::LineSeparator))
+            l.text.chop(1);
+        l.layout = singleLine(l.text, width);
+        laid.naturalWidth = qMax(laid.naturalWidth, l.layout->lineAt(0).naturalTextWidth());
+        laid.lines.push_back(std::move(l));
+    }
+    return laid;
+}
+
+QStringList AppText::visibleLines(int width) const
+{
+    QStringList out;
+    for (const Line &l : layoutFor(width < 0 ? this->width() : width).lines)
+        out << l.text;
+    return out;
+}
+
+bool AppText::isTruncated(int width) const { return layoutFor(width < 0 ? this->width() : width).truncated; }
+
+QSize AppText::sizeHint() const
+{
+    const Laid laid = layoutFor(1e6);
+    const int w = static_cast<int>(std::ceil(laid.naturalWidth));
+    return QSize(w, static_cast<int>(std::ceil(laid.lineHeight * qMax<size_t>(1, laid.lines.size()))));
+}
+
+QSize AppText::minimumSizeHint() const
+{
+    return QSize(0, static_cast<int>(std::ceil(layoutFor(1e6).lineHeight)));
+}
+
+int AppText::heightForWidth(int width) const
+{
+    const Laid laid = layoutFor(qMax(1, width));
+    return static_cast<int>(std::ceil(laid.lineHeight * qMax<size_t>(1, laid.lines.size())));
+}
+
+void AppText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const AppTextStyle style = resolvedStyle();
+    p.setPen(style.color);
+    const Laid laid = layoutFor(width());
+    double y = 0;
+    for (const Line &l : laid.lines) {
+        const double lineWidth = l.layout->lineAt(0).naturalTextWidth();
+        double x = 0;
+        if (m_align & Qt::AlignHCenter)
+            x = (width() - lineWidth) / 2;
+        else if (m_align & Qt::AlignRight)
+            x = width() - lineWidth;
+        l.layout->draw(&p, QPointF(x, y + laid.baselineShift));
+        y += laid.lineHeight;
+    }
+}

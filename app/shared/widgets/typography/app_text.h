@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/core/theme/app_theme.h"
+#include "app/shared/widgets/layout/scaled_widget.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTextLayout;
+
+enum class AppTextOverflow { clip, ellipsis, visible };
+
+// Text in one of the theme's styles, laid out with QTextLayout (letter spacing, line height as a multiple
+// of the size, word wrap, maxLines with an ellipsis). Always plain text: nothing in it is interpreted.
+class AppText : public ScaledWidget {
+    Q_OBJECT
+public:
+    AppText(const QString &text, AppTextVariant variant, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    void setVariant(AppTextVariant variant);
+    AppTextVariant variant() const { return m_variant; }
+    void setColor(std::optional<QColor> color);
+    void setFontWeight(std::optional<int> weight);
+    void setFontSize(std::optional<double> size);
+    void setFontFamily(std::optional<QString> family);
+    void setLineHeight(std::optional<double> height);
+    void setTextAlign(Qt::Alignment align);
+    void setMaxLines(std::optional<int> maxLines);
+    void setOverflow(std::optional<AppTextOverflow> overflow);
+
+    // The installed theme's style for the variant with the given replacements applied (design units).
+    AppTextStyle resolvedStyle() const;
+    AppTextOverflow effectiveOverflow() const;
+    // The font at the present scale.
+    QFont resolvedFont() const;
+    // The lines as drawn at `width` pixels (the present width when -1); an ellipsised last line ends in "…".
+    QStringList visibleLines(int width = -1) const;
+    bool isTruncated(int width = -1) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void scaleChanged() override;
+
+private:
+    struct Line {
+        std::shared_ptr<QTextLayout> layout; // one line each
+        QString text;
+    };
+    struct Laid {
+        std::vector<Line> lines;
+        double lineHeight = 0;
+        double baselineShift = 0; // from the line box top to the QTextLine top
+        bool truncated = false;
+        double naturalWidth = 0;
+    };
+    Laid layoutFor(double width) const;
+    std::shared_ptr<QTextLayout> singleLine(const QString &text, double width) const;
+
+    QString m_text;
+    AppTextVariant m_variant;
+    std::optional<QColor> m_color;
+    std::optional<int> m_weight;
+    std::optional<double> m_size;
+    std::optional<QString> m_family;
+    std::optional<double> m_height;
+    Qt::Alignment m_align = Qt::AlignLeft;
+    std::optional<int> m_maxLines;
+    std::optional<AppTextOverflow> m_overflow;
+    void changed();
+};

@@ -1,0 +1,200 @@
+#include "app/core/theme/app_curves.h"
+#include "app/core/theme/app_fonts.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/theme/focus_styles.h"
+#include "app/shared/widgets/typography/animated_score_text.h"
+#include "app/shared/widgets/typography/app_text.h"
+#include "tests/widgets/widget_test_helpers.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+TEST(AppFonts, ShippedFamiliesAreRegistered)
+{
+    EXPECT_TRUE(AppFonts::registerAll());
+    const QStringList families = QFontDatabase::families();
+    EXPECT_TRUE(families.contains(AppFonts::textFamily())) << families.join(',').toStdString();
+    EXPECT_TRUE(families.contains(AppFonts::iconFamily()));
+    EXPECT_EQ(QFontInfo(AppFonts::font("lexend", 14, 400)).family(), AppFonts::textFamily());
+    // "lexend_bold" is the same family at weight 700, whatever weight the style carries.
+    const QFont bold = AppFonts::font("lexend_bold", 14, 400);
+    EXPECT_EQ(QFontInfo(bold).family(), AppFonts::textFamily());
+    EXPECT_EQ(bold.weight(), QFont::Bold);
+}
+
+struct VariantRow {
+    AppTextVariant variant;
+    double size;
+    int weight;
+    double spacing;
+    double height;
+    QRgb color;
+};
+
+TEST(AppText, OnlyTextAndVariantMatchesThemeStyleForEveryVariant)
+{
+    const VariantRow table[] = {
+        {AppTextVariant::displayLarge, 32, 700, -0.5, 1.2, 0xFF212121},
+        {AppTextVariant::displayMedium, 28, 700, -0.5, 1.2, 0xFF212121},
+        {AppTextVariant::displaySmall, 24, 700, -0.3, 1.2, 0xFF212121},
+        {AppTextVariant::headlineLarge, 22, 600, -0.2, 1.3, 0xFF212121},
+        {AppTextVariant::headlineMedium, 20, 600, -0.15, 1.3, 0xFF212121},
+        {AppTextVariant::headlineSmall, 18, 600, 0, 1.3, 0xFF212121},
+        {AppTextVariant::titleLarge, 16, 600, 0, 1.4, 0xFF212121},
+        {AppTextVariant::titleMedium, 14, 600, 0.1, 1.4, 0xFF212121},
+        {AppTextVariant::titleSmall, 12, 600, 0.1, 1.4, 0xFF424242},
+        {AppTextVariant::bodyLarge, 16, 400, 0.15, 1.5, 0xFF212121},
+        {AppTextVariant::bodyMedium, 14, 400, 0.25, 1.5, 0xFF212121},
+        {AppTextVariant::bodySmall, 12, 400, 0.4, 1.5, 0xFF424242},
+        {AppTextVariant::labelLarge, 14, 600, 0.5, 1.4, 0xFF212121},
+        {AppTextVariant::labelMedium, 12, 600, 0.5, 1.4, 0xFF424242},
+        {AppTextVariant::labelSmall, 11, 500, 0.5, 1.4, 0xFF424242},
+    };
+    ASSERT_EQ(std::size(table), size_t(appTextVariantCount));
+    const AppTheme theme = AppTheme::lightTheme();
+    for (const VariantRow &row : table) {
+        SCOPED_TRACE(appTextVariantName(row.variant).toStdString());
+        AppText text(QStringLiteral("Hello"), row.variant);
+        const AppTextStyle s = text.resolvedStyle();
+        EXPECT_EQ(s, theme.textStyle(row.variant));
+        EXPECT_EQ(s.fontFamily, QStringLiteral("lexend"));
+        EXPECT_DOUBLE_EQ(s.fontSize, row.size);
+        EXPECT_EQ(s.fontWeight, row.weight);
+        EXPECT_DOUBLE_EQ(s.letterSpacing, row.spacing);
+        EXPECT_DOUBLE_EQ(s.height, row.height);
+        EXPECT_EQ(s.color.rgba(), row.color);
+        const QFont f = text.resolvedFont();
+        EXPECT_EQ(f.pixelSize(), qRound(row.size));
+        EXPECT_EQ(f.weight(), row.weight);
+        EXPECT_NEAR(f.letterSpacing(), row.spacing, 1.0 / 64); // Qt keeps 26.6 fixed point
+        // The line box is the size times the line height.
+        EXPECT_EQ(text.heightForWidth(1000), int(std::ceil(row.size * row.height)));
+    }
+}
+
+TEST(AppText, ReplacementsOverrideOnlyWhatIsGiven)
+{
+    AppText text(QStringLiteral("x"), AppTextVariant::titleSmall);
+    text.setColor(QColor(Qt::red));
+    text.setFontSize(30);
+    text.setFontFamily(QStringLiteral("lexend_bold"));
+    const AppTextStyle s = text.resolvedStyle();
+    EXPECT_EQ(s.color, QColor(Qt::red));
+    EXPECT_DOUBLE_EQ(s.fontSize, 30);
+    EXPECT_EQ(s.fontWeight, 600);
+    EXPECT_DOUBLE_EQ(s.height, 1.4);
+    EXPECT_EQ(text.resolvedFont().weight(), 700);
+}
+
+TEST(AppText, MaxLinesEndsWithEllipsisAndWithoutItTextWraps)
+{
+    const QString longText = QStringLiteral("The quick brown fox jumps over the lazy dog again and again and again");
+    AppText one(longText, AppTextVariant::bodyMedium);
+    one.setMaxLines(1);
+    EXPECT_EQ(one.effectiveOverflow(), AppTextOverflow::ellipsis);
+    const QStringList lines = one.visibleLines(150);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(QChar(0x2026))) << lines[0].toStdString();
+    EXPECT_TRUE(one.isTruncated(150));
+    EXPECT_EQ(one.heightForWidth(150), int(std::ceil(14 * 1.5)));
+
+    AppText two(longText, AppTextVariant::bodyMedium);
+    two.setMaxLines(2);
+    EXPECT_EQ(two.visibleLines(150).size(), 2);
+
+    AppText free(longText, AppTextVariant::bodyMedium);
+    EXPECT_EQ(free.effectiveOverflow(), AppTextOverflow::clip);
+    const QStringList all = free.visibleLines(150);
+    EXPECT_GT(all.size(), 2);
+    for (const QString &l : all)
+        EXPECT_FALSE(l.contains(QChar(0x2026)));
+    EXPECT_FALSE(free.isTruncated(150));
+    EXPECT_EQ(all.join(QString()).remove(' '), QString(longText).remove(' '));
+
+    // Short text under maxLines is not cut.
+    AppText shortText(QStringLiteral("Hi"), AppTextVariant::bodyMedium);
+    shortText.setMaxLines(1);
+    EXPECT_EQ(shortText.visibleLines(150), QStringList{QStringLiteral("Hi")});
+}
+
+TEST(AppText, MarkupIsShownAsPlainText)
+{
+    AppText text(QStringLiteral("<b>bold</b> &amp;"), AppTextVariant::bodyMedium);
+    EXPECT_EQ(text.visibleLines(1000), QStringList{QStringLiteral("<b>bold</b> &amp;")});
+}
+
+TEST(AnimatedScoreText, CountsBothWaysInWholeNumbersWithin400ms)
+{
+    AnimatedScoreText score(10, 24);
+    EXPECT_EQ(score.text(), QStringLiteral("10"));
+    EXPECT_EQ(score.resolvedStyle().fontWeight, 900);
+    EXPECT_EQ(score.resolvedStyle().color, QColor(Qt::white));
+
+    auto run = [&score](int to, int from) {
+        score.setValue(to);
+        EXPECT_EQ(score.animation()->duration(), 400);
+        QList<int> seen;
+        for (int t = 0; t <= 400; t += 10) {
+            score.animation()->setCurrentTime(t);
+            bool ok = false;
+            const int shown = score.text().toInt(&ok);
+            EXPECT_TRUE(ok) << score.text().toStdString(); // never a fraction
+            if (seen.isEmpty() || seen.last() != shown)
+                seen << shown;
+        }
+        QList<int> expected;
+        for (int v = from; v != to; v += (to > from ? 1 : -1))
+            expected << v;
+        expected << to;
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(score.shownValue(), to);
+    };
+    run(20, 10);
+    run(10, 20);
+}
+
+TEST(AnimatedScoreText, ChangeDuringRunRestartsFromShownNumber)
+{
+    AnimatedScoreText score(0, 24);
+    score.setValue(100);
+    score.animation()->setCurrentTime(200);
+    EXPECT_EQ(score.shownValue(), 50);
+    score.setValue(0);
+    EXPECT_DOUBLE_EQ(score.animation()->startValue().toDouble(), 50);
+    score.animation()->setCurrentTime(400);
+    EXPECT_EQ(score.shownValue(), 0);
+}
+
+TEST(FocusStyles, RingOnlyWhileFocused)
+{
+    QWidget window;
+    QWidget target(&window);
+    activateForTest(&window);
+    target.setFocusPolicy(Qt::StrongFocus);
+    EXPECT_FALSE(FocusStyles::ring(&target).has_value());
+    EXPECT_FALSE(FocusStyles::overlay(&target).has_value());
+    target.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(target.hasFocus());
+    const auto ring = FocusStyles::ring(&target);
+    ASSERT_TRUE(ring.has_value());
+    EXPECT_DOUBLE_EQ(ring->width, 2);
+    EXPECT_EQ(ring->color.rgba(), 0xFF212121u);
+    EXPECT_EQ(FocusStyles::overlay(&target)->rgba(), QColor::fromRgba(0x331A5FAB).rgba());
+}
+
+TEST(AppCurves, NamedCurvesAreTheExactCubics)
+{
+    // Values of the cubic (x1, y1, x2, y2) at the parameter where x = 0.5 were computed independently.
+    EXPECT_NEAR(AppCurves::easeInOut().valueForProgress(0.5), 0.5, 1e-3);
+    EXPECT_NEAR(AppCurves::easeIn().valueForProgress(0.5), 0.3153, 2e-3);
+    EXPECT_NEAR(AppCurves::easeOutCubic().valueForProgress(0.5), 0.8751, 2e-3);
+    // ease-out-back overshoots above 1 before settling.
+    double peak = 0;
+    for (int i = 0; i <= 100; ++i)
+        peak = std::max(peak, AppCurves::easeOutBack().valueForProgress(i / 100.0));
+    EXPECT_GT(peak, 1.0);
+    EXPECT_NEAR(AppCurves::easeOutBack().valueForProgress(1.0), 1.0, 1e-9);
+}
