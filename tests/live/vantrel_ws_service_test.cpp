@@ -374,6 +374,24 @@ TEST_F(VantrelWsServiceTest, MalformedFramesAreLoggedAndIgnoredAndTheConnectionS
     EXPECT_TRUE(tokens->hasStudentSession()) << "an error without the text code ends nothing";
 }
 
+TEST_F(VantrelWsServiceTest, AnUnusableUrlFailsAtOnceAndIsRetried)
+{
+    subscriptions.clear();
+    VantrelWsService::Dependencies deps;
+    deps.url = QStringLiteral("not a websocket url");
+    deps.client = client;
+    deps.tokenManager = tokens;
+    deps.timers = std::shared_ptr<TimerFactory>(time, time.get());
+    deps.wallClock = std::shared_ptr<WallClock>(time, time.get());
+    deps.jitter = [] { return 0; };
+    service = std::make_shared<VantrelWsService>(std::move(deps));
+    runTask(service->connect());
+    FakeTime::flush();
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("VantrelWsService: Stream error: Connection failed: ")));
+    EXPECT_EQ(service->state(), WsConnectionState::reconnecting);
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("VantrelWsService: Reconnecting in 1.0 seconds...")));
+}
+
 TEST_F(VantrelWsServiceTest, BackOffBaseDelays)
 {
     const int expected[] = {1, 2, 4, 8, 16, 30, 30, 30};

@@ -103,8 +103,10 @@ QCoro::Task<void> VantrelWsService::runConnectProcedure(bool isReconnect)
         forceTokenRefresh_ = false;
         AppLogger::i(QStringLiteral("VantrelWsService: Connecting to WebSocket..."));
         serverConfirmed_ = false;
-        deps_.client->connect(deps_.url, {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + bearer->token}});
+        // Subscribe first: a connection that fails at once (an unusable URL) reports during connect(), and
+        // those reports must not be missed or the service would wait for them forever.
         subscribeToClient();
+        deps_.client->connect(deps_.url, {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + bearer->token}});
         co_return;
     } catch (...) {
         failure = exceptionText(std::current_exception());
