@@ -19,6 +19,13 @@ TEST_F(VantrelWsServiceTest, OnlyTheServersConnectedEnvelopeMakesItConnected)
     EXPECT_EQ(service->state(), WsConnectionState::connecting) << "the transport opening is not the session being ready";
 
     service->send(QStringLiteral("early"), QJsonObject{{QStringLiteral("n"), 1}});
+    // Focus coming back while the server has not spoken yet changes nothing.
+    lifecycle->set(AppLifecycleState::inactive);
+    lifecycle->set(AppLifecycleState::resumed);
+    FakeTime::flush();
+    EXPECT_EQ(service->state(), WsConnectionState::connecting);
+    EXPECT_EQ(server.acceptedConnections(), 1);
+
     server.sendConnected();
     ASSERT_TRUE(waitUntil([&] { return timeline.contains(QStringLiteral("event:connected")); }));
     EXPECT_EQ(timeline, (QStringList{QStringLiteral("state:connecting"), QStringLiteral("state:connected"),

@@ -346,8 +346,10 @@ void VantrelWsService::didChangeAppLifecycleState(AppLifecycleState lifecycleSta
     case AppLifecycleState::resumed:
         AppLogger::i(QStringLiteral("VantrelWsService: App foregrounded — resuming connection."));
         autoReconnect_ = true;
+        if (deps_.client->isConnected() && !serverConfirmed_ && clientSubscription_.active())
+            return; // still waiting for the server's "connected" on a connection whose frames are read
         if (!deps_.client->isConnected() || !serverConfirmed_) {
-            // Nothing open, or the server's "connected" may have come while frames were not processed.
+            // Nothing open, or the server's "connected" may have come while frames were not read.
             spawnGuarded([this]() { return runConnectProcedure(true); });
             return;
         }
