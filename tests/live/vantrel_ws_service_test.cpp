@@ -19,6 +19,13 @@ TEST_F(VantrelWsServiceTest, OnlyTheServersConnectedEnvelopeMakesItConnected)
     EXPECT_EQ(service->state(), WsConnectionState::connecting) << "the transport opening is not the session being ready";
 
     service->send(QStringLiteral("early"), QJsonObject{{QStringLiteral("n"), 1}});
+    // Focus coming back while the server has not spoken yet changes nothing.
+    lifecycle->set(AppLifecycleState::inactive);
+    lifecycle->set(AppLifecycleState::resumed);
+    FakeTime::flush();
+    EXPECT_EQ(service->state(), WsConnectionState::connecting);
+    EXPECT_EQ(server.acceptedConnections(), 1);
+
     server.sendConnected();
     ASSERT_TRUE(waitUntil([&] { return timeline.contains(QStringLiteral("event:connected")); }));
     EXPECT_EQ(timeline, (QStringList{QStringLiteral("state:connecting"), QStringLiteral("state:connected"),
@@ -372,6 +379,24 @@ TEST_F(VantrelWsServiceTest, MalformedFramesAreLoggedAndIgnoredAndTheConnectionS
     EXPECT_EQ(server.acceptedConnections(), 1);
     EXPECT_EQ(time->activeTimers(), 1) << "only the ping timer: nothing scheduled a reconnect";
     EXPECT_TRUE(tokens->hasStudentSession()) << "an error without the text code ends nothing";
+}
+
+TEST_F(VantrelWsServiceTest, AnUnusableUrlFailsAtOnceAndIsRetried)
+{
+    subscriptions.clear();
+    VantrelWsService::Dependencies deps;
+    deps.url = QStringLiteral("not a websocket url");
+    deps.client = client;
+    deps.tokenManager = tokens;
+    deps.timers = std::shared_ptr<TimerFactory>(time, time.get());
+    deps.wallClock = std::shared_ptr<WallClock>(time, time.get());
+    deps.jitter = [] { return 0; };
+    service = std::make_shared<VantrelWsService>(std::move(deps));
+    runTask(service->connect());
+    FakeTime::flush();
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("VantrelWsService: Stream error: Connection failed: ")));
+    EXPECT_EQ(service->state(), WsConnectionState::reconnecting);
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("VantrelWsService: Reconnecting in 1.0 seconds...")));
 }
 
 TEST_F(VantrelWsServiceTest, BackOffBaseDelays)

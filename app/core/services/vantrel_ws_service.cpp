@@ -103,8 +103,10 @@ QCoro::Task<void> VantrelWsService::runConnectProcedure(bool isReconnect)
         forceTokenRefresh_ = false;
         AppLogger::i(QStringLiteral("VantrelWsService: Connecting to WebSocket..."));
         serverConfirmed_ = false;
-        deps_.client->connect(deps_.url, {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + bearer->token}});
+        // Subscribe first: a connection that fails at once (an unusable URL) reports during connect(), and
+        // those reports must not be missed or the service would wait for them forever.
         subscribeToClient();
+        deps_.client->connect(deps_.url, {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + bearer->token}});
         co_return;
     } catch (...) {
         failure = exceptionText(std::current_exception());
@@ -344,8 +346,10 @@ void VantrelWsService::didChangeAppLifecycleState(AppLifecycleState lifecycleSta
     case AppLifecycleState::resumed:
         AppLogger::i(QStringLiteral("VantrelWsService: App foregrounded — resuming connection."));
         autoReconnect_ = true;
+        if (deps_.client->isConnected() && !serverConfirmed_ && clientSubscription_.active())
+            return; // still waiting for the server's "connected" on a connection whose frames are read
         if (!deps_.client->isConnected() || !serverConfirmed_) {
-            // Nothing open, or the server's "connected" may have come while frames were not processed.
+            // Nothing open, or the server's "connected" may have come while frames were not read.
             spawnGuarded([this]() { return runConnectProcedure(true); });
             return;
         }
