@@ -26,9 +26,9 @@ const AlgebraCase kCases[] = {
     {PlayerLevel::challenger, QuestionTier::easy, 0, "f 5:0 9:2 f 12:8", "2x \u2212 9 = \u22123", 3, {-6, 6}, "x"},
     {PlayerLevel::challenger, QuestionTier::easy, 0, "f 5:0 9:2 f 12:5", "2x \u2212 6 = 0", 3, {-3, 6}, "x"},
     {PlayerLevel::challenger, QuestionTier::easy, 0, "f 5:0 9:2 t 12:5", "2x + 6 = 12", 3, {9, 6}, "x"},
-    // _brackets
-    {PlayerLevel::challenger, QuestionTier::medium, 0, "t 5:2 9:3 6:2", "4(x + 3) = 28", 4, {7, 7}, "x"},
-    {PlayerLevel::challenger, QuestionTier::medium, 0, "t 5:0 9:0 6:1", "2(x + 2) = 6", 1, {3, 4, 2}, "x"},
+    // _brackets: x + c, x + 2c (c added instead of subtracted), (d - c) / a only when whole
+    {PlayerLevel::challenger, QuestionTier::medium, 0, "t 5:2 9:3 6:2", "4(x + 3) = 28", 4, {7, 10}, "x"},
+    {PlayerLevel::challenger, QuestionTier::medium, 0, "t 5:0 9:0 6:1", "2(x + 2) = 6", 1, {3, 5, 2}, "x"},
     // _bothSides
     {PlayerLevel::challenger, QuestionTier::medium, 0, "f 3:1 3:2 9:2 12:6", "5x + 7 = 2x + 16", 3, {}, "x"},
     {PlayerLevel::challenger, QuestionTier::medium, 0, "f 3:0 3:0 9:2 12:1", "2x + 2 = x + 5", 3, {1, 7}, "x"},

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -155,6 +156,15 @@ TEST(WrongAnswersTest, UnreachableCountIsRefusedInsteadOfSpinning)
     EXPECT_THROW(ArithmeticQuestion({QStringLiteral("0 + 0"), 0, {}}).wrongAnswers(random, 4), std::invalid_argument);
     EXPECT_EQ(ArithmeticQuestion({QStringLiteral("0 + 0"), 0, {9}}).wrongAnswers(random, 4).size(), 4);
     EXPECT_EQ(ArithmeticQuestion({QStringLiteral("10 + 10"), 20, {}}).wrongAnswers(random, 6).size(), 6);
+    // No neighbour of these answers differs from them, so the filler loop would never end.
+    for (double answer : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(), 1e30})
+        EXPECT_THROW(ArithmeticQuestion({QStringLiteral("q"), answer, {}}).wrongAnswers(random, 2),
+                     std::invalid_argument)
+            << answer;
+    const auto large = ArithmeticQuestion({QStringLiteral("q"), 9007199254740992.0, {}}).wrongAnswers(random, 3);
+    EXPECT_EQ(large.size(), 3);
+    EXPECT_FALSE(large.contains(9007199254740992.0));
 }
 
 TEST(AlgebraQuestionTest, SimultaneousMeansTwoLines)

@@ -31,7 +31,8 @@ public:
             throw std::runtime_error(failure->toStdString());
         if (!user || (forceRefresh && refreshYieldsNone))
             co_return std::nullopt;
-        co_return forceRefresh ? refreshedToken : token;
+        // An explicit copy: QCoro 0.8 moves from an lvalue co_returned into a different result type.
+        co_return std::optional<QString>(forceRefresh ? refreshedToken : token);
     }
     QCoro::Task<void> signOut() override
     {

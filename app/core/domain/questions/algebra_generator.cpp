@@ -112,7 +112,8 @@ private:
         const long long c = n(1, 10);
         const long long d = a * (v + c);
         const QString text = num(a) + QStringLiteral("(x + ") + num(c) + QStringLiteral(") = ") + num(d);
-        return x(text, v, {d / a, (c + d) / a, whole(d - c, a)});
+        // Forgot to subtract c (x + c); added c instead of subtracting it (x + 2c); did not multiply c by a.
+        return x(text, v, {d / a, c + d / a, whole(d - c, a)});
     }
 
     AlgebraQuestion bothSides()

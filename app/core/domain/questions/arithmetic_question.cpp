@@ -40,9 +40,13 @@ QList<double> ArithmeticQuestion::wrongAnswers(RandomSource &random, int count) 
     QList<double> result;
     if (count <= 0)
         return result;
+    // Beyond 2^53 (or at infinity) answer + offset rounds back to the answer, so no filler would ever
+    // be found; NaN has no neighbours at all.
+    if (!std::isfinite(answer) || std::abs(answer) > 9007199254740992.0)
+        throw std::invalid_argument("ArithmeticQuestion: no wrong answers near " + formatAnswer(answer).toStdString());
     const bool whole = answer == std::round(answer);
-    // Clamped so that absurd answers cannot overflow or exceed the generator's bound.
-    const double scaled = std::isfinite(answer) ? std::round(std::abs(answer) * 0.2) : 3.0;
+    // Clamped so that large answers cannot exceed the generator's bound.
+    const double scaled = std::round(std::abs(answer) * 0.2);
     const auto spread = static_cast<std::int64_t>(std::clamp(scaled, 3.0, 4294967296.0));
 
     int taken = 0;

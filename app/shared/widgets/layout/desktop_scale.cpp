@@ -1,5 +1,6 @@
 #include "app/shared/widgets/layout/desktop_scale.h"
 
+#include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scale_context.h"
 
 #include <algorithm>
@@ -53,11 +54,17 @@ void DesktopScale::resizeEvent(QResizeEvent *event)
 void DesktopScale::relayout()
 {
     const double s = scaleFor(QSizeF(size()));
-    if (s != scaleFactor()) {
-        ScaleContext::setFactor(this, s);
-        emit scaleFactorChanged(s);
-    }
+    const bool scaleMoved = s != scaleFactor();
+    if (scaleMoved)
+        setProperty("vzScaleFactor", s);
     // The child is laid out in (w / s) × (h / s) design units, which at scale s fill the window exactly.
     if (m_child)
         m_child->setGeometry(rect());
+    const int widthClass = static_cast<int>(ResponsiveLayout::slotForWidth(designSize().width()));
+    if (scaleMoved || widthClass != m_widthClass) {
+        m_widthClass = widthClass;
+        ScaleContext::broadcast(this);
+    }
+    if (scaleMoved)
+        emit scaleFactorChanged(s);
 }

@@ -33,5 +33,6 @@ protected:
 
 private:
     QPointer<QWidget> m_child;
+    int m_widthClass = -1;
     void relayout();
 };

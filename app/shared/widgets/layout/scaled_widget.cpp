@@ -2,6 +2,7 @@
 
 #include "app/core/theme/theme_scope.h"
 #include "app/shared/widgets/layout/design_box.h"
+#include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scale_context.h"
 
 ScaledWidget::ScaledWidget(QWidget *parent) : QWidget(parent) {}
@@ -10,6 +11,8 @@ double ScaledWidget::scale() const { return ScaleContext::scaleOf(this); }
 int ScaledWidget::px(double design) const { return ScaleContext::px(this, design); }
 double ScaledWidget::pxf(double design) const { return ScaleContext::pxf(this, design); }
 const AppTheme &ScaledWidget::theme() const { return ThemeScope::of(this); }
+bool ScaledWidget::isTablet() const { return ResponsiveLayout::isTablet(this); }
+double ScaledWidget::pick(double tablet, double phone) const { return isTablet() ? tablet : phone; }
 
 void ScaledWidget::scaleChanged()
 {
@@ -22,9 +25,11 @@ void ScaledWidget::scaleChanged()
 void ScaledWidget::checkScale()
 {
     const double s = scale();
-    if (s == m_lastScale)
+    const int widthClass = static_cast<int>(ResponsiveLayout::slotForWidth(ResponsiveLayout::windowWidth(this)));
+    if (s == m_lastScale && widthClass == m_lastWidthClass)
         return;
     m_lastScale = s;
+    m_lastWidthClass = widthClass;
     scaleChanged();
 }
 

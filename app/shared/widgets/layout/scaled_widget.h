@@ -15,13 +15,18 @@ public:
     int px(double design) const;
     double pxf(double design) const;
     const AppTheme &theme() const;
+    // The "a : b" pairs: the tablet value when the window is of the tablet class, else the other.
+    double pick(double tablet, double phone) const;
+    bool isTablet() const;
 
 protected:
+    // Runs when the scale or the window's width class changed.
     // Default: re-applies the design margins and spacings of the layout, and asks for a new layout pass.
     virtual void scaleChanged();
     bool event(QEvent *event) override;
 
 private:
     double m_lastScale = -1;
+    int m_lastWidthClass = -1;
     void checkScale();
 };

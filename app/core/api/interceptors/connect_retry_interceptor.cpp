@@ -1,0 +1,19 @@
+#include "app/core/api/interceptors/connect_retry_interceptor.h"
+
+#include "app/core/api/http_client.h"
+#include "app/core/utils/app_logger.h"
+
+QCoro::Task<HookResult> ConnectRetryInterceptor::onError(ApiRequest &request, HttpClientException &error)
+{
+    if (error.kind() != HttpErrorKind::connectionTimeout || request.extra.value(kRetriedKey).toBool())
+        co_return HookResult::next();
+    AppLogger::w(QStringLiteral("Connect timed out on ") + request.path + QStringLiteral("; retrying once"));
+    request.extra.insert(kRetriedKey, true);
+    std::optional<HttpClientException> second;
+    try {
+        co_return HookResult::resolve(co_await client_.fetch(request));
+    } catch (const HttpClientException &e) {
+        second = e;
+    }
+    co_return HookResult::next(std::move(*second));
+}

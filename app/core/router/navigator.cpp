@@ -1,0 +1,163 @@
+#include "app/core/router/navigator.h"
+
+#include "app/shared/widgets/layout/scale_context.h"
+#include "app/shared/widgets/modals/dialog_route_view.h"
+#include "app/shared/widgets/modals/modal_input_guard.h"
+
+Navigator::Navigator(QWidget *parent) : QWidget(parent) {}
+
+Navigator::~Navigator()
+{
+    // Whoever waits on a route learns that it closed without a value.
+    const auto routes = m_routes;
+    m_routes.clear();
+    for (const QPointer<Route> &r : routes) {
+        if (r && r->m_active) {
+            r->m_active = false;
+            emit r->closed(QVariant());
+        }
+    }
+    delete m_inputGuard;
+}
+
+Route *Navigator::push(QWidget *page)
+{
+    auto *route = new Route(Route::Kind::page, page, false, this);
+    page->setParent(this);
+    m_routes.append(route);
+    ScaleContext::broadcast(page);
+    refresh();
+    return route;
+}
+
+Route *Navigator::pushDialog(QWidget *content, bool barrierDismissible)
+{
+    auto *view = new DialogRouteView(content, this);
+    auto *route = new Route(Route::Kind::dialog, view, barrierDismissible, this);
+    QPointer<Route> guard(route);
+    view->setOnBarrierTap([this, guard] {
+        if (guard && guard->isBarrierDismissible())
+            removeRoute(guard);
+    });
+    m_routes.append(route);
+    ScaleContext::broadcast(view);
+    refresh();
+    view->focusFirst();
+    return route;
+}
+
+bool Navigator::pop(const QVariant &result)
+{
+    if (!canPop())
+        return false;
+    return removeRoute(m_routes.last(), result);
+}
+
+bool Navigator::isActive(const Route *route) const
+{
+    if (!route)
+        return false;
+    for (const QPointer<Route> &r : m_routes) {
+        if (r == route)
+            return route->m_active;
+    }
+    return false;
+}
+
+bool Navigator::removeRoute(Route *route, const QVariant &result)
+{
+    if (!isActive(route))
+        return false;
+    closeRoute(route, result);
+    return true;
+}
+
+void Navigator::closeRoute(Route *route, const QVariant &result)
+{
+    m_routes.removeAll(route);
+    route->m_active = false;
+    route->m_result = result;
+    if (route->m_view) {
+        route->m_view->hide();
+        route->m_view->deleteLater();
+    }
+    refresh();
+    emit route->closed(result);
+    route->deleteLater();
+}
+
+QList<Route *> Navigator::routes() const
+{
+    QList<Route *> out;
+    for (const QPointer<Route> &r : m_routes) {
+        if (r)
+            out << r;
+    }
+    return out;
+}
+
+Route *Navigator::topRoute() const { return m_routes.isEmpty() ? nullptr : m_routes.last().data(); }
+
+Navigator *Navigator::of(const QWidget *context)
+{
+    for (const QWidget *w = context; w; w = w->parentWidget()) {
+        if (auto *nav = qobject_cast<const Navigator *>(w))
+            return const_cast<Navigator *>(nav);
+    }
+    return nullptr;
+}
+
+Navigator *Navigator::rootOf(const QWidget *context)
+{
+    Navigator *found = nullptr;
+    for (const QWidget *w = context; w; w = w->parentWidget()) {
+        if (auto *nav = qobject_cast<const Navigator *>(w))
+            found = const_cast<Navigator *>(nav);
+    }
+    return found;
+}
+
+void Navigator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (const QPointer<Route> &r : m_routes) {
+        if (r && r->m_view)
+            r->m_view->setGeometry(rect());
+    }
+}
+
+void Navigator::refresh()
+{
+    // Visible: the top page and every dialog above it.
+    int topPage = -1;
+    for (int i = m_routes.size() - 1; i >= 0; --i) {
+        if (m_routes[i] && m_routes[i]->kind() == Route::Kind::page) {
+            topPage = i;
+            break;
+        }
+    }
+    QWidget *front = nullptr;
+    for (int i = 0; i < m_routes.size(); ++i) {
+        Route *r = m_routes[i];
+        if (!r || !r->m_view)
+            continue;
+        r->m_view->setGeometry(rect());
+        const bool visible = i >= topPage;
+        r->m_view->setVisible(visible);
+        if (visible) {
+            r->m_view->raise();
+            front = r->m_view;
+        }
+    }
+    // Modal overlays stay above the routes.
+    for (QObject *child : children()) {
+        if (auto *w = qobject_cast<QWidget *>(child); w && w->property("vzOverlay").toBool())
+            w->raise();
+    }
+    // A dialog on top keeps keyboard input from the routes under it.
+    delete m_inputGuard;
+    m_inputGuard = nullptr;
+    if (Route *top = topRoute(); top && top->kind() == Route::Kind::dialog && front)
+        m_inputGuard = new ModalInputGuard(this, front, this);
+    emit routesChanged();
+}

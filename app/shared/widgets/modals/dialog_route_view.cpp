@@ -1,0 +1,91 @@
+#include "app/shared/widgets/modals/dialog_route_view.h"
+
+#include "app/shared/widgets/layout/scale_context.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+DialogRouteView::DialogRouteView(QWidget *content, QWidget *parent) : ScaledWidget(parent), m_content(content)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    if (m_content) {
+        m_content->setParent(this);
+        m_content->installEventFilter(this);
+        m_content->show();
+    }
+}
+
+QColor DialogRouteView::barrierColor() { return QColor::fromRgba(0x8A000000); }
+
+void DialogRouteView::focusFirst()
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void DialogRouteView::placeContent()
+{
+    if (!m_content)
+        return;
+    const QSize hint = m_content->sizeHint();
+    const int w = qMin(width(), qMax(hint.width(), m_content->minimumSizeHint().width()));
+    const int h = qMin(height(), m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : hint.height());
+    m_content->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+void DialogRouteView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), barrierColor());
+}
+
+void DialogRouteView::resizeEvent(QResizeEvent *event)
+{
+    ScaledWidget::resizeEvent(event);
+    placeContent();
+}
+
+void DialogRouteView::scaleChanged()
+{
+    ScaledWidget::scaleChanged();
+    placeContent();
+}
+
+bool DialogRouteView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        placeContent();
+    return ScaledWidget::eventFilter(watched, event);
+}
+
+void DialogRouteView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept(); // the barrier takes every pointer event
+    m_barrierPressed = event->button() == Qt::LeftButton;
+}
+
+void DialogRouteView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool tap = m_barrierPressed && rect().contains(event->position().toPoint());
+    m_barrierPressed = false;
+    if (tap && m_onBarrierTap)
+        m_onBarrierTap();
+}
+
+void DialogRouteView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        if (m_onBarrierTap)
+            m_onBarrierTap(); // Escape acts as a tap on the barrier
+        return;
+    }
+    ScaledWidget::keyPressEvent(event);
+}

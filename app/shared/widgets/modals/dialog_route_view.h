@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/shared/widgets/layout/scaled_widget.h"
+
+#include <QPointer>
+
+#include <functional>
+
+// The view of a dialog route: a dimmed barrier over the whole navigator with the content centred on it.
+class DialogRouteView : public ScaledWidget {
+    Q_OBJECT
+public:
+    DialogRouteView(QWidget *content, QWidget *parent = nullptr);
+    void setOnBarrierTap(std::function<void()> onTap) { m_onBarrierTap = std::move(onTap); }
+    QWidget *content() const { return m_content; }
+    void focusFirst();
+    static QColor barrierColor();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void scaleChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_content;
+    std::function<void()> m_onBarrierTap;
+    bool m_barrierPressed = false;
+    void placeContent();
+};

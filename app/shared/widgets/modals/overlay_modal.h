@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/shared/widgets/layout/scaled_widget.h"
+
+#include <QImage>
+#include <QPointer>
+
+#include <functional>
+
+class QVariantAnimation;
+class ModalInputGuard;
+
+enum class ModalAlignment { center, bottomCenter };
+
+// The animated modal layer: a blurred, dimmed snapshot of the screen behind that takes every pointer event,
+// and the content centred (growing from 80 %) or at the bottom (sliding up), fading in over `duration`.
+// While it animates the content is drawn from a picture of it; once in place it is the live widget.
+class OverlayModal : public ScaledWidget {
+    Q_OBJECT
+public:
+    OverlayModal(QWidget *child, bool isDismissible, int durationMs, std::function<void()> onDismiss,
+                 ModalAlignment alignment, QWidget *host);
+    ~OverlayModal() override;
+
+    QWidget *child() const { return m_child; }
+    bool isDismissible() const { return m_dismissible; }
+    ModalAlignment alignment() const { return m_alignment; }
+    QVariantAnimation *animation() const { return m_anim; }
+    bool isDismissing() const { return m_dismissing; }
+    // The three animated values at the present time.
+    double fade() const;
+    double contentScale() const;
+    double slide() const; // pixels below the resting place
+    // Plays the exit animation, then calls onDismiss.
+    void dismiss();
+    // The snapshot of what is behind, blurred (for tests and the kit sheet).
+    const QImage &backdrop() const { return m_backdrop; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void scaleChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_child;
+    bool m_dismissible;
+    std::function<void()> m_onDismiss;
+    ModalAlignment m_alignment;
+    QVariantAnimation *m_anim;
+    QImage m_backdrop;
+    QImage m_childPicture;
+    bool m_dismissing = false;
+    bool m_barrierPressed = false;
+    ModalInputGuard *m_guard = nullptr;
+    double m_progress = 0;
+
+    void takeSnapshot();
+    QRect childRect() const;
+    void placeChild();
+    void onProgress(double v);
+};
