@@ -1,0 +1,192 @@
+#pragma once
+
+// The application's one local database: the file "db.sqlite" in the user's Documents folder, schema
+// version 13, opened on first use on a background thread that owns the only SQLite connection. Every
+// call from the UI thread is a task that never blocks it. Live queries are ValueStreams that re-read
+// after every committed change of a table they read; their watchers are told on the UI thread.
+
+#include "app/core/db/background_connection.h"
+#include "app/core/db/daos/match_history_dao.h"
+#include "app/core/db/daos/maths_dao.h"
+#include "app/core/db/daos/ninja_config_dao.h"
+#include "app/core/db/daos/ninja_dao.h"
+#include "app/core/db/daos/quiz_dao.h"
+#include "app/core/db/daos/streak_dao.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/daos/zuno_dao.h"
+#include "app/core/db/db_session.h"
+#include "app/core/db/tables/daily_streak.h"
+#include "app/core/db/tables/match_history.h"
+#include "app/core/db/tables/maths_progress.h"
+#include "app/core/db/tables/ninja_config_table.h"
+#include "app/core/db/tables/ninja_progress.h"
+#include "app/core/db/tables/quiz_attempts.h"
+#include "app/core/db/tables/users.h"
+#include "app/core/db/tables/zuno_level_progress.h"
+#include "app/core/db/tables/zuno_progress.h"
+#include "app/core/utils/stream.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+class AppDatabase {
+public:
+    static constexpr int schemaVersion = 13;
+
+    // The file "db.sqlite" directly in the Documents folder. Touches no file until the first statement.
+    AppDatabase();
+    // The same at another path (tests, tools).
+    explicit AppDatabase(QString filePath);
+    // Finishes queued statements and closes the file.
+    ~AppDatabase();
+    AppDatabase(const AppDatabase &) = delete;
+    AppDatabase &operator=(const AppDatabase &) = delete;
+
+    // The Documents folder joined with "db.sqlite" (created when missing, on opening).
+    static QString defaultFilePath();
+    const QString &filePath() const { return filePath_; }
+
+    // Table descriptors, in registration order.
+    const Users &users() const { return users_; }
+    const ZunoProgress &zunoProgress() const { return zunoProgress_; }
+    const ZunoLevelProgress &zunoLevelProgress() const { return zunoLevelProgress_; }
+    const MathsProgress &mathsProgress() const { return mathsProgress_; }
+    const NinjaProgress &ninjaProgress() const { return ninjaProgress_; }
+    const DailyStreak &dailyStreak() const { return dailyStreak_; }
+    const QuizAttempts &quizAttempts() const { return quizAttempts_; }
+    const MatchHistory &matchHistory() const { return matchHistory_; }
+    const NinjaConfigTable &ninjaConfigTable() const { return ninjaConfigTable_; }
+    std::vector<const TableInfo *> allTables() const;
+
+    UserDao &userDao() { return userDao_; }
+    MathsDao &mathsDao() { return mathsDao_; }
+    NinjaDao &ninjaDao() { return ninjaDao_; }
+    StreakDao &streakDao() { return streakDao_; }
+    QuizDao &quizDao() { return quizDao_; }
+    ZunoDao &zunoDao() { return zunoDao_; }
+    MatchHistoryDao &matchHistoryDao() { return matchHistoryDao_; }
+    NinjaConfigDao &ninjaConfigDao() { return ninjaConfigDao_; }
+
+    // Runs `job(DbSession &)` on the database thread, after the opening; yields its result or throws its
+    // error (DatabaseException for the database's own). The job must not capture UI objects.
+    template <typename F>
+    auto run(F job) -> QCoro::Task<std::invoke_result_t<F &, DbSession &>>
+    {
+        using R = std::invoke_result_t<F &, DbSession &>;
+        QFuture<R> future = connection_->submit<R>(std::function<R(DbSession &)>(std::move(job)));
+        co_return co_await future;
+    }
+
+    // The same inside one transaction: every statement of `job` commits together or not at all, and
+    // statements of other callers wait until it has ended.
+    template <typename F>
+    auto transaction(F job) -> QCoro::Task<std::invoke_result_t<F &, DbSession &>>
+    {
+        return run([job = std::move(job)](DbSession &session) mutable { return session.transaction([&]() { return job(session); }); });
+    }
+
+    // A live query: `query` runs now and again after every committed change of one of `tables`; each
+    // result is added to the stream (an exception becomes an error event, and the stream stays open).
+    // A watch ends at the first change after its stream has no listener left, so listen right away.
+    template <typename T>
+    ValueStream<T> watch(QSet<QString> tables, std::function<T(DbSession &)> query)
+    {
+        ValueStream<T> stream;
+        auto queued = std::make_shared<std::atomic<bool>>(false);
+        QObject *context = context_.get();
+        auto reread = [connection = connection_.get(), stream, query = std::move(query), queued, context]() {
+            if (queued->exchange(true))
+                return; // a re-read that has not started yet will see this change too
+            connection->post([stream, query, queued, context](DbSession *session, std::exception_ptr unusable)
+                                 -> std::function<void()> {
+                queued->store(false);
+                std::variant<T, StreamError> result = StreamError{};
+                try {
+                    if (unusable)
+                        std::rethrow_exception(unusable);
+                    result = query(*session);
+                } catch (const std::exception &e) {
+                    result = StreamError{QString::fromUtf8(e.what()), std::current_exception()};
+                } catch (...) {
+                    result = StreamError{QStringLiteral("Unknown error"), std::current_exception()};
+                }
+                QMetaObject::invokeMethod(
+                    context,
+                    [stream, result = std::move(result)]() mutable {
+                        if (auto *value = std::get_if<T>(&result))
+                            stream.add(std::move(*value));
+                        else
+                            stream.addError(std::get<StreamError>(result));
+                    },
+                    Qt::QueuedConnection);
+                return {};
+            });
+        };
+        watchers_.emplace(++nextWatcherId_,
+                          Watcher{std::move(tables), [stream]() { return stream.hasListeners(); }, reread});
+        reread();
+        return stream;
+    }
+
+    // Empties every table in one transaction and puts the default rows back (maths, Raduza Dired and
+    // streak totals, and the tuning row 1). A failure leaves every table as it was.
+    QCoro::Task<void> clearAllData();
+
+    // Ends the background connection after the statements queued so far; later statements fail.
+    QCoro::Task<void> close();
+
+    // The week key "YYYY-Www" of `date`: weeks start on Monday, week 1 holds 4 January, and the year is
+    // always the date's own calendar year (so early January can be week 00 and late December week 53).
+    // Not the ISO week: the backend keys weeks by exactly this.
+    static QString currentWeekId(const QDateTime &date);
+
+private:
+    struct Watcher {
+        QSet<QString> tables;
+        std::function<bool()> listened;
+        std::function<void()> reread;
+    };
+
+    void tablesChanged(const QSet<QString> &tables);
+
+    QString filePath_;
+    Users users_;
+    ZunoProgress zunoProgress_;
+    ZunoLevelProgress zunoLevelProgress_;
+    MathsProgress mathsProgress_;
+    NinjaProgress ninjaProgress_;
+    DailyStreak dailyStreak_;
+    QuizAttempts quizAttempts_;
+    MatchHistory matchHistory_;
+    NinjaConfigTable ninjaConfigTable_;
+
+    UserDao userDao_{*this};
+    MathsDao mathsDao_{*this};
+    NinjaDao ninjaDao_{*this};
+    StreakDao streakDao_{*this};
+    QuizDao quizDao_{*this};
+    ZunoDao zunoDao_{*this};
+    MatchHistoryDao matchHistoryDao_{*this};
+    NinjaConfigDao ninjaConfigDao_{*this};
+
+    std::map<quint64, Watcher> watchers_;
+    quint64 nextWatcherId_ = 0;
+
+    // Receives what the database thread hands to the UI thread; outlives the connection (declared first).
+    std::unique_ptr<QObject> context_;
+    std::unique_ptr<BackgroundConnection> connection_;
+};

@@ -1,0 +1,30 @@
+#include "app/core/db/daos/quiz_dao.h"
+
+#include "app/core/db/app_database.h"
+
+const QuizAttempts &QuizDao::quizAttempts() const { return db_.quizAttempts(); }
+
+QCoro::Task<void> QuizDao::saveQuizAttempt(QuizAttemptsCompanion attempt)
+{
+    const QuizAttempts *table = &db_.quizAttempts();
+    return db_.run([table, columns = attempt.toColumns()](DbSession &s) {
+        s.insertOnConflictUpdate(*table, columns, {QStringLiteral("week_id")});
+    });
+}
+
+QCoro::Task<std::optional<QuizAttempt>> QuizDao::getThisWeeksAttempt(QDateTime now)
+{
+    const QuizAttempts *table = &db_.quizAttempts();
+    const QString weekId = AppDatabase::currentWeekId(now);
+    return db_.run([table, weekId](DbSession &s) {
+        return s.selectFirst(*table, QStringLiteral("\"week_id\" = ?"), {weekId});
+    });
+}
+
+QCoro::Task<qint64> QuizDao::getTotalQuizPoints()
+{
+    return db_.run([](DbSession &s) {
+        const auto rows = s.select(QStringLiteral("SELECT SUM(\"total_score\") AS total FROM \"quiz_attempts\";"));
+        return rows.empty() ? qint64(0) : SqlCodec<std::optional<qint64>>::read(rows.front().value(QStringLiteral("total")), QStringLiteral("total")).value_or(0);
+    });
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/core/db/tables/quiz_attempt.h"
+#include "app/core/db/tables/quiz_attempts.h"
+#include "app/core/db/tables/quiz_attempts_companion.h"
+
+#include <QDateTime>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class AppDatabase;
+
+// Weekly-quiz attempts, one per week key.
+class QuizDao {
+public:
+    explicit QuizDao(AppDatabase &db) : db_(db) {}
+    const QuizAttempts &quizAttempts() const;
+
+    // Inserts, or on the same week key overwrites exactly the present columns. The companion must
+    // carry weekId, ageCategory and totalQuestions, also when it is meant as an update.
+    QCoro::Task<void> saveQuizAttempt(QuizAttemptsCompanion attempt);
+    // The attempt of the week that holds `now` (AppDatabase::currentWeekId), or null.
+    QCoro::Task<std::optional<QuizAttempt>> getThisWeeksAttempt(QDateTime now);
+    // The sum of total_score over every attempt (0 when none has a score).
+    QCoro::Task<qint64> getTotalQuizPoints();
+
+private:
+    AppDatabase &db_;
+};
