@@ -4,7 +4,7 @@
 #include "app/core/providers/app_config_provider.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/clock_providers.h"
-#include "app/core/providers/network_providers.h"
+#include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/token_manager_provider.h"
 
 #include <QRandomGenerator>

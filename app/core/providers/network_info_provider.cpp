@@ -1,4 +1,4 @@
-#include "app/core/providers/network_providers.h"
+#include "app/core/providers/network_info_provider.h"
 
 #include "app/core/network/network_info_impl.h"
 #include "app/core/providers/app_config_provider.h"
@@ -11,12 +11,4 @@ const Provider<std::shared_ptr<INetworkInfo>> networkInfoProvider(
         return std::make_shared<NetworkInfoImpl>(
             onlineCheckUris(ref.read(appConfigProvider).apiBaseUrl, settings.reachabilityEndpoints),
             ref.read(timerFactoryProvider));
-    });
-
-const Provider<std::shared_ptr<TimeService>> timeServiceProvider(
-    QStringLiteral("timeServiceProvider"), [](Ref &ref) {
-        const AppSettings settings = ref.read(appSettingsProvider);
-        return std::make_shared<TimeService>(
-            ref.read(wallClockProvider),
-            std::make_shared<SntpClient>(settings.timeServerHost, settings.timeServerPort, ref.read(timerFactoryProvider)));
     });
