@@ -78,6 +78,9 @@ int main(int argc, char **argv)
     QElapsedTimer sinceStart;
     sinceStart.start();
     HostApplication application(argc, argv);
+    // The per-user data folder (preferences, key store) is named after these.
+    QApplication::setOrganizationName(QStringLiteral("Vantrel Zuzu"));
+    QApplication::setApplicationName(QStringLiteral("Vantrel Zuzu"));
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Vantrel Zuzu"));
