@@ -71,7 +71,8 @@ TEST_F(ReachabilityTest, ReportsTheFirstStatusThenOnlyChangesAndProbesOnlyWhileL
     EXPECT_EQ(seen, QList<bool>{true});
 
     time->advance(10s);
-    ASSERT_TRUE(waitUntil([&] { return probes() == 2; }));
+    // Wait for the probe to finish (only the re-check timer left), so the next advance cannot time it out.
+    ASSERT_TRUE(waitUntil([&] { return probes() == 2 && time->activeTimers() == 1; }));
     FakeTime::flush();
     EXPECT_EQ(seen, QList<bool>{true}); // unchanged: nothing new
 

@@ -30,6 +30,12 @@ protected:
           manager(keys, identity, time, [this]() { return &prefs; })
     {
     }
+    ~TokenManagerTest() override
+    {
+        // Tokens are never written to the log, whatever the outcome.
+        for (const char *secret : {"pupil-token", "firebase-token", "eyJ"})
+            EXPECT_FALSE(LogCapture::contains(QString::fromLatin1(secret))) << secret;
+    }
     qint64 nowSeconds() const { return time->now().toUTC().toSecsSinceEpoch(); }
     int clearedEvents()
     {

@@ -158,6 +158,11 @@ QCoro::Task<ApiResponse> HttpClient::send(const ApiRequest &request)
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::requestSent, connectTimer.get(), &AppTimer::stop);
+    // A large body is still being written when the connection is long established.
+    QObject::connect(reply, &QNetworkReply::uploadProgress, connectTimer.get(), [timer = connectTimer.get()](qint64 sent, qint64) {
+        if (sent > 0)
+            timer->stop();
+    });
     connectTimer->start(config_.connectTimeout);
 
     co_await reply;

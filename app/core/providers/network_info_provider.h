@@ -5,6 +5,5 @@
 
 #include <memory>
 
-// The reachability service of the container. Until the reachability checker is built it yields none, and its
-// users simply get no reachability reports.
+// One reachability checker per container: "<apiBaseUrl>/health" and the public endpoints of the settings.
 extern const Provider<std::shared_ptr<INetworkInfo>> networkInfoProvider;

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "app/core/network/network_info.h"
 #include "app/core/network/time_service.h"
 #include "app/core/providers/provider_container.h"
 
 #include <memory>
 
-// One reachability checker per container: "<apiBaseUrl>/health" and the public endpoints of the settings.
-extern const Provider<std::shared_ptr<INetworkInfo>> networkInfoProvider;
 // One network-corrected clock per container, over the time server of the settings.
 extern const Provider<std::shared_ptr<TimeService>> timeServiceProvider;
