@@ -1,6 +1,7 @@
 #include "app/core/app/guarded_zone.h"
 
 #include "app/core/exceptions/app_exception.h"
+#include "app/core/services/crashlytics_service.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
 
@@ -28,6 +29,7 @@ void handleGuardedZoneError(const std::exception_ptr &error)
     }
     // No portable stack trace for a C++ exception; the error text carries the context.
     AppLogger::e(QStringLiteral("Bootstrap: Unhandled error in guarded zone"), text);
+    CrashlyticsService::instance().recordError(text, {}, QStringLiteral("Unhandled error in guarded zone"), true);
 }
 
 QCoro::Task<void> guarded_detail::runGuarded(QCoro::Task<void> task)

@@ -1,5 +1,7 @@
 #include "app/core/exceptions/api_error.h"
 
+#include "app/core/exceptions/app_exception.h"
+
 #include <QJsonDocument>
 
 #include <cmath>
@@ -53,4 +55,13 @@ ApiError ApiError::fromResponse(int statusCode, const QByteArray &body)
     const QJsonValue message = root.value(QStringLiteral("message"));
     error.message = message.isString() && !message.toString().isEmpty() ? message.toString() : fallbackMessage;
     return error;
+}
+
+std::optional<ApiError> ApiError::fromDio(const HttpClientException &error)
+{
+    if (error.apiError())
+        return error.apiError();
+    if (!error.response())
+        return std::nullopt;
+    return fromResponse(error.response()->statusCode, error.response()->body);
 }

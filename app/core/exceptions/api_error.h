@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class HttpClientException;
+
 // The error body of one HTTP reply: {"error": {"code", "message", "details"}} or {"message"}.
 struct ApiError {
     int statusCode = 0;
@@ -19,6 +21,9 @@ struct ApiError {
 
     // Parses a reply's status and body by the backend's error convention.
     static ApiError fromResponse(int statusCode, const QByteArray &body);
+    // The error carried by a failed HTTP call: the one the error interceptor already parsed, else the one
+    // parsed from its reply, or none when there was no reply.
+    static std::optional<ApiError> fromDio(const HttpClientException &error);
 
     bool operator==(const ApiError &) const = default;
 };

@@ -33,7 +33,9 @@ HttpClientException::HttpClientException(HttpErrorKind kind, QString method, QSt
 QString HttpClientException::toString() const
 {
     // Method, path, status and the error body's code only: never headers, bodies or tokens.
-    QString text = QStringLiteral("HttpClientException [%1] %2 %3").arg(httpErrorKindName(kind_), method_, path_);
+    // The query is left out: it may carry values that must not reach a log.
+    QString text = QStringLiteral("HttpClientException [%1] %2 %3")
+                       .arg(httpErrorKindName(kind_), method_, path_.section(QLatin1Char('?'), 0, 0));
     if (response_)
         text += QStringLiteral(" -> %1").arg(response_->statusCode);
     if (apiError_)

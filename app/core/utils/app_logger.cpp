@@ -1,5 +1,7 @@
 #include "app/core/utils/app_logger.h"
 
+#include "app/core/services/crashlytics_service.h"
+
 #include <QDebug>
 #include <QtGlobal>
 
@@ -15,8 +17,18 @@ void writeToDebugLog(const LogEntry &entry)
     qDebug().noquote() << line;
 }
 
+void reportToCrashFacade(const LogEntry &entry)
+{
+    // Without an error object the message itself is the reported error.
+    if (entry.error.isEmpty())
+        CrashlyticsService::instance().recordError(entry.message, entry.stackTrace);
+    else
+        CrashlyticsService::instance().recordError(entry.error, entry.stackTrace, entry.message);
+}
+
 struct LoggerState {
     AppLogger::Sink sink = writeToDebugLog;
+    AppLogger::CrashReporter crashReporter = reportToCrashFacade;
     LogLevel threshold = AppLogger::defaultThreshold();
     bool crashReporting = false;
 };
@@ -71,6 +83,11 @@ void AppLogger::setThreshold(LogLevel level) { state().threshold = level; }
 LogLevel AppLogger::threshold() { return state().threshold; }
 void AppLogger::setCrashReportingEnabled(bool enabled) { state().crashReporting = state().crashReporting || enabled; }
 bool AppLogger::crashReportingEnabled() { return state().crashReporting; }
+void AppLogger::resetCrashReportingForTests() { state().crashReporting = false; }
+void AppLogger::setCrashReporter(CrashReporter reporter)
+{
+    state().crashReporter = reporter ? std::move(reporter) : CrashReporter(reportToCrashFacade);
+}
 
 void AppLogger::write(LogEntry entry)
 {
@@ -82,5 +99,15 @@ void AppLogger::write(LogEntry entry)
         s.sink(entry);
     } catch (...) {
     }
-    // Crash reporting does nothing on the desktop, so nothing is handed on from here.
+    if (entry.level != LogLevel::error || !s.crashReporting)
+        return;
+    // Identity-service noise is never reported.
+    const QString probe =
+        ((entry.error.isEmpty() ? QStringLiteral("null") : entry.error) + QLatin1Char(' ') + entry.message).toLower();
+    if (probe.contains(QStringLiteral("firebase_auth/unknown")) || probe.contains(QStringLiteral("missing bearer token")))
+        return;
+    try {
+        s.crashReporter(entry);
+    } catch (...) {
+    }
 }

@@ -38,6 +38,12 @@ public:
     // Crash-reporting flag: set once by the start-up service, never cleared.
     static void setCrashReportingEnabled(bool enabled);
     static bool crashReportingEnabled();
+    // Tests only: clears the crash-reporting flag again.
+    static void resetCrashReportingForTests();
+    // Where error entries go once the crash-reporting flag is set (after the identity-noise filter).
+    // The default hands them to CrashlyticsService, which does nothing on the desktop; tests observe it here.
+    using CrashReporter = std::function<void(const LogEntry &)>;
+    static void setCrashReporter(CrashReporter reporter);
 
     // Release builds write errors only; debug builds and the development run also write warnings.
     static LogLevel defaultThreshold();

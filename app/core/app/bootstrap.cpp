@@ -1,0 +1,146 @@
+#include "app/core/app/bootstrap.h"
+
+#include "app/core/app/guarded_zone.h"
+#include "app/core/config/app_config.h"
+#include "app/core/config/env_file_reader.h"
+#include "app/core/providers/app_build_info_provider.h"
+#include "app/core/providers/app_provider_observer.h"
+#include "app/core/providers/provider_scope.h"
+#include "app/core/providers/shared_preferences_provider.h"
+#include "app/core/services/crashlytics_service.h"
+#include "app/core/utils/app_logger.h"
+#include "app/core/utils/event_dispatch.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+// Stands in for the root view until it exists.
+QWidget *makePlaceholderView(ProviderContainer &)
+{
+    auto *label = new QLabel(QStringLiteral("Vantrel Zuzu"));
+    label->setObjectName(QStringLiteral("FirstView"));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// Step 5: AppConfig from the asset (the development override's keys win); defaults when that fails.
+void loadConfiguration(const BootstrapHooks &hooks)
+{
+    AppLogger::i(QStringLiteral("Bootstrap: Loading environment from assets/prod.env"));
+    std::exception_ptr failure;
+    try {
+        EnvMap env = hooks.readConfigAsset();
+        const EnvMap overrides = hooks.readEnvOverride();
+        for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
+            env.insert(it.key(), it.value());
+        AppConfig::loadFromEnv(env);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        AppLogger::w(QStringLiteral("Bootstrap: Could not load .env file or config: ") + exceptionText(failure));
+        AppConfig::set(AppConfig::defaults());
+    }
+}
+
+} // namespace
+
+BootstrapHooks BootstrapHooks::defaults()
+{
+    BootstrapHooks hooks;
+    hooks.setupErrorHandlers = [] { CrashlyticsService::instance().setupErrorHandlers(); };
+    hooks.readConfigAsset = [] { return EnvFileReader::read(QStringLiteral(":/assets/prod.env")); };
+    hooks.readEnvOverride = [] { return EnvFileReader::readOverride(); };
+    hooks.prepareAudio = []() -> QCoro::Task<void> { co_return; }; // the audio cache comes with the audio service
+    hooks.openPreferences = [] { return std::make_shared<PreferencesStore>(); };
+    hooks.loadBuildInfo = [] { return AppBuildInfo::load(); };
+    hooks.makeRootView = makePlaceholderView;
+    return hooks;
+}
+
+QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks)
+{
+    // Objects handed to every subsystem through the container's overrides.
+    std::vector<ProviderOverride> overrides;
+
+    // 1. The toolkit: the host program made the QApplication.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        throw std::logic_error("Bootstrap: no QApplication");
+
+    // 2. Desktop window set-up (minimum size, saved or centred bounds, bounds saver): added with the
+    //    desktop window.
+
+    // 3. Cloud start-up with the compiled-in project options (AppSettings::cloud): added with the identity
+    //    client.
+
+    // 4. Error hooks.
+    hooks.setupErrorHandlers();
+
+    // 5. Configuration.
+    loadConfiguration(hooks);
+
+    // 6.
+    AppLogger::i(QStringLiteral("🚀 Bootstrapping ") + AppConfig::instance().appName + QStringLiteral(" [prod]..."));
+
+    // 7. Audio: any failure skips the rest of the step, without a log entry.
+    try {
+        co_await hooks.prepareAudio();
+    } catch (...) {
+    }
+
+    // 8. Preferences store.
+    const std::shared_ptr<PreferencesStore> preferences = hooks.openPreferences();
+    if (!preferences)
+        throw std::runtime_error("Bootstrap: the preferences store could not be opened");
+    overrides.push_back(overrideWithValue(sharedPreferencesProvider, preferences));
+
+    // 9. TokenManager, built as tokenManagerProvider would build it; override tokenManagerProvider.
+
+    // 10. AppDatabase over its lazily opened background connection; override databaseProvider.
+
+    // 11. SessionStorageCleaner over that database.
+
+    // 12. Pupil pre-flight (runStudentSessionPreflight) with the cleaner, the classroom-workstation query
+    //     through retry, the preferences store and the TokenManager.
+
+    // 13. Late Escape-key handler (unhandledEscapeHandler).
+
+    // 14. Build information; without it the REST clients send no version headers.
+    std::optional<AppBuildInfo> buildInfo;
+    std::exception_ptr buildInfoFailure;
+    try {
+        buildInfo = co_await hooks.loadBuildInfo();
+    } catch (...) {
+        buildInfoFailure = std::current_exception();
+    }
+    if (buildInfoFailure)
+        AppLogger::w(QStringLiteral("Bootstrap: could not read the app version: ") + exceptionText(buildInfoFailure));
+    overrides.push_back(overrideWithValue(appBuildInfoProvider, buildInfo));
+
+    // 15. The container with the overrides and the observer, and the first view inside it.
+    if (!host)
+        throw std::logic_error("Bootstrap: the host window is gone");
+    auto container = std::make_unique<ProviderContainer>(
+        std::move(overrides), std::vector<std::shared_ptr<ProviderObserver>>{std::make_shared<AppProviderObserver>()});
+    auto *scope = new ProviderScope(std::move(container), hooks.makeRootView, host);
+    auto *layout = host->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    layout->addWidget(scope);
+    scope->show();
+}
+
+void bootstrap(QWidget *host, BootstrapHooks hooks)
+{
+    spawnGuarded([host = QPointer<QWidget>(host), hooks = std::move(hooks)]() -> QCoro::Task<void> {
+        co_await runBootstrapSteps(host, hooks);
+    });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/core/config/app_build_info.h"
+#include "app/core/config/env_parser.h"
+#include "app/core/providers/provider_container.h"
+#include "app/platform/preferences_store.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+// The steps of the bootstrap that touch the outside world. The defaults are the real ones; tests replace
+// single steps (to make one fail, or to avoid a real file).
+struct BootstrapHooks {
+    // Step 4: install the global error hooks.
+    std::function<void()> setupErrorHandlers;
+    // Step 5: the keys of the configuration asset (throws when it is missing or empty) and of the
+    // development override named by VANTREL_ENV_FILE (empty without one), whose keys win.
+    std::function<EnvMap()> readConfigAsset;
+    std::function<EnvMap()> readEnvOverride;
+    // Step 7: prepare audio. A failure skips the rest of the step silently.
+    std::function<QCoro::Task<void>()> prepareAudio;
+    // Step 8: the preferences store instance.
+    std::function<std::shared_ptr<PreferencesStore>()> openPreferences;
+    // Step 14: the build information.
+    std::function<QCoro::Task<AppBuildInfo>()> loadBuildInfo;
+    // Step 15: the first view, built inside the container.
+    std::function<QWidget *(ProviderContainer &)> makeRootView;
+
+    static BootstrapHooks defaults();
+};
+
+// Prepares every object that lives for the whole run, in a fixed order, then shows the first view inside
+// the provider container as the host window's only child. Runs inside the guarded zone and returns without
+// waiting: a step that fails (other than configuration, audio and build information, which have their own
+// fallbacks) ends the bootstrap in the zone's handler, and the window stays as the host made it.
+void bootstrap(QWidget *host, BootstrapHooks hooks = BootstrapHooks::defaults());
+
+// The body of bootstrap(): the steps themselves; a failing step's error propagates.
+QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks);

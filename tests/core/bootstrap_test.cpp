@@ -1,0 +1,199 @@
+#include "app/core/app/bootstrap.h"
+#include "app/core/config/app_config.h"
+#include "app/core/config/config_exception.h"
+#include "app/core/providers/app_build_info_provider.h"
+#include "app/core/providers/provider_scope.h"
+#include "app/core/providers/shared_preferences_provider.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/log_capture.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Step { none, errorHooks, configAsset, envOverride, connectTimeout, audio, preferences, buildInfo };
+
+struct BootstrapCase {
+    const char *name;
+    Step failing;
+    bool viewShown;
+    int warnings;
+    int errors;
+    QString expectedText; // part of the one warning or error, when there is one
+    QString apiBaseUrl;   // the configuration in force afterwards; empty: not set at all
+};
+
+void PrintTo(const BootstrapCase &c, std::ostream *os) { *os << c.name; }
+
+class BootstrapTest : public ::testing::TestWithParam<BootstrapCase> {
+protected:
+    void SetUp() override { AppConfig::resetForTests(); }
+    void TearDown() override { AppConfig::resetForTests(); }
+
+    BootstrapHooks hooksFailingAt(Step step)
+    {
+        BootstrapHooks hooks = BootstrapHooks::defaults();
+        hooks.setupErrorHandlers = [step] {
+            if (step == Step::errorHooks)
+                throw std::runtime_error("hooks broke");
+        };
+        hooks.readConfigAsset = [step] {
+            if (step == Step::configAsset)
+                throw ConfigException(QStringLiteral("file not found: :/assets/prod.env"));
+            EnvMap env{{"APP_NAME", "zuzu_test"}, {"API_BASE_URL", "http://127.0.0.1:1"}};
+            if (step == Step::connectTimeout)
+                env.insert(QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("soon"));
+            return env;
+        };
+        hooks.readEnvOverride = [step] {
+            if (step == Step::envOverride)
+                throw ConfigException(QStringLiteral("file not found: /nowhere/dev.env"));
+            return EnvMap{{"WS_BASE_URL", "ws://127.0.0.1:1/ws"}};
+        };
+        hooks.prepareAudio = [step]() -> QCoro::Task<void> {
+            if (step == Step::audio)
+                throw std::runtime_error("music player broke");
+            co_return;
+        };
+        hooks.openPreferences = [this, step] {
+            if (step == Step::preferences)
+                throw std::runtime_error("preferences unreadable");
+            return std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("preferences.json")));
+        };
+        hooks.loadBuildInfo = [step]() -> QCoro::Task<AppBuildInfo> {
+            if (step == Step::buildInfo)
+                throw ConfigException(QStringLiteral("the package information holds no version"));
+            co_return AppBuildInfo::fromVersion(QStringLiteral("1.1.9"));
+        };
+        return hooks;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_P(BootstrapTest, StepFailures)
+{
+    const BootstrapCase &c = GetParam();
+    QWidget host;
+    bootstrap(&host, hooksFailingAt(c.failing));
+    FakeTime::flush();
+
+    const auto scopes = host.findChildren<ProviderScope *>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(scopes.size(), c.viewShown ? 1 : 0);
+    EXPECT_EQ(host.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), c.viewShown ? 1 : 0)
+        << "the first view is the host's only child";
+    const auto warnings = LogCapture::entries(LogLevel::warning);
+    const auto errors = LogCapture::entries(LogLevel::error);
+    EXPECT_EQ(warnings.size(), c.warnings) << LogCapture::dump().toStdString();
+    EXPECT_EQ(errors.size(), c.errors) << LogCapture::dump().toStdString();
+    if (!c.expectedText.isEmpty()) {
+        EXPECT_TRUE(LogCapture::contains(c.expectedText)) << LogCapture::dump().toStdString();
+    }
+
+    if (c.apiBaseUrl.isEmpty()) {
+        EXPECT_FALSE(AppConfig::isSet());
+    } else {
+        EXPECT_EQ(AppConfig::instance().apiBaseUrl, c.apiBaseUrl);
+    }
+
+    if (c.viewShown) {
+        ProviderContainer &container = scopes[0]->container();
+        EXPECT_TRUE(container.read(sharedPreferencesProvider));
+        const auto buildInfo = container.read(appBuildInfoProvider);
+        if (c.failing == Step::buildInfo) {
+            EXPECT_EQ(buildInfo, std::nullopt);
+        } else {
+            EXPECT_EQ(buildInfo, (AppBuildInfo{"1.1.9", "windows"}));
+        }
+        ASSERT_TRUE(scopes[0]->child());
+        EXPECT_EQ(ProviderScope::containerOf(scopes[0]->child()), &container);
+    }
+}
+
+const QString defaultApi = AppConfig::defaults().apiBaseUrl;
+const QString configuredApi = QStringLiteral("http://127.0.0.1:1");
+
+INSTANTIATE_TEST_SUITE_P(Cases, BootstrapTest, ::testing::Values(
+    BootstrapCase{"all steps succeed", Step::none, true, 0, 0, {}, configuredApi},
+    BootstrapCase{"configuration asset missing", Step::configAsset, true, 1, 0,
+                  "Bootstrap: Could not load .env file or config: ConfigException: file not found", defaultApi},
+    BootstrapCase{"override unreadable", Step::envOverride, true, 1, 0,
+                  "Bootstrap: Could not load .env file or config: ", defaultApi},
+    BootstrapCase{"CONNECT_TIMEOUT not an integer", Step::connectTimeout, true, 1, 0,
+                  "CONNECT_TIMEOUT is not an integer", defaultApi},
+    BootstrapCase{"audio fails silently", Step::audio, true, 0, 0, {}, configuredApi},
+    BootstrapCase{"build information unreadable", Step::buildInfo, true, 1, 0,
+                  "Bootstrap: could not read the app version: ", configuredApi},
+    BootstrapCase{"error hooks fail", Step::errorHooks, false, 0, 1, "hooks broke", {}},
+    BootstrapCase{"preferences fail", Step::preferences, false, 0, 1, "preferences unreadable", configuredApi}));
+
+TEST_F(BootstrapTest, LogsItsStepsInOrderAndAppliesTheOverride)
+{
+    QWidget host;
+    bootstrap(&host, hooksFailingAt(Step::none));
+    FakeTime::flush();
+    QStringList info;
+    for (const auto &e : LogCapture::entries(LogLevel::info))
+        info << e.message;
+    EXPECT_EQ(info, (QStringList{"Bootstrap: Loading environment from assets/prod.env",
+                                 "🚀 Bootstrapping zuzu_test [prod]..."}));
+    EXPECT_EQ(AppConfig::instance().wsBaseUrl, QStringLiteral("ws://127.0.0.1:1/ws"));
+    EXPECT_EQ(AppConfig::instance().appName, QStringLiteral("zuzu_test"));
+}
+
+TEST_F(BootstrapTest, TheRealAssetGivesTheShippedConfiguration)
+{
+    QWidget host;
+    BootstrapHooks hooks = hooksFailingAt(Step::none);
+    hooks.readConfigAsset = BootstrapHooks::defaults().readConfigAsset;
+    hooks.readEnvOverride = [] { return EnvMap{}; };
+    bootstrap(&host, hooks);
+    FakeTime::flush();
+    EXPECT_TRUE(LogCapture::entries(LogLevel::warning).isEmpty()) << LogCapture::dump().toStdString();
+    EXPECT_EQ(AppConfig::instance(), AppConfig::defaults());
+    EXPECT_EQ(host.findChildren<ProviderScope *>().size(), 1);
+}
+
+TEST(SharedPreferencesProviderTest, FailsWithoutItsOverride)
+{
+    ProviderContainer container;
+    try {
+        container.read(sharedPreferencesProvider);
+        FAIL() << "read without override";
+    } catch (const std::logic_error &e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains(QStringLiteral("unimplemented")));
+        EXPECT_TRUE(text.contains(QStringLiteral("must be overridden in the provider container")));
+    }
+}
+
+int liveValue = 0;
+int seenAtDestruction = -1;
+const Provider<int> valueProvider("valueProvider", [](Ref &ref) {
+    liveValue = 1;
+    ref.onDispose([] { liveValue = 0; });
+    return 5;
+});
+// A view that uses its container until its own destruction.
+struct View : QWidget {
+    explicit View(ProviderContainer &c) : subscription(c.listen<int>(valueProvider, [](const int &) {})) {}
+    ~View() override { seenAtDestruction = liveValue; }
+    Subscription subscription;
+};
+
+TEST(ProviderScopeTest, DestroysTheViewBeforeTheContainer)
+{
+    {
+        auto *scope = new ProviderScope(std::make_unique<ProviderContainer>(),
+                                        [](ProviderContainer &c) { return new View(c); });
+        delete scope;
+    }
+    EXPECT_EQ(seenAtDestruction, 1);
+    EXPECT_EQ(liveValue, 0);
+}
+
+} // namespace
