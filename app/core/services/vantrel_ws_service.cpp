@@ -4,6 +4,7 @@
 #include "app/core/managers/token_manager.h"
 #include "app/core/network/network_info.h"
 #include "app/core/network/ws_frame_codec.h"
+#include "app/core/services/analytics_service.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/wall_clock.h"
@@ -67,8 +68,10 @@ qint64 VantrelWsService::nowMs() const { return deps_.wallClock->now().toMSecsSi
 
 void VantrelWsService::track(const QString &name, const QVariantMap &parameters)
 {
-    Q_UNUSED(name);
-    Q_UNUSED(parameters);
+    spawnGuarded([name, parameters]() -> QCoro::Task<void> {
+        co_await AnalyticsService::instance().logEvent(
+            name, parameters.isEmpty() ? std::nullopt : std::optional<QVariantMap>(parameters));
+    });
 }
 
 // ---------------------------------------------------------------- connecting
