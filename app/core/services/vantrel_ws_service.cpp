@@ -68,10 +68,11 @@ qint64 VantrelWsService::nowMs() const { return deps_.wallClock->now().toMSecsSi
 
 void VantrelWsService::track(const QString &name, const QVariantMap &parameters)
 {
-    spawnGuarded([name, parameters]() -> QCoro::Task<void> {
-        co_await AnalyticsService::instance().logEvent(
-            name, parameters.isEmpty() ? std::nullopt : std::optional<QVariantMap>(parameters));
-    });
+    // A named local rather than a temporary inside the co_await: g++ 12 mishandles such temporaries.
+    std::optional<QVariantMap> values;
+    if (!parameters.isEmpty())
+        values = parameters;
+    spawnGuarded([name, values]() -> QCoro::Task<void> { co_await AnalyticsService::instance().logEvent(name, values); });
 }
 
 // ---------------------------------------------------------------- connecting
@@ -214,7 +215,7 @@ void VantrelWsService::onServerError(const QJsonValue &code)
         return;
     AppLogger::w(QStringLiteral("VantrelWsService: Server ended the student session (%1).").arg(code.toString()));
     autoReconnect_ = false;
-    spawnGuarded([tokens = deps_.tokenManager, token = bearer_->token]() -> QCoro::Task<void> {
+    spawnGuarded([tokens = deps_.tokenManager, token = std::optional<QString>(bearer_->token)]() -> QCoro::Task<void> {
         co_await tokens->clearStudentToken(token);
     });
 }
