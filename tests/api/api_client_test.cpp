@@ -1,5 +1,6 @@
 #include "app/core/api/api_client.h"
 #include "app/core/services/app_update_gate.h"
+#include "app/core/utils/exception_wrapper.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_identity_auth.h"
 #include "tests/support/fake_time.h"
@@ -357,6 +358,35 @@ TEST_F(ApiClientTest, LogsRedactSecretsAndNeverShowAuthBodies)
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("\"age\": 8")));
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("\"Authorization\": \"***\"")));
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("✅ [API] RESPONSE[POST 200] (0ms) => PATH: /classes")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApiClientTest, FailuresThroughTheRepositoryGuard)
+{
+    server.on(QStringLiteral("GET"), QStringLiteral("/busy"),
+              FakeReply::text(503, "down for maintenance").withHeader("retry-after", " 30 "));
+    server.on(QStringLiteral("GET"), QStringLiteral("/drop"), FakeReply::closeConnection());
+    identity->signIn();
+    auto api = client();
+    const auto busy = runTask(exceptionWrapper([&]() { return api->get(QStringLiteral("/busy")); }, QStringLiteral("test.busy")));
+    ASSERT_FALSE(busy);
+    EXPECT_EQ(busy.error().kind, FailureKind::api);
+    EXPECT_EQ(busy.error().code, QStringLiteral("HTTP_503"));
+    EXPECT_EQ(busy.error().message, QStringLiteral("Request failed"));
+    EXPECT_EQ(busy.error().retryAfterSeconds, 30);
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("MonitoringService [Error]: ")));
+
+    const auto dropped = runTask(exceptionWrapper([&]() { return api->get(QStringLiteral("/drop")); }, QStringLiteral("test.drop")));
+    ASSERT_FALSE(dropped);
+    EXPECT_EQ(dropped.error(), Failure::network());
+
+    identity->failure = QStringLiteral("identity unavailable");
+    const auto noToken = runTask(exceptionWrapper([&]() { return api->get(QStringLiteral("/busy")); }, QStringLiteral("test.token")));
+    ASSERT_FALSE(noToken);
+    EXPECT_EQ(noToken.error(), Failure::network());
 }
 
 } // namespace

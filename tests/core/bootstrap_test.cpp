@@ -4,6 +4,7 @@
 #include "app/core/providers/app_build_info_provider.h"
 #include "app/core/providers/provider_scope.h"
 #include "app/core/providers/shared_preferences_provider.h"
+#include "app/core/providers/token_manager_provider.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
 
@@ -103,6 +104,7 @@ TEST_P(BootstrapTest, StepFailures)
     if (c.viewShown) {
         ProviderContainer &container = scopes[0]->container();
         EXPECT_TRUE(container.read(sharedPreferencesProvider));
+        EXPECT_TRUE(container.read(tokenManagerProvider));
         const auto buildInfo = container.read(appBuildInfoProvider);
         if (c.failing == Step::buildInfo) {
             EXPECT_EQ(buildInfo, std::nullopt);

@@ -7,6 +7,7 @@
 #include "app/core/providers/app_provider_observer.h"
 #include "app/core/providers/provider_scope.h"
 #include "app/core/providers/shared_preferences_provider.h"
+#include "app/core/providers/token_manager_provider.h"
 #include "app/core/services/crashlytics_service.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
@@ -100,6 +101,10 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     overrides.push_back(overrideWithValue(sharedPreferencesProvider, preferences));
 
     // 9. TokenManager, built as tokenManagerProvider would build it; override tokenManagerProvider.
+    //    Until the identity client exists nobody is signed in personally.
+    const std::shared_ptr<TokenManager> tokens = makeTokenManager(
+        std::make_shared<SignedOutIdentityAuth>(), [preferences]() { return preferences.get(); });
+    overrides.push_back(overrideWithValue(tokenManagerProvider, tokens));
 
     // 10. AppDatabase over its lazily opened background connection; override databaseProvider.
 

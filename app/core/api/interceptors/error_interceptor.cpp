@@ -1,6 +1,6 @@
 #include "app/core/api/interceptors/error_interceptor.h"
 
-#include "app/core/api/api_error_of.h"
+#include "app/core/exceptions/api_error.h"
 #include "app/core/api/http_client.h"
 #include "app/core/api/interceptors/auth_interceptor.h"
 #include "app/core/api/interceptors/logging_interceptor.h"
@@ -37,7 +37,7 @@ std::optional<QString> sentToken(const ApiRequest &request)
 
 QCoro::Task<HookResult> ErrorInterceptor::onError(ApiRequest &request, HttpClientException &error)
 {
-    const std::optional<ApiError> apiError = apiErrorOf(error);
+    const std::optional<ApiError> apiError = ApiError::fromDio(error);
     if (apiError) {
         if (LoggingInterceptor::isAuthPath(request.path))
             AppLogger::w(QStringLiteral("API error: %1 on %2").arg(apiError->statusCode).arg(request.path));

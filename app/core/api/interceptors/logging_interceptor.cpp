@@ -1,6 +1,8 @@
 #include "app/core/api/interceptors/logging_interceptor.h"
 
 #include "app/core/api/log_redaction.h"
+#include "app/core/app/guarded_zone.h"
+#include "app/core/services/monitoring_service.h"
 #include "app/core/utils/app_logger.h"
 
 #include <QJsonObject>
@@ -53,5 +55,9 @@ QCoro::Task<HookResult> LoggingInterceptor::onError(ApiRequest &request, HttpCli
     AppLogger::w(QStringLiteral("❌ [API] %1 %2%3 => PATH: %4").arg(request.method, outcome, duration(request), request.path));
     if (!isAuthPath(request.path))
         AppLogger::w(QStringLiteral("Message: ") + error.message());
+    if (reply && reply->statusCode > 499) {
+        const QString text = error.toString();
+        spawnGuarded([text]() { return MonitoringService::instance().recordError(text); });
+    }
     co_return HookResult::next();
 }

@@ -1,0 +1,282 @@
+// Writes and reads 10,000 match-history and quiz-attempt rows through the data-access objects and,
+// for comparison, as raw SQLite statements on the calling thread (each write its own commit in both),
+// then the same match writes batched in one transaction. Prints the DAO/raw time ratios at the end.
+#include "app/core/db/app_database.h"
+#include "app/core/db/sqlite_connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 10000;
+QTemporaryDir *tempDir = nullptr;
+std::map<std::string, double> seconds; // per benchmark, for the ratios
+
+template <typename T>
+T await(QCoro::Task<T> task)
+{
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    bool done = false;
+    QEventLoop loop;
+    [](QCoro::Task<T> t, bool &d, auto &r, QEventLoop &l) -> QCoro::Task<void> {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(t);
+            r = true;
+        } else {
+            r = co_await std::move(t);
+        }
+        d = true;
+        l.quit();
+    }(std::move(task), done, result, loop);
+    if (!done)
+        loop.exec(); // sleeps until the result arrives, like the UI thread would
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+QString freshPath(const char *name)
+{
+    const QString path = tempDir->filePath(QString::fromLatin1(name));
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+    return path;
+}
+
+MatchHistoryCompanion match(int i)
+{
+    MatchHistoryCompanion m;
+    m.id = QStringLiteral("match-%1").arg(i);
+    m.gameType = QStringLiteral("raduza_dired");
+    m.opponentName = QStringLiteral("Opponent");
+    m.result = i % 3 == 0 ? QStringLiteral("win") : QStringLiteral("loss");
+    m.playerScore = qint64(i);
+    m.opponentScore = qint64(i / 2);
+    m.playedAt = QDateTime::fromSecsSinceEpoch(1760000000 + i);
+    return m;
+}
+
+// Each attempt in its own week, so every write is a new row and every read finds one.
+QDateTime weekDate(int i) { return QDateTime(QDate(1900, 1, 10), QTime(12, 0), Qt::LocalTime).addDays(7LL * i); }
+
+QuizAttemptsCompanion attempt(int i)
+{
+    QuizAttemptsCompanion q;
+    q.weekId = AppDatabase::currentWeekId(weekDate(i));
+    q.ageCategory = QStringLiteral("junior");
+    q.totalQuestions = qint64(10);
+    q.totalScore = qint64(i % 50);
+    q.answersJson = QStringLiteral("[0,1,2,3,0,1,2,3,0,1]");
+    return q;
+}
+
+void record(benchmark::State &state, const std::string &name, std::chrono::steady_clock::duration elapsed)
+{
+    seconds[name] = std::chrono::duration<double>(elapsed).count();
+    state.counters["rows"] = kRows;
+}
+
+void prepareDb(AppDatabase &db) { await(db.userDao().getAllUsers()); }
+
+void BM_DaoMatchWrites(benchmark::State &state)
+{
+    for (auto _ : state) {
+        AppDatabase db(freshPath("dao_match.sqlite"));
+        prepareDb(db);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRows; ++i)
+            await(db.matchHistoryDao().insertMatchHistory(match(i)));
+        record(state, "match writes dao", std::chrono::steady_clock::now() - start);
+        const auto readStart = std::chrono::steady_clock::now();
+        const auto rows = await(db.matchHistoryDao().getPendingMatchHistorySyncs());
+        benchmark::DoNotOptimize(rows);
+        record(state, "match reads dao", std::chrono::steady_clock::now() - readStart);
+    }
+}
+
+void BM_RawMatchWrites(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QString path = freshPath("raw_match.sqlite");
+        { AppDatabase db(path); prepareDb(db); } // same schema
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        const auto start = std::chrono::steady_clock::now();
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO match_history (id, game_type, opponent_name, result, player_score, opponent_score, played_at) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                           -1, &insert, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const ColumnMap c = match(i).toColumns();
+            const QByteArray id = std::get<QString>(c[0].second).toUtf8();
+            const QByteArray result = std::get<QString>(c[3].second).toUtf8();
+            sqlite3_bind_text(insert, 1, id.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, "raduza_dired", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, "Opponent", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 4, result.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 5, i);
+            sqlite3_bind_int64(insert, 6, i / 2);
+            sqlite3_bind_int64(insert, 7, 1760000000 + i);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        record(state, "match writes raw", std::chrono::steady_clock::now() - start);
+
+        const auto readStart = std::chrono::steady_clock::now();
+        sqlite3_stmt *select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM match_history WHERE sync_status IN ('pending_sync', 'local_only')", -1, &select, nullptr);
+        std::vector<MatchHistoryData> rows;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            MatchHistoryData row;
+            row.id = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)));
+            row.gameType = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
+            row.opponentName = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 2)));
+            row.result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 4)));
+            row.playerScore = sqlite3_column_int64(select, 5);
+            row.opponentScore = sqlite3_column_int64(select, 6);
+            row.xpEarned = sqlite3_column_int64(select, 7);
+            row.playedAt = QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(select, 8));
+            row.syncStatus = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 9)));
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(select);
+        benchmark::DoNotOptimize(rows);
+        record(state, "match reads raw", std::chrono::steady_clock::now() - readStart);
+        sqlite3_close(db);
+    }
+}
+
+void BM_DaoQuizWritesAndReads(benchmark::State &state)
+{
+    for (auto _ : state) {
+        AppDatabase db(freshPath("dao_quiz.sqlite"));
+        prepareDb(db);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRows; ++i)
+            await(db.quizDao().saveQuizAttempt(attempt(i)));
+        record(state, "quiz writes dao", std::chrono::steady_clock::now() - start);
+        const auto readStart = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRows; ++i)
+            benchmark::DoNotOptimize(await(db.quizDao().getThisWeeksAttempt(weekDate(i))));
+        record(state, "quiz reads dao", std::chrono::steady_clock::now() - readStart);
+    }
+}
+
+void BM_RawQuizWritesAndReads(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QString path = freshPath("raw_quiz.sqlite");
+        { AppDatabase db(path); prepareDb(db); }
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        const auto start = std::chrono::steady_clock::now();
+        sqlite3_stmt *upsert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO quiz_attempts (week_id, age_category, answers_json, total_score, total_questions) "
+                           "VALUES (?, ?, ?, ?, ?) ON CONFLICT (week_id) DO UPDATE SET week_id = excluded.week_id, "
+                           "age_category = excluded.age_category, answers_json = excluded.answers_json, "
+                           "total_score = excluded.total_score, total_questions = excluded.total_questions",
+                           -1, &upsert, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const QByteArray week = AppDatabase::currentWeekId(weekDate(i)).toUtf8();
+            sqlite3_bind_text(upsert, 1, week.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(upsert, 2, "junior", -1, SQLITE_STATIC);
+            sqlite3_bind_text(upsert, 3, "[0,1,2,3,0,1,2,3,0,1]", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(upsert, 4, i % 50);
+            sqlite3_bind_int64(upsert, 5, 10);
+            sqlite3_step(upsert);
+            sqlite3_reset(upsert);
+        }
+        sqlite3_finalize(upsert);
+        record(state, "quiz writes raw", std::chrono::steady_clock::now() - start);
+
+        const auto readStart = std::chrono::steady_clock::now();
+        sqlite3_stmt *select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM quiz_attempts WHERE week_id = ? LIMIT 1", -1, &select, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const QByteArray week = AppDatabase::currentWeekId(weekDate(i)).toUtf8();
+            sqlite3_bind_text(select, 1, week.constData(), -1, SQLITE_TRANSIENT);
+            QuizAttempt row;
+            if (sqlite3_step(select) == SQLITE_ROW) {
+                row.id = sqlite3_column_int64(select, 0);
+                row.weekId = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
+                row.ageCategory = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 2)));
+                row.answersJson = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 3)));
+                row.syncStatus = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 4)));
+                row.totalScore = sqlite3_column_int64(select, 6);
+                row.totalQuestions = sqlite3_column_int64(select, 10);
+            }
+            benchmark::DoNotOptimize(row);
+            sqlite3_reset(select);
+        }
+        sqlite3_finalize(select);
+        record(state, "quiz reads raw", std::chrono::steady_clock::now() - readStart);
+        sqlite3_close(db);
+    }
+}
+
+void BM_DaoMatchWritesInOneTransaction(benchmark::State &state)
+{
+    for (auto _ : state) {
+        AppDatabase db(freshPath("dao_batch.sqlite"));
+        prepareDb(db);
+        const auto start = std::chrono::steady_clock::now();
+        const MatchHistory *table = &db.matchHistory();
+        await(db.transaction([table](DbSession &s) {
+            for (int i = 0; i < kRows; ++i)
+                s.insert(*table, match(i).toColumns());
+        }));
+        record(state, "match writes dao, one transaction", std::chrono::steady_clock::now() - start);
+    }
+}
+
+BENCHMARK(BM_DaoMatchWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawMatchWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DaoQuizWritesAndReads)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawQuizWritesAndReads)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DaoMatchWritesInOneTransaction)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void printRatio(const char *what, const std::string &dao, const std::string &raw)
+{
+    if (seconds.count(dao) && seconds.count(raw) && seconds[raw] > 0)
+        std::printf("  %-14s DAO %.3f s, raw %.3f s, ratio %.2f\n", what, seconds[dao], seconds[raw], seconds[dao] / seconds[raw]);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // On a memory file system when there is one: the comparison is about the cost of the layers, not
+    // about the disk's flush time, which is the same for both and would dominate every commit.
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    QTemporaryDir dir(base + QStringLiteral("/vantrel-bench-XXXXXX"));
+    tempDir = &dir;
+    std::printf("database files in %s\n", qPrintable(dir.path()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\n%d rows, each write its own commit; ratio = DAO time / raw SQLite time\n", kRows);
+    printRatio("match writes", "match writes dao", "match writes raw");
+    printRatio("match reads", "match reads dao", "match reads raw");
+    printRatio("quiz writes", "quiz writes dao", "quiz writes raw");
+    printRatio("quiz reads", "quiz reads dao", "quiz reads raw");
+    if (seconds.count("match writes dao, one transaction"))
+        std::printf("  match writes through transaction(): %.3f s (%.1fx faster than one commit each)\n",
+                    seconds["match writes dao, one transaction"],
+                    seconds["match writes dao"] / seconds["match writes dao, one transaction"]);
+    return 0;
+}
