@@ -5,6 +5,7 @@
 #include "app/core/config/env_file_reader.h"
 #include "app/core/providers/app_build_info_provider.h"
 #include "app/core/providers/app_provider_observer.h"
+#include "app/core/providers/database_provider.h"
 #include "app/core/providers/provider_scope.h"
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/providers/token_manager_provider.h"
@@ -57,6 +58,7 @@ BootstrapHooks BootstrapHooks::defaults()
     hooks.setupErrorHandlers = [] { CrashlyticsService::instance().setupErrorHandlers(); };
     hooks.readConfigAsset = [] { return EnvFileReader::read(QStringLiteral(":/assets/prod.env")); };
     hooks.readEnvOverride = [] { return EnvFileReader::readOverride(); };
+    hooks.createDatabase = [] { return std::make_shared<AppDatabase>(); };
     hooks.prepareAudio = []() -> QCoro::Task<void> { co_return; }; // the audio cache comes with the audio service
     hooks.openPreferences = [] { return std::make_shared<PreferencesStore>(); };
     hooks.loadBuildInfo = [] { return AppBuildInfo::load(); };
@@ -107,6 +109,8 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     overrides.push_back(overrideWithValue(tokenManagerProvider, tokens));
 
     // 10. AppDatabase over its lazily opened background connection; override databaseProvider.
+    const std::shared_ptr<AppDatabase> database = hooks.createDatabase();
+    overrides.push_back(overrideWithValue(databaseProvider, database));
 
     // 11. SessionStorageCleaner over that database.
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/config/app_build_info.h"
+#include "app/core/db/app_database.h"
 #include "app/core/config/env_parser.h"
 #include "app/core/providers/provider_container.h"
 #include "app/platform/preferences_store.h"
@@ -26,6 +27,8 @@ struct BootstrapHooks {
     std::function<QCoro::Task<void>()> prepareAudio;
     // Step 8: the preferences store instance.
     std::function<std::shared_ptr<PreferencesStore>()> openPreferences;
+    // Step 10: the local database (opened on its first statement, not here).
+    std::function<std::shared_ptr<AppDatabase>()> createDatabase;
     // Step 14: the build information.
     std::function<QCoro::Task<AppBuildInfo>()> loadBuildInfo;
     // Step 15: the first view, built inside the container.
