@@ -4,6 +4,7 @@
 #include "app/core/managers/token_manager.h"
 #include "app/core/network/network_info.h"
 #include "app/core/network/ws_frame_codec.h"
+#include "app/core/services/analytics_service.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/wall_clock.h"
@@ -67,8 +68,11 @@ qint64 VantrelWsService::nowMs() const { return deps_.wallClock->now().toMSecsSi
 
 void VantrelWsService::track(const QString &name, const QVariantMap &parameters)
 {
-    Q_UNUSED(name);
-    Q_UNUSED(parameters);
+    // A named local rather than a temporary inside the co_await: g++ 12 mishandles such temporaries.
+    std::optional<QVariantMap> values;
+    if (!parameters.isEmpty())
+        values = parameters;
+    spawnGuarded([name, values]() -> QCoro::Task<void> { co_await AnalyticsService::instance().logEvent(name, values); });
 }
 
 // ---------------------------------------------------------------- connecting
@@ -211,7 +215,7 @@ void VantrelWsService::onServerError(const QJsonValue &code)
         return;
     AppLogger::w(QStringLiteral("VantrelWsService: Server ended the student session (%1).").arg(code.toString()));
     autoReconnect_ = false;
-    spawnGuarded([tokens = deps_.tokenManager, token = bearer_->token]() -> QCoro::Task<void> {
+    spawnGuarded([tokens = deps_.tokenManager, token = std::optional<QString>(bearer_->token)]() -> QCoro::Task<void> {
         co_await tokens->clearStudentToken(token);
     });
 }
