@@ -86,7 +86,9 @@ QCoro::Task<void> ErrorInterceptor::endSession(std::optional<TokenKind> kind, co
         if (kind == TokenKind::student) {
             if (const auto token = sentToken(request)) {
                 AppLogger::w(QStringLiteral("Student token rejected; ending the student session."));
-                co_await tokens_->clearStudentToken(*token);
+                // Built in its own statement: no by-value temporary inside the co_await.
+                QCoro::Task<void> clear = tokens_->clearStudentToken(*token);
+                co_await std::move(clear);
             }
         } else if (kind == TokenKind::firebase) {
             AppLogger::w(QStringLiteral("Firebase token rejected; signing out."));
