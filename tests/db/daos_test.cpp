@@ -53,6 +53,32 @@ TEST_F(DaosTest, SingleRowGetOrCreateUpdateAndTooManyRows)
     EXPECT_THROW(runTask(db->streakDao().updateDailyStreak(DailyStreakCompanion{})), DatabaseException);
 }
 
+TEST_F(DaosTest, SingleRowErrorsNameTheDaoAndTheTable)
+{
+    runTask(db->run([&](DbSession &s) {
+        s.insert(db->mathsProgress(), {});
+        s.insert(db->ninjaProgress(), {});
+        s.insert(db->dailyStreak(), {});
+    }));
+    const auto message = [](auto task) {
+        try {
+            runTask(std::move(task));
+        } catch (const DatabaseException &e) {
+            return e.message();
+        }
+        return QStringLiteral("no error");
+    };
+    EXPECT_EQ(message(db->mathsDao().getMathsProgress()), QStringLiteral("MathsDao: expected one row in maths_progress, found 2"));
+    EXPECT_EQ(message(db->ninjaDao().updateNinjaProgress({})), QStringLiteral("NinjaDao: expected one row in ninja_progress, found 2"));
+    EXPECT_EQ(message(db->streakDao().getDailyStreak()), QStringLiteral("StreakDao: expected one row in daily_streak, found 2"));
+
+    QStringList errors;
+    auto sub = db->mathsDao().watchMathsProgress().listen([](const MathsProgressData &) {},
+                                                          [&](const StreamError &e) { errors << e.message; });
+    ASSERT_TRUE(waitUntil([&]() { return errors.size() == 1; }));
+    EXPECT_EQ(errors.front(), QStringLiteral("MathsDao: expected one row in maths_progress, found 2"));
+}
+
 TEST_F(DaosTest, ConcurrentGetOrCreateOnAnEmptyTableMakesOneRow)
 {
     runTask(db->run([&](DbSession &s) {

@@ -136,18 +136,17 @@ int DbSession::update(const TableInfo &table, const ColumnMap &set, const QStrin
         params.push_back(value);
     }
     params.insert(params.end(), whereParams.begin(), whereParams.end());
-    QString sql = QStringLiteral("UPDATE ") + quoted(table.actualTableName()) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    const int changed = run(sql + u';', params);
-    if (changed > 0)
-        markChanged(table.actualTableName());
-    return changed;
+    return runWrite(table, QStringLiteral("UPDATE ") + quoted(table.actualTableName()) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")),
+                    where, params);
 }
 
 int DbSession::deleteWhere(const TableInfo &table, const QString &where, const std::vector<SqlValue> &params)
 {
-    QString sql = QStringLiteral("DELETE FROM ") + quoted(table.actualTableName());
+    return runWrite(table, QStringLiteral("DELETE FROM ") + quoted(table.actualTableName()), where, params);
+}
+
+int DbSession::runWrite(const TableInfo &table, QString sql, const QString &where, const std::vector<SqlValue> &params)
+{
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     const int changed = run(sql + u';', params);

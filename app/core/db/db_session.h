@@ -95,6 +95,8 @@ private:
     QString selectSql(const TableInfo &table, const QString &where, const QString &tail) const;
     SqliteStatement &statement(const QString &sql);
     int run(const QString &sql, const std::vector<SqlValue> &params);
+    // `sql` [WHERE where]; records `table` as changed when a row changed.
+    int runWrite(const TableInfo &table, QString sql, const QString &where, const std::vector<SqlValue> &params);
     void begin();
     void commit();
     void rollback();

@@ -1,48 +1,21 @@
 #include "app/core/db/daos/streak_dao.h"
 
-#include "app/core/db/app_database.h"
-#include "app/core/db/database_exception.h"
+#include "app/core/db/daos/single_row_access.h"
+
+namespace {
+using Access = SingleRowAccess<DailyStreak>;
+constexpr const char *owner = "StreakDao";
+} // namespace
 
 const DailyStreak &StreakDao::dailyStreak() const { return db_.dailyStreak(); }
 
-DailyStreakData StreakDao::getOrCreate(DbSession &session, const DailyStreak &table)
-{
-    // Read, insert when empty and read again, as one transaction: two callers cannot both insert.
-    return session.transaction([&]() {
-        auto rows = session.selectRows(table);
-        if (rows.empty()) {
-            session.insert(table, {});
-            rows = session.selectRows(table);
-        }
-        if (rows.size() != 1)
-            throw DatabaseException(QStringLiteral("StreakDao: expected one row in daily_streak, found %1").arg(rows.size()));
-        return rows.front();
-    });
-}
+DailyStreakData StreakDao::getOrCreate(DbSession &session, const DailyStreak &table) { return Access::getOrCreate(session, table, owner); }
 
-QCoro::Task<DailyStreakData> StreakDao::getDailyStreak()
-{
-    const DailyStreak *table = &db_.dailyStreak();
-    return db_.run([table](DbSession &s) { return getOrCreate(s, *table); });
-}
+QCoro::Task<DailyStreakData> StreakDao::getDailyStreak() { return Access::get(db_, db_.dailyStreak(), owner); }
 
 QCoro::Task<void> StreakDao::updateDailyStreak(DailyStreakCompanion changes)
 {
-    const DailyStreak *table = &db_.dailyStreak();
-    return db_.run([table, columns = changes.toColumns()](DbSession &s) {
-        const DailyStreakData row = getOrCreate(s, *table);
-        if (!columns.empty())
-            s.update(*table, columns, QStringLiteral("\"id\" = ?"), {row.id});
-    });
+    return Access::update(db_, db_.dailyStreak(), owner, changes.toColumns());
 }
 
-ValueStream<DailyStreakData> StreakDao::watchDailyStreak()
-{
-    const DailyStreak *table = &db_.dailyStreak();
-    return db_.watch<DailyStreakData>({table->actualTableName()}, [table](DbSession &s) {
-        auto rows = s.selectRows(*table);
-        if (rows.size() != 1)
-            throw DatabaseException(QStringLiteral("StreakDao: expected one row in daily_streak, found %1").arg(rows.size()));
-        return rows.front();
-    });
-}
+ValueStream<DailyStreakData> StreakDao::watchDailyStreak() { return Access::watch(db_, db_.dailyStreak(), owner); }
