@@ -259,6 +259,28 @@ TEST_F(ApiClientTest, UnauthorizedTable)
     }
 }
 
+TEST_F(ApiClientTest, FlagsSetDuringARetryTravelBackWithTheRequest)
+{
+    // Connect time-out, then the retried request meets an expired personal token that a refresh does not cure:
+    // the refresh happens once, and the caller gets the server's 401, not a second refresh's failure.
+    identity->signIn();
+    server.on(QStringLiteral("GET"), QStringLiteral("/items"), unauthorized(QStringLiteral("AUTH_EXPIRED_TOKEN")));
+    auto api = client();
+    TaskProbe<QJsonValue> call(api->get(QStringLiteral("/items")));
+    time->advance(std::chrono::seconds(15)); // before the first attempt could be written
+    ASSERT_TRUE(waitUntil([&] { return call.done(); }));
+    const auto error = errorOf([&] { call.rethrow(); });
+    EXPECT_EQ(error.kind(), HttpErrorKind::badResponse);
+    ASSERT_TRUE(error.response());
+    EXPECT_EQ(error.response()->statusCode, 401);
+    EXPECT_EQ(identity->calls.count(QStringLiteral("idToken(force)")), 1);
+    int refreshed = 0;
+    for (const auto &r : server.requests())
+        refreshed += r.header("authorization") == "Bearer firebase-token-2" ? 1 : 0;
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_FALSE(identity->user);
+}
+
 TEST_F(ApiClientTest, ALateRejectionOfAReplacedPupilTokenKeepsTheNewSession)
 {
     signInPupil();

@@ -192,6 +192,10 @@ TEST_F(DaosTest, WatchersHearEachChangeOfTheirTableOnceAfterCommit)
     // An update that matches no row, and writes of other tables, tell nobody here.
     runTask(db->userDao().patchUser(QStringLiteral("nobody"), UsersCompanion{.displayName = QStringLiteral("x")}));
     runTask(db->ninjaDao().updateNinjaProgress(NinjaProgressCompanion{.totalXp = qint64(5)}));
+    // A custom statement that writes no row, right after one that did, is no change either.
+    runTask(db->run([](DbSession &s) {
+        return s.execute(QStringLiteral("CREATE TABLE scratch (x INTEGER);"), {}, {QStringLiteral("users")});
+    }));
     settle(*db);
     EXPECT_EQ(users.size(), 2);
     EXPECT_EQ(maths.size(), 1);
@@ -229,4 +233,18 @@ TEST_F(DaosTest, SingleRowWatchReportsAnErrorAndRecovers)
     runTask(db->run([&](DbSession &s) { s.insert(db->dailyStreak(), DailyStreakCompanion{.currentStreak = qint64(3)}.toColumns()); }));
     ASSERT_TRUE(waitUntil([&]() { return values.size() == 2; }));
     EXPECT_EQ(values.back(), 3);
+}
+
+TEST_F(DaosTest, DateTimeOutOfRangeInTheFileIsAClearReadError)
+{
+    runTask(db->run([](DbSession &s) {
+        s.execute(QStringLiteral("INSERT INTO users (uid, email, display_name, created_at) VALUES ('u1', 'e', 'A', ?);"),
+                  {qint64(9300000000000000000LL)});
+    }));
+    try {
+        runTask(db->userDao().getUser(QStringLiteral("u1")));
+        FAIL() << "an overflowing date-time was read";
+    } catch (const DatabaseException &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("created_at"))) << e.message().toStdString();
+    }
 }

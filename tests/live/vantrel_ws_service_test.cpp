@@ -265,6 +265,25 @@ TEST_F(VantrelWsServiceTest, GoingToTheBackgroundPausesAndComingBackResumes)
     EXPECT_EQ(server.acceptedConnections(), 2);
 }
 
+// Focus coming back during the back-off connects at once; the reconnect that was scheduled must not then
+// tear down the fresh connection (and whatever the server sends on it).
+TEST_F(VantrelWsServiceTest, AResumeDuringTheBackOffReplacesTheScheduledReconnect)
+{
+    connectAndConfirm();
+    server.resetConnection();
+    ASSERT_TRUE(waitUntil([&] { return service->state() == WsConnectionState::reconnecting; }));
+    lifecycle->set(AppLifecycleState::inactive);
+    lifecycle->set(AppLifecycleState::resumed);
+    ASSERT_TRUE(waitUntil([&] { return service->state() == WsConnectionState::connected; }));
+    EXPECT_EQ(server.acceptedConnections(), 2);
+
+    time->advance(1250ms);
+    waitUntil([&] { return server.acceptedConnections() > 2; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(server.acceptedConnections(), 2);
+    EXPECT_EQ(service->state(), WsConnectionState::connected);
+    EXPECT_TRUE(server.hasOpenConnection());
+}
+
 TEST_F(VantrelWsServiceTest, ReachabilityReportsDropAndRestoreUntilAManualDisconnect)
 {
     connectAndConfirm();

@@ -168,3 +168,22 @@ TEST(WebSocketClientTest, AnUnusableUrlFailsAtOnceAndDisconnectRaisesTheSignal)
     ASSERT_TRUE(waitUntil([&] { return log.items.size() == 3; }));
     EXPECT_EQ(log.items.at(2), QStringLiteral("disconnected"));
 }
+
+// Some URLs pass our own checks but are refused by the socket from inside its open call (a line break
+// encoded in the path, wss without TLS support): that still counts as failing at once.
+TEST(WebSocketClientTest, AUrlTheSocketRefusesWhileOpeningFailsAtOnce)
+{
+    WebSocketClientImpl client;
+    StreamLog log(client);
+    client.connect(QStringLiteral("ws://127.0.0.1:9/a%0D%0Ab"), {});
+    EXPECT_FALSE(client.isConnected());
+    ASSERT_TRUE(waitUntil([&] { return log.items.size() >= 2; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(log.items.size(), 2) << log.items.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(log.items.at(0).startsWith(QStringLiteral("error:Connection failed: "))) << log.items.at(0).toStdString();
+    EXPECT_EQ(log.items.at(1), QStringLiteral("disconnected"));
+
+    // Nothing is written into the refused connection: the client does not claim to be connected.
+    client.send(QStringLiteral("lost"));
+    EXPECT_FALSE(client.isConnected());
+}

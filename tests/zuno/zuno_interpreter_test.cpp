@@ -169,13 +169,18 @@ TEST(ZunoInterpreterTest, EachRunStartsAfresh)
     ZunoInterpreter interpreter(
         gridFromText(kLine.rows), [&](const AvatarState &) { ++steps; },
         [&](const QString &result) { results << result; }, time);
+    // 301 blocks a run: a block count carried over from the first run would time the second one out.
+    QList<Block> blocks;
+    for (int k = 0; k < 299; ++k)
+        blocks.append(block(BlockType::pickUp));
+    blocks.append(program("RR"));
     for (int round = 0; round < 2; ++round) {
-        auto task = interpreter.run(program("RR"), AvatarState{});
-        time.advance(600ms);
+        auto task = interpreter.run(blocks, AvatarState{});
+        time.advance(301 * ZunoInterpreter::kStepPause);
         EXPECT_TRUE(task.isReady());
     }
     EXPECT_EQ(results, (QStringList{"VICTORY", "VICTORY"}));
-    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(steps, 602);
 }
 
 TEST(ZunoInterpreterTest, StartsFromTheGivenRobot)

@@ -96,7 +96,12 @@ QCoro::Task<ApiResponse> HttpClient::fetch(ApiRequest request)
     auto self = shared_from_this(); // in-flight calls keep the client alive
     if (request.id == 0)
         request.id = ++nextId_;
+    ApiResponse response = co_await refetch(request);
+    co_return response;
+}
 
+QCoro::Task<ApiResponse> HttpClient::refetch(ApiRequest &request)
+{
     for (auto &interceptor : interceptors_) {
         HookResult result = co_await interceptor->onRequest(request);
         if (result.action == HookResult::Action::resolve)

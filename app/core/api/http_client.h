@@ -45,6 +45,9 @@ public:
     // Runs `request` through every interceptor and the network. Yields a 2xx reply or throws the
     // HttpClientException the interceptors left.
     QCoro::Task<ApiResponse> fetch(ApiRequest request);
+    // Runs a request again from inside one of its own hooks. The hooks work on the caller's object, so what
+    // the repeated run records in it (the retry flags above all) is still there when the outer hooks go on.
+    QCoro::Task<ApiResponse> refetch(ApiRequest &request);
     // True when `url` lies under the base URL (same scheme, host and port, path below the base path).
     bool isUnderBaseUrl(const QUrl &url) const;
     const QString &baseUrl() const { return config_.baseUrl; }

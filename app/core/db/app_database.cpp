@@ -104,7 +104,9 @@ QCoro::Task<void> AppDatabase::clearAllData()
 
 QCoro::Task<void> AppDatabase::close()
 {
-    co_await connection_->close();
+    // A named future: g++ 12 can corrupt a non-trivial temporary built inside a co_await expression.
+    QFuture<void> closed = connection_->close();
+    co_await closed;
 }
 
 QString AppDatabase::currentWeekId(const QDateTime &date)

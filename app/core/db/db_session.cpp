@@ -46,6 +46,7 @@ std::vector<SqlRow> DbSession::select(const QString &sql, const std::vector<SqlV
 int DbSession::run(const QString &sql, const std::vector<SqlValue> &params)
 {
     SqliteStatement &stmt = statement(sql);
+    const qint64 before = connection_.totalChanges();
     try {
         stmt.bindAll(params);
         while (stmt.step()) {
@@ -55,7 +56,8 @@ int DbSession::run(const QString &sql, const std::vector<SqlValue> &params)
         throw;
     }
     stmt.reset();
-    return connection_.changes();
+    // changes() still holds the previous write's count after a statement that wrote no rows.
+    return connection_.totalChanges() == before ? 0 : connection_.changes();
 }
 
 QString DbSession::selectSql(const TableInfo &table, const QString &where, const QString &tail) const

@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 [[noreturn]] void wrongType(const QString &column, const char *expected, const SqlValue &v)
@@ -74,7 +75,12 @@ QString SqlCodec<QString>::read(const SqlValue &v, const QString &column)
 
 QDateTime SqlCodec<QDateTime>::read(const SqlValue &v, const QString &column)
 {
-    return dateTimeFromSeconds(SqlCodec<qint64>::read(v, column));
+    const qint64 seconds = SqlCodec<qint64>::read(v, column);
+    // Beyond this the milliseconds overflow; such a number is not a date-time this application wrote.
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 1000;
+    if (seconds > limit || seconds < -limit)
+        wrongType(column, "a date-time in seconds", v);
+    return dateTimeFromSeconds(seconds);
 }
 
 QString fieldText(qint64 v) { return QString::number(v); }

@@ -168,6 +168,7 @@ int SqliteConnection::execute(const QString &sql, const std::vector<SqlValue> &p
 
 qint64 SqliteConnection::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 int SqliteConnection::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+qint64 SqliteConnection::totalChanges() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
 bool SqliteConnection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 int SqliteConnection::userVersion()

@@ -60,6 +60,9 @@ public:
 
     qint64 lastInsertRowId() const;
     int changes() const;
+    // Rows changed by every statement since the connection opened (SQLite leaves changes() as it was
+    // after a statement that writes no rows, so a difference of this tells whether one did).
+    qint64 totalChanges() const;
     bool inTransaction() const;
     int userVersion();
     void setUserVersion(int version);

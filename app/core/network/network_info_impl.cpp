@@ -98,7 +98,8 @@ struct NetworkInfoImpl::Shared : std::enable_shared_from_this<NetworkInfoImpl::S
             spawnGuarded([self, race, url]() -> QCoro::Task<void> {
                 bool ok = false;
                 try {
-                    ok = co_await self->probe(url, race);
+                    QCoro::Task<bool> probe = self->probe(url, race); // no by-value temporaries inside the co_await
+                    ok = co_await std::move(probe);
                 } catch (...) {
                     ok = false; // a probe never fails outward
                 }

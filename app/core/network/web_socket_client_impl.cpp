@@ -52,7 +52,7 @@ void WebSocketClientImpl::connect(const QString &url, const QMap<QString, QStrin
     });
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [this, socket](QAbstractSocket::SocketError) {
         if (socket_ == socket)
-            fail(QStringLiteral("Connection error: ") + socket->errorString());
+            fail((opening_ ? QStringLiteral("Connection failed: ") : QStringLiteral("Connection error: ")) + socket->errorString());
     });
     QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket]() {
         if (socket_ != socket)
@@ -68,7 +68,13 @@ void WebSocketClientImpl::connect(const QString &url, const QMap<QString, QStrin
     QNetworkRequest request(parsed);
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    // QWebSocket refuses some requests (a line break encoded in the path, wss without TLS support) from
+    // inside open(); that failure has then been reported already and the connection never counts as open.
+    opening_ = true;
     socket->open(request);
+    opening_ = false;
+    if (socket_ != socket)
+        return;
 
     connected_ = true;
     stream_.add(WebSocketClientEvent::connectedSignal());

@@ -34,6 +34,7 @@ private:
     QPointer<QWebSocket> socket_;
     bool connected_ = false;
     bool handshakeDone_ = false;
+    bool opening_ = false; // inside QWebSocket::open(), whose own refusals count as failing at once
     QStringList pending_;
     Stream<WebSocketClientEvent> stream_;
 };

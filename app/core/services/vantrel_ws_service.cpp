@@ -88,6 +88,9 @@ QCoro::Task<void> VantrelWsService::runConnectProcedure(bool isReconnect)
 {
     std::weak_ptr<int> alive = alive_;
     const quint64 generation = connectGeneration_;
+    // This attempt supersedes a scheduled one: left running, that timer would later tear down the connection
+    // opened here. A failure of this attempt schedules anew.
+    reconnectTimer_->stop();
     setState(isReconnect ? WsConnectionState::reconnecting : WsConnectionState::connecting);
     QString failure;
     try {

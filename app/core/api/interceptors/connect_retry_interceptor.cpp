@@ -11,7 +11,8 @@ QCoro::Task<HookResult> ConnectRetryInterceptor::onError(ApiRequest &request, Ht
     request.extra.insert(kRetriedKey, true);
     std::optional<HttpClientException> second;
     try {
-        co_return HookResult::resolve(co_await client_.fetch(request));
+        ApiResponse response = co_await client_.refetch(request);
+        co_return HookResult::resolve(std::move(response));
     } catch (const HttpClientException &e) {
         second = e;
     }

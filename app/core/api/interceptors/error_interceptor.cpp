@@ -52,7 +52,8 @@ QCoro::Task<HookResult> ErrorInterceptor::onError(ApiRequest &request, HttpClien
                 && !request.extra.value(kRetriedWithFreshTokenKey).toBool()) {
                 std::optional<HttpClientException> second;
                 try {
-                    co_return HookResult::resolve(co_await retryWithFreshToken(request));
+                    ApiResponse response = co_await retryWithFreshToken(request);
+                    co_return HookResult::resolve(std::move(response));
                 } catch (const HttpClientException &e) {
                     second = e;
                 }
@@ -67,7 +68,7 @@ QCoro::Task<HookResult> ErrorInterceptor::onError(ApiRequest &request, HttpClien
                                                    apiError ? apiError : error.apiError()));
 }
 
-QCoro::Task<ApiResponse> ErrorInterceptor::retryWithFreshToken(ApiRequest request)
+QCoro::Task<ApiResponse> ErrorInterceptor::retryWithFreshToken(ApiRequest &request)
 {
     const std::optional<Bearer> fresh = co_await tokens_->bearer(true);
     if (!fresh || fresh->kind != TokenKind::firebase)
@@ -75,7 +76,8 @@ QCoro::Task<ApiResponse> ErrorInterceptor::retryWithFreshToken(ApiRequest reques
                                   QStringLiteral("No fresh personal token to retry with"));
     request.setHeader(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + fresh->token);
     request.extra.insert(kRetriedWithFreshTokenKey, true);
-    co_return co_await client_.fetch(std::move(request));
+    ApiResponse response = co_await client_.refetch(request);
+    co_return response;
 }
 
 QCoro::Task<void> ErrorInterceptor::endSession(std::optional<TokenKind> kind, const ApiRequest &request)
@@ -84,7 +86,9 @@ QCoro::Task<void> ErrorInterceptor::endSession(std::optional<TokenKind> kind, co
         if (kind == TokenKind::student) {
             if (const auto token = sentToken(request)) {
                 AppLogger::w(QStringLiteral("Student token rejected; ending the student session."));
-                co_await tokens_->clearStudentToken(*token);
+                // Built in its own statement: no by-value temporary inside the co_await.
+                QCoro::Task<void> clear = tokens_->clearStudentToken(*token);
+                co_await std::move(clear);
             }
         } else if (kind == TokenKind::firebase) {
             AppLogger::w(QStringLiteral("Firebase token rejected; signing out."));

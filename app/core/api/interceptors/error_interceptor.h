@@ -16,7 +16,7 @@ public:
     QCoro::Task<HookResult> onError(ApiRequest &request, HttpClientException &error) override;
 
 private:
-    QCoro::Task<ApiResponse> retryWithFreshToken(ApiRequest request);
+    QCoro::Task<ApiResponse> retryWithFreshToken(ApiRequest &request);
     QCoro::Task<void> endSession(std::optional<TokenKind> kind, const ApiRequest &request);
 
     HttpClient &client_;
