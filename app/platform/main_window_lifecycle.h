@@ -14,6 +14,7 @@ public:
     explicit MainWindowLifecycle(QObject *parent = nullptr);
     // Starts following `window` (the host window); a previously followed window is let go.
     void attach(QWidget *window);
+    QWidget *window() const { return window_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

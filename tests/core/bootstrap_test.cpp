@@ -2,6 +2,8 @@
 #include "app/core/config/app_config.h"
 #include "app/core/config/config_exception.h"
 #include "app/core/providers/app_build_info_provider.h"
+#include "app/core/providers/app_lifecycle_provider.h"
+#include "app/platform/main_window_lifecycle.h"
 #include "app/core/providers/provider_scope.h"
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/providers/token_manager_provider.h"
@@ -105,6 +107,9 @@ TEST_P(BootstrapTest, StepFailures)
         ProviderContainer &container = scopes[0]->container();
         EXPECT_TRUE(container.read(sharedPreferencesProvider));
         EXPECT_TRUE(container.read(tokenManagerProvider));
+        auto lifecycle = std::dynamic_pointer_cast<MainWindowLifecycle>(container.read(appLifecycleProvider));
+        ASSERT_TRUE(lifecycle);
+        EXPECT_EQ(lifecycle->window(), &host) << "the lifecycle follows the host window";
         const auto buildInfo = container.read(appBuildInfoProvider);
         if (c.failing == Step::buildInfo) {
             EXPECT_EQ(buildInfo, std::nullopt);

@@ -4,6 +4,7 @@
 #include "app/core/config/app_config.h"
 #include "app/core/config/env_file_reader.h"
 #include "app/core/providers/app_build_info_provider.h"
+#include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/app_provider_observer.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/provider_scope.h"
@@ -12,6 +13,7 @@
 #include "app/core/services/crashlytics_service.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
+#include "app/platform/main_window_lifecycle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -134,6 +136,10 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     // 15. The container with the overrides and the observer, and the first view inside it.
     if (!host)
         throw std::logic_error("Bootstrap: the host window is gone");
+    // The lifecycle follows the host's top-level window (minimised or hidden means paused).
+    auto lifecycle = std::make_shared<MainWindowLifecycle>();
+    lifecycle->attach(host->window());
+    overrides.push_back(overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)));
     auto container = std::make_unique<ProviderContainer>(
         std::move(overrides), std::vector<std::shared_ptr<ProviderObserver>>{std::make_shared<AppProviderObserver>()});
     auto *scope = new ProviderScope(std::move(container), hooks.makeRootView, host);
