@@ -162,3 +162,26 @@ TEST(SnackBars, ShownOneAfterAnotherAndWidthFollowsClass)
     EXPECT_EQ(bar->width(), 509 - qRound(30 * 0.85));
     EXPECT_EQ(bar->backgroundColor().rgba(), 0xFF1A5FABu);
 }
+
+TEST(ConfirmDialog, NavigatorGoneYieldsFalse)
+{
+    // Waiters hear of a route through a queued connection; the questions must still end when the whole
+    // navigator goes away under them, not wait for ever.
+    std::optional<bool> answer;
+    bool alertDone = false;
+    {
+        RootFixture root;
+        [](QWidget *ctx, std::optional<bool> *out) -> QCoro::Task<void> {
+            *out = co_await showConfirmDialog(ctx, QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Really?"),
+                                              QStringLiteral("Sure"));
+        }(root.page, &answer);
+        [](QWidget *ctx, bool *done) -> QCoro::Task<void> {
+            co_await AppAlert::show(ctx, QStringLiteral("OK"), QStringLiteral("m"), QStringLiteral("t"));
+            *done = true;
+        }(root.page, &alertDone);
+        ASSERT_EQ(root.navigator->routeCount(), 3);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answer, std::optional<bool>(false));
+    EXPECT_TRUE(alertDone);
+}

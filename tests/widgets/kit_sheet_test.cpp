@@ -2,6 +2,7 @@
 // so the look can be reviewed by eye.
 #include "app/shared/widgets/buttons/app_linear_progress_bar.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/buttons/hover_nudge.h"
 #include "app/shared/widgets/buttons/options_block.h"
 #include "app/shared/widgets/buttons/prompt_link_row.h"
 #include "app/shared/widgets/modals/app_loading_card.h"
@@ -81,7 +82,9 @@ ScaledBox *controlsPage(int *taps)
     QList<OptionBlockItem> items;
     items << OptionBlockItem{QStringLiteral("Sound effects"), QStringLiteral("volume_up"), [] {}, {}, {}, {}};
     items << OptionBlockItem{QStringLiteral("Delete account"), QStringLiteral("delete"), [] {}, QColor(Qt::red), QColor(Qt::red), {}};
-    page->box()->addWidget(new OptionsBlock(QStringLiteral("Settings"), items));
+    auto *options = new OptionsBlock(QStringLiteral("Settings"), items);
+    options->setObjectName(QStringLiteral("options"));
+    page->box()->addWidget(options);
     page->box()->addStretch();
     return page;
 }
@@ -96,6 +99,13 @@ TEST(KitSheet, RendersControlsAtBothScales)
         root.navigator->push(controlsPage(&taps));
         if (auto *focused = root.window.findChild<AppPressedContainer *>(QStringLiteral("focusedBlock")))
             focused->setFocus(Qt::TabFocusReason);
+        // The first option row under the mouse: slid right, with its glow.
+        if (auto *options = root.window.findChild<OptionsBlock *>(QStringLiteral("options"))) {
+            HoverNudge *first = options->rows().first();
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QCoreApplication::sendEvent(first, &enter);
+            first->animation()->setCurrentTime(first->animation()->duration());
+        }
         const QImage controls = root.window.grab().toImage();
         EXPECT_TRUE(controls.save(sheetDir() + QStringLiteral("/controls_%1.png").arg(name)));
 

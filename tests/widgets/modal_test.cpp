@@ -140,3 +140,37 @@ TEST(AppLoadingCard, ShowsMessageOnNarrowCard)
     EXPECT_EQ(loading.message(), QStringLiteral("Saving..."));
     EXPECT_EQ(loading.sizeHint().width(), 240);
 }
+
+TEST(ModalSlot, ModalOverDialogRouteTakesTheKeyboard)
+{
+    // A dialog route guards its navigator's keyboard; a modal shown above it must win, not trade the focus
+    // back and forth with the dialog without end.
+    RootFixture root;
+    int dialogTaps = 0, modalTaps = 0;
+    auto *dialogButton = new AppButton(QStringLiteral("dialog"), [&] { ++dialogTaps; });
+    dialogButton->setFixedSize(200, 50);
+    root.navigator->pushDialog(dialogButton, true);
+    ASSERT_TRUE(dialogButton->hasFocus());
+    auto *modalButton = new AppButton(QStringLiteral("modal"), [&] { ++modalTaps; });
+    ContextExtensions::showModal(root.page, new ModalContainer(modalButton, false));
+    ContextExtensions::currentModal()->animation()->setCurrentTime(300);
+    EXPECT_TRUE(modalButton->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(dialogButton, Qt::Key_Space); // aimed behind the modal: blocked
+    EXPECT_EQ(modalTaps, 1);
+    EXPECT_EQ(dialogTaps, 0);
+}
+
+TEST(ModalSlot, DismissDuringEntryPlaysBackFromWhereItStood)
+{
+    RootFixture root;
+    ContextExtensions::showModal(root.page, card(QStringLiteral("early")));
+    OverlayModal *modal = ContextExtensions::currentModal();
+    modal->animation()->setCurrentTime(60);
+    const double fade = modal->fade();
+    modal->dismiss();
+    EXPECT_EQ(modal->animation()->currentTime(), 60);
+    EXPECT_DOUBLE_EQ(modal->fade(), fade); // no jump to fully shown
+    modal->animation()->setCurrentTime(0);
+    EXPECT_EQ(ContextExtensions::currentModal(), nullptr);
+}

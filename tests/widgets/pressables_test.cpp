@@ -4,6 +4,8 @@
 #include "app/shared/widgets/buttons/hover_nudge.h"
 #include "app/shared/widgets/buttons/options_block.h"
 #include "app/shared/widgets/buttons/prompt_link_row.h"
+#include "app/shared/widgets/layout/desktop_scale.h"
+#include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/widgets/widget_test_helpers.h"
 
@@ -200,6 +202,36 @@ TEST(OptionsBlock, TrailingReplacesChevronAndRowsWithoutTapStillSlide)
     QCoreApplication::sendEvent(block.rows()[0], &enter);
     block.rows()[0]->animation()->setCurrentTime(250);
     EXPECT_DOUBLE_EQ(block.rows()[0]->t(), 1.0);
+}
+
+TEST(OptionsBlock, RowSpacingFollowsTheWidthClassThroughScaleChanges)
+{
+    // The rows' column rescales itself on every scale change; the tablet spacing must survive that.
+    QWidget window;
+    auto *scale = new DesktopScale(&window);
+    QList<OptionBlockItem> items;
+    for (const char *title : {"A", "B"})
+        items << OptionBlockItem{QString::fromLatin1(title), QStringLiteral("home"), [] {}, {}, {}, {}};
+    auto *page = new ScaledBox;
+    auto *block = new OptionsBlock(QStringLiteral("Settings"), items);
+    page->box()->addWidget(block);
+    page->box()->addStretch();
+    scale->setChild(page);
+    auto gap = [block] {
+        const QList<HoverNudge *> rows = block->rows();
+        return rows[1]->geometry().top() - rows[0]->geometry().bottom() - 1;
+    };
+    struct Row { QSize window; int gap; } rows[] = {
+        {QSize(1366, 768), 16}, {QSize(1000, 700), 14 /* 16 units at 0.85 */}, {QSize(500, 700), 10 /* 12 at 0.85 */},
+        {QSize(1366, 768), 16},
+    };
+    window.show();
+    for (const Row &r : rows) {
+        window.resize(r.window);
+        scale->setGeometry(window.rect());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(gap(), r.gap) << r.window.width();
+    }
 }
 
 TEST(AppLinearProgressBar, FillIsClampedShareOfTrack)

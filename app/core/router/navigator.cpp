@@ -14,7 +14,11 @@ Navigator::~Navigator()
     for (const QPointer<Route> &r : routes) {
         if (r && r->m_active) {
             r->m_active = false;
+            // Waiters may hear of it through a queued connection: the route outlives the navigator until
+            // the event loop has delivered that, instead of dying with it and leaving them waiting.
+            r->setParent(nullptr);
             emit r->closed(QVariant());
+            r->deleteLater();
         }
     }
     delete m_inputGuard;

@@ -40,9 +40,8 @@ void OptionRow::applySizes()
     if (auto *chevron = qobject_cast<AppIcon *>(m_trailing.data()); chevron && chevron->name() == QLatin1String("chevron_right"))
         chevron->setIconSize(tablet ? 28 : 20);
     m_title->setFontSize(tablet ? std::optional<double>(22) : std::nullopt);
-    // The space between icon and title is the third item of the row.
-    if (auto *space = box()->itemAt(1)->spacerItem())
-        space->changeSize(px(tablet ? 20 : 14), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    // The row's one fixed space sits between icon and title.
+    box()->setAllDesignSpacings(tablet ? 20 : 14);
     box()->invalidate();
 }
 
@@ -58,17 +57,22 @@ void OptionRow::setGlow(double t)
     update();
 }
 
+QPainterPath OptionRow::boxShape() const
+{
+    const double border = pxf(pick(3, 2));
+    QPainterPath shape;
+    const double radius = pxf(pick(20, 16));
+    shape.addRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), radius, radius);
+    return shape;
+}
+
 void OptionRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double radius = pxf(pick(20, 16));
     const double border = pxf(pick(3, 2));
-    QPainterPath shape;
-    const double shadowRoom = pxf(12) * m_t;
-    const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2 - shadowRoom * 0);
-    shape.addRoundedRect(box, radius, radius);
-    HoverNudge::shadow(this, m_t).paint(p, shape);
+    // The glow lies outside the row, so the column behind the rows paints it (OptionColumn).
+    const QPainterPath shape = boxShape();
     p.setPen(QPen(QColor::fromRgba(0xFFE2E8F0), border));
     p.setBrush(AppColors::white());
     p.drawPath(shape);
@@ -126,6 +130,28 @@ void OptionRow::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+namespace {
+// The column of rows; it paints each row's hover glow, which reaches beyond the row's own rectangle.
+class OptionColumn : public ScaledBox {
+public:
+    OptionColumn() : ScaledBox(QBoxLayout::TopToBottom) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (auto *nudge : findChildren<HoverNudge *>(Qt::FindDirectChildrenOnly)) {
+            auto *row = qobject_cast<OptionRow *>(nudge->child());
+            if (!row || row->glow() <= 0)
+                continue;
+            const QPainterPath shape = row->boxShape().translated(row->mapTo(this, QPoint(0, 0)));
+            HoverNudge::shadow(this, row->glow()).paint(p, shape);
+        }
+    }
+};
+} // namespace
+
 OptionsBlock::OptionsBlock(const QString &title, const QList<OptionBlockItem> &items, QWidget *parent)
     : ScaledBox(QBoxLayout::TopToBottom, parent)
 {
@@ -134,12 +160,14 @@ OptionsBlock::OptionsBlock(const QString &title, const QList<OptionBlockItem> &i
     m_title->setFontWeight(700);
     box()->addWidget(m_title);
     box()->addDesignSpacing(12);
-    m_column = new ScaledBox(QBoxLayout::TopToBottom);
+    m_column = new OptionColumn;
     for (const OptionBlockItem &item : items) {
         auto *row = new OptionRow(item);
-        auto *nudge = new HoverNudge([](HoverNudge *, double t, QWidget *child) {
+        auto *nudge = new HoverNudge([](HoverNudge *nudge, double t, QWidget *child) {
             if (auto *r = qobject_cast<OptionRow *>(child))
                 r->setGlow(t);
+            if (nudge->parentWidget())
+                nudge->parentWidget()->update(); // the glow is painted by the column
         }, row, static_cast<bool>(item.onTap));
         m_rows << nudge;
         m_column->box()->addWidget(nudge);
@@ -157,12 +185,9 @@ void OptionsBlock::applySizes()
     const bool tablet = isTablet();
     m_title->setFontSize(tablet ? std::optional<double>(24) : std::nullopt);
     box()->setDesignMargins(0, 0, 0, tablet ? 32 : 24);
-    if (auto *space = box()->itemAt(1)->spacerItem())
-        space->changeSize(0, px(tablet ? 16 : 12), QSizePolicy::Minimum, QSizePolicy::Fixed);
-    for (int i = 0; i < m_column->box()->count(); ++i) {
-        if (auto *space = m_column->box()->itemAt(i)->spacerItem())
-            space->changeSize(0, px(tablet ? 16 : 12), QSizePolicy::Minimum, QSizePolicy::Fixed);
-    }
+    // Design sizes, so each box keeps them when it rescales itself on a later scale change.
+    box()->setAllDesignSpacings(tablet ? 16 : 12);
+    m_column->box()->setAllDesignSpacings(tablet ? 16 : 12);
     m_block->setRadius(tablet ? 32 : 24);
     m_block->setDepth(tablet ? 6 : 4);
     m_block->setPadding(tablet ? QMarginsF(24, 24, 24, 12) : QMarginsF(16, 16, 16, 4));

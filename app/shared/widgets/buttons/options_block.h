@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPainterPath>
 #include <QPointer>
 
 #include <functional>
@@ -28,6 +29,9 @@ class OptionRow : public ScaledBox {
 public:
     explicit OptionRow(const OptionBlockItem &item, QWidget *parent = nullptr);
     void setGlow(double t);
+    double glow() const { return m_t; }
+    // The white box of the row (pixels, row coordinates).
+    QPainterPath boxShape() const;
     bool isPressed() const { return m_pressed; }
     bool hasOnTap() const { return static_cast<bool>(m_onTap); }
     AppText *titleLabel() const { return m_title; }

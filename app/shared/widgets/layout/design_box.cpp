@@ -35,6 +35,13 @@ void DesignBox::addDesignSpacing(double size)
     m_spaces.append({item, size});
 }
 
+void DesignBox::setAllDesignSpacings(double size)
+{
+    for (auto &space : m_spaces)
+        space.second = size;
+    rescale(m_scale);
+}
+
 void DesignBox::rescale(double scale)
 {
     m_scale = scale;

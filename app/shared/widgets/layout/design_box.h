@@ -18,6 +18,8 @@ public:
     void setDesignSpacing(double spacing);
     // A fixed space along the box's direction.
     void addDesignSpacing(double size);
+    // Gives every fixed space added with addDesignSpacing a new size (design units), kept across rescales.
+    void setAllDesignSpacings(double size);
     void rescale(double scale);
     double currentScale() const { return m_scale; }
 

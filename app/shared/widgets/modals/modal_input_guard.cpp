@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QVariant>
 #include <QWidget>
 
 ModalInputGuard::ModalInputGuard(QWidget *host, QWidget *front, QObject *parent)
@@ -14,9 +15,25 @@ ModalInputGuard::ModalInputGuard(QWidget *host, QWidget *front, QObject *parent)
 
 ModalInputGuard::~ModalInputGuard() { qApp->removeEventFilter(this); }
 
+namespace {
+// The modal layer (a widget marked "vzOverlay") that holds `w`, or null.
+const QWidget *overlayOf(const QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->property("vzOverlay").toBool())
+            return w;
+    }
+    return nullptr;
+}
+} // namespace
+
 bool ModalInputGuard::isBehind(const QWidget *w) const
 {
     if (!w || !m_host || !m_front || w == m_front || m_front->isAncestorOf(w))
+        return false;
+    // Modal layers always stand above the routes: a front that is not such a layer never guards against one
+    // (two guards would otherwise pass the focus back and forth without end).
+    if (!overlayOf(m_front) && overlayOf(w))
         return false;
     return w == m_host || m_host->isAncestorOf(w);
 }

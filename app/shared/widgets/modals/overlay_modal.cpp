@@ -150,10 +150,13 @@ void OverlayModal::dismiss()
         m_child->hide();
         setFocus(Qt::OtherFocusReason);
     }
+    const int at = qRound(m_progress * m_anim->duration());
     m_anim->stop();
     m_anim->setDirection(QAbstractAnimation::Backward);
-    m_anim->setCurrentTime(qRound(m_progress * m_anim->duration()));
+    // Starting a stopped backward animation rewinds it to its end: set the time afterwards, so a dismissal
+    // during the entry plays back from where the entry stood.
     m_anim->start();
+    m_anim->setCurrentTime(at);
 }
 
 void OverlayModal::paintEvent(QPaintEvent *)

@@ -23,6 +23,7 @@ SnackBarView::SnackBarView(const SnackBarRequest &request, bool centred, QWidget
     m_text->setTextAlign(centred ? Qt::AlignHCenter : Qt::AlignLeft);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setProperty("vzOverlay", true);
+    m_text->setVisible(false); // until the entry fade starts
 }
 
 QString SnackBarView::message() const { return m_text->text(); }
@@ -44,7 +45,14 @@ void SnackBarView::paintEvent(QPaintEvent *)
     const double r = pxf(theme().components.snackBar.radius);
     shape.addRoundedRect(QRectF(rect()), r, r);
     p.fillPath(shape, m_background);
+}
+
+void SnackBarView::setOpacity(double opacity)
+{
+    m_opacity = opacity;
+    // Shown and hidden here, never from the paint handler (which must not change the widget tree).
     m_text->setVisible(m_opacity > 0.01);
+    update();
 }
 
 SnackBarMessenger::SnackBarMessenger(QWidget *child, QWidget *parent) : ScaledWidget(parent) { setChild(child); }

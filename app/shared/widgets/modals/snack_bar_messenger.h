@@ -27,7 +27,7 @@ public:
     QString message() const;
     QColor backgroundColor() const { return m_background; }
     bool isCentred() const { return m_centred; }
-    void setOpacity(double opacity) { m_opacity = opacity; update(); }
+    void setOpacity(double opacity);
     int heightFor(int width) const;
 
 protected:

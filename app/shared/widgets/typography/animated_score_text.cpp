@@ -14,10 +14,10 @@ AnimatedScoreText::AnimatedScoreText(int value, double fontSize, QColor color, Q
     m_anim->setDuration(400);
     m_anim->setEasingCurve(QEasingCurve::Linear);
     connect(m_anim, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &v) { show(static_cast<int>(std::lround(v.toDouble()))); });
+            [this](const QVariant &v) { showNumber(static_cast<int>(std::lround(v.toDouble()))); });
 }
 
-void AnimatedScoreText::show(int v)
+void AnimatedScoreText::showNumber(int v)
 {
     m_shown = v;
     setText(QString::number(v));

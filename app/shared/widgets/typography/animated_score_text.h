@@ -19,5 +19,5 @@ private:
     int m_value;
     int m_shown;
     QVariantAnimation *m_anim;
-    void show(int v);
+    void showNumber(int v); // not "show": that would hide QWidget::show
 };
