@@ -1,7 +1,7 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 
 #include "app/core/theme/app_curves.h"
-#include "app/shared/widgets/layout/scale_context.h"
+#include "app/shared/widgets/layout/hosted_child.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 
 #include <QEvent>
@@ -22,17 +22,7 @@ AppPressedContainer::AppPressedContainer(QWidget *child, QColor color, QWidget *
 
 void AppPressedContainer::setChild(QWidget *child)
 {
-    if (m_child) {
-        m_child->removeEventFilter(this);
-        m_child->deleteLater();
-    }
-    m_child = child;
-    if (m_child) {
-        m_child->setParent(this);
-        m_child->installEventFilter(this);
-        m_child->show();
-        ScaleContext::broadcast(m_child);
-    }
+    HostedChild::replace(this, m_child, child);
     updateGeometry();
     placeChild();
 }

@@ -1,5 +1,6 @@
 #include "app/shared/widgets/layout/fit_to_height.h"
 
+#include "app/shared/widgets/layout/hosted_child.h"
 #include "app/shared/widgets/layout/scale_context.h"
 
 #include <QEvent>
@@ -14,17 +15,7 @@ FitToHeight::FitToHeight(QWidget *child, QWidget *parent) : ScaledWidget(parent)
 
 void FitToHeight::setChild(QWidget *child)
 {
-    if (m_child) {
-        m_child->removeEventFilter(this);
-        m_child->deleteLater();
-    }
-    m_child = child;
-    if (m_child) {
-        m_child->setParent(this);
-        m_child->installEventFilter(this);
-        m_child->show();
-        ScaleContext::broadcast(m_child);
-    }
+    HostedChild::replace(this, m_child, child);
     relayout();
 }
 

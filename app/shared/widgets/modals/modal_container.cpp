@@ -4,7 +4,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/buttons/pressable_widget.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
-#include "app/shared/widgets/layout/scale_context.h"
+#include "app/shared/widgets/layout/hosted_child.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -48,17 +48,7 @@ ModalContainer::ModalContainer(QWidget *child, bool showCloseButton, std::functi
 
 void ModalContainer::setContentWidget(QWidget *child)
 {
-    if (m_child) {
-        m_child->removeEventFilter(this);
-        m_child->deleteLater();
-    }
-    m_child = child;
-    if (m_child) {
-        m_child->setParent(this);
-        m_child->installEventFilter(this);
-        m_child->show();
-        ScaleContext::broadcast(m_child);
-    }
+    HostedChild::replace(this, m_child, child);
     if (m_close)
         m_close->raise();
     updateGeometry();
