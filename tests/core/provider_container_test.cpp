@@ -55,7 +55,8 @@ TEST_F(ProviderContainerTest, LazyCachedAndInvalidationDisposesDependents)
     EXPECT_EQ(derivedBuilds, 1);
 
     container.invalidate(baseProvider);
-    EXPECT_EQ(disposed, (QStringList{"base", "derived"}));
+    // Dependents go first, as on container disposal: their disposers may still use the dependency.
+    EXPECT_EQ(disposed, (QStringList{"derived", "base"}));
     EXPECT_FALSE(container.exists(derivedProvider));
     EXPECT_EQ(container.read(derivedProvider), 20);
     EXPECT_EQ(derivedBuilds, 2);
@@ -80,6 +81,29 @@ TEST_F(ProviderContainerTest, DisposalRunsEveryDisposerNewestFirst)
         container.read(derivedProvider);
     }
     EXPECT_EQ(disposed, (QStringList{"derived", "base"}));
+}
+
+TEST_F(ProviderContainerTest, ListenersCancelledMidNotificationOrOutlivingTheContainerAreSafe)
+{
+    ProviderContainer container;
+    QStringList calls;
+    Subscription second;
+    Subscription first = container.listen<int>(derivedProvider, [&](const int &v) {
+        calls << QStringLiteral("first %1").arg(v);
+        second.cancel(); // e.g. the first listener tears down the owner of the second
+    });
+    second = container.listen<int>(derivedProvider, [&](const int &v) { calls << QStringLiteral("second %1").arg(v); });
+    container.invalidate(baseProvider);
+    EXPECT_EQ(calls, (QStringList{"first 20"}));
+    EXPECT_EQ(container.read(derivedProvider), 20); // rebuilt at once because it is listened
+
+    Subscription outliving;
+    {
+        ProviderContainer shortLived;
+        outliving = shortLived.listen<int>(baseProvider, [](const int &) {});
+    }
+    outliving.cancel(); // must not touch the destroyed container
+    EXPECT_FALSE(outliving.active());
 }
 
 TEST_F(ProviderContainerTest, FutureProviderGoesFromLoadingToDataAndNotifiesListeners)

@@ -82,13 +82,21 @@ void ProviderContainer::addDependency(const ProviderBase *dependent, const Provi
 Subscription ProviderContainer::addListener(const ProviderBase &provider,
                                             std::function<void(const std::any &)> listener, bool fireImmediately)
 {
-    const std::any &value = valueOf(provider);
-    if (fireImmediately)
+    // A copy: the listener may invalidate the provider while it runs.
+    const std::any value = valueOf(provider);
+    if (fireImmediately) {
         listener(value);
+        (void)valueOf(provider); // rebuilt if the listener invalidated it
+    }
     const quint64 id = ++nextListenerId_;
     entries_[&provider].listeners.emplace(id, std::move(listener));
-    return Subscription([this, p = &provider, id]() {
-        if (auto it = entries_.find(p); it != entries_.end())
+    std::weak_ptr<ProviderContainer *> container = self_;
+    return Subscription([container, p = &provider, id]() {
+        auto self = container.lock();
+        if (!self)
+            return;
+        auto &entries = (*self)->entries_;
+        if (auto it = entries.find(p); it != entries.end())
             it->second.listeners.erase(id);
     });
 }
@@ -112,14 +120,13 @@ void ProviderContainer::setValue(const ProviderBase *provider, std::any value)
         observer->didUpdateProvider(*provider, oldText, provider->describe(it->second.value));
 
     // Dependents were built from the old value: dispose them (rebuilt on next use, or now when listened).
-    std::set<const ProviderBase *> rebuild;
+    Relisten relisten;
     const auto dependents = it->second.dependents;
     it->second.dependents.clear();
     for (const auto *dependent : dependents)
-        disposeEntry(dependent, rebuild);
+        disposeEntry(dependent, relisten);
     notifyListeners(provider);
-    for (const auto *p : rebuild)
-        notifyListeners(p);
+    rebuildListened(std::move(relisten));
 }
 
 void ProviderContainer::invalidate(const ProviderBase &provider)
@@ -127,21 +134,20 @@ void ProviderContainer::invalidate(const ProviderBase &provider)
     auto it = entries_.find(&provider);
     if (it == entries_.end())
         return;
-    std::set<const ProviderBase *> rebuild;
+    Relisten relisten;
     if (it->second.overridden) {
         // An override has no factory to rebuild from: only its dependents go.
         const auto dependents = it->second.dependents;
         it->second.dependents.clear();
         for (const auto *dependent : dependents)
-            disposeEntry(dependent, rebuild);
+            disposeEntry(dependent, relisten);
     } else {
-        disposeEntry(&provider, rebuild);
+        disposeEntry(&provider, relisten);
     }
-    for (const auto *p : rebuild)
-        notifyListeners(p);
+    rebuildListened(std::move(relisten));
 }
 
-void ProviderContainer::disposeEntry(const ProviderBase *provider, std::set<const ProviderBase *> &rebuild)
+void ProviderContainer::disposeEntry(const ProviderBase *provider, Relisten &relisten)
 {
     auto it = entries_.find(provider);
     if (it == entries_.end() || it->second.overridden)
@@ -151,6 +157,9 @@ void ProviderContainer::disposeEntry(const ProviderBase *provider, std::set<cons
     for (const auto *dependency : entry.dependencies)
         if (auto d = entries_.find(dependency); d != entries_.end())
             d->second.dependents.erase(provider);
+    // Dependents go first (as on container disposal): their disposers may still use this value.
+    for (const auto *dependent : entry.dependents)
+        disposeEntry(dependent, relisten);
     if (entry.ref) {
         auto disposers = std::move(entry.ref->disposers_);
         entry.ref->container_ = nullptr;
@@ -159,20 +168,29 @@ void ProviderContainer::disposeEntry(const ProviderBase *provider, std::set<cons
     }
     for (const auto &observer : observers_)
         observer->didDisposeProvider(*provider);
-    for (const auto *dependent : entry.dependents)
-        disposeEntry(dependent, rebuild);
-    // A listened value is rebuilt at once so its listeners see the new value; the listeners move along.
-    if (!entry.listeners.empty() && !disposed_) {
-        rebuild.erase(provider);
+    // A listened value is rebuilt once the whole cascade is disposed, so its listeners see the new value.
+    if (!entry.listeners.empty() && !disposed_)
+        relisten.emplace_back(provider, std::move(entry.listeners));
+}
+
+void ProviderContainer::rebuildListened(Relisten relisten)
+{
+    std::vector<const ProviderBase *> rebuilt;
+    for (auto &[provider, listeners] : relisten) {
+        if (disposed_)
+            return;
         try {
             (void)valueOf(*provider);
-            entries_[provider].listeners = std::move(entry.listeners);
-            rebuild.insert(provider);
+            auto &target = entries_[provider].listeners;
+            target.merge(listeners);
+            rebuilt.push_back(provider);
         } catch (const std::exception &e) {
             AppLogger::e(QStringLiteral("ProviderContainer: rebuilding ") + provider->displayName() + QStringLiteral(" failed"),
                          QString::fromUtf8(e.what()));
         }
     }
+    for (const auto *p : rebuilt)
+        notifyListeners(p);
 }
 
 void ProviderContainer::notifyListeners(const ProviderBase *provider)
@@ -182,8 +200,13 @@ void ProviderContainer::notifyListeners(const ProviderBase *provider)
         return;
     const std::any value = it->second.value;
     const auto listeners = it->second.listeners;
-    for (const auto &[id, listener] : listeners)
+    for (const auto &[id, listener] : listeners) {
+        // A listener cancelled by an earlier one (or the value disposed meanwhile) is not called any more.
+        auto live = entries_.find(provider);
+        if (disposed_ || live == entries_.end() || !live->second.listeners.count(id))
+            continue;
         runDispatched([&]() { listener(value); });
+    }
 }
 
 void ProviderContainer::dispose()
@@ -195,7 +218,7 @@ void ProviderContainer::dispose()
     for (const auto &[p, entry] : entries_)
         order.emplace_back(entry.order, p);
     std::sort(order.begin(), order.end(), [](auto &a, auto &b) { return a.first > b.first; });
-    std::set<const ProviderBase *> ignored;
+    Relisten ignored;
     for (const auto &[_, p] : order) {
         auto it = entries_.find(p);
         if (it == entries_.end())

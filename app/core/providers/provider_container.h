@@ -168,13 +168,15 @@ public:
 
 private:
     friend class Ref;
+    using Listeners = std::map<quint64, std::function<void(const std::any &)>>;
+    using Relisten = std::vector<std::pair<const ProviderBase *, Listeners>>;
     struct Entry {
         std::any value;
         bool overridden = false;
         std::shared_ptr<Ref> ref;
         std::set<const ProviderBase *> dependents;
         std::set<const ProviderBase *> dependencies;
-        std::map<quint64, std::function<void(const std::any &)>> listeners;
+        Listeners listeners;
         quint64 order = 0;
     };
 
@@ -183,7 +185,9 @@ private:
                              bool fireImmediately);
     void addDependency(const ProviderBase *dependent, const ProviderBase *dependency);
     void setValue(const ProviderBase *provider, std::any value);
-    void disposeEntry(const ProviderBase *provider, std::set<const ProviderBase *> &rebuild);
+    void disposeEntry(const ProviderBase *provider, Relisten &relisten);
+    // Rebuilds the listened values a disposal removed, hands them their listeners and notifies them.
+    void rebuildListened(Relisten relisten);
     void notifyListeners(const ProviderBase *provider);
 
     std::map<const ProviderBase *, Entry> entries_;
@@ -193,6 +197,8 @@ private:
     quint64 nextOrder_ = 0;
     quint64 nextListenerId_ = 0;
     bool disposed_ = false;
+    // Lets a Subscription that outlives the container cancel safely.
+    std::shared_ptr<ProviderContainer *> self_ = std::make_shared<ProviderContainer *>(this);
 };
 
 template <typename T>
