@@ -43,6 +43,7 @@ TEST(ValidatorsTest, EmailPatternIsValidAndMatchesTheIntendedAddresses)
         {"ada@@example.com", false},
         {"Ada@Example.COM", true},
         {" ada@example.com", false},
+        {"ada@example.com\n", false},
         {"ada@exa mple.com", false},
         {"adä@example.com", false},
     };

@@ -3,8 +3,9 @@
 const QRegularExpression &Validators::emailPattern()
 {
     // The local part's class is written [\w.-]: with the hyphen between \w and the dot the class is a
-    // range that the engine refuses, and every address would be rejected.
-    static const QRegularExpression pattern(QStringLiteral(R"(^[\w.-]+@([\w-]+\.)+[\w-]{2,4}$)"));
+    // range that the engine refuses, and every address would be rejected. \z, not $: "$" would also accept
+    // an address followed by a line break.
+    static const QRegularExpression pattern(QStringLiteral(R"(^[\w.-]+@([\w-]+\.)+[\w-]{2,4}\z)"));
     return pattern;
 }
 
