@@ -1,0 +1,31 @@
+#include "app/core/providers/session_providers.h"
+
+const Provider<std::shared_ptr<SessionEpoch>> sessionEpochProvider(
+    QStringLiteral("sessionEpochProvider"), [](Ref &) { return std::make_shared<SessionEpoch>(); });
+
+const Provider<std::shared_ptr<SessionLifecycleService>> sessionLifecycleServiceProvider(
+    QStringLiteral("sessionLifecycleServiceProvider"), [](Ref &) { return std::make_shared<SessionLifecycleService>(); });
+
+const Provider<SessionState> sessionStateProvider(QStringLiteral("sessionStateProvider"), [](Ref &ref) {
+    auto service = ref.watch(sessionLifecycleServiceProvider);
+    std::weak_ptr<Ref> weak = ref.weak_from_this();
+    auto connection = QObject::connect(service.get(), &SessionLifecycleService::stateChanged,
+                                       [weak](const SessionState &, const SessionState &current) {
+                                           if (auto r = weak.lock())
+                                               r->setSelf(current);
+                                       });
+    ref.onDispose([connection]() { QObject::disconnect(connection); });
+    return service->state();
+});
+
+const Provider<std::optional<QString>> sessionUserIdProvider(QStringLiteral("sessionUserIdProvider"), [](Ref &ref) {
+    // Listens rather than watches: a watched state change would rebuild this and everything that watches it.
+    std::weak_ptr<Ref> weak = ref.weak_from_this();
+    auto subscription = std::make_shared<Subscription>(ref.container().listen<SessionState>(
+        sessionStateProvider, [weak](const SessionState &state) {
+            if (auto r = weak.lock())
+                r->setSelf(state.userId);
+        }));
+    ref.onDispose([subscription]() { subscription->cancel(); });
+    return ref.read(sessionStateProvider).userId;
+});
