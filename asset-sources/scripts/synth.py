@@ -4,7 +4,7 @@
 usage: synth.py boom|notify|cut OUT.wav [args]
   boom OUT.wav              a low impact, 0.6 s
   notify OUT.wav            a two-note chime, 1.0 s
-  cut IN.wav OUT.wav START_S LENGTH_S   a slice of a WAV file (the piano loop's second pass)
+  cut IN.wav OUT.wav START_S LENGTH_S   a slice of a 16-bit WAV file, normalised (the piano loop's second pass)
 """
 import math
 import random
@@ -66,10 +66,16 @@ def notify():
 
 
 def cut(src, dst, start, length):
+    """Cuts the slice out and brings its loudest sample to the same level as the effects."""
     with wave.open(src, "rb") as r:
         params = r.getparams()
+        if params.sampwidth != 2:
+            sys.exit("synth: cut expects 16-bit samples")
         r.setpos(int(round(start * params.framerate)))
         frames = r.readframes(int(round(length * params.framerate)))
+    samples = struct.unpack(f"<{len(frames) // 2}h", frames)
+    gain = 0.89 * 32767 / max(1, max(abs(s) for s in samples))
+    frames = struct.pack(f"<{len(samples)}h", *(max(-32768, min(32767, int(round(s * gain)))) for s in samples))
     with wave.open(dst, "wb") as w:
         w.setnchannels(params.nchannels)
         w.setsampwidth(params.sampwidth)

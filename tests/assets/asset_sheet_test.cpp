@@ -65,12 +65,15 @@ void grid(QPainter &p, int &y, const QList<std::pair<QImage, QString>> &cells)
 
 QList<QImage> threeFrames(const QString &path)
 {
+    // GIFs are read in order only: step through and keep the first, middle and last frame.
     QMovie movie(AssetImages::resourcePath(path));
     QList<QImage> frames;
     const int count = movie.frameCount();
-    for (int index : {0, count / 2, count - 1}) {
-        movie.jumpToFrame(index);
-        frames << movie.currentImage();
+    movie.jumpToFrame(0);
+    for (int index = 0; index < count; ++index) {
+        if (index == 0 || index == count / 2 || index == count - 1)
+            frames << movie.currentImage();
+        movie.jumpToNextFrame();
     }
     return frames;
 }
