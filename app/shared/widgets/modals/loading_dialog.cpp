@@ -1,9 +1,10 @@
 #include "app/shared/widgets/modals/loading_dialog.h"
 
-#include "app/core/router/navigator.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/modals/dialog_route_view.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -42,6 +43,8 @@ private:
     QColor m_color;
     QVariantAnimation *m_anim;
 };
+
+QString loadingCardName() { return QStringLiteral("loadingDialogCard"); }
 
 class LoadingCardView : public ScaledBox {
 public:
@@ -86,8 +89,16 @@ Route *LoadingDialog::show(QWidget *context, const QString &title, const QString
         return nullptr;
     }
     auto *card = new LoadingCardView(title, message);
-    card->setObjectName(QStringLiteral("loadingDialogCard"));
+    card->setObjectName(loadingCardName());
     return nav->pushDialog(card, false);
+}
+
+void LoadingDialog::hide(QWidget *context, const RouteHandle &route)
+{
+    if (!context || !context->isVisible())
+        return;
+    if (Navigator *nav = Navigator::rootOf(context))
+        nav->removeRoute(route);
 }
 
 void LoadingDialog::hide(QWidget *context)
@@ -95,6 +106,14 @@ void LoadingDialog::hide(QWidget *context)
     if (!context || !context->isVisible())
         return;
     Navigator *nav = Navigator::rootOf(context);
-    if (nav && nav->canPop())
-        nav->pop();
+    if (!nav)
+        return;
+    const QList<Route *> routes = nav->routes();
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+        auto *view = qobject_cast<DialogRouteView *>((*it)->view());
+        if (view && view->content() && view->content()->objectName() == loadingCardName()) {
+            nav->removeRoute(*it);
+            return;
+        }
+    }
 }
