@@ -165,6 +165,7 @@ TEST(Navigator, TransparentDialogGivesItsContentTheWholeNavigator)
 {
     RootFixture root;
     Navigator *nav = root.navigator;
+    root.pageButton->clearFocus(); // the dialog takes the focus, and with it the button's ring
     const QImage before = root.window.grab().toImage();
     auto *picker = new QWidget;
     picker->setAttribute(Qt::WA_NoSystemBackground);

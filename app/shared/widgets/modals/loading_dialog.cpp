@@ -93,19 +93,27 @@ Route *LoadingDialog::show(QWidget *context, const QString &title, const QString
     return nav->pushDialog(card, false);
 }
 
+namespace {
+// The root navigator of `context` while the context is still part of it (its route has not been removed);
+// a page covered by a later page still is.
+Navigator *rootWhileMounted(QWidget *context)
+{
+    Navigator *nav = context ? Navigator::rootOf(context) : nullptr;
+    if (!nav || (context != nav && !Navigator::of(context)->routeOf(context)))
+        return nullptr;
+    return nav;
+}
+} // namespace
+
 void LoadingDialog::hide(QWidget *context, const RouteHandle &route)
 {
-    if (!context || !context->isVisible())
-        return;
-    if (Navigator *nav = Navigator::rootOf(context))
+    if (Navigator *nav = rootWhileMounted(context))
         nav->removeRoute(route);
 }
 
 void LoadingDialog::hide(QWidget *context)
 {
-    if (!context || !context->isVisible())
-        return;
-    Navigator *nav = Navigator::rootOf(context);
+    Navigator *nav = rootWhileMounted(context);
     if (!nav)
         return;
     const QList<Route *> routes = nav->routes();

@@ -11,9 +11,9 @@ class LoadingDialog {
 public:
     static Route *show(QWidget *context, const QString &title = QStringLiteral("Please Wait..."),
                        const QString &message = QStringLiteral("Getting things ready..."));
-    // Closes the loading route `route`, when `context` is still shown; never any other route.
+    // Closes the loading route `route`, while `context` is still on its navigator; never any other route.
     static void hide(QWidget *context, const RouteHandle &route);
-    // Closes the most recent loading route of the root navigator above `context`, when `context` is still
-    // shown; a page or dialog pushed over it stays.
+    // Closes the most recent loading route of the root navigator above `context`, while `context` is still on
+    // its navigator; a page or dialog pushed over it stays.
     static void hide(QWidget *context);
 };
