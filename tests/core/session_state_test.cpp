@@ -45,12 +45,15 @@ TEST(SessionStateTest, ServicePublishesSynchronouslyOnlyRealChanges)
 {
     SessionLifecycleService service;
     QList<std::pair<SessionState, SessionState>> seen;
-    QObject::connect(&service, &SessionLifecycleService::stateChanged,
+    int changes = 0;
+    QObject::connect(&service, &NotifierBase::stateChanged, [&]() { ++changes; });
+    QObject::connect(&service, &SessionLifecycleService::transitioned,
                      [&](const SessionState &previous, const SessionState &current) { seen.append({previous, current}); });
     const SessionState authenticating = state(SessionStatus::authenticating, "u1");
     service.setState(authenticating);
     service.setState(authenticating);
     ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(seen[0].first, SessionState::unauthenticated());
     EXPECT_EQ(seen[0].second, authenticating);
 }

@@ -9,11 +9,11 @@ const Provider<std::shared_ptr<SessionLifecycleService>> sessionLifecycleService
 const Provider<SessionState> sessionStateProvider(QStringLiteral("sessionStateProvider"), [](Ref &ref) {
     auto service = ref.watch(sessionLifecycleServiceProvider);
     std::weak_ptr<Ref> weak = ref.weak_from_this();
-    auto connection = QObject::connect(service.get(), &SessionLifecycleService::stateChanged,
-                                       [weak](const SessionState &, const SessionState &current) {
-                                           if (auto r = weak.lock())
-                                               r->setSelf(current);
-                                       });
+    SessionLifecycleService *source = service.get();
+    auto connection = QObject::connect(source, &NotifierBase::stateChanged, [weak, source]() {
+        if (auto r = weak.lock())
+            r->setSelf(source->state());
+    });
     ref.onDispose([connection]() { QObject::disconnect(connection); });
     return service->state();
 });

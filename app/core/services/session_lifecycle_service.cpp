@@ -1,16 +1,16 @@
 #include "app/core/services/session_lifecycle_service.h"
 
 SessionLifecycleService::SessionLifecycleService(SessionState initial, QObject *parent)
-    : QObject(parent), state_(std::move(initial))
+    : Notifier<SessionState>(std::move(initial), parent)
 {
 }
 
 void SessionLifecycleService::setState(SessionState next)
 {
-    if (next == state_)
+    const SessionState previous = state();
+    if (!Notifier<SessionState>::setState(std::move(next)))
         return;
-    const SessionState previous = std::exchange(state_, std::move(next));
-    // Copies: a listener may publish again while later listeners still run.
-    const SessionState current = state_;
-    emit stateChanged(previous, current);
+    // A copy: a listener may publish again while later listeners still run.
+    const SessionState current = state();
+    emit transitioned(previous, current);
 }

@@ -1,24 +1,19 @@
 #pragma once
 
 #include "app/core/services/session_state.h"
-
-#include <QObject>
+#include "app/core/utils/notifier.h"
 
 // The single owner of the signed-in identity: holds the session state and tells every watcher of each change,
-// synchronously.
-class SessionLifecycleService : public QObject {
+// synchronously (stateChanged, then transitioned with the previous and the new state).
+class SessionLifecycleService : public Notifier<SessionState> {
     Q_OBJECT
 public:
     explicit SessionLifecycleService(SessionState initial = SessionState::unauthenticated(), QObject *parent = nullptr);
 
-    const SessionState &state() const { return state_; }
     // Publishes `next` (an equal state publishes nothing). The session code's transitions go through it;
     // tests publish states with it directly.
     void setState(SessionState next);
 
 signals:
-    void stateChanged(const SessionState &previous, const SessionState &current);
-
-private:
-    SessionState state_;
+    void transitioned(const SessionState &previous, const SessionState &current);
 };
