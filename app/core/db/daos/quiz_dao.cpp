@@ -21,10 +21,18 @@ QCoro::Task<std::optional<QuizAttempt>> QuizDao::getThisWeeksAttempt(QDateTime n
     });
 }
 
+qint64 QuizDao::totalQuizPoints(DbSession &s)
+{
+    const auto rows = s.select(QStringLiteral("SELECT SUM(\"total_score\") AS total FROM \"quiz_attempts\";"));
+    return rows.empty() ? qint64(0) : SqlCodec<std::optional<qint64>>::read(rows.front().value(QStringLiteral("total")), QStringLiteral("total")).value_or(0);
+}
+
 QCoro::Task<qint64> QuizDao::getTotalQuizPoints()
 {
-    return db_.run([](DbSession &s) {
-        const auto rows = s.select(QStringLiteral("SELECT SUM(\"total_score\") AS total FROM \"quiz_attempts\";"));
-        return rows.empty() ? qint64(0) : SqlCodec<std::optional<qint64>>::read(rows.front().value(QStringLiteral("total")), QStringLiteral("total")).value_or(0);
-    });
+    return db_.run([](DbSession &s) { return totalQuizPoints(s); });
+}
+
+ValueStream<qint64> QuizDao::watchTotalQuizPoints()
+{
+    return db_.watch<qint64>({db_.quizAttempts().actualTableName()}, [](DbSession &s) { return totalQuizPoints(s); });
 }

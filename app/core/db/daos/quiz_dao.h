@@ -3,6 +3,7 @@
 #include "app/core/db/tables/quiz_attempt.h"
 #include "app/core/db/tables/quiz_attempts.h"
 #include "app/core/db/tables/quiz_attempts_companion.h"
+#include "app/core/utils/stream.h"
 
 #include <QDateTime>
 
@@ -11,6 +12,7 @@
 #include <optional>
 
 class AppDatabase;
+class DbSession;
 
 // Weekly-quiz attempts, one per week key.
 class QuizDao {
@@ -25,6 +27,9 @@ public:
     QCoro::Task<std::optional<QuizAttempt>> getThisWeeksAttempt(QDateTime now);
     // The sum of total_score over every attempt (0 when none has a score).
     QCoro::Task<qint64> getTotalQuizPoints();
+    // The same sum, again after every change of `quiz_attempts`.
+    ValueStream<qint64> watchTotalQuizPoints();
+    static qint64 totalQuizPoints(DbSession &session);
 
 private:
     AppDatabase &db_;

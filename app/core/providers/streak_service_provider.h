@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/core/providers/provider_container.h"
+#include "app/features/home/domain/services/streak_service.h"
+
+#include <memory>
+
+// The daily-streak service over the container's database and wall clock.
+extern const Provider<std::shared_ptr<StreakService>> streakServiceProvider;

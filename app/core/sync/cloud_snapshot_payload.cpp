@@ -1,0 +1,124 @@
+#include "app/core/sync/cloud_snapshot_payload.h"
+
+#include "app/core/exceptions/app_exception.h"
+#include "app/core/sync/json_fields.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace json_fields;
+
+namespace {
+
+// The list under `key` (none when missing or null), each entry read by `read`.
+template <typename Row, typename Read>
+std::optional<std::vector<Row>> readList(const QJsonObject &json, const QString &key, Read read)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isArray())
+        throw FormatException(QStringLiteral("\"%1\" is not a list").arg(key));
+    std::vector<Row> rows;
+    for (const QJsonValue &entry : value.toArray()) {
+        if (!entry.isObject())
+            throw FormatException(QStringLiteral("an entry of \"%1\" is not an object").arg(key));
+        rows.push_back(read(entry.toObject()));
+    }
+    return rows;
+}
+
+QString playedDatesText(const QJsonObject &streak)
+{
+    const QJsonValue value = streak.value(QStringLiteral("playedDates"));
+    if (value.isUndefined() || value.isNull())
+        return QStringLiteral("[]");
+    if (!value.isArray())
+        throw FormatException(QStringLiteral("\"playedDates\" is not a list"));
+    for (const QJsonValue &date : value.toArray())
+        if (!date.isString())
+            throw FormatException(QStringLiteral("an entry of \"playedDates\" is not a text"));
+    return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+CloudSnapshotPayload CloudSnapshotPayload::fromJson(const QJsonObject &json, const QDateTime &now)
+{
+    CloudSnapshotPayload payload;
+    if (auto maths = optionalObject(json, QStringLiteral("mathsProgress"))) {
+        MathsProgressData row;
+        row.id = -1;
+        row.totalXp = integer(*maths, QStringLiteral("totalXp"), 0);
+        row.highestStreak = integer(*maths, QStringLiteral("highestStreak"), 0);
+        row.gamesPlayed = integer(*maths, QStringLiteral("gamesPlayed"), 0);
+        row.lastModifiedLocal = now;
+        payload.mathsProgress = row;
+    }
+    if (auto ninja = optionalObject(json, QStringLiteral("ninjaProgress"))) {
+        NinjaProgressData row;
+        row.id = -1;
+        row.totalXp = integer(*ninja, QStringLiteral("totalXp"), 0);
+        row.highestStreak = integer(*ninja, QStringLiteral("highestStreak"), 0);
+        row.updatedAt = now;
+        row.lastModifiedLocal = now;
+        payload.ninjaProgress = row;
+    }
+    if (auto zuno = optionalObject(json, QStringLiteral("zunoProgress"))) {
+        ZunoProgressData row;
+        row.id = -1;
+        row.highestUnlockedSection = integer(*zuno, QStringLiteral("highestUnlockedSection"), 1);
+        row.lastModifiedLocal = now;
+        payload.zunoProgress = row;
+    }
+    if (auto streak = optionalObject(json, QStringLiteral("dailyStreak"))) {
+        DailyStreakData row;
+        row.id = -1;
+        row.currentStreak = integer(*streak, QStringLiteral("currentStreak"), 0);
+        row.longestStreak = integer(*streak, QStringLiteral("longestStreak"), 0);
+        row.lastPlayedDate = optionalText(*streak, QStringLiteral("lastPlayedDate"));
+        row.playedDates = playedDatesText(*streak);
+        row.lastModifiedLocal = now;
+        payload.dailyStreak = row;
+    }
+    payload.matchHistory = readList<MatchHistoryData>(json, QStringLiteral("matchHistory"), [&](const QJsonObject &m) {
+        MatchHistoryData row;
+        row.id = text(m, QStringLiteral("id"), QString());
+        row.gameType = text(m, QStringLiteral("gameType"), QString());
+        row.opponentName = text(m, QStringLiteral("opponentName"), QStringLiteral("Opponent"));
+        row.opponentAvatar = optionalText(m, QStringLiteral("opponentAvatar"));
+        row.result = text(m, QStringLiteral("result"), QStringLiteral("tie"));
+        row.playerScore = optionalInteger(m, QStringLiteral("playerScore"));
+        row.opponentScore = optionalInteger(m, QStringLiteral("opponentScore"));
+        row.xpEarned = integer(m, QStringLiteral("xpEarned"), 0);
+        row.playedAt = dateTime(m, QStringLiteral("playedAt"), now);
+        row.syncStatus = QStringLiteral("synced");
+        return row;
+    });
+    payload.quizAttempts = readList<QuizAttempt>(json, QStringLiteral("quizAttempts"), [&](const QJsonObject &q) {
+        QuizAttempt row;
+        row.id = -1;
+        row.weekId = text(q, QStringLiteral("weekId"), QString());
+        row.ageCategory = text(q, QStringLiteral("ageCategory"), QString());
+        row.answersJson = text(q, QStringLiteral("answersJson"), QStringLiteral("[]"));
+        row.startedAt = dateTime(q, QStringLiteral("startedAt"), now);
+        row.submittedAt = dateTime(q, QStringLiteral("submittedAt"), now);
+        row.correctAnswers = integer(q, QStringLiteral("correctAnswers"), 0);
+        row.totalQuestions = integer(q, QStringLiteral("totalQuestions"), 0);
+        row.baseScore = integer(q, QStringLiteral("baseScore"), 0);
+        row.speedBonus = integer(q, QStringLiteral("speedBonus"), 0);
+        row.totalScore = integer(q, QStringLiteral("totalScore"), 0);
+        row.timeTakenSeconds = integer(q, QStringLiteral("timeTakenSeconds"), 0);
+        row.syncStatus = QStringLiteral("synced");
+        return row;
+    });
+    payload.zunoLevelProgress =
+        readList<ZunoLevelProgressData>(json, QStringLiteral("zunoLevelProgress"), [&](const QJsonObject &z) {
+            ZunoLevelProgressData row;
+            row.levelId = integer(z, QStringLiteral("levelId"), 0);
+            row.starsEarned = integer(z, QStringLiteral("starsEarned"), 0);
+            row.lastModifiedLocal = now;
+            return row;
+        });
+    return payload;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/core/db/tables/daily_streak_data.h"
+#include "app/core/db/tables/match_history_data.h"
+#include "app/core/db/tables/maths_progress_data.h"
+#include "app/core/db/tables/ninja_progress_data.h"
+#include "app/core/db/tables/quiz_attempt.h"
+#include "app/core/db/tables/zuno_level_progress_data.h"
+#include "app/core/db/tables/zuno_progress_data.h"
+#include "app/core/sync/bulk_sync_payload.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <vector>
+
+class AppDatabase;
+class DbSession;
+
+// What a push finds waiting for upload, read on the database thread.
+struct PendingSync {
+    std::optional<MathsProgressData> maths;
+    std::optional<NinjaProgressData> ninja;
+    std::optional<ZunoProgressData> zuno;
+    std::vector<ZunoLevelProgressData> zunoLevels;
+    std::optional<DailyStreakData> streak;
+    std::vector<QuizAttempt> quizzes;
+    std::vector<MatchHistoryData> matches;
+
+    bool empty() const;
+    // "mathsToSync=true, ninjaToSync=false, ..." for the push log line.
+    QString reasons() const;
+    BulkSyncPayload toPayload() const;
+
+    // A progress row waits for upload when it was never uploaded or changed after its last upload.
+    static bool isPending(const QDateTime &lastModified, const std::optional<QDateTime> &lastSynced);
+    // Reads the pending rows in the push order (creating the single rows that are missing, as the DAOs do).
+    static PendingSync collect(DbSession &session, const AppDatabase &db);
+    // Stamps what was pushed: the upload stamp of the pushed progress rows, "synced" for the pushed matches.
+    // No other column changes.
+    static void stamp(DbSession &session, const AppDatabase &db, const PendingSync &pushed, const QDateTime &stampTime);
+    // The upload stamp written for a push whose stamp time is `time`: cut to whole seconds, minus one second.
+    // Stored times are whole seconds, so a row changed within the stamp's own second still reads as newer.
+    static QDateTime uploadStamp(const QDateTime &time);
+};

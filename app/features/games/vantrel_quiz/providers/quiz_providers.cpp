@@ -1,0 +1,11 @@
+#include "app/features/games/vantrel_quiz/providers/quiz_providers.h"
+
+#include "app/core/providers/api_client_providers.h"
+
+const Provider<std::shared_ptr<QuizRemoteDataSource>> quizRemoteDataSourceProvider(
+    QStringLiteral("quizRemoteDataSourceProvider"),
+    [](Ref &ref) { return std::make_shared<QuizRemoteDataSource>(ref.read(apiClientProvider)); });
+
+const Provider<std::shared_ptr<QuizRepositoryImpl>> quizRepositoryProvider(
+    QStringLiteral("quizRepositoryProvider"),
+    [](Ref &ref) { return std::make_shared<QuizRepositoryImpl>(ref.read(quizRemoteDataSourceProvider)); });
