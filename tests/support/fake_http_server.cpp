@@ -205,6 +205,7 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
     RecordedRequest recorded;
     recorded.method = methodName(request.method());
     recorded.path = request.url().path();
+    recorded.rawPath = request.url().path(QUrl::FullyEncoded);
     recorded.query = request.query();
     recorded.rawQuery = request.url().query(QUrl::FullyEncoded).toLatin1();
     recorded.headers = request.headers();

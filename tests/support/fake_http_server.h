@@ -25,6 +25,7 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 struct RecordedRequest {
     QString method; // upper case
     QString path;   // without the query
+    QString rawPath; // the same as it travelled, percent-encoding kept
     QUrlQuery query;
     QByteArray rawQuery; // as sent, percent-encoding included
     HeaderList headers;

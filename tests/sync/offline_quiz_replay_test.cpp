@@ -119,7 +119,7 @@ TEST_F(OfflineQuizReplayTest, AMissingAttemptIdOnlyWarnsAndAnIdIsOnePathSegment)
     QStringList paths;
     for (const RecordedRequest &r : server.requests())
         if (r.path.startsWith("/quiz/"))
-            paths << r.path;
+            paths << r.rawPath;
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding("a/../b"));
     EXPECT_EQ(paths, (QStringList{"/quiz/attempt/" + segment + "/answer", "/quiz/attempt/" + segment + "/finish"}));
     EXPECT_EQ(status(), "synced");
