@@ -1,0 +1,98 @@
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
+
+#include <QAccessibleWidget>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+constexpr const char *roleProperty = "vzA11yRole";
+constexpr const char *selectedProperty = "vzA11ySelected";
+constexpr const char *checkedProperty = "vzA11yChecked";
+constexpr const char *hiddenProperty = "vzA11yHidden";
+
+class KitAccessibleWidget : public QAccessibleWidget {
+public:
+    explicit KitAccessibleWidget(QWidget *w)
+        : QAccessibleWidget(w, static_cast<QAccessible::Role>(w->property(roleProperty).toInt()))
+    {
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const QVariant selected = widget()->property(selectedProperty);
+        if (selected.isValid()) {
+            s.selectable = true;
+            s.selected = selected.toBool();
+        }
+        const QVariant checked = widget()->property(checkedProperty);
+        if (checked.isValid()) {
+            s.checkable = true;
+            s.checked = checked.toBool();
+        }
+        if (widget()->property(hiddenProperty).toBool())
+            s.invisible = true;
+        return s;
+    }
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    if (w && w->property(roleProperty).isValid())
+        return new KitAccessibleWidget(w);
+    return nullptr;
+}
+
+void ensureFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void notify(QWidget *widget)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.selected = changed.checked = true;
+    QAccessibleStateChangeEvent ev(widget, changed);
+    QAccessible::updateAccessibility(&ev);
+}
+} // namespace
+
+void KitAccessibility::setRole(QWidget *widget, QAccessible::Role role)
+{
+    ensureFactory();
+    widget->setProperty(roleProperty, static_cast<int>(role));
+}
+
+void KitAccessibility::setSelected(QWidget *widget, bool selected)
+{
+    ensureFactory();
+    if (!widget->property(roleProperty).isValid())
+        widget->setProperty(roleProperty, static_cast<int>(QAccessible::Button));
+    widget->setProperty(selectedProperty, selected);
+    notify(widget);
+}
+
+void KitAccessibility::setChecked(QWidget *widget, bool checked)
+{
+    ensureFactory();
+    if (!widget->property(roleProperty).isValid())
+        widget->setProperty(roleProperty, static_cast<int>(QAccessible::CheckBox));
+    widget->setProperty(checkedProperty, checked);
+    notify(widget);
+}
+
+void KitAccessibility::hide(QWidget *widget)
+{
+    ensureFactory();
+    if (!widget->property(roleProperty).isValid())
+        widget->setProperty(roleProperty, static_cast<int>(QAccessible::StaticText));
+    widget->setProperty(hiddenProperty, true);
+}
+
+bool KitAccessibility::isHidden(const QWidget *widget) { return widget && widget->property(hiddenProperty).toBool(); }
