@@ -1,3 +1,4 @@
+#include "app/core/config/asset_images.h"
 #include "app/core/constants/app_images.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ TEST(AppImages, KeyRoundTripAndOrder)
     EXPECT_EQ(AppImages::avatarKey(11), QStringLiteral("avatar_12"));
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(AppImages::getAvatar(AppImages::avatarKey(i)), AppImages::avatars().at(i)) << i;
+    for (const QString &path : AppImages::avatars())
+        EXPECT_FALSE(AssetImages::pixmap(path).isNull()) << path.toStdString(); // every result loads
     EXPECT_EQ(AppImages::parseKeyNumber(QStringLiteral("2147483647")), 2147483647);
     EXPECT_EQ(AppImages::parseKeyNumber(QStringLiteral("-2147483648")), -2147483647 - 1);
     EXPECT_EQ(AppImages::parseKeyNumber(QStringLiteral("2147483648")), std::nullopt);

@@ -99,12 +99,15 @@ TEST(AppTextField, ValidationOutlinesAndMessages)
     auto *ok = fx.add({.hint = QStringLiteral("Other"), .validator = required(QStringLiteral("x"))});
     ok->controller()->setText(QStringLiteral("filled"));
     fx.show();
+    if (QApplication::focusWidget())
+        QApplication::focusWidget()->clearFocus(); // the window gives its first field focus when shown
     const AppTheme t = AppTheme::lightTheme();
     EXPECT_EQ(name->currentOutline(), (InputOutline{1, t.dividerColor}));
     EXPECT_FALSE(fx.form->validate());
     EXPECT_EQ(fx.form->invalidFields(), (QList<AppTextField *>{name, mail})); // every invalid field is reported
     EXPECT_EQ(name->errorText(), QStringLiteral("Enter your name"));
     EXPECT_EQ(name->currentOutline(), (InputOutline{1, t.colorScheme.error}));
+    EXPECT_TRUE(name->findChild<AppText *>()->isVisible());
     name->editor()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(name->currentOutline(), (InputOutline{2, t.colorScheme.error}));
     mail->editor()->setFocus(Qt::MouseFocusReason);

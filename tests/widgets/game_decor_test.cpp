@@ -110,6 +110,7 @@ TEST(SharedElementFlight, FliesBetweenTheRectanglesAndLeavesNothing)
     RootFixture root;
     auto *card = new QWidget(root.page);
     card->setGeometry(40, 300, 200, 120);
+    card->show();
     SharedElement::setTag(card, QStringLiteral("game_card_ZUNO"));
     const QHash<QString, QRect> before = SharedElementFlight::capture(root.page, root.navigator);
     auto *next = new ScaledBox;

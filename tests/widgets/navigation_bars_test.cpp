@@ -64,11 +64,11 @@ TEST(NavigationBars, PressAndDragOffCancels)
     pressInWindow(&root.window, centre);
     EXPECT_TRUE(home->isPressed());
     EXPECT_DOUBLE_EQ(home->targetOffset(), NavbarTab::ledgeDepth); // the selected tab sinks onto its ledge
-    moveInWindow(&root.window, centre + QPoint(0, 200));
+    moveInWindow(&root.window, centre + QPoint(0, -150));
     EXPECT_FALSE(home->isPressed());
     settle(home);
     EXPECT_DOUBLE_EQ(home->faceOffset(), 0);
-    releaseInWindow(&root.window, centre + QPoint(0, 200));
+    releaseInWindow(&root.window, centre + QPoint(0, -150));
     EXPECT_TRUE(log.isEmpty());
     clickInWindow(&root.window, bar->tabs()[2]->mapTo(&root.window, bar->tabs()[2]->rect().center()));
     EXPECT_EQ(log, QStringList{QStringLiteral("Profile")});

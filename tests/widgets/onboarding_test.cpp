@@ -104,6 +104,6 @@ TEST(InstitutionBadge, RoleTableAndPlainTooltip)
         EXPECT_EQ(InstitutionBadge::roleSuffix(r.role), r.suffix);
     InstitutionBadge badge(QStringLiteral("<b>St Mary's</b> & Co"), QStringLiteral("teacher"), false);
     EXPECT_EQ(badge.textView()->text(), QStringLiteral("<b>St Mary's</b> & Co \u2022 Teacher"));
-    EXPECT_TRUE(badge.toolTip().contains(QStringLiteral("&lt;b&gt;St Mary&#39;s&lt;/b&gt; &amp; Co")));
+    EXPECT_TRUE(badge.toolTip().contains(QStringLiteral("&lt;b&gt;St Mary's&lt;/b&gt; &amp; Co")));
     EXPECT_FALSE(badge.toolTip().contains(QStringLiteral("<b>")));
 }

@@ -108,6 +108,7 @@ TEST(AnimatedSunburst, CacheBuiltOncePerSizeAndFramesOnlyTurn)
     EXPECT_EQ(sun->cacheBuilds(), 1);
     sun->animation()->setCurrentTime(10000); // a quarter turn
     EXPECT_DOUBLE_EQ(sun->turnDegrees(), 90);
+    sun->animation()->setCurrentTime(4500); // rays repeat every 18 degrees: 40.5 shows a new picture
     EXPECT_NE(sun->grab().toImage(), first);
     sun->setGeometry(0, 0, 500, 300);
     sun->grab();

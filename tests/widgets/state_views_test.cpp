@@ -59,7 +59,9 @@ TEST(AppShimmer, SweepColoursAtTheStartMiddleAndEnd)
     EXPECT_EQ(bar->colorAt(QPointF(0.6 * 300, 0.6 * 20), 0.5), base);
     // Painted pixels follow: corners stay transparent (radius 8), the middle shows the sweep.
     bar->animation()->setCurrentTime(750);
-    const QImage img = bar->grab().toImage();
+    QImage img(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    bar->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(img.pixelColor(90, 6).rgb(), light.rgb());
     EXPECT_EQ(bar->maskBuilds(), 1);
@@ -70,6 +72,8 @@ TEST(AppShimmer, SweepColoursAtTheStartMiddleAndEnd)
     auto *wide = AppShimmer::box(12);
     column->box()->addWidget(wide);
     column->setGeometry(0, 40, 300, 40);
+    column->show();
+    column->box()->activate();
     EXPECT_EQ(wide->width(), 300);
     EXPECT_EQ(wide->height(), 12);
 }

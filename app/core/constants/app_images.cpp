@@ -1,5 +1,7 @@
 #include "app/core/constants/app_images.h"
 
+#include "app/core/config/asset_images.h"
+
 #include <limits>
 
 const QStringList &AppImages::avatars()
@@ -7,7 +9,7 @@ const QStringList &AppImages::avatars()
     static const QStringList list = [] {
         QStringList l;
         for (int i = 1; i <= avatarCount; ++i)
-            l << QStringLiteral("assets/avatars/avatar_%1.png").arg(i);
+            l << AssetImages::avatar(i);
         return l;
     }();
     return list;

@@ -17,8 +17,6 @@ public:
     static QString avatarKey(int position);
     // The picture for a key; "avatar_1" for an absent key and any key whose number is not 2..12.
     static QString getAvatar(const std::optional<QString> &key);
-    // The resource path (":/assets/...") of an asset path.
-    static QString resourcePath(const QString &assetPath) { return QStringLiteral(":/") + assetPath; }
     // The number a key stands for: "avatar_" removed everywhere, surrounding blanks ignored, an optional sign,
     // ASCII digits only, within 32 bits; none when the rest is not such an integer.
     static std::optional<int> parseKeyNumber(const QString &key);

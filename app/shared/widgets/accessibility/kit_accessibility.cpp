@@ -61,37 +61,44 @@ void notify(QWidget *widget)
     QAccessibleStateChangeEvent ev(widget, changed);
     QAccessible::updateAccessibility(&ev);
 }
-} // namespace
 
-void KitAccessibility::setRole(QWidget *widget, QAccessible::Role role)
+// Sets the role once; a description Qt made for the widget before (a generic one) is dropped so that the
+// next query builds ours.
+void adoptRole(QWidget *widget, QAccessible::Role role)
 {
     ensureFactory();
+    const bool first = !widget->property(roleProperty).isValid();
     widget->setProperty(roleProperty, static_cast<int>(role));
+    if (!first)
+        return;
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        iface && !dynamic_cast<KitAccessibleWidget *>(iface))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
+} // namespace
+
+void KitAccessibility::setRole(QWidget *widget, QAccessible::Role role) { adoptRole(widget, role); }
 
 void KitAccessibility::setSelected(QWidget *widget, bool selected)
 {
-    ensureFactory();
     if (!widget->property(roleProperty).isValid())
-        widget->setProperty(roleProperty, static_cast<int>(QAccessible::Button));
+        adoptRole(widget, QAccessible::Button);
     widget->setProperty(selectedProperty, selected);
     notify(widget);
 }
 
 void KitAccessibility::setChecked(QWidget *widget, bool checked)
 {
-    ensureFactory();
     if (!widget->property(roleProperty).isValid())
-        widget->setProperty(roleProperty, static_cast<int>(QAccessible::CheckBox));
+        adoptRole(widget, QAccessible::CheckBox);
     widget->setProperty(checkedProperty, checked);
     notify(widget);
 }
 
 void KitAccessibility::hide(QWidget *widget)
 {
-    ensureFactory();
     if (!widget->property(roleProperty).isValid())
-        widget->setProperty(roleProperty, static_cast<int>(QAccessible::StaticText));
+        adoptRole(widget, QAccessible::StaticText);
     widget->setProperty(hiddenProperty, true);
 }
 

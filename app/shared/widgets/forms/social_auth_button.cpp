@@ -1,7 +1,7 @@
 #include "app/shared/widgets/forms/social_auth_button.h"
 #include "app/core/theme/app_theme.h"
 
-#include "app/core/config/app_assets.h"
+#include "app/shared/widgets/images/asset_image.h"
 #include "app/core/theme/app_fonts.h"
 
 #include <QFontMetricsF>
@@ -12,8 +12,7 @@ SocialAuthButton::SocialAuthButton(const QString &label, const QString &image, s
                                    bool isLoading, QWidget *parent, SocialAuthButtonTheme look)
     : PressableWidget(parent), m_label(label), m_action(std::move(onTap)), m_loading(isLoading), m_look(look)
 {
-    AppAssets::ensureLoaded();
-    m_image.load(QStringLiteral(":/") + image);
+    m_image = AssetImage::load(image);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(label);
     setLoading(isLoading);

@@ -1,7 +1,7 @@
 #include "app/shared/widgets/game/game_sliver_header_delegate.h"
 #include "app/core/theme/app_theme.h"
 
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/shared/widgets/animations/shared_element.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
@@ -136,7 +136,7 @@ void GameSliverHeaderDelegate::back()
         if (n.pop)
             n.pop();
         else if (nav)
-            nav->pop();
+            nav->maybePop();
         return;
     }
     if (n.go)

@@ -1,17 +1,12 @@
 #include "app/shared/widgets/images/asset_image.h"
 
-#include "app/core/config/app_assets.h"
-#include "app/core/utils/app_logger.h"
+#include "app/core/config/asset_images.h"
 
 #include <QPainter>
 
 QPixmap AssetImage::load(const QString &assetPath)
 {
-    AppAssets::ensureLoaded();
-    QPixmap p;
-    if (!assetPath.isEmpty() && !p.load(QStringLiteral(":/") + assetPath))
-        AppLogger::w(QStringLiteral("AssetImage: missing asset %1").arg(assetPath));
-    return p;
+    return assetPath.isEmpty() ? QPixmap() : AssetImages::pixmap(assetPath);
 }
 
 AssetImage::AssetImage(const QString &assetPath, double height, QWidget *parent)

@@ -7,7 +7,7 @@
 #include <optional>
 
 // A picture from the compiled-in assets at a height in design units, its width following its aspect ratio
-// (or inside a square box when `fitSquare` is set). A missing asset draws nothing (and is logged).
+// (or inside a square box when `fitSquare` is set). A missing asset draws nothing.
 class AssetImage : public ScaledWidget {
     Q_OBJECT
 public:

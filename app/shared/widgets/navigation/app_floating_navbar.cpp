@@ -117,7 +117,7 @@ bool AppFloatingNavbar::forwardPointer(QEvent *event)
     QPointer<QWidget> target = m_forwardTarget;
     if (!target)
         return false;
-    const QPointF local = target->mapFrom(this, pos);
+    const QPointF local = target->mapFromGlobal(mapToGlobal(pos));
     if (type == QEvent::Wheel) {
         auto *w = static_cast<QWheelEvent *>(event);
         QWheelEvent copy(local, w->globalPosition(), w->pixelDelta(), w->angleDelta(), w->buttons(), w->modifiers(),

@@ -1,6 +1,6 @@
 #include "app/shared/widgets/navigation/app_header.h"
 
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -34,9 +34,9 @@ void AppHeader::back()
         action();
         return;
     }
-    Navigator *nav = Navigator::of(this);
-    if (nav && nav->canPop())
-        nav->pop();
+    // A back request: the page may refuse it and act instead; with nothing to pop nothing happens.
+    if (Navigator *nav = Navigator::of(this))
+        nav->maybePop();
 }
 
 QMargins AppHeader::outerPadding() const
