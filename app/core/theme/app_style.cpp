@@ -1,6 +1,7 @@
 #include "app/core/theme/app_style.h"
 
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/focus_styles.h"
 #include "app/core/theme/theme_scope.h"
 #include "app/shared/widgets/layout/scale_context.h"
 
@@ -47,6 +48,7 @@ void AppStyle::install(QWidget *root, const AppTheme &theme)
     root->setFont(AppFonts::font(body.fontFamily, body.fontSize, body.fontWeight));
     if (!dynamic_cast<AppStyle *>(QApplication::style()))
         QApplication::setStyle(new AppStyle(theme));
+    FocusStyles::trackFocusSources();
 }
 
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
