@@ -6,7 +6,6 @@
 
 namespace {
 constexpr const char *roleProperty = "vzA11yRole";
-constexpr const char *selectedProperty = "vzA11ySelected";
 constexpr const char *checkedProperty = "vzA11yChecked";
 constexpr const char *hiddenProperty = "vzA11yHidden";
 
@@ -19,11 +18,6 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        const QVariant selected = widget()->property(selectedProperty);
-        if (selected.isValid()) {
-            s.selectable = true;
-            s.selected = selected.toBool();
-        }
         const QVariant checked = widget()->property(checkedProperty);
         if (checked.isValid()) {
             s.checkable = true;
@@ -57,7 +51,7 @@ void notify(QWidget *widget)
     if (!QAccessible::isActive())
         return;
     QAccessible::State changed;
-    changed.selected = changed.checked = true;
+    changed.checked = true;
     QAccessibleStateChangeEvent ev(widget, changed);
     QAccessible::updateAccessibility(&ev);
 }
@@ -78,14 +72,6 @@ void adoptRole(QWidget *widget, QAccessible::Role role)
 } // namespace
 
 void KitAccessibility::setRole(QWidget *widget, QAccessible::Role role) { adoptRole(widget, role); }
-
-void KitAccessibility::setSelected(QWidget *widget, bool selected)
-{
-    if (!widget->property(roleProperty).isValid())
-        adoptRole(widget, QAccessible::Button);
-    widget->setProperty(selectedProperty, selected);
-    notify(widget);
-}
 
 void KitAccessibility::setChecked(QWidget *widget, bool checked)
 {

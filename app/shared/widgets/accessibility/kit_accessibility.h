@@ -4,12 +4,11 @@
 
 class QWidget;
 
-// What assistive technology is told about a painted kit control: its role, and its selected or checked
-// state, which Qt's generic widget description cannot know.
+// What assistive technology is told about a painted kit control that is no plain pressable: its role and
+// checked state (a switch), or that it is left out (a caption its field already announces).
 class KitAccessibility {
 public:
     static void setRole(QWidget *widget, QAccessible::Role role);
-    static void setSelected(QWidget *widget, bool selected);
     static void setChecked(QWidget *widget, bool checked);
     // Leaves `widget` out of what assistive technology reads (a caption that its field already announces).
     static void hide(QWidget *widget);

@@ -34,7 +34,7 @@ void AppFloatingNavbar::setSelectedIndex(int index)
 {
     m_selected = index;
     for (int i = 0; i < m_tabs.size(); ++i)
-        m_tabs[i]->setSelected(i == index); // −1 or past the end selects nothing
+        m_tabs[i]->select(i == index); // −1 or past the end selects nothing
 }
 
 QSizeF AppFloatingNavbar::rowSize() const

@@ -38,7 +38,7 @@ void AppSideNavbar::runItem(int index)
 void AppSideNavbar::setSelectedIndex(int index)
 {
     for (int i = 0; i < m_tabs.size(); ++i)
-        m_tabs[i]->setSelected(i == index);
+        m_tabs[i]->select(i == index);
 }
 
 void AppSideNavbar::setOpaque(bool opaque)

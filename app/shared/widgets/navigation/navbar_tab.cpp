@@ -3,7 +3,6 @@
 
 #include "app/core/theme/app_curves.h"
 #include "app/core/theme/app_fonts.h"
-#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/clippers/smooth_rect.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -47,46 +46,45 @@ void animateTo(QVariantAnimation *a, double current, double target, int ms, cons
 } // namespace
 
 NavbarTab::NavbarTab(Kind kind, const QString &icon, const QString &label, bool selected, QColor highlight, QWidget *parent)
-    : PressableWidget(parent), m_kind(kind), m_icon(icon), m_label(label), m_selected(selected), m_highlight(highlight)
+    : PressableWidget(parent), m_kind(kind), m_icon(icon), m_label(label), m_highlight(highlight)
 {
+    setSelected(selected);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_ledge = targetLedge();
     m_offset = 0;
     m_inset = targetInset();
-    m_labelT = m_kind == Kind::side || m_selected ? 1 : 0;
+    m_labelT = m_kind == Kind::side || selected ? 1 : 0;
     m_ledgeAnim = makeAnim(this, &m_ledge, this, false);
     m_offsetAnim = makeAnim(this, &m_offset, this, false);
     m_insetAnim = makeAnim(this, &m_inset, this, true);
     m_labelAnim = makeAnim(this, &m_labelT, this, true);
     setAccessibleName(label);
-    KitAccessibility::setSelected(this, selected);
 }
 
 QList<QVariantAnimation *> NavbarTab::animations() const { return {m_ledgeAnim, m_offsetAnim, m_insetAnim, m_labelAnim}; }
 
-void NavbarTab::setSelected(bool selected)
+void NavbarTab::select(bool selected)
 {
-    if (selected == m_selected)
+    if (selected == isSelected())
         return;
-    m_selected = selected;
-    KitAccessibility::setSelected(this, selected);
+    setSelected(selected);
     retarget();
     updateGeometry();
     update();
 }
 
-double NavbarTab::targetLedge() const { return m_selected ? ledgeDepth : 0; }
+double NavbarTab::targetLedge() const { return isSelected() ? ledgeDepth : 0; }
 
 double NavbarTab::targetOffset() const
 {
     if (isPressed())
         return targetLedge(); // the selected tab sinks onto its ledge; an unselected one has none
-    if (m_kind == Kind::side && isHovered() && !m_selected)
+    if (m_kind == Kind::side && isHovered() && !isSelected())
         return -hoverRise;
     return 0;
 }
 
-double NavbarTab::targetInset() const { return m_kind == Kind::floating ? (m_selected ? 8 : 4) : 0; }
+double NavbarTab::targetInset() const { return m_kind == Kind::floating ? (isSelected() ? 8 : 4) : 0; }
 
 void NavbarTab::retarget()
 {
@@ -97,7 +95,7 @@ void NavbarTab::retarget()
     animateTo(m_offsetAnim, m_offset, targetOffset(), ms, curve);
     if (floating) {
         animateTo(m_insetAnim, m_inset, targetInset(), ms, curve);
-        animateTo(m_labelAnim, m_labelT, m_selected ? 1 : 0, 400, AppCurves::easeOutBack());
+        animateTo(m_labelAnim, m_labelT, isSelected() ? 1 : 0, 400, AppCurves::easeOutBack());
     }
 }
 
@@ -112,14 +110,14 @@ void NavbarTab::scaleChanged()
 
 QColor NavbarTab::faceColor() const
 {
-    if (m_selected)
+    if (isSelected())
         return m_highlight;
     return m_kind == Kind::floating ? theme().colorScheme.surface : sideFace;
 }
 
 QColor NavbarTab::borderColor() const
 {
-    if (m_selected)
+    if (isSelected())
         return ledgeColor;
     if (m_kind == Kind::side)
         return sideBorder;
@@ -127,19 +125,19 @@ QColor NavbarTab::borderColor() const
     return ov.isValid() ? ov : theme().colorScheme.onBackground;
 }
 
-double NavbarTab::borderWidth() const { return m_selected ? 1.5 : 1.0; }
+double NavbarTab::borderWidth() const { return isSelected() ? 1.5 : 1.0; }
 
 QFont NavbarTab::labelFont() const
 {
     if (m_kind == Kind::floating)
         return AppFonts::font(theme().fontFamily, pxf(15), 700, pxf(0.15));
-    return AppFonts::font(theme().fontFamily, pxf(13), m_selected ? 700 : 600, pxf(0.15));
+    return AppFonts::font(theme().fontFamily, pxf(13), isSelected() ? 700 : 600, pxf(0.15));
 }
 
 QColor NavbarTab::labelColor() const
 {
     if (m_kind == Kind::side)
-        return m_selected ? darkLabel : sideGrey;
+        return isSelected() ? darkLabel : sideGrey;
     const QColor c = theme().textStyle(AppTextVariant::bodyLarge).color;
     return c.isValid() ? c : darkLabel;
 }
@@ -148,7 +146,7 @@ QSize NavbarTab::sizeHint() const
 {
     const QFontMetricsF fm(labelFont());
     if (m_kind == Kind::floating) {
-        const double pad = m_selected ? 14 : 12;
+        const double pad = isSelected() ? 14 : 12;
         const double label = m_labelT * (pxf(4) + fm.horizontalAdvance(m_label) + pxf(6));
         const double w = 2 * pxf(pad) + 2 * pxf(m_inset) + pxf(24) + qMax(0.0, label);
         return QSize(qCeil(w), qCeil(2 * pxf(pad) + pxf(24) + pxf(ledgeDepth)));
@@ -177,11 +175,11 @@ void NavbarTab::paintEvent(QPaintEvent *)
         return SmoothRect::path(r, CornerRadii::all(rr), 1.0);
     };
     // The ledge: the tab's own shape moved L down.
-    if (m_ledge > 0 && m_selected)
+    if (m_ledge > 0 && isSelected())
         p.fillPath(shapeAt(faceRect(0).translated(0, pxf(m_ledge))), ledgeColor);
     const QRectF face = faceRect(m_offset);
     const QPainterPath facePath = shapeAt(face);
-    if (!m_selected) {
+    if (!isSelected()) {
         BoxShadow{QColor::fromRgba(0x0F000000), QPointF(pxf(3), pxf(3)), pxf(5)}.paint(p, facePath);
         BoxShadow{QColor(Qt::white), QPointF(-pxf(3), -pxf(3)), pxf(5)}.paint(p, facePath);
     }
@@ -192,7 +190,7 @@ void NavbarTab::paintEvent(QPaintEvent *)
     const QFont font = labelFont();
     const QFontMetricsF fm(font);
     if (floating) {
-        const double pad = pxf(m_selected ? 14 : 12);
+        const double pad = pxf(isSelected() ? 14 : 12);
         const double iconX = face.left() + pad + pxf(m_inset);
         const QRectF iconBox(iconX, face.top() + pad, pxf(24), pxf(24));
         AppIcon::paint(p, iconBox, m_icon, pxf(24), theme().iconColor);
@@ -208,7 +206,7 @@ void NavbarTab::paintEvent(QPaintEvent *)
         }
     } else {
         const QRectF iconBox(face.left(), face.top() + pxf(12), face.width(), pxf(32));
-        AppIcon::paint(p, iconBox, m_icon, pxf(32), m_selected ? QColor(Qt::black) : sideGrey);
+        AppIcon::paint(p, iconBox, m_icon, pxf(32), isSelected() ? QColor(Qt::black) : sideGrey);
         p.setFont(font);
         p.setPen(labelColor());
         p.drawText(QRectF(face.left() + pxf(8), iconBox.bottom() + pxf(8), face.width() - pxf(16), fm.height()),

@@ -19,8 +19,8 @@ public:
 
     Kind kind() const { return m_kind; }
     QString label() const { return m_label; }
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
+    // Selection comes from the owner; it moves the ledge and the face.
+    void select(bool selected);
     // The animated values now (design units; the label factor 0 hidden .. 1 shown).
     double ledge() const { return m_ledge; }
     double faceOffset() const { return m_offset; }
@@ -47,7 +47,6 @@ protected:
 private:
     Kind m_kind;
     QString m_icon, m_label;
-    bool m_selected;
     QColor m_highlight;
     double m_ledge, m_offset, m_inset, m_labelT;
     QVariantAnimation *m_ledgeAnim, *m_offsetAnim, *m_insetAnim, *m_labelAnim;

@@ -1,6 +1,5 @@
 #include "app/shared/widgets/onboarding/avatar_selection_grid.h"
 
-#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/images/asset_image.h"
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
 #include "app/shared/widgets/painting/box_shadow.h"
@@ -28,15 +27,14 @@ AvatarCell::AvatarCell(int index, const QString &image, QWidget *parent)
         update();
     });
     setAccessibleName(QStringLiteral("Avatar %1").arg(index + 1));
-    KitAccessibility::setSelected(this, false);
+    setSelected(false);
 }
 
-void AvatarCell::setSelected(bool selected)
+void AvatarCell::select(bool selected)
 {
-    if (selected == m_selected)
+    if (selected == isSelected())
         return;
-    m_selected = selected;
-    KitAccessibility::setSelected(this, selected);
+    setSelected(selected);
     m_anim->stop();
     m_anim->setStartValue(m_t);
     m_anim->setEndValue(selected ? 1.0 : 0.0);
@@ -111,7 +109,7 @@ AvatarSelectionGrid::AvatarSelectionGrid(const QStringList &images, std::optiona
 void AvatarSelectionGrid::setSelected(std::optional<int> selected)
 {
     for (AvatarCell *cell : m_cells)
-        cell->setSelected(selected && *selected == cell->index());
+        cell->select(selected && *selected == cell->index());
 }
 
 int AvatarSelectionGrid::columns() const

@@ -14,8 +14,7 @@ class AvatarCell : public PressableWidget {
     Q_OBJECT
 public:
     AvatarCell(int index, const QString &image, QWidget *parent = nullptr);
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
+    void select(bool selected);
     int index() const { return m_index; }
     // 0 unselected … 1 selected, as animated now.
     double selection() const { return m_t; }
@@ -28,7 +27,6 @@ protected:
 private:
     int m_index;
     QPixmap m_image;
-    bool m_selected = false;
     double m_t = 0;
     QVariantAnimation *m_anim;
 };

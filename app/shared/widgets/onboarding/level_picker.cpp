@@ -2,7 +2,6 @@
 #include "app/core/theme/app_theme.h"
 
 #include "app/core/theme/app_fonts.h"
-#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
 
 #include <QFontMetricsF>
@@ -14,19 +13,16 @@ constexpr double chipGap = 12;
 }
 
 LevelChip::LevelChip(const QString &label, bool selected, QWidget *parent)
-    : PressableWidget(parent), m_label(label), m_selected(selected)
+    : PressableWidget(parent), m_label(label)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(label);
-    KitAccessibility::setSelected(this, selected);
+    setSelected(selected);
 }
 
-void LevelChip::setSelected(bool selected)
+void LevelChip::select(bool selected)
 {
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    KitAccessibility::setSelected(this, selected);
+    setSelected(selected);
     update();
 }
 
@@ -44,18 +40,18 @@ void LevelChip::paintEvent(QPaintEvent *)
     const OnboardingTheme &t = OnboardingTheme::standard();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double bw = pxf(m_selected ? 2 : 1);
+    const double bw = pxf(isSelected() ? 2 : 1);
     const QRectF r = QRectF(rect()).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
     const double radius = qMin(pxf(24), r.height() / 2);
     QPainterPath pill;
     pill.addRoundedRect(r, radius, radius);
     QColor fill = t.blue;
     fill.setAlphaF(0.1);
-    p.setPen(QPen(m_selected ? t.blue : t.grey300, bw));
-    p.setBrush(m_selected ? fill : t.white);
+    p.setPen(QPen(isSelected() ? t.blue : t.grey300, bw));
+    p.setBrush(isSelected() ? fill : t.white);
     p.drawPath(pill);
     p.setFont(labelFont());
-    p.setPen(m_selected ? t.blue : t.black87);
+    p.setPen(isSelected() ? t.blue : t.black87);
     p.drawText(rect(), Qt::AlignCenter, m_label);
     paintFocusRing(p, pill);
 }
@@ -80,7 +76,7 @@ LevelPicker::LevelPicker(const QStringList &levels, std::optional<QString> selec
 void LevelPicker::setSelected(std::optional<QString> selected)
 {
     for (LevelChip *chip : m_chips)
-        chip->setSelected(selected && *selected == chip->label());
+        chip->select(selected && *selected == chip->label());
 }
 
 int LevelPicker::flow(int width, bool apply) const

@@ -10,8 +10,7 @@ class LevelChip : public PressableWidget {
 public:
     LevelChip(const QString &label, bool selected, QWidget *parent = nullptr);
     QString label() const { return m_label; }
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
+    void select(bool selected);
     QSize sizeHint() const override;
 
 protected:
@@ -19,7 +18,6 @@ protected:
 
 private:
     QString m_label;
-    bool m_selected;
     QFont labelFont() const;
 };
 
