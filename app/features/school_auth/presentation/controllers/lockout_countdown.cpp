@@ -26,6 +26,12 @@ bool LockoutCountdown::isTicking() const { return timer_ && timer_->isActive(); 
 Subscription LockoutCountdown::listen(Stream<qint64>::DataHandler onData)
 {
     Subscription subscription = stream_.listen(std::move(onData));
+    start();
+    return subscription;
+}
+
+void LockoutCountdown::start()
+{
     if (!started_ && !disposed_) {
         started_ = true;
         const qint64 value = current();
@@ -37,7 +43,6 @@ Subscription LockoutCountdown::listen(Stream<qint64>::DataHandler onData)
             timer_->start(std::chrono::seconds(1));
         }
     }
-    return subscription;
 }
 
 void LockoutCountdown::tick()

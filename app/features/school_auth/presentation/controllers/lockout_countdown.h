@@ -23,8 +23,11 @@ public:
     // (milliseconds until `end` + 999) / 1000, truncated toward zero: any remainder counts as a second.
     static qint64 secondsLeft(const QDateTime &end, const QDateTime &now);
 
-    // The first listener receives the present value at once (next turn) and starts the ticking.
+    // Listens, then start().
     [[nodiscard]] Subscription listen(Stream<qint64>::DataHandler onData);
+    // Gives the present value (to the listeners present now, on the next turn) and, when it is above 0,
+    // starts the ticking. Only the first call counts.
+    void start();
     const Stream<qint64> &stream() const { return stream_; }
     qint64 current() const;
     bool isTicking() const;

@@ -1,7 +1,5 @@
 #include "app/features/school_auth/presentation/controllers/student_sign_in_controller.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace {
@@ -9,7 +7,7 @@ const QString kSignInFailed = QStringLiteral("SIGN_IN_FAILED");
 } // namespace
 
 StudentSignInController::StudentSignInController(Dependencies dependencies, QObject *parent)
-    : QObject(parent), d_(std::move(dependencies))
+    : Notifier(AsyncValue<StudentSignInState>::loading(), parent), d_(std::move(dependencies))
 {
 }
 
@@ -31,10 +29,8 @@ std::optional<QDateTime> StudentSignInController::lockFor(const std::optional<In
 void StudentSignInController::build(const ClassroomWorkstationSetting &setting)
 {
     if (setting.isLoading) {
-        if (!disposed_ && !state_.isLoading()) {
-            state_ = AsyncValue<StudentSignInState>::loading();
-            emit stateChanged(state_);
-        }
+        if (!disposed_)
+            setState(AsyncValue<StudentSignInState>::loading());
         return;
     }
     StudentSignInState next;
@@ -53,18 +49,14 @@ void StudentSignInController::publish(StudentSignInState next)
 {
     if (disposed_)
         return;
-    auto value = AsyncValue<StudentSignInState>::data(std::move(next));
-    if (value == state_)
-        return;
-    state_ = std::move(value);
-    emit stateChanged(state_);
+    setState(AsyncValue<StudentSignInState>::data(std::move(next)));
 }
 
 void StudentSignInController::selectSchool(const InstitutionInfo &school)
 {
-    if (!state_.hasData() || state_.value().schoolLocked)
+    if (!state().hasData() || state().value().schoolLocked)
         return;
-    StudentSignInState next = state_.value();
+    StudentSignInState next = state().value();
     next.school = school;
     next.lockedUntil.reset();
     publish(next);
@@ -72,18 +64,18 @@ void StudentSignInController::selectSchool(const InstitutionInfo &school)
 
 void StudentSignInController::usernameChanged(const QString &username)
 {
-    if (!state_.hasData())
+    if (!state().hasData())
         return;
-    StudentSignInState next = state_.value();
+    StudentSignInState next = state().value();
     next.lockedUntil = lockFor(next.school, username);
     publish(next);
 }
 
 void StudentSignInController::changeSchool()
 {
-    if (!state_.hasData())
+    if (!state().hasData())
         return;
-    StudentSignInState next = state_.value();
+    StudentSignInState next = state().value();
     next.errorCode.reset();
     next.lockedUntil.reset();
     ++next.openSearchSignal;
@@ -94,9 +86,9 @@ void StudentSignInController::fail(bool report)
 {
     if (report && d_.reportSignInResult)
         d_.reportSignInResult(kSignInFailed);
-    if (!state_.hasData())
+    if (!state().hasData())
         return;
-    StudentSignInState next = state_.value();
+    StudentSignInState next = state().value();
     next.isSubmitting = false;
     next.errorCode = kSignInFailed;
     publish(next);
@@ -109,9 +101,9 @@ void StudentSignInController::handleFailure(const Failure &failure, const Instit
         code = QStringLiteral("ACCOUNT_LOCKED_TEACHER");
     if (d_.reportSignInResult)
         d_.reportSignInResult(code);
-    if (!state_.hasData())
+    if (!state().hasData())
         return;
-    StudentSignInState next = state_.value();
+    StudentSignInState next = state().value();
     next.isSubmitting = false;
     next.errorCode = code;
     if (code == QStringLiteral("ACCOUNT_LOCKED")) {
@@ -129,9 +121,9 @@ void StudentSignInController::handleFailure(const Failure &failure, const Instit
 
 QCoro::Task<void> StudentSignInController::signIn(QString username, QString pin)
 {
-    if (!state_.hasData())
+    if (!state().hasData())
         co_return;
-    const StudentSignInState start = state_.value();
+    const StudentSignInState start = state().value();
     if (!start.school || start.isSubmitting || lockFor(start.school, username))
         co_return;
     const InstitutionInfo school = *start.school;
@@ -140,7 +132,7 @@ QCoro::Task<void> StudentSignInController::signIn(QString username, QString pin)
     submitting.errorCode.reset();
     publish(submitting);
 
-    QPointer<StudentSignInController> self(this);
+    const LivenessToken self = aliveToken();
     Dependencies d = d_; // the controller may go while this runs
 
     QCoro::Task<bool> preparing = d.prepareStudentSignIn();
@@ -180,9 +172,9 @@ QCoro::Task<void> StudentSignInController::signIn(QString username, QString pin)
         fail(false);
         co_return;
     }
-    if (!state_.hasData())
+    if (!state().hasData())
         co_return;
-    StudentSignInState done = state_.value();
+    StudentSignInState done = state().value();
     done.isSubmitting = false;
     publish(done);
 }

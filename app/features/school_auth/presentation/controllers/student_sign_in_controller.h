@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/core/providers/async_value.h"
+#include "app/core/utils/notifier.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/school_auth/domain/models/classroom_workstation_setting.h"
 #include "app/features/school_auth/domain/models/student_sign_in_state.h"
 #include "app/features/school_auth/domain/repositories/student_auth_repository.h"
 
 #include <QHash>
-#include <QObject>
 
 #include <qcoro/qcorotask.h>
 
@@ -17,8 +17,7 @@
 // Runs a pupil's sign-in: the starting school (the workstation's, or the one remembered at home), a
 // client-side lock per school and username after the back end reports a locked account, the hand-over to
 // the session, and an error code for the view. Nothing is thrown to the view.
-class StudentSignInController : public QObject {
-    Q_OBJECT
+class StudentSignInController : public Notifier<AsyncValue<StudentSignInState>> {
 public:
     struct Dependencies {
         std::shared_ptr<StudentAuthRepository> repository;
@@ -39,7 +38,6 @@ public:
 
     explicit StudentSignInController(Dependencies dependencies, QObject *parent = nullptr);
 
-    const AsyncValue<StudentSignInState> &state() const { return state_; }
     // Rebuilds the form from the classroom-workstation setting; the lock table stays.
     void build(const ClassroomWorkstationSetting &setting);
     // After this no state is published any more.
@@ -55,16 +53,12 @@ public:
     // The lock end for `school` and `username` while it lies ahead, else none.
     std::optional<QDateTime> lockFor(const std::optional<InstitutionInfo> &school, const QString &username) const;
 
-signals:
-    void stateChanged(const AsyncValue<StudentSignInState> &state);
-
 private:
     void publish(StudentSignInState next);
     void fail(bool report);
     void handleFailure(const Failure &failure, const InstitutionInfo &school, const QString &username);
 
     Dependencies d_;
-    AsyncValue<StudentSignInState> state_ = AsyncValue<StudentSignInState>::loading();
     QHash<QString, QDateTime> locks_;
     bool disposed_ = false;
 };
