@@ -82,6 +82,7 @@ TEST_F(SignInControllerTest, FailureTableGivesCodeLockSignalAndForgetsTheSchool)
         {"locked, 0", locked({{"retryAfterSeconds", 0}}), false, "ACCOUNT_LOCKED", 1, 0, false},
         {"locked, -5", locked({{"retryAfterSeconds", -5}}), false, "ACCOUNT_LOCKED", 1, 0, false},
         {"locked, 120", locked({{"retryAfterSeconds", 120}}), false, "ACCOUNT_LOCKED", 120, 0, false},
+        {"locked, huge", locked({{"retryAfterSeconds", 9.0e12}}), false, "ACCOUNT_LOCKED", qint64(1) << 31, 0, false},
         {"teacher unlock", locked({{"teacherUnlockRequired", true}}), false, "ACCOUNT_LOCKED_TEACHER", std::nullopt, 0, false},
         {"school gone at home",
          FakeReply::error(404, QStringLiteral("INSTITUTION_NOT_FOUND"), QStringLiteral("No school")), false,
