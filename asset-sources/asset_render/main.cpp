@@ -185,7 +185,7 @@ void explosion(const QString &dir, int size, int frames, std::int64_t seed)
         p.setRenderHint(QPainter::Antialiasing);
         const double fade = 1.0 - t;
         // Flash.
-        const double flash = r * (0.25 + 0.55 * std::sqrt(t));
+        const double flash = r * (0.35 + 0.6 * std::sqrt(t));
         QRadialGradient glow(c, flash);
         glow.setColorAt(0, QColor(255, 255, 220, static_cast<int>(255 * fade)));
         glow.setColorAt(0.45, QColor(255, 190, 60, static_cast<int>(230 * fade)));
@@ -199,7 +199,7 @@ void explosion(const QString &dir, int size, int frames, std::int64_t seed)
         p.drawEllipse(c, r * 0.9 * t, r * 0.9 * t);
         // Sparks.
         for (const Spark &s : sparks) {
-            const double d = r * (0.15 + 0.8 * s.speed * t);
+            const double d = r * (0.2 + 0.75 * s.speed * std::sqrt(t));
             const QPointF at(c.x() + d * std::cos(s.angle), c.y() + d * std::sin(s.angle));
             QColor color = s.color;
             color.setAlphaF(fade);
