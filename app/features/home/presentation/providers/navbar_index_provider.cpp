@@ -9,4 +9,5 @@ void NavbarIndexNotifier::setIndex(int index)
 }
 
 const Provider<std::shared_ptr<NavbarIndexNotifier>> navbarIndexProvider(
-    QStringLiteral("navbarIndexProvider"), [](Ref &) { return std::make_shared<NavbarIndexNotifier>(); });
+    QStringLiteral("navbarIndexProvider"), [](Ref &) { return std::make_shared<NavbarIndexNotifier>(); },
+    ProviderLifetime::autoDispose);

@@ -20,5 +20,5 @@ private:
     int index_ = 0;
 };
 
-// Starts at 0; the end of every session sets it back to 0.
+// Starts at 0 (again whenever nothing watches it); the end of every session sets it back to 0.
 extern const Provider<std::shared_ptr<NavbarIndexNotifier>> navbarIndexProvider;
