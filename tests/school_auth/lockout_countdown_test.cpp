@@ -51,3 +51,31 @@ TEST(LockoutCountdownTest, WallClockSetBackNeverRaisesItAndPastEndsGiveZeroOnce)
 }
 
 } // namespace
+
+#include "app/core/providers/clock_providers.h"
+#include "app/features/school_auth/presentation/providers/lockout_seconds_left_provider.h"
+
+namespace {
+
+TEST(LockoutSecondsLeftProviderTest, CountsDownForItsListenerAndStopsWhenNobodyListens)
+{
+    auto time = std::make_shared<FakeTime>();
+    ProviderContainer container({overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
+                                 overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time))});
+    const QDateTime end = time->now().addSecs(5);
+    QList<qint64> values;
+    Subscription sub = container.listen(lockoutSecondsLeftProvider(end), std::function<void(const AsyncValue<qint64> &)>(
+                                                                              [&](const AsyncValue<qint64> &v) {
+                                                                                  if (v.hasData())
+                                                                                      values.append(v.value());
+                                                                              }));
+    FakeTime::flush();
+    FakeTime::flush();
+    time->advance(std::chrono::seconds(2));
+    EXPECT_EQ(values, (QList<qint64>{5, 4, 3}));
+    EXPECT_EQ(time->activeTimers(), 1);
+    sub.cancel();
+    EXPECT_EQ(time->activeTimers(), 0);
+}
+
+} // namespace
