@@ -17,6 +17,8 @@
 // The steps of the bootstrap that touch the outside world. The defaults are the real ones; tests replace
 // single steps (to make one fail, or to avoid a real file).
 struct BootstrapHooks {
+    // Step 2: set up the host's top-level window with the preferences store.
+    std::function<void(QWidget *window, std::shared_ptr<PreferencesStore> preferences)> setUpDesktopWindow;
     // Step 4: install the global error hooks.
     std::function<void()> setupErrorHandlers;
     // Step 5: the keys of the configuration asset (throws when it is missing or empty) and of the
