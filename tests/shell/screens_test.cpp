@@ -161,10 +161,12 @@ TEST(Screens, SplashFramesAndTheFirstRoutes)
                 if (!onboarded)
                     h.save(QStringLiteral("splash"), QStringLiteral("%1ms").arg(ms));
             }
-            splash->animation()->resume();
-            splash->animation()->setCurrentTime(2500);
+            // The last frame: reaching 2500 ms itself completes the animation and navigates at once.
+            splash->animation()->setCurrentTime(2499);
             if (!onboarded)
                 h.save(QStringLiteral("splash"), QStringLiteral("2500ms"));
+            splash->animation()->resume();
+            splash->animation()->setCurrentTime(2500);
             FakeTime::flush();
             const QString target = onboarded ? QStringLiteral("/login") : QStringLiteral("/onboard");
             EXPECT_EQ(h.router()->currentLocation(), target);

@@ -34,7 +34,13 @@ QColor AppButton::backgroundColor() const
     return isDisabled() ? AppColors::withOpacity(theme().disabledColor, 0.12) : theme().primaryColor;
 }
 
-QColor AppButton::foregroundColor() const { return isDisabled() ? theme().disabledColor : AppColors::white(); }
+QColor AppButton::foregroundColor() const
+{
+    if (isDisabled())
+        return theme().disabledColor;
+    // Only the filled button has a background for a white label.
+    return m_variant == AppButtonVariant::filled ? AppColors::white() : theme().primaryColor;
+}
 
 QSize AppButton::sizeHint() const
 {
