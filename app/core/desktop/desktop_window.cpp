@@ -1,6 +1,7 @@
 #include "app/core/desktop/desktop_window.h"
 
 #include "app/core/desktop/window_bounds.h"
+#include "app/core/utils/event_dispatch.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -32,12 +33,26 @@ WindowBoundsSaver::WindowBoundsSaver(QWidget *window, std::shared_ptr<Preference
 
 bool WindowBoundsSaver::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        const Qt::WindowStates state = m_window->windowState();
-        if (!(state & (Qt::WindowMaximized | Qt::WindowFullScreen)) && m_preferences)
-            m_preferences->setString(windowBoundsKey, encodeBounds(QRectF(m_window->geometry())));
+    if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_pending) {
+        // Some platforms deliver the geometry of a maximised window before its new state: look once the
+        // change has settled.
+        m_pending = true;
+        QPointer<WindowBoundsSaver> self(this);
+        postToEventLoop([self] {
+            if (self)
+                self->save();
+        });
     }
     return false;
+}
+
+void WindowBoundsSaver::save()
+{
+    m_pending = false;
+    if (!m_window || !m_preferences)
+        return;
+    if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        m_preferences->setString(windowBoundsKey, encodeBounds(QRectF(m_window->geometry())));
 }
 
 void restoreWindowSize(QWidget *window)

@@ -30,6 +30,8 @@ protected:
 private:
     QPointer<QWidget> m_window;
     std::shared_ptr<PreferencesStore> m_preferences;
+    bool m_pending = false;
+    void save();
 };
 
 // Leaves full screen when the window is full screen, else un-maximises a maximised window.
