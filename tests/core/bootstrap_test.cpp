@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "app/core/desktop/desktop_window.h"
+#include "tests/support/fake_http_server.h"
 #include "tests/support/local_env.h"
 
 #include <QFile>
@@ -46,7 +47,9 @@ protected:
         // The real root view starts the background update check: its feed must be on this machine.
         QFile env(dir.filePath(QStringLiteral("test.env")));
         ASSERT_TRUE(env.open(QIODevice::WriteOnly));
-        env.write(localEnvFile());
+        feed.on(QStringLiteral("GET"), QStringLiteral("/windows/appcast.xml"),
+                FakeReply::text(200, "<rss version=\"2.0\"><channel></channel></rss>", "application/xml"));
+        env.write(localEnvFile(feed.baseUrl().toUtf8()));
         env.close();
         qputenv("VANTREL_ENV_FILE", env.fileName().toUtf8());
     }
@@ -95,6 +98,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    FakeHttpServer feed; // the update feed the real root view checks at start
 };
 
 TEST_P(BootstrapTest, StepFailures)
