@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -149,6 +152,33 @@ TEST_F(TimeServiceTest, ASilentServerTimesOutOnTheInjectedClock)
     time->advance(5s);
     ASSERT_TRUE(waitUntil([&] { return sync.done(); }));
     EXPECT_FALSE(clock.synced());
+}
+
+TEST_F(TimeServiceTest, AServiceDestroyedDuringTheExchangeIsNotWrittenAfterwards)
+{
+    // The service lives in storage the test owns; after its destruction the storage is filled with a pattern
+    // that a late write of the exchange's outcome would change.
+    for (auto mode : {FakeSntpServer::Mode::answer, FakeSntpServer::Mode::silent}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        sntp.mode = mode;
+        sntp.requests = 0;
+        alignas(TimeService) unsigned char storage[sizeof(TimeService)];
+        auto *service = new (storage) TimeService(time, std::make_shared<SntpClient>(QStringLiteral("127.0.0.1"), sntp.port(), time));
+        TaskProbe<bool> sync([](TimeService *c) -> QCoro::Task<bool> {
+            co_await c->syncTime();
+            co_return true;
+        }(service));
+        ASSERT_FALSE(sync.done()); // waiting for the server
+        service->~TimeService();
+        std::memset(storage, 0xA5, sizeof storage);
+
+        if (mode == FakeSntpServer::Mode::silent) {
+            ASSERT_TRUE(waitUntil([&] { return sntp.requests == 1; }));
+            time->advance(5s);
+        }
+        ASSERT_TRUE(waitUntil([&] { return sync.done(); }));
+        EXPECT_TRUE(std::all_of(std::begin(storage), std::end(storage), [](unsigned char b) { return b == 0xA5; }));
+    }
 }
 
 TEST(RetryTest, RetriesTwiceOneSecondApartThenPropagatesTheThirdFailure)

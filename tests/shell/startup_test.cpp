@@ -1,7 +1,7 @@
 #include "app/core/app/app_startup_provider.h"
 #include "app/core/app/app_startup_widget.h"
 #include "app/core/app/startup_error_screen.h"
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/router/session_overlay_closer.h"
 #include "app/core/theme/app_style.h"
 #include "app/shared/widgets/buttons/app_button.h"

@@ -1,6 +1,7 @@
 // Shared main of every test program: offscreen Qt, a private home folder, UTC, and a log capture.
 #include "tests/support/log_capture.h"
 
+#include "app/core/config/app_assets.h"
 #include "app/core/theme/app_fonts.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
         qputenv("XDG_DOCUMENTS_DIR", (home.path() + QStringLiteral("/Documents")).toUtf8());
     }
     qunsetenv("VANTREL_ENV_FILE");
+    AppAssets::chooseMediaBackend();
     QStandardPaths::setTestModeEnabled(true);
 
     ::testing::InitGoogleTest(&argc, argv);

@@ -118,19 +118,6 @@ TEST(AppAlert, ButtonClosesAndTheAwaitEnds)
     EXPECT_TRUE(done);
 }
 
-TEST(Navigator, RemoveRouteByHandleLeavesOthers)
-{
-    RootFixture root;
-    Route *dialog = root.navigator->pushDialog(new QWidget, false);
-    Route *above = root.navigator->push(new QWidget);
-    EXPECT_TRUE(root.navigator->removeRoute(dialog));
-    EXPECT_EQ(root.navigator->topRoute(), above);
-    EXPECT_EQ(root.navigator->routeCount(), 2);
-    EXPECT_FALSE(root.navigator->removeRoute(dialog)); // already closed: nothing
-    EXPECT_TRUE(root.navigator->pop());
-    EXPECT_FALSE(root.navigator->pop()); // the last route stays
-}
-
 TEST(SnackBars, ShownOneAfterAnotherAndWidthFollowsClass)
 {
     RootFixture root;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/router/navigator.h"
 #include "app/core/theme/app_style.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/layout/desktop_scale.h"
@@ -8,6 +7,7 @@
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/modals/snack_bar_messenger.h"
 #include "app/shared/widgets/modals/snack_bar_width.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "tests/widgets/widget_test_helpers.h"
 
 // The root view's stack as the kit expects it: scale, snack-bar width, messenger, navigator, one page

@@ -1,5 +1,6 @@
 // The exported entries of data/app.so.
 #include "app/core/app/bootstrap.h"
+#include "app/core/config/app_assets.h"
 #include "app/core/services/crashlytics_service.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@ extern "C" Q_DECL_EXPORT int vantrel_app_run(QWidget *host, int argc, char **arg
     Q_UNUSED(argv);
     if (!host)
         return 1;
+    AppAssets::chooseMediaBackend();
     bootstrap(host);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "app/core/app/update_offer_presenter.h"
 #include "app/core/providers/app_build_info_provider.h"
 #include "app/core/providers/desktop_updater_provider.h"
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/session_overlay_closer.h"
 #include "app/core/theme/app_style.h"

@@ -1,7 +1,7 @@
 #include "app/core/app/my_upgrade_alert.h"
 
 #include "app/core/app/guarded_zone.h"
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/services/update_service.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/utils/event_dispatch.h"

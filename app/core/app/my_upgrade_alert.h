@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/app/my_upgrader.h"
 #include "app/core/app/pass_through_host.h"
 

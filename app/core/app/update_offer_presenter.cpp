@@ -1,7 +1,7 @@
 #include "app/core/app/update_offer_presenter.h"
 
 #include "app/core/app/guarded_zone.h"
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/services/desktop_updater.h"
 #include "app/core/utils/app_logger.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"

@@ -1,5 +1,6 @@
 #include "app/core/config/app_assets.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <mutex>
@@ -11,4 +12,10 @@ void AppAssets::ensureLoaded()
 {
     static std::once_flag once;
     std::call_once(once, initAppAssets);
+}
+
+void AppAssets::chooseMediaBackend()
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", QByteArrayLiteral("ffmpeg"));
 }

@@ -6,4 +6,8 @@
 class AppAssets {
 public:
     static void ensureLoaded();
+
+    // Picks Qt Multimedia's FFmpeg backend, which decodes the MP3 sounds on every platform, unless
+    // QT_MEDIA_BACKEND already names one. Call before the first audio object is made.
+    static void chooseMediaBackend();
 };

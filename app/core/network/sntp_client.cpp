@@ -56,8 +56,13 @@ qint64 SntpClient::decodeTimestamp(const QByteArray &packet, int offset)
     return (static_cast<qint64>(seconds) - kNtpToUnixSeconds) * 1000 + static_cast<qint64>((fraction * 1000) >> 32);
 }
 
-QCoro::Task<qint64> SntpClient::queryOffsetMs(const WallClock &clock)
+QCoro::Task<qint64> SntpClient::queryOffsetMs(std::shared_ptr<const WallClock> clock)
 {
+    const LivenessToken alive = liveness_.token();
+    const auto checkAlive = [&alive] {
+        if (!alive)
+            throw std::runtime_error("SntpClient: the client went away during the exchange");
+    };
     auto socket = std::make_unique<QUdpSocket>();
     auto wait = std::make_unique<SocketWait>();
     std::unique_ptr<AppTimer> timer = timers_->createTimer();
@@ -70,12 +75,13 @@ QCoro::Task<qint64> SntpClient::queryOffsetMs(const WallClock &clock)
     socket->connectToHost(host_, port_);
     if (socket->state() != QAbstractSocket::ConnectedState && !wait->finished)
         co_await qCoro(wait.get(), &SocketWait::over);
+    checkAlive();
     if (socket->state() != QAbstractSocket::ConnectedState)
         throw std::runtime_error("SntpClient: could not reach the time server");
 
     QByteArray request(kPacketSize, '\0');
     request[0] = 0x23; // version 4, client mode
-    const qint64 t1 = clock.now().toMSecsSinceEpoch();
+    const qint64 t1 = clock->now().toMSecsSinceEpoch();
     const QByteArray transmit = encodeTimestamp(t1);
     request.replace(40, 8, transmit);
 
@@ -88,11 +94,12 @@ QCoro::Task<qint64> SntpClient::queryOffsetMs(const WallClock &clock)
         throw std::runtime_error("SntpClient: could not send the request");
     if (!wait->finished)
         co_await qCoro(wait.get(), &SocketWait::over);
+    checkAlive();
     if (!wait->ok || !socket->hasPendingDatagrams())
         throw std::runtime_error("SntpClient: no reply from the time server");
 
     const QByteArray reply = socket->receiveDatagram().data();
-    const qint64 t4 = clock.now().toMSecsSinceEpoch();
+    const qint64 t4 = clock->now().toMSecsSinceEpoch();
     if (reply.size() < kPacketSize)
         throw std::runtime_error("SntpClient: short reply");
     const int mode = reply[0] & 0x07;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/utils/liveness_guard.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/platform/timer_factory.h"
 
@@ -18,7 +19,8 @@ public:
                std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     // Local times are read from `clock`, so the offset is measured against the clock the caller corrects.
-    QCoro::Task<qint64> queryOffsetMs(const WallClock &clock);
+    // Throws when the client is destroyed during the exchange.
+    QCoro::Task<qint64> queryOffsetMs(std::shared_ptr<const WallClock> clock);
 
     // NTP timestamps: seconds since 1900 (32.32 fixed point) ⇄ milliseconds since the Unix epoch.
     static QByteArray encodeTimestamp(qint64 unixMs);
@@ -29,4 +31,5 @@ private:
     quint16 port_;
     std::shared_ptr<TimerFactory> timers_;
     std::chrono::milliseconds timeout_;
+    LivenessGuard liveness_;
 };

@@ -13,13 +13,20 @@ QDateTime TimeService::now() const
 
 QCoro::Task<void> TimeService::syncTime()
 {
+    const LivenessToken alive = liveness_.token();
     std::optional<qint64> measured;
     try {
-        if (sntp_)
-            measured = co_await sntp_->queryOffsetMs(*clock_);
+        if (sntp_) {
+            // The client and the clock are held by this frame: the service may go while the reply is awaited.
+            const std::shared_ptr<SntpClient> sntp = sntp_;
+            QCoro::Task<qint64> query = sntp->queryOffsetMs(clock_);
+            measured = co_await std::move(query);
+        }
     } catch (...) {
         measured.reset();
     }
+    if (!alive)
+        co_return;
     if (measured) {
         offset_ = std::chrono::milliseconds(*measured);
         synced_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/network/sntp_client.h"
+#include "app/core/utils/liveness_guard.h"
 #include "app/core/utils/wall_clock.h"
 
 #include <QDateTime>
@@ -27,4 +28,5 @@ private:
     std::shared_ptr<SntpClient> sntp_;
     std::optional<std::chrono::milliseconds> offset_;
     bool synced_ = false;
+    LivenessGuard liveness_;
 };

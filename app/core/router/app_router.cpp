@@ -1,7 +1,7 @@
 #include "app/core/router/app_router.h"
 
 #include "app/core/providers/notification_service_provider.h"
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/router/page_transition.h"
 #include "app/core/router/route_observer.h"
 #include "app/core/router/route_page.h"
@@ -108,14 +108,10 @@ Route *AppRouter::showPage(const Resolution &resolution, bool replaceStack)
         before = m_navigator->grab().toImage();
     Route *top = m_navigator->topRoute();
     QWidget *outgoingPage = top ? top->view() : nullptr;
-    Route *route = m_navigator->push(page);
+    // The match is on the route before observers hear of it.
+    page->setProperty(matchProperty, QVariant::fromValue(res.match));
+    Route *route = replaceStack ? m_navigator->replaceStack(page) : m_navigator->push(page);
     route->setProperty(matchProperty, QVariant::fromValue(res.match));
-    if (replaceStack) {
-        for (Route *other : m_navigator->routes()) {
-            if (other != route)
-                m_navigator->removeRoute(other);
-        }
-    }
     if (fade)
         startTransition(0, outgoingPage, before, page, res.match.transitionDuration);
     return route;
@@ -137,6 +133,16 @@ QPointer<Route> AppRouter::push(const QString &location, const QVariantMap &extr
 
 bool AppRouter::pop(const QVariant &result)
 {
+    return closeTop(result, false);
+}
+
+bool AppRouter::back(const QVariant &result)
+{
+    return closeTop(result, true);
+}
+
+bool AppRouter::closeTop(const QVariant &result, bool askTheRoute)
+{
     if (!m_navigator || !m_navigator->canPop())
         return false;
     Route *top = m_navigator->topRoute();
@@ -146,7 +152,8 @@ bool AppRouter::pop(const QVariant &result)
     if (fade && top->view())
         leaving = top->view()->grab().toImage();
     QWidget *leavingPage = top->view();
-    const bool popped = m_navigator->pop(result);
+    const bool popped = askTheRoute ? m_navigator->maybePop(result) == Navigator::PopAttempt::popped
+                                    : m_navigator->pop(result);
     if (popped && fade) {
         Route *now = m_navigator->topRoute();
         startTransition(1, leavingPage, leaving, now ? now->view() : nullptr, match->transitionDuration);
@@ -184,7 +191,9 @@ std::optional<RouteMatch> AppRouter::matchOf(const Route *route) const
 {
     if (!route)
         return std::nullopt;
-    const QVariant value = route->property(matchProperty);
+    QVariant value = route->property(matchProperty);
+    if (!value.isValid() && route->view()) // while the push itself is being announced
+        value = route->view()->property(matchProperty);
     if (!value.canConvert<RouteMatch>())
         return std::nullopt;
     return value.value<RouteMatch>();

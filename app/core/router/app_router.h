@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/router/route_definition.h"
 #include "app/core/router/route_match.h"
 #include "app/core/router/page_transition.h"
@@ -45,7 +45,10 @@ public:
     void start(const QString &location = initialLocation);
     QPointer<Route> go(const QString &location, const QVariantMap &extra = {});
     QPointer<Route> push(const QString &location, const QVariantMap &extra = {});
+    // Closes the top route; asks nobody.
     bool pop(const QVariant &result = {});
+    // A back request: the top route may refuse it (a game asking whether to forfeit).
+    bool back(const QVariant &result = {});
     bool goNamed(const QString &name, const QVariantMap &extra = {});
     // The location of the top page ("" before the first page).
     QString currentLocation() const;
@@ -86,6 +89,7 @@ private:
     std::vector<Subscription> m_kept;
 
     const RouteDefinition *find(const QString &path) const;
+    bool closeTop(const QVariant &result, bool askTheRoute);
     Route *showPage(const Resolution &resolution, bool replaceStack);
     void startTransition(int direction, QWidget *outgoingPage, const class QImage &outgoing, QWidget *incomingPage,
                          std::chrono::milliseconds duration);

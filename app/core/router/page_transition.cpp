@@ -1,6 +1,6 @@
 #include "app/core/router/page_transition.h"
 
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/theme/app_curves.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "app/core/router/route_observer.h"
 
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 
 RouteObserver::RouteObserver(QObject *parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include <QList>
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/core/router/session_overlay_closer.h"
 
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 
 SessionOverlayCloser::SessionOverlayCloser(std::shared_ptr<SessionStateSource> session, QPointer<Navigator> rootNavigator,

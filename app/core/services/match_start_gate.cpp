@@ -99,7 +99,7 @@ QCoro::Task<QJsonObject> MatchStartGate::started(QString matchId)
 {
     QFuture<QJsonObject> future = ready(matchId);
     const std::weak_ptr<Handshake> handshake = handshakes_.at(matchId);
-    const std::weak_ptr<int> alive = alive_;
+    const LivenessToken alive = liveness_.token();
     std::exception_ptr error;
     QJsonObject event;
     try {
@@ -108,7 +108,7 @@ QCoro::Task<QJsonObject> MatchStartGate::started(QString matchId)
         error = std::current_exception();
     }
     // Forget only the handshake awaited here: a forget() and a fresh ready() may have replaced it meanwhile.
-    if (!alive.expired()) {
+    if (alive) {
         auto it = handshakes_.find(matchId);
         if (it != handshakes_.end() && it->second == handshake.lock())
             handshakes_.erase(it);

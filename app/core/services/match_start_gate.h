@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/utils/liveness_guard.h"
+
 #include <QFuture>
 #include <QJsonObject>
 #include <QString>
@@ -42,8 +44,8 @@ private:
     struct Handshake;
     void settle(const std::shared_ptr<Handshake> &handshake, const QJsonObject *event, std::exception_ptr error);
 
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::shared_ptr<VantrelWsService> service_;
     std::shared_ptr<TimerFactory> timers_;
     std::map<QString, std::shared_ptr<Handshake>> handshakes_;
+    LivenessGuard liveness_;
 };

@@ -86,7 +86,7 @@ QCoro::Task<void> VantrelWsService::connect()
 
 QCoro::Task<void> VantrelWsService::runConnectProcedure(bool isReconnect)
 {
-    std::weak_ptr<int> alive = alive_;
+    const LivenessToken alive = liveness_.token();
     const quint64 generation = connectGeneration_;
     // This attempt supersedes a scheduled one: left running, that timer would later tear down the connection
     // opened here. A failure of this attempt schedules anew.
@@ -95,7 +95,7 @@ QCoro::Task<void> VantrelWsService::runConnectProcedure(bool isReconnect)
     QString failure;
     try {
         const std::optional<Bearer> bearer = co_await deps_.tokenManager->bearer(forceTokenRefresh_);
-        if (alive.expired() || generation != connectGeneration_)
+        if (!alive || generation != connectGeneration_)
             co_return;
         if (!bearer) {
             AppLogger::w(QStringLiteral("VantrelWsService: Cannot connect — nobody is signed in."));
@@ -118,7 +118,7 @@ QCoro::Task<void> VantrelWsService::runConnectProcedure(bool isReconnect)
     } catch (...) {
         failure = exceptionText(std::current_exception());
     }
-    if (alive.expired() || generation != connectGeneration_)
+    if (!alive || generation != connectGeneration_)
         co_return;
 
     if (failure.contains(QLatin1String("network-request-failed")) || failure.contains(QLatin1String("SocketException"))

@@ -3,6 +3,7 @@
 #include "app/core/managers/token_kind.h"
 #include "app/core/network/web_socket_client.h"
 #include "app/core/services/ws_connection_state.h"
+#include "app/core/utils/liveness_guard.h"
 #include "app/core/utils/stream.h"
 #include "app/core/utils/subscription.h"
 #include "app/platform/app_lifecycle.h"
@@ -99,7 +100,6 @@ private:
     qint64 nowMs() const;
 
     Dependencies deps_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     WsConnectionState state_ = WsConnectionState::disconnected;
     std::optional<Bearer> bearer_;
     bool forceTokenRefresh_ = false;
@@ -118,4 +118,5 @@ private:
     Subscription reachabilitySubscription_;
     Stream<QJsonObject> events_;
     Stream<WsConnectionState> states_;
+    LivenessGuard liveness_;
 };

@@ -23,6 +23,11 @@ bool AppFonts::registerAll()
         ":/assets/fonts/lexend/Lexend_400Regular.ttf", ":/assets/fonts/lexend/Lexend_500Medium.ttf",
         ":/assets/fonts/lexend/Lexend_600SemiBold.ttf", ":/assets/fonts/lexend/Lexend_700Bold.ttf",
         ":/assets/fonts/lexend/Lexend_900Black.ttf", ":/assets/fonts/material_icons/MaterialIcons_400Regular.ttf",
+        ":/assets/fonts/nunito/Nunito_400Regular.ttf", ":/assets/fonts/nunito/Nunito_500Medium.ttf",
+        ":/assets/fonts/nunito/Nunito_600SemiBold.ttf", ":/assets/fonts/nunito/Nunito_700Bold.ttf",
+        ":/assets/fonts/nunito/Nunito_800ExtraBold.ttf", ":/assets/fonts/nunito/Nunito_900Black.ttf",
+        ":/assets/fonts/material_symbols/MaterialSymbolsRounded_400Regular.ttf",
+        ":/assets/fonts/material_symbols/MaterialSymbolsOutlined_400Regular.ttf",
     };
     for (const char *file : files) {
         if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
@@ -34,7 +39,20 @@ bool AppFonts::registerAll()
 }
 
 QString AppFonts::textFamily() { return QStringLiteral("Lexend"); }
-QString AppFonts::iconFamily() { return QStringLiteral("Material Icons"); }
+QString AppFonts::roundedFamily() { return QStringLiteral("Nunito"); }
+
+QString AppFonts::iconFamily(IconStyle style)
+{
+    switch (style) {
+    case IconStyle::rounded:
+        return QStringLiteral("Material Symbols Rounded");
+    case IconStyle::outlined:
+        return QStringLiteral("Material Symbols Outlined");
+    case IconStyle::filled:
+        break;
+    }
+    return QStringLiteral("Material Icons");
+}
 
 QFont AppFonts::font(const QString &family, double pixelSize, int weight, double letterSpacing)
 {
@@ -45,6 +63,8 @@ QFont AppFonts::font(const QString &family, double pixelSize, int weight, double
     } else if (lower == QStringLiteral("lexend_bold")) {
         f.setFamilies(QStringList() << textFamily() << QStringLiteral("Noto Color Emoji"));
         weight = 700;
+    } else if (lower == QStringLiteral("din_rounded")) {
+        f.setFamilies(QStringList() << roundedFamily() << QStringLiteral("Noto Color Emoji"));
     } else if (lower == QStringLiteral("monospace")) {
         f.setFamily(QStringLiteral("monospace"));
         f.setStyleHint(QFont::TypeWriter);
@@ -59,9 +79,9 @@ QFont AppFonts::font(const QString &family, double pixelSize, int weight, double
     return f;
 }
 
-QFont AppFonts::iconFont(double pixelSize)
+QFont AppFonts::iconFont(double pixelSize, IconStyle style)
 {
-    QFont f(iconFamily());
+    QFont f(iconFamily(style));
     f.setPixelSize(qMax(1, qRound(pixelSize)));
     return f;
 }

@@ -1,6 +1,6 @@
 #include "app/shared/screens/not_found_screen.h"
 
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/theme/app_theme.h"
 #include "app/shared/screens/centred_column.h"
 #include "app/shared/widgets/buttons/app_button.h"

@@ -1,11 +1,11 @@
 #include "app/shared/widgets/modals/confirm_dialog.h"
 
-#include "app/core/router/navigator.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <qcoro/qcorosignal.h>

@@ -1,10 +1,10 @@
 #include "app/shared/widgets/modals/context_extensions.h"
 
-#include "app/core/router/navigator.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/theme_scope.h"
 #include "app/core/utils/app_logger.h"
 #include "app/shared/widgets/modals/snack_bar_messenger.h"
+#include "app/shared/widgets/navigation/navigator.h"
 
 #include <QPointer>
 #include <QVariantAnimation>

@@ -29,10 +29,21 @@ void DialogRouteView::focusFirst()
     setFocus(Qt::OtherFocusReason);
 }
 
+void DialogRouteView::setTransparentBarrier(bool transparent)
+{
+    m_transparent = transparent;
+    placeContent();
+    update();
+}
+
 void DialogRouteView::placeContent()
 {
     if (!m_content)
         return;
+    if (m_transparent) {
+        m_content->setGeometry(rect());
+        return;
+    }
     const QSize hint = m_content->sizeHint();
     const int w = qMin(width(), qMax(hint.width(), m_content->minimumSizeHint().width()));
     const int h = qMin(height(), m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : hint.height());
@@ -41,6 +52,8 @@ void DialogRouteView::placeContent()
 
 void DialogRouteView::paintEvent(QPaintEvent *)
 {
+    if (m_transparent)
+        return;
     QPainter p(this);
     p.fillRect(rect(), barrierColor());
 }

@@ -6,7 +6,8 @@
 
 #include <functional>
 
-// The view of a dialog route: a dimmed barrier over the whole navigator with the content centred on it.
+// The view of a dialog route: a barrier over the whole navigator with the content on it (centred at its own
+// size over a dimmed barrier, or filling a transparent one).
 class DialogRouteView : public ScaledWidget {
     Q_OBJECT
 public:
@@ -14,6 +15,10 @@ public:
     void setOnBarrierTap(std::function<void()> onTap) { m_onBarrierTap = std::move(onTap); }
     QWidget *content() const { return m_content; }
     void focusFirst();
+    // A transparent barrier draws nothing and gives the content the whole view: for content that draws its
+    // own card and dimming.
+    void setTransparentBarrier(bool transparent);
+    bool hasTransparentBarrier() const { return m_transparent; }
     static QColor barrierColor();
 
 protected:
@@ -29,5 +34,6 @@ private:
     QPointer<QWidget> m_content;
     std::function<void()> m_onBarrierTap;
     bool m_barrierPressed = false;
+    bool m_transparent = false;
     void placeContent();
 };

@@ -1,9 +1,10 @@
 #include "app/shared/widgets/modals/loading_dialog.h"
 
-#include "app/core/router/navigator.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/modals/dialog_route_view.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -42,6 +43,8 @@ private:
     QColor m_color;
     QVariantAnimation *m_anim;
 };
+
+QString loadingCardName() { return QStringLiteral("loadingDialogCard"); }
 
 class LoadingCardView : public ScaledBox {
 public:
@@ -86,15 +89,39 @@ Route *LoadingDialog::show(QWidget *context, const QString &title, const QString
         return nullptr;
     }
     auto *card = new LoadingCardView(title, message);
-    card->setObjectName(QStringLiteral("loadingDialogCard"));
+    card->setObjectName(loadingCardName());
     return nav->pushDialog(card, false);
+}
+
+namespace {
+// The root navigator of `context` while the context is still part of it (its route has not been removed);
+// a page covered by a later page still is.
+Navigator *rootWhileMounted(QWidget *context)
+{
+    Navigator *nav = context ? Navigator::rootOf(context) : nullptr;
+    if (!nav || (context != nav && !Navigator::of(context)->routeOf(context)))
+        return nullptr;
+    return nav;
+}
+} // namespace
+
+void LoadingDialog::hide(QWidget *context, const RouteHandle &route)
+{
+    if (Navigator *nav = rootWhileMounted(context))
+        nav->removeRoute(route);
 }
 
 void LoadingDialog::hide(QWidget *context)
 {
-    if (!context || !context->isVisible())
+    Navigator *nav = rootWhileMounted(context);
+    if (!nav)
         return;
-    Navigator *nav = Navigator::rootOf(context);
-    if (nav && nav->canPop())
-        nav->pop();
+    const QList<Route *> routes = nav->routes();
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+        auto *view = qobject_cast<DialogRouteView *>((*it)->view());
+        if (view && view->content() && view->content()->objectName() == loadingCardName()) {
+            nav->removeRoute(*it);
+            return;
+        }
+    }
 }

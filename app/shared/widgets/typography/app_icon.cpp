@@ -11,17 +11,30 @@ AppIcon::AppIcon(const QString &name, double size, std::optional<QColor> color, 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+AppIcon::AppIcon(const IconGlyph &glyph, double size, std::optional<QColor> color, QWidget *parent)
+    : AppIcon(glyph.name, size, color, parent)
+{
+    m_style = glyph.style;
+}
+
 void AppIcon::setName(const QString &name) { m_name = name; update(); }
+void AppIcon::setGlyph(const IconGlyph &glyph)
+{
+    m_name = glyph.name;
+    m_style = glyph.style;
+    update();
+}
 void AppIcon::setColor(std::optional<QColor> color) { m_color = color; update(); }
 void AppIcon::setIconSize(double size) { m_size = size; updateGeometry(); update(); }
 QColor AppIcon::effectiveColor() const { return m_color.value_or(theme().iconColor); }
 
 QSize AppIcon::sizeHint() const { return QSize(px(m_size), px(m_size)); }
 
-void AppIcon::paint(QPainter &painter, const QRectF &box, const QString &name, double pixelSize, const QColor &color)
+void AppIcon::paint(QPainter &painter, const QRectF &box, const QString &name, double pixelSize, const QColor &color,
+                    IconStyle style)
 {
     painter.save();
-    painter.setFont(AppFonts::iconFont(pixelSize));
+    painter.setFont(AppFonts::iconFont(pixelSize, style));
     painter.setPen(color);
     painter.drawText(box, Qt::AlignCenter, name);
     painter.restore();
@@ -31,5 +44,5 @@ void AppIcon::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    paint(p, rect(), m_name, pxf(m_size), effectiveColor());
+    paint(p, rect(), m_name, pxf(m_size), effectiveColor(), m_style);
 }

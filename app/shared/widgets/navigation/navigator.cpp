@@ -1,4 +1,4 @@
-#include "app/core/router/navigator.h"
+#include "app/shared/widgets/navigation/navigator.h"
 
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/modals/dialog_route_view.h"
@@ -24,27 +24,50 @@ Navigator::~Navigator()
     delete m_inputGuard;
 }
 
+Route *Navigator::addRoute(Route *route)
+{
+    m_routes.append(route);
+    ScaleContext::broadcast(route->m_view);
+    return route;
+}
+
 Route *Navigator::push(QWidget *page)
 {
-    auto *route = new Route(Route::Kind::page, page, false, this);
     page->setParent(this);
-    m_routes.append(route);
-    ScaleContext::broadcast(page);
+    Route *route = addRoute(new Route(Route::Kind::page, page, false, this));
     refresh();
     return route;
 }
 
-Route *Navigator::pushDialog(QWidget *content, bool barrierDismissible)
+Route *Navigator::replaceStack(QWidget *page)
+{
+    page->setParent(this);
+    const QList<QPointer<Route>> below = m_routes;
+    Route *route = addRoute(new Route(Route::Kind::page, page, false, this));
+    for (const QPointer<Route> &r : below) {
+        if (r && r->m_active)
+            detach(r, QVariant());
+    }
+    refresh();
+    // Top first, as a pop of each would have told them.
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        if (*it)
+            finishClose(*it);
+    }
+    return route;
+}
+
+Route *Navigator::pushDialog(QWidget *content, bool barrierDismissible, DialogBarrier barrier)
 {
     auto *view = new DialogRouteView(content, this);
+    view->setTransparentBarrier(barrier == DialogBarrier::transparent);
     auto *route = new Route(Route::Kind::dialog, view, barrierDismissible, this);
     QPointer<Route> guard(route);
     view->setOnBarrierTap([this, guard] {
         if (guard && guard->isBarrierDismissible())
-            removeRoute(guard);
+            removeRoute(guard.data());
     });
-    m_routes.append(route);
-    ScaleContext::broadcast(view);
+    addRoute(route);
     refresh();
     view->focusFirst();
     return route;
@@ -54,29 +77,52 @@ bool Navigator::pop(const QVariant &result)
 {
     if (!canPop())
         return false;
-    return removeRoute(m_routes.last(), result);
+    return removeRoute(m_routes.last().data(), result);
 }
 
-bool Navigator::isActive(const Route *route) const
+Navigator::PopAttempt Navigator::maybePop(const QVariant &result)
 {
-    if (!route)
+    Route *top = topRoute();
+    if (!canPop() || !top)
+        return PopAttempt::nothingToPop;
+    const RouteHandle handle(top);
+    bool allowed = true;
+    if (top->m_onPopAttempt)
+        allowed = top->m_onPopAttempt();
+    else if (auto *handler = dynamic_cast<PopAttemptHandler *>(top->view()))
+        allowed = handler->onPopAttempt();
+    if (!allowed)
+        return PopAttempt::refused;
+    // The hook may have closed the route itself; that is no refusal, and nothing else is popped.
+    if (handle.isNull() || topRoute() != handle.get())
+        return PopAttempt::popped;
+    return removeRoute(handle, result) ? PopAttempt::popped : PopAttempt::nothingToPop;
+}
+
+bool Navigator::isActive(const RouteHandle &route) const
+{
+    Route *r = route.get();
+    if (!r)
         return false;
-    for (const QPointer<Route> &r : m_routes) {
-        if (r == route)
-            return route->m_active;
+    for (const QPointer<Route> &entry : m_routes) {
+        if (entry == r)
+            return true;
     }
     return false;
 }
 
-bool Navigator::removeRoute(Route *route, const QVariant &result)
+bool Navigator::removeRoute(const RouteHandle &route, const QVariant &result)
 {
     if (!isActive(route))
         return false;
-    closeRoute(route, result);
+    Route *r = route.get();
+    detach(r, result);
+    refresh();
+    finishClose(r);
     return true;
 }
 
-void Navigator::closeRoute(Route *route, const QVariant &result)
+void Navigator::detach(Route *route, const QVariant &result)
 {
     m_routes.removeAll(route);
     route->m_active = false;
@@ -85,8 +131,12 @@ void Navigator::closeRoute(Route *route, const QVariant &result)
         route->m_view->hide();
         route->m_view->deleteLater();
     }
-    refresh();
-    emit route->closed(result);
+}
+
+void Navigator::finishClose(Route *route)
+{
+    emit route->closed(route->m_result);
+    // Deleted later: waiters hear of the close through a queued connection made on the route itself.
     route->deleteLater();
 }
 
@@ -101,6 +151,15 @@ QList<Route *> Navigator::routes() const
 }
 
 Route *Navigator::topRoute() const { return m_routes.isEmpty() ? nullptr : m_routes.last().data(); }
+
+Route *Navigator::routeOf(const QWidget *widget) const
+{
+    for (const QPointer<Route> &r : m_routes) {
+        if (r && r->m_view && widget && (r->m_view == widget || r->m_view->isAncestorOf(widget)))
+            return r;
+    }
+    return nullptr;
+}
 
 Navigator *Navigator::of(const QWidget *context)
 {

@@ -1,0 +1,82 @@
+#include "app/core/config/asset_images.h"
+
+#include "app/core/config/app_assets.h"
+#include "app/core/utils/app_logger.h"
+
+#include <QImageReader>
+#include <QMovie>
+#include <QMutex>
+#include <QPixmapCache>
+#include <QSet>
+
+namespace {
+
+QMutex g_warnedMutex;
+QSet<QString> g_warned;
+
+// One warning per asset, however often a screen asks for it.
+void warnOnce(const QString &assetPath, const QString &reason)
+{
+    {
+        QMutexLocker lock(&g_warnedMutex);
+        if (g_warned.contains(assetPath))
+            return;
+        g_warned.insert(assetPath);
+    }
+    AppLogger::w(QStringLiteral("AssetImages: cannot show %1: %2").arg(assetPath, reason));
+}
+
+QString cacheKey(const QString &resource) { return QStringLiteral("asset:") + resource; }
+
+} // namespace
+
+QString AssetImages::avatar(int number) { return QStringLiteral("assets/avatars/avatar_%1.png").arg(number); }
+
+QString AssetImages::resourcePath(const QString &assetPath)
+{
+    if (assetPath.startsWith(QStringLiteral(":/")))
+        return assetPath;
+    QString path = assetPath;
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    return QStringLiteral(":/") + path;
+}
+
+QPixmap AssetImages::pixmap(const QString &assetPath)
+{
+    AppAssets::ensureLoaded();
+    const QString resource = resourcePath(assetPath);
+    QPixmap cached;
+    if (QPixmapCache::find(cacheKey(resource), &cached))
+        return cached;
+    QImageReader reader(resource);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        warnOnce(assetPath, reader.errorString());
+        return {};
+    }
+    const QPixmap decoded = QPixmap::fromImage(image);
+    QPixmapCache::insert(cacheKey(resource), decoded);
+    return decoded;
+}
+
+bool AssetImages::precache(const QString &assetPath) { return !pixmap(assetPath).isNull(); }
+
+QMovie *AssetImages::movie(const QString &assetPath, const QSize &box, QObject *parent)
+{
+    AppAssets::ensureLoaded();
+    auto *movie = new QMovie(resourcePath(assetPath), QByteArray(), parent);
+    if (!movie->isValid()) {
+        warnOnce(assetPath, movie->lastErrorString());
+        return movie;
+    }
+    if (box.isValid() && !box.isEmpty())
+        movie->setScaledSize(box);
+    return movie;
+}
+
+void AssetImages::resetWarningsForTests()
+{
+    QMutexLocker lock(&g_warnedMutex);
+    g_warned.clear();
+}

@@ -1,0 +1,231 @@
+#include "app/shared/widgets/modals/dialog_route_view.h"
+#include "app/shared/widgets/modals/loading_dialog.h"
+#include "app/shared/widgets/navigation/navigator.h"
+#include "tests/widgets/root_fixture.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QKeyEvent>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+// A page that answers back requests through the interface instead of a route hook.
+class RefusingPage : public QWidget, public PopAttemptHandler {
+public:
+    bool allow = false;
+    int asked = 0;
+    bool onPopAttempt() override
+    {
+        ++asked;
+        return allow;
+    }
+};
+
+// Records the key events that reach `target` (propagated ones included).
+class KeyRecorder : public QObject {
+public:
+    QList<int> keys;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent *>(event)->key();
+        return false;
+    }
+};
+} // namespace
+
+TEST(Navigator, RemovedRouteHandleIsNullAndRemovingAgainLeavesTheOthers)
+{
+    RootFixture root;
+    Navigator *nav = root.navigator;
+    const RouteHandle dialog = nav->pushDialog(new QWidget, false);
+    const RouteHandle above = nav->push(new QWidget);
+    QVariant heard;
+    QObject::connect(dialog.get(), &Route::closed, [&](const QVariant &v) { heard = v; });
+
+    EXPECT_TRUE(nav->removeRoute(dialog, 7));
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(heard, QVariant(7));
+    EXPECT_EQ(nav->topRoute(), above.get());
+    EXPECT_EQ(nav->routeCount(), 2);
+
+    QSignalSpy changes(nav, &Navigator::routesChanged);
+    EXPECT_FALSE(nav->removeRoute(dialog)); // a null handle: nothing at all happens
+    EXPECT_FALSE(nav->removeRoute(RouteHandle()));
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(nav->routeCount(), 2);
+
+    // Still null once the route object itself is gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(nav->pop());
+    EXPECT_TRUE(above.isNull());
+    EXPECT_FALSE(nav->pop()); // the last route stays
+}
+
+TEST(Navigator, ReplaceStackLeavesOneRouteInOneChange)
+{
+    RootFixture root;
+    Navigator *nav = root.navigator;
+    const RouteHandle firstPage = nav->topRoute();
+    const RouteHandle dialog = nav->pushDialog(new QWidget, true);
+    QStringList closedOrder;
+    QObject::connect(firstPage.get(), &Route::closed, [&] { closedOrder << QStringLiteral("page"); });
+    QObject::connect(dialog.get(), &Route::closed, [&] { closedOrder << QStringLiteral("dialog"); });
+    QSignalSpy changes(nav, &Navigator::routesChanged);
+
+    auto *next = new QWidget;
+    const RouteHandle route = nav->replaceStack(next);
+
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(nav->routeCount(), 1);
+    EXPECT_EQ(nav->topRoute(), route.get());
+    EXPECT_EQ(route->view(), next);
+    EXPECT_TRUE(firstPage.isNull());
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(closedOrder, (QStringList{QStringLiteral("dialog"), QStringLiteral("page")}));
+    EXPECT_FALSE(nav->canPop());
+}
+
+TEST(Navigator, BackRequestAsksTheTopPage)
+{
+    // Each way a page can answer: a hook on its route, or the page itself implementing the interface.
+    for (const bool viaRouteHook : {true, false}) {
+        SCOPED_TRACE(viaRouteHook ? "route hook" : "page interface");
+        RootFixture root;
+        Navigator *nav = root.navigator;
+        auto *page = new RefusingPage;
+        const RouteHandle route = nav->push(page);
+        int forfeitAsked = 0;
+        bool allow = false;
+        if (viaRouteHook) {
+            route->setOnPopAttempt([&] {
+                ++forfeitAsked;
+                return allow;
+            });
+        }
+        QSignalSpy changes(nav, &Navigator::routesChanged);
+
+        EXPECT_EQ(nav->maybePop(), Navigator::PopAttempt::refused);
+        EXPECT_EQ(viaRouteHook ? forfeitAsked : page->asked, 1);
+        EXPECT_FALSE(route.isNull());
+        EXPECT_EQ(nav->routeCount(), 2);
+        EXPECT_EQ(changes.count(), 0);
+
+        // A direct pop asks nobody.
+        const RouteHandle other = nav->push(new QWidget);
+        EXPECT_EQ(nav->maybePop(), Navigator::PopAttempt::popped);
+        EXPECT_TRUE(other.isNull());
+
+        allow = true;
+        page->allow = true;
+        EXPECT_EQ(nav->maybePop(), Navigator::PopAttempt::popped);
+        EXPECT_TRUE(route.isNull());
+        EXPECT_EQ(nav->maybePop(), Navigator::PopAttempt::nothingToPop);
+    }
+}
+
+TEST(Navigator, BackRequestHookThatClosesItsOwnRoutePopsNothingElse)
+{
+    RootFixture root;
+    Navigator *nav = root.navigator;
+    const RouteHandle route = nav->push(new QWidget);
+    route->setOnPopAttempt([&] {
+        nav->removeRoute(route);
+        return true;
+    });
+    EXPECT_EQ(nav->maybePop(), Navigator::PopAttempt::popped);
+    EXPECT_EQ(nav->routeCount(), 1);
+}
+
+TEST(Navigator, EscapeOnARefusingPageReachesTheWindow)
+{
+    RootFixture root;
+    Navigator *nav = root.navigator;
+    auto *page = new RefusingPage;
+    page->setFocusPolicy(Qt::StrongFocus);
+    nav->push(page);
+    page->setFocus();
+    QCoreApplication::processEvents();
+    KeyRecorder windowKeys;
+    root.window.installEventFilter(&windowKeys);
+
+    QTest::keyClick(page, Qt::Key_Escape);
+
+    EXPECT_EQ(windowKeys.keys, QList<int>{Qt::Key_Escape});
+    EXPECT_EQ(page->asked, 0);
+    EXPECT_EQ(nav->routeCount(), 2);
+}
+
+TEST(Navigator, TransparentDialogGivesItsContentTheWholeNavigator)
+{
+    RootFixture root;
+    Navigator *nav = root.navigator;
+    root.pageButton->clearFocus(); // the dialog takes the focus, and with it the button's ring
+    const QImage before = root.window.grab().toImage();
+    auto *picker = new QWidget;
+    picker->setAttribute(Qt::WA_NoSystemBackground);
+    const RouteHandle route = nav->pushDialog(picker, true, Navigator::DialogBarrier::transparent);
+    auto *view = qobject_cast<DialogRouteView *>(route->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->hasTransparentBarrier());
+    EXPECT_EQ(picker->geometry(), nav->rect());
+    // Nothing of the barrier is drawn: the page shows through unchanged.
+    EXPECT_EQ(root.window.grab().toImage(), before);
+    nav->resize(nav->size() + QSize(10, 10));
+    EXPECT_EQ(picker->geometry(), nav->rect());
+}
+
+TEST(LoadingDialog, HideClosesItsOwnRouteNotTheOneOnTop)
+{
+    enum class Way { byHandle, byContext };
+    for (Way way : {Way::byHandle, Way::byContext}) {
+        SCOPED_TRACE(way == Way::byHandle ? "by handle" : "by context");
+        RootFixture root;
+        Navigator *nav = root.navigator;
+        const RouteHandle loading = LoadingDialog::show(root.page);
+        ASSERT_FALSE(loading.isNull());
+        const RouteHandle later = nav->push(new QWidget);
+
+        if (way == Way::byHandle)
+            LoadingDialog::hide(root.page, loading);
+        else
+            LoadingDialog::hide(root.page);
+
+        EXPECT_TRUE(loading.isNull());
+        EXPECT_FALSE(later.isNull());
+        EXPECT_EQ(nav->topRoute(), later.get());
+        EXPECT_EQ(nav->routeCount(), 2);
+        // Nothing left to hide: the page stays.
+        if (way == Way::byHandle)
+            LoadingDialog::hide(root.page, loading);
+        else
+            LoadingDialog::hide(root.page);
+        EXPECT_EQ(nav->routeCount(), 2);
+    }
+}
+
+TEST(Navigator, KitAndRouterFoldersDoNotIncludeEachOther)
+{
+    const QString source = QStringLiteral(VANTREL_SOURCE_DIR);
+    const struct {
+        QString folder;
+        QString forbidden;
+    } rules[] = {
+        {QStringLiteral("/app/shared/widgets"), QStringLiteral("#include \"app/core/router/")},
+        {QStringLiteral("/app/core/router"), QStringLiteral("#include \"app/shared/widgets/")},
+    };
+    for (const auto &rule : rules) {
+        QDirIterator it(source + rule.folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(QString::fromUtf8(file.readAll()).contains(rule.forbidden)) << file.fileName().toStdString();
+        }
+    }
+}
