@@ -1,6 +1,7 @@
 // Writes and reads 10,000 match-history and quiz-attempt rows through the data-access objects and,
 // for comparison, as raw SQLite statements on the calling thread (each write its own commit in both),
-// then the same match writes batched in one transaction. Prints the DAO/raw time ratios at the end.
+// then the same match writes batched in one transaction, through transaction() and raw. Every raw
+// step is checked and the rows written are counted. Prints the DAO/raw time ratios at the end.
 #include "app/core/db/app_database.h"
 #include "app/core/db/sqlite_connection.h"
 
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -81,6 +83,38 @@ QuizAttemptsCompanion attempt(int i)
     return q;
 }
 
+// A raw step that fails ends the bench: a ratio against a loop that silently wrote nothing means nothing.
+void checkStep(sqlite3 *db, int rc, int expected)
+{
+    if (rc != expected) {
+        std::fprintf(stderr, "raw SQLite step failed (%d): %s\n", rc, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+qint64 countRows(const QString &path, const char *table)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt *count = nullptr;
+    sqlite3_prepare_v2(db, (std::string("SELECT COUNT(*) FROM ") + table).c_str(), -1, &count, nullptr);
+    checkStep(db, sqlite3_step(count), SQLITE_ROW);
+    const qint64 rows = sqlite3_column_int64(count, 0);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    return rows;
+}
+
+void expectRows(const QString &path, const char *table, qint64 expected)
+{
+    const qint64 rows = countRows(path, table);
+    if (rows != expected) {
+        std::fprintf(stderr, "%s holds %lld rows, expected %lld\n", table, static_cast<long long>(rows),
+                     static_cast<long long>(expected));
+        std::exit(1);
+    }
+}
+
 void record(benchmark::State &state, const std::string &name, std::chrono::steady_clock::duration elapsed)
 {
     seconds[name] = std::chrono::duration<double>(elapsed).count();
@@ -92,7 +126,8 @@ void prepareDb(AppDatabase &db) { await(db.userDao().getAllUsers()); }
 void BM_DaoMatchWrites(benchmark::State &state)
 {
     for (auto _ : state) {
-        AppDatabase db(freshPath("dao_match.sqlite"));
+        const QString path = freshPath("dao_match.sqlite");
+        AppDatabase db(path);
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
@@ -102,8 +137,34 @@ void BM_DaoMatchWrites(benchmark::State &state)
         const auto rows = await(db.matchHistoryDao().getPendingMatchHistorySyncs());
         benchmark::DoNotOptimize(rows);
         record(state, "match reads dao", std::chrono::steady_clock::now() - readStart);
+        if (rows.size() != size_t(kRows)) {
+            std::fprintf(stderr, "DAO read %zu rows, expected %d\n", rows.size(), kRows);
+            std::exit(1);
+        }
+        expectRows(path, "match_history", kRows);
     }
 }
+
+// The raw match insert of row i on a prepared statement.
+void rawInsertMatch(sqlite3 *db, sqlite3_stmt *insert, int i)
+{
+    const ColumnMap c = match(i).toColumns();
+    const QByteArray id = std::get<QString>(c[0].second).toUtf8();
+    const QByteArray result = std::get<QString>(c[3].second).toUtf8();
+    sqlite3_bind_text(insert, 1, id.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, "raduza_dired", -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert, 3, "Opponent", -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert, 4, result.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert, 5, i);
+    sqlite3_bind_int64(insert, 6, i / 2);
+    sqlite3_bind_int64(insert, 7, 1760000000 + i);
+    checkStep(db, sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_reset(insert);
+}
+
+const char *const rawMatchInsertSql =
+    "INSERT INTO match_history (id, game_type, opponent_name, result, player_score, opponent_score, played_at) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?)";
 
 void BM_RawMatchWrites(benchmark::State &state)
 {
@@ -114,32 +175,18 @@ void BM_RawMatchWrites(benchmark::State &state)
         sqlite3_open(path.toUtf8().constData(), &db);
         const auto start = std::chrono::steady_clock::now();
         sqlite3_stmt *insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO match_history (id, game_type, opponent_name, result, player_score, opponent_score, played_at) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                           -1, &insert, nullptr);
-        for (int i = 0; i < kRows; ++i) {
-            const ColumnMap c = match(i).toColumns();
-            const QByteArray id = std::get<QString>(c[0].second).toUtf8();
-            const QByteArray result = std::get<QString>(c[3].second).toUtf8();
-            sqlite3_bind_text(insert, 1, id.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, "raduza_dired", -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 3, "Opponent", -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 4, result.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(insert, 5, i);
-            sqlite3_bind_int64(insert, 6, i / 2);
-            sqlite3_bind_int64(insert, 7, 1760000000 + i);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
+        sqlite3_prepare_v2(db, rawMatchInsertSql, -1, &insert, nullptr);
+        for (int i = 0; i < kRows; ++i)
+            rawInsertMatch(db, insert, i);
         sqlite3_finalize(insert);
         record(state, "match writes raw", std::chrono::steady_clock::now() - start);
-
+        expectRows(path, "match_history", kRows);
         const auto readStart = std::chrono::steady_clock::now();
         sqlite3_stmt *select = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM match_history WHERE sync_status IN ('pending_sync', 'local_only')", -1, &select, nullptr);
         std::vector<MatchHistoryData> rows;
-        while (sqlite3_step(select) == SQLITE_ROW) {
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             MatchHistoryData row;
             row.id = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)));
             row.gameType = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
@@ -152,6 +199,7 @@ void BM_RawMatchWrites(benchmark::State &state)
             row.syncStatus = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 9)));
             rows.push_back(std::move(row));
         }
+        checkStep(db, rc, SQLITE_DONE);
         sqlite3_finalize(select);
         benchmark::DoNotOptimize(rows);
         record(state, "match reads raw", std::chrono::steady_clock::now() - readStart);
@@ -162,12 +210,14 @@ void BM_RawMatchWrites(benchmark::State &state)
 void BM_DaoQuizWritesAndReads(benchmark::State &state)
 {
     for (auto _ : state) {
-        AppDatabase db(freshPath("dao_quiz.sqlite"));
+        const QString path = freshPath("dao_quiz.sqlite");
+        AppDatabase db(path);
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
             await(db.quizDao().saveQuizAttempt(attempt(i)));
         record(state, "quiz writes dao", std::chrono::steady_clock::now() - start);
+        expectRows(path, "quiz_attempts", kRows);
         const auto readStart = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
             benchmark::DoNotOptimize(await(db.quizDao().getThisWeeksAttempt(weekDate(i))));
@@ -197,11 +247,12 @@ void BM_RawQuizWritesAndReads(benchmark::State &state)
             sqlite3_bind_text(upsert, 3, "[0,1,2,3,0,1,2,3,0,1]", -1, SQLITE_STATIC);
             sqlite3_bind_int64(upsert, 4, i % 50);
             sqlite3_bind_int64(upsert, 5, 10);
-            sqlite3_step(upsert);
+            checkStep(db, sqlite3_step(upsert), SQLITE_DONE);
             sqlite3_reset(upsert);
         }
         sqlite3_finalize(upsert);
         record(state, "quiz writes raw", std::chrono::steady_clock::now() - start);
+        expectRows(path, "quiz_attempts", kRows);
 
         const auto readStart = std::chrono::steady_clock::now();
         sqlite3_stmt *select = nullptr;
@@ -210,7 +261,9 @@ void BM_RawQuizWritesAndReads(benchmark::State &state)
             const QByteArray week = AppDatabase::currentWeekId(weekDate(i)).toUtf8();
             sqlite3_bind_text(select, 1, week.constData(), -1, SQLITE_TRANSIENT);
             QuizAttempt row;
-            if (sqlite3_step(select) == SQLITE_ROW) {
+            const int rc = sqlite3_step(select);
+            checkStep(db, rc, SQLITE_ROW);
+            if (rc == SQLITE_ROW) {
                 row.id = sqlite3_column_int64(select, 0);
                 row.weekId = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
                 row.ageCategory = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 2)));
@@ -231,7 +284,8 @@ void BM_RawQuizWritesAndReads(benchmark::State &state)
 void BM_DaoMatchWritesInOneTransaction(benchmark::State &state)
 {
     for (auto _ : state) {
-        AppDatabase db(freshPath("dao_batch.sqlite"));
+        const QString path = freshPath("dao_batch.sqlite");
+        AppDatabase db(path);
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         const MatchHistory *table = &db.matchHistory();
@@ -240,6 +294,28 @@ void BM_DaoMatchWritesInOneTransaction(benchmark::State &state)
                 s.insert(*table, match(i).toColumns());
         }));
         record(state, "match writes dao, one transaction", std::chrono::steady_clock::now() - start);
+        expectRows(path, "match_history", kRows);
+    }
+}
+
+void BM_RawMatchWritesInOneTransaction(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QString path = freshPath("raw_batch.sqlite");
+        { AppDatabase db(path); prepareDb(db); }
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        const auto start = std::chrono::steady_clock::now();
+        checkStep(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, rawMatchInsertSql, -1, &insert, nullptr);
+        for (int i = 0; i < kRows; ++i)
+            rawInsertMatch(db, insert, i);
+        sqlite3_finalize(insert);
+        checkStep(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        record(state, "match writes raw, one transaction", std::chrono::steady_clock::now() - start);
+        sqlite3_close(db);
+        expectRows(path, "match_history", kRows);
     }
 }
 
@@ -248,6 +324,7 @@ BENCHMARK(BM_RawMatchWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DaoQuizWritesAndReads)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawQuizWritesAndReads)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DaoMatchWritesInOneTransaction)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawMatchWritesInOneTransaction)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void printRatio(const char *what, const std::string &dao, const std::string &raw)
 {
@@ -274,9 +351,6 @@ int main(int argc, char **argv)
     printRatio("match reads", "match reads dao", "match reads raw");
     printRatio("quiz writes", "quiz writes dao", "quiz writes raw");
     printRatio("quiz reads", "quiz reads dao", "quiz reads raw");
-    if (seconds.count("match writes dao, one transaction"))
-        std::printf("  match writes through transaction(): %.3f s (%.1fx faster than one commit each)\n",
-                    seconds["match writes dao, one transaction"],
-                    seconds["match writes dao"] / seconds["match writes dao, one transaction"]);
+    printRatio("batched writes", "match writes dao, one transaction", "match writes raw, one transaction");
     return 0;
 }

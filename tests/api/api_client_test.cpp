@@ -92,6 +92,15 @@ TEST_F(ApiClientTest, QueryTextRepliesAndEmptyReplies)
     query.addQueryItem(QStringLiteral("week"), QStringLiteral("2026-W10"));
     EXPECT_EQ(runTask(api->get(QStringLiteral("/text"), query)), QJsonValue(QStringLiteral("plain words")));
     EXPECT_EQ(server.requests().value(0).query.queryItemValue(QStringLiteral("week")), QStringLiteral("2026-W10"));
+    // User text reaches a form-decoding server unchanged: '+', '&', '=', '%', '#' and non-ASCII included.
+    const QString typed = QStringLiteral("A+B & C=D 100% #1 \u00e9cole/x?");
+    QUrlQuery search;
+    search.addQueryItem(QStringLiteral("q"), typed);
+    runTask(api->get(QStringLiteral("/text?page=2"), search));
+    const RecordedRequest sent = server.requests().value(1);
+    EXPECT_EQ(sent.formValue(QStringLiteral("q")), typed) << sent.rawQuery.toStdString();
+    EXPECT_EQ(sent.formValue(QStringLiteral("page")), QStringLiteral("2"));
+    EXPECT_TRUE(sent.rawQuery.contains("%2B")) << sent.rawQuery.toStdString();
     EXPECT_EQ(runTask(api->del(QStringLiteral("/items/3"))), QJsonValue(QJsonValue::Null));
 }
 
@@ -409,6 +418,24 @@ TEST_F(ApiClientTest, FailuresThroughTheRepositoryGuard)
     const auto noToken = runTask(exceptionWrapper([&]() { return api->get(QStringLiteral("/busy")); }, QStringLiteral("test.token")));
     ASSERT_FALSE(noToken);
     EXPECT_EQ(noToken.error(), Failure::network());
+}
+
+// Lockouts may last up to 2^31 s; an int would read that as no hint at all.
+TEST_F(ApiClientTest, ALockoutOfTwoToTheThirtyFirstSecondsReachesTheFailureExactly)
+{
+    constexpr qint64 kLockout = 2147483648LL;
+    server.on(QStringLiteral("POST"), QStringLiteral("/lockout/body"),
+              FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked"),
+                               QJsonObject{{"retryAfterSeconds", QJsonValue(kLockout)}}));
+    server.on(QStringLiteral("POST"), QStringLiteral("/lockout/header"),
+              FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked")).withHeader("retry-after", "2147483648"));
+    auto api = client(false);
+    for (const QString path : {QStringLiteral("/lockout/body"), QStringLiteral("/lockout/header")}) {
+        const auto locked = runTask(exceptionWrapper([&]() { return api->post(path, QJsonObject{}); }, QStringLiteral("test.lockout")));
+        ASSERT_FALSE(locked) << path.toStdString();
+        EXPECT_EQ(locked.error().code, QStringLiteral("ACCOUNT_LOCKED")) << path.toStdString();
+        EXPECT_EQ(locked.error().retryAfterSeconds, std::optional<qint64>(kLockout)) << path.toStdString();
+    }
 }
 
 } // namespace

@@ -118,11 +118,15 @@ TEST_F(TokenManagerTest, PupilTokenWinsOverPersonalTokenEvenWithForcedRefresh)
     EXPECT_EQ(runTask(manager.bearer()), (Bearer{TokenKind::firebase, QStringLiteral("firebase-token-1")}));
     EXPECT_EQ(runTask(manager.bearer(true)), (Bearer{TokenKind::firebase, QStringLiteral("firebase-token-2")}));
 
+    EXPECT_EQ(manager.studentToken(), std::nullopt) << "the personal token is never reported as the pupil's";
     runTask(manager.saveStudentSession(QStringLiteral("pupil-token"), false, QStringLiteral("p1")));
     identity->calls.clear();
     EXPECT_EQ(runTask(manager.bearer()), (Bearer{TokenKind::student, QStringLiteral("pupil-token")}));
     EXPECT_EQ(runTask(manager.bearer(true)), (Bearer{TokenKind::student, QStringLiteral("pupil-token")}));
+    EXPECT_EQ(manager.studentToken(), QStringLiteral("pupil-token"));
     EXPECT_TRUE(identity->calls.isEmpty());
+    runTask(manager.clearStudentToken());
+    EXPECT_EQ(manager.studentToken(), std::nullopt);
 }
 
 TEST_F(TokenManagerTest, BearerWithoutAnySessionIsNoneAndIdentityFailuresPropagate)

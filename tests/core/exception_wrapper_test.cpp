@@ -180,7 +180,7 @@ TEST(ApiErrorTest, ReadsTheBodyShapes)
         QByteArray body;
         QString code;
         QString message;
-        std::optional<int> retryAfter;
+        std::optional<qint64> retryAfter;
         bool teacherUnlock;
     };
     const std::vector<Case> cases = {
@@ -195,6 +195,13 @@ TEST(ApiErrorTest, ReadsTheBodyShapes)
         {"details not an object", 409, R"({"error":{"code":"X","message":"m","details":[1]}})", "X", "m", std::nullopt, false},
         {"retry hint as text", 429, R"({"error":{"message":"m","details":{"retryAfterSeconds":"12"}}})", "HTTP_429",
          "m", std::nullopt, false},
+        {"lockout of 2^31 seconds", 423,
+         R"({"error":{"code":"ACCOUNT_LOCKED","message":"Locked","details":{"retryAfterSeconds":2147483648}}})",
+         "ACCOUNT_LOCKED", "Locked", 2147483648LL, false},
+        {"retry hint just below 2^63", 429, R"({"error":{"message":"m","details":{"retryAfterSeconds":9.2e18}}})",
+         "HTTP_429", "m", 9200000000000000000LL, false},
+        {"retry hint of 2^63", 429, R"({"error":{"message":"m","details":{"retryAfterSeconds":9223372036854775808}}})",
+         "HTTP_429", "m", std::nullopt, false},
         {"huge retry hint", 429, R"({"error":{"message":"m","details":{"retryAfterSeconds":1e300}}})", "HTTP_429",
          "m", std::nullopt, false},
         {"top-level message", 404, R"({"message":"Not here"})", "HTTP_404", "Not here", std::nullopt, false},
@@ -228,11 +235,13 @@ TEST(ApiExceptionTest, MessageFallbacksAndTheRetryAfterHeader)
 {
     struct Case {
         QByteArray header;
-        std::optional<int> seconds;
+        std::optional<qint64> seconds;
     };
     const std::vector<Case> cases = {{"30", 30}, {" 7 ", 7}, {"+5", 5}, {"-5", std::nullopt}, {"1.5", std::nullopt},
                                      {"Wed, 21 Oct 2015 07:28:00 GMT", std::nullopt}, {"", std::nullopt},
-                                     {"99999999999", std::nullopt}};
+                                     {"2147483648", 2147483648LL}, {"99999999999", 99999999999LL},
+                                     {"9223372036854775807", 9223372036854775807LL},
+                                     {"9223372036854775808", std::nullopt}};
     for (const auto &c : cases) {
         const Failure f = ApiException::fromDioError(
             httpError(HttpErrorKind::badResponse, reply(503, "", {{"retry-after", c.header}})));

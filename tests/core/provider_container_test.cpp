@@ -144,3 +144,227 @@ TEST_F(ProviderContainerTest, StreamProviderFollowsItsStream)
     container.invalidate(numbers);
     EXPECT_FALSE(source.hasListeners()) << "disposal cancels the subscription";
 }
+
+namespace {
+
+int controllerBuilds = 0;
+int controllerDisposals = 0;
+// A screen controller: a counter that starts at 0 on every build.
+const Provider<std::shared_ptr<int>> counterControllerProvider(
+    "counterControllerProvider",
+    [](Ref &ref) {
+        ++controllerBuilds;
+        ref.onDispose([] { ++controllerDisposals; });
+        return std::make_shared<int>(0);
+    },
+    ProviderLifetime::autoDispose);
+const Provider<int> counterWatcherProvider("counterWatcherProvider",
+                                           [](Ref &ref) { return *ref.watch(counterControllerProvider) + 100; },
+                                           ProviderLifetime::autoDispose);
+
+QStringList searchDisposals;
+const ProviderFamily<QString, QString> searchProvider("searchProvider", [](Ref &ref, const QString &query) {
+    ref.onDispose([query] { searchDisposals << query; });
+    return QStringLiteral("results for ") + query;
+});
+
+class AutoDisposeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        controllerBuilds = controllerDisposals = 0;
+        searchDisposals.clear();
+    }
+};
+
+} // namespace
+
+TEST_F(AutoDisposeTest, SurvivesTheFirstCancelGoesAtTheLastAndIsRebuiltFresh)
+{
+    auto observer = std::make_shared<RecordingObserver>();
+    ProviderContainer container({}, {observer});
+    Subscription first = container.listen<std::shared_ptr<int>>(counterControllerProvider, [](const auto &) {});
+    Subscription second = container.listen<std::shared_ptr<int>>(counterControllerProvider, [](const auto &) {});
+    *container.read(counterControllerProvider) = 7;
+
+    first.cancel();
+    FakeTime::flush();
+    EXPECT_TRUE(container.exists(counterControllerProvider));
+    EXPECT_EQ(*container.read(counterControllerProvider), 7);
+
+    second.cancel();
+    EXPECT_FALSE(container.exists(counterControllerProvider)) << "disposed at the last listener's cancel";
+    EXPECT_EQ(controllerDisposals, 1);
+    EXPECT_TRUE(observer->events.contains(QStringLiteral("dispose counterControllerProvider")));
+
+    EXPECT_EQ(*container.read(counterControllerProvider), 0) << "built afresh";
+    EXPECT_EQ(controllerBuilds, 2);
+    // Read without a listener, it does not stay.
+    FakeTime::flush();
+    EXPECT_FALSE(container.exists(counterControllerProvider));
+    EXPECT_EQ(controllerDisposals, 2);
+}
+
+TEST_F(AutoDisposeTest, AWatchingDependentKeepsItAndARebuildOfTheDependentDoesNotResetIt)
+{
+    ProviderContainer container;
+    const Provider<int> base("base", [](Ref &) { return 1; });
+    // Watches the controller and `base`; a change of `base` rebuilds it, and the controller must survive that.
+    const Provider<int> view("view", [&base](Ref &ref) { return *ref.watch(counterControllerProvider) + ref.watch(base); });
+    Subscription sub = container.listen<int>(view, [](const int &) {});
+    *container.read(counterControllerProvider) = 5;
+    FakeTime::flush();
+    EXPECT_TRUE(container.exists(counterControllerProvider)) << "watched, so kept after the read's turn";
+
+    container.invalidate(base);
+    EXPECT_EQ(container.read(view), 6);
+    EXPECT_EQ(controllerBuilds, 1) << "re-watched within the same cascade, so never disposed";
+
+    // A chain of auto-dispose values goes link by link once the end is not listened any more.
+    Subscription watcher = container.listen<int>(counterWatcherProvider, [](const int &) {});
+    sub.cancel();
+    container.invalidate(view); // not listened any more: its watch of the controller goes with it
+    EXPECT_TRUE(container.exists(counterControllerProvider)) << "still watched by the other dependent";
+    watcher.cancel();
+    EXPECT_FALSE(container.exists(counterWatcherProvider));
+    EXPECT_FALSE(container.exists(counterControllerProvider));
+    EXPECT_TRUE(container.exists(base)) << "a keep-alive value stays";
+
+    // A keep-alive value is never disposed for lack of listeners.
+    Subscription kept = container.listen<int>(baseProvider, [](const int &) {});
+    kept.cancel();
+    FakeTime::flush();
+    EXPECT_TRUE(container.exists(baseProvider));
+}
+
+TEST_F(AutoDisposeTest, FamilyMembersAreIndependentAndEachGoesWithItsLastListener)
+{
+    ProviderContainer container;
+    const Provider<QString> &a = searchProvider(QStringLiteral("A+B"));
+    const Provider<QString> &b = searchProvider(QStringLiteral("cats"));
+    EXPECT_EQ(&a, &searchProvider(QStringLiteral("A+B"))) << "one member per argument value";
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(a.name(), QStringLiteral("searchProvider(A+B)"));
+
+    Subscription onA = container.listen<QString>(a, [](const QString &) {});
+    Subscription onB = container.listen<QString>(b, [](const QString &) {});
+    EXPECT_EQ(container.read(a), QStringLiteral("results for A+B"));
+    EXPECT_EQ(container.read(b), QStringLiteral("results for cats"));
+
+    onA.cancel();
+    EXPECT_FALSE(container.exists(a));
+    EXPECT_TRUE(container.exists(b));
+    EXPECT_EQ(searchDisposals, QStringList{QStringLiteral("A+B")});
+    onB.cancel();
+    EXPECT_EQ(searchDisposals, (QStringList{QStringLiteral("A+B"), QStringLiteral("cats")}));
+
+    // Families keyed by a date-time tell instants apart.
+    const ProviderFamily<qint64, QDateTime> secondsLeft("secondsLeft", [](Ref &, const QDateTime &end) {
+        return QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC).secsTo(end);
+    });
+    const QDateTime end(QDate(2026, 3, 2), QTime(9, 1), Qt::UTC);
+    EXPECT_EQ(&secondsLeft(end), &secondsLeft(end.toOffsetFromUtc(3600)));
+    EXPECT_EQ(container.read(secondsLeft(end)), 60);
+}
+
+TEST_F(AutoDisposeTest, AsyncValuesKeepTheFailureAndThePreviousValueWhileReloading)
+{
+    FakeTime time;
+    int calls = 0;
+    const FutureProvider<int> scores("scores", [&](Ref &) -> QCoro::Task<Result<int>> {
+        const int call = ++calls;
+        co_await time.sleep(std::chrono::milliseconds(100));
+        if (call == 2)
+            co_return std::unexpected(Failure::api(QStringLiteral("Locked"), QStringLiteral("ACCOUNT_LOCKED"), 2147483648LL));
+        co_return 10 * call;
+    });
+    ProviderContainer container;
+    QList<AsyncValue<int>> seen;
+    Subscription sub = container.listen<AsyncValue<int>>(scores, [&](const AsyncValue<int> &v) { seen << v; });
+    time.advance(std::chrono::milliseconds(100));
+    ASSERT_EQ(container.read(scores).valueOrNull(), 10);
+
+    container.reload(scores);
+    AsyncValue<int> reloading = container.read(scores);
+    EXPECT_TRUE(reloading.isLoading());
+    EXPECT_TRUE(reloading.isRefreshing());
+    EXPECT_EQ(reloading.valueOrNull(), std::nullopt);
+    EXPECT_EQ(reloading.valueOrPrevious(), 10);
+
+    time.advance(std::chrono::milliseconds(100));
+    const AsyncValue<int> failed = container.read(scores);
+    ASSERT_TRUE(failed.hasError());
+    EXPECT_EQ(failed.failure()->kind, FailureKind::api);
+    EXPECT_EQ(failed.failure()->code, QStringLiteral("ACCOUNT_LOCKED"));
+    EXPECT_EQ(failed.failure()->retryAfterSeconds, 2147483648LL);
+    EXPECT_EQ(failed.errorMessage(), QStringLiteral("Locked"));
+    EXPECT_EQ(failed.valueOrPrevious(), 10) << "a failed reload still has the value of before";
+
+    container.reload(scores);
+    time.advance(std::chrono::milliseconds(100));
+    EXPECT_EQ(container.read(scores).valueOrNull(), 30);
+    EXPECT_FALSE(container.read(scores).isRefreshing());
+
+    // invalidate() starts afresh: nothing of before is kept.
+    container.invalidate(scores);
+    EXPECT_TRUE(container.read(scores).isLoading());
+    EXPECT_FALSE(container.read(scores).isRefreshing());
+    EXPECT_EQ(container.read(scores).valueOrPrevious(), std::nullopt);
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_TRUE(seen[1].isRefreshing()) << "the listener hears the reload with the value of before";
+}
+
+TEST_F(AutoDisposeTest, ADependentRebuiltByAChangeKeepsItsPreviousValueAndAThrownErrorBecomesAFailure)
+{
+    FakeTime time;
+    std::weak_ptr<Ref> weekRef;
+    const Provider<int> week("week", [&](Ref &ref) {
+        weekRef = ref.weak_from_this();
+        return 1;
+    });
+    const FutureProvider<QString> board("board", [&](Ref &ref) -> QCoro::Task<QString> {
+        const int w = ref.watch(week);
+        co_await time.sleep(std::chrono::milliseconds(50));
+        if (w == 3)
+            throw std::runtime_error("board exploded");
+        co_return QStringLiteral("week %1").arg(w);
+    });
+    ProviderContainer container;
+    Subscription sub = container.listen<AsyncValue<QString>>(board, [](const auto &) {});
+    time.advance(std::chrono::milliseconds(50));
+    ASSERT_EQ(container.read(board).valueOrNull(), QStringLiteral("week 1"));
+
+    weekRef.lock()->setSelf(2);
+    EXPECT_TRUE(container.read(board).isRefreshing());
+    EXPECT_EQ(container.read(board).valueOrPrevious(), QStringLiteral("week 1"));
+    time.advance(std::chrono::milliseconds(50));
+    EXPECT_EQ(container.read(board).valueOrNull(), QStringLiteral("week 2"));
+
+    weekRef.lock()->setSelf(3);
+    time.advance(std::chrono::milliseconds(50));
+    const AsyncValue<QString> failed = container.read(board);
+    ASSERT_TRUE(failed.hasError());
+    EXPECT_EQ(failed.failure()->kind, FailureKind::server);
+    EXPECT_EQ(failed.errorMessage(), QStringLiteral("board exploded"));
+    EXPECT_EQ(failed.valueOrPrevious(), QStringLiteral("week 2"));
+}
+
+TEST_F(AutoDisposeTest, AStreamProviderOverAValueStreamThatHoldsAValueReportsIt)
+{
+    ValueStream<int> level(4);
+    const StreamProvider<int> levelProvider("levelProvider", [&level](Ref &) -> Stream<int> { return level; });
+    ProviderContainer container;
+    EXPECT_EQ(container.read(levelProvider).valueOrNull(), 4) << "at once, not only after the next change";
+    FakeTime::flush();
+    EXPECT_EQ(container.read(levelProvider).valueOrNull(), 4);
+
+    // A copy of the stream taken as a plain Stream still replays the value to a new listener.
+    const Stream<int> plain = level;
+    QList<int> heard;
+    Subscription sub = plain.listen([&](const int &v) { heard << v; });
+    level.add(5);
+    FakeTime::flush();
+    EXPECT_EQ(heard, (QList<int>{4, 5}));
+    EXPECT_EQ(plain.heldValue(), 5);
+    EXPECT_EQ(container.read(levelProvider).valueOrNull(), 5);
+}

@@ -36,6 +36,43 @@ TEST(NumberFormatTest, ShortestAndFixedTable)
     EXPECT_EQ(NumberFormat::fixed(9.96, 1), QStringLiteral("10.0"));
 }
 
+TEST(NumberFormatTest, OneDecimalTiesAwayFromZeroBesideTiesToEven)
+{
+    struct Case {
+        double value;
+        const char *tiesAway;
+        const char *tiesEven;
+    };
+    const Case cases[] = {
+        {0.25, "0.3", "0.2"},   // an exact tie
+        {-0.25, "-0.3", "-0.2"},
+        {1.25, "1.3", "1.2"},
+        {0.75, "0.8", "0.8"},
+        {0.35, "0.3", "0.3"},   // stored just below the half
+        {0.45, "0.5", "0.5"},   // stored just above the half
+        {0.15, "0.1", "0.1"},
+        {9.95, "9.9", "9.9"},
+        {99.95, "100.0", "100.0"}, // the carry reaches a new leading digit
+        {9.96, "10.0", "10.0"},
+        {-0.05, "-0.1", "-0.1"},
+        {-0.04, "0.0", "0.0"},  // no negative zero
+        {1.0 / 3.0, "0.3", "0.3"},
+        {12.0, "12.0", "12.0"},
+        {1e21, "1000000000000000000000.0", "1000000000000000000000.0"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN", "NaN"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity", "-Infinity"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(NumberFormat::fixedTiesAway(c.value, 1), QString::fromLatin1(c.tiesAway)) << c.value;
+        EXPECT_EQ(NumberFormat::fixed(c.value, 1), QString::fromLatin1(c.tiesEven)) << c.value;
+    }
+    EXPECT_EQ(NumberFormat::fixedTiesAway(2.5, 0), QStringLiteral("3"));
+    EXPECT_EQ(NumberFormat::fixedTiesAway(-2.5, 0), QStringLiteral("-3"));
+    EXPECT_EQ(NumberFormat::fixedTiesAway(0.4, 0), QStringLiteral("0"));
+    EXPECT_EQ(NumberFormat::fixedTiesAway(9.5, 0), QStringLiteral("10"));
+    EXPECT_EQ(NumberFormat::fixedTiesAway(0.125, 2), QStringLiteral("0.13"));
+}
+
 TEST(FormatAnswerTest, WholeValuesLoseTheirPointAndNegativesUseHyphenMinus)
 {
     EXPECT_EQ(formatAnswer(25.0), QStringLiteral("25"));

@@ -2,7 +2,7 @@
 #include "app/core/domain/questions/band_generator.h"
 #include "app/core/domain/seeded_random.h"
 #include "app/features/games/raduza_dired/domain/services/math_engine.h"
-#include "tests/domain/expression_evaluator.h"
+#include "tests/support/expression_evaluator.h"
 
 #include <gtest/gtest.h>
 

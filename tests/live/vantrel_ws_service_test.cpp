@@ -348,6 +348,37 @@ TEST_F(VantrelWsServiceTest, ADisconnectWhileTheBearerIsReadOpensNothing)
     EXPECT_TRUE(server.handshakeAuthorizations().isEmpty());
 }
 
+// The old connection drops while a newer connect() still reads its token: the reconnect that the drop
+// schedules must not later replace the connection that the newer attempt opened.
+TEST_F(VantrelWsServiceTest, ADropWhileANewerConnectReadsItsTokenLeavesTwoConnectionsNotThree)
+{
+    tokens = std::make_shared<TokenManager>(std::make_shared<MemoryKeyStore>(), std::make_shared<SlowIdentity>(time),
+                                            std::shared_ptr<WallClock>(time, time.get()), TokenManager::PreferencesAccessor());
+    server.setAcceptedToken(std::nullopt);
+    makeService();
+    spawnGuarded([&]() -> QCoro::Task<void> { co_await service->connect(); });
+    time->advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return service->state() == WsConnectionState::connected; }));
+    ASSERT_EQ(server.acceptedConnections(), 1);
+
+    bool secondDone = false;
+    spawnGuarded([&]() -> QCoro::Task<void> {
+        co_await service->connect();
+        secondDone = true;
+    });
+    server.resetConnection();
+    ASSERT_TRUE(waitUntil([&] { return service->state() == WsConnectionState::reconnecting; }));
+    time->advance(1s); // the newer attempt has its token and opens the second connection
+    ASSERT_TRUE(waitUntil([&] { return secondDone && service->state() == WsConnectionState::connected; }));
+    ASSERT_EQ(server.acceptedConnections(), 2);
+
+    time->advance(2s); // past the 1.25 s the drop had scheduled
+    waitUntil([&] { return server.acceptedConnections() > 2; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(server.acceptedConnections(), 2);
+    EXPECT_EQ(service->state(), WsConnectionState::connected);
+    EXPECT_TRUE(server.hasOpenConnection());
+}
+
 TEST_F(VantrelWsServiceTest, MalformedFramesAreLoggedAndIgnoredAndTheConnectionStays)
 {
     struct Case {

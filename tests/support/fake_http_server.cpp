@@ -51,6 +51,20 @@ QByteArray RecordedRequest::header(const QByteArray &name) const
     return {};
 }
 
+QString RecordedRequest::formValue(const QString &key) const
+{
+    for (const QByteArray &pair : rawQuery.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        QByteArray name = eq < 0 ? pair : pair.left(eq);
+        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        name.replace('+', ' ');
+        value.replace('+', ' ');
+        if (QString::fromUtf8(QByteArray::fromPercentEncoding(name)) == key)
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+    }
+    return {};
+}
+
 bool RecordedRequest::hasHeader(const QByteArray &name) const
 {
     for (const auto &[k, v] : headers)
@@ -192,6 +206,7 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
     recorded.method = methodName(request.method());
     recorded.path = request.url().path();
     recorded.query = request.query();
+    recorded.rawQuery = request.url().query(QUrl::FullyEncoded).toLatin1();
     recorded.headers = request.headers();
     recorded.body = request.body();
     requests_.append(recorded);

@@ -26,12 +26,15 @@ struct RecordedRequest {
     QString method; // upper case
     QString path;   // without the query
     QUrlQuery query;
+    QByteArray rawQuery; // as sent, percent-encoding included
     HeaderList headers;
     QByteArray body;
 
     // The value of a header (name matched without regard to case); empty when absent.
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;
+    // A query value decoded the way an HTML form decodes it ('+' is a blank); empty when absent.
+    QString formValue(const QString &key) const;
     QJsonValue json() const;
 };
 

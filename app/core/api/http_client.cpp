@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStringList>
 
 #include <qcoro/qcoronetworkreply.h>
 
@@ -76,10 +77,14 @@ ApiRequest HttpClient::makeRequest(const QString &method, const QString &path, Q
     if (!isUnderBaseUrl(url))
         throw refuse(QStringLiteral("it leaves the API base URL"));
     if (!query.isEmpty()) {
-        QUrlQuery merged(url);
-        for (const auto &[k, v] : query.queryItems(QUrl::FullyEncoded))
-            merged.addQueryItem(k, v);
-        url.setQuery(merged);
+        // Every key and value is percent-encoded in full. QUrlQuery leaves '+' and the other sub-delimiters
+        // as they are, and a server that decodes the query like a form reads a bare '+' as a blank.
+        QStringList pairs;
+        if (const QString existing = url.query(QUrl::FullyEncoded); !existing.isEmpty())
+            pairs << existing;
+        for (const auto &[k, v] : query.queryItems(QUrl::FullyDecoded))
+            pairs << QString::fromLatin1(QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(v));
+        url.setQuery(pairs.join(QLatin1Char('&')), QUrl::StrictMode);
     }
     ApiRequest request;
     request.method = method.toUpper();

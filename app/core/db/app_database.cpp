@@ -19,7 +19,9 @@ void toUiThread(QObject *context, std::function<void()> fn)
 
 AppDatabase::AppDatabase() : AppDatabase(QString()) {}
 
-AppDatabase::AppDatabase(QString filePath) : filePath_(std::move(filePath)), context_(std::make_unique<QObject>())
+AppDatabase::AppDatabase(QString filePath)
+    : filePath_(std::move(filePath)), context_(std::make_unique<QObject>()),
+      resumeContext_(new QObject, [](QObject *object) { object->deleteLater(); })
 {
     QObject *context = context_.get();
     const QString configured = filePath_;

@@ -6,6 +6,7 @@
 // after every committed change of a table they read; their watchers are told on the UI thread.
 
 #include "app/core/db/background_connection.h"
+#include "app/core/db/db_call.h"
 #include "app/core/db/daos/match_history_dao.h"
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/db/daos/ninja_config_dao.h"
@@ -87,8 +88,9 @@ public:
     auto run(F job) -> QCoro::Task<std::invoke_result_t<F &, DbSession &>>
     {
         using R = std::invoke_result_t<F &, DbSession &>;
-        QFuture<R> future = connection_->submit<R>(std::function<R(DbSession &)>(std::move(job)));
-        co_return co_await future;
+        // A named awaitable: g++ 12 can corrupt a non-trivial temporary built inside a co_await expression.
+        DbCall<R> call(*connection_, resumeContext_, std::function<R(DbSession &)>(std::move(job)));
+        co_return co_await call;
     }
 
     // The same inside one transaction: every statement of `job` commits together or not at all, and
@@ -188,5 +190,8 @@ private:
 
     // Receives what the database thread hands to the UI thread; outlives the connection (declared first).
     std::unique_ptr<QObject> context_;
+    // Resumes the callers of run() on the UI thread. Shared with every pending call, so that a call still
+    // queued when the database goes away resumes (with its result or error) instead of hanging.
+    std::shared_ptr<QObject> resumeContext_;
     std::unique_ptr<BackgroundConnection> connection_;
 };

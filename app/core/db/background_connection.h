@@ -3,8 +3,8 @@
 // The one SQLite connection of a database, owned by one background thread that runs jobs one at a
 // time in the order they were posted. The file is opened (and its schema brought up to date) when the
 // first job arrives; a failed opening fails that job and every later one with the same error.
-// Results come back as QFutures that the UI thread awaits; the tables a job changed are reported
-// after it committed, before its future finishes.
+// A job hands back what must run once the tables it changed were reported (see DbCall): watchers
+// hear of a commit before its caller resumes.
 
 #include "app/core/db/database_exception.h"
 #include "app/core/db/db_session.h"
@@ -44,28 +44,6 @@ public:
     BackgroundConnection &operator=(const BackgroundConnection &) = delete;
 
     void post(Job job);
-
-    template <typename R>
-    QFuture<R> submit(std::function<R(DbSession &)> body)
-    {
-        auto promise = std::make_shared<QPromise<R>>();
-        QFuture<R> future = promise->future();
-        promise->start();
-        post([promise, body = std::move(body)](DbSession *session, std::exception_ptr unusable) -> std::function<void()> {
-            try {
-                if (unusable)
-                    std::rethrow_exception(unusable);
-                if constexpr (std::is_void_v<R>)
-                    body(*session);
-                else
-                    promise->addResult(body(*session));
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            return [promise]() { promise->finish(); };
-        });
-        return future;
-    }
 
     // Closes the file after the jobs queued so far; later jobs fail. The returned future finishes
     // once the file is closed.

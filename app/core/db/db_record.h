@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <tuple>
+#include <vector>
 
 template <typename C, typename T>
 struct RecordField {
@@ -99,6 +100,30 @@ R recordFromSql(const SqlRow &row, const QString &prefix = {})
         const QString key = prefix.isEmpty() ? QLatin1String(f.column) : prefix + u'.' + QLatin1String(f.column);
         auto it = row.constFind(key);
         record.*(f.member) = SqlCodec<V>::read(it == row.constEnd() ? SqlValue{} : *it, key);
+    });
+    return record;
+}
+
+// The column names of a row class, in field order.
+template <DbRecord R>
+std::vector<QString> recordColumns()
+{
+    std::vector<QString> names;
+    record_detail::forEachField<R>([&](const auto &f) { names.push_back(QLatin1String(f.column)); });
+    return names;
+}
+
+// Rows only: builds the row from values by field position: `valueAt(i)` is field i's SQL value and
+// `columns[i]` its column name (for the error of a null in a field that is never null).
+template <DbRecord R, typename ValueAt>
+R recordFromFields(ValueAt &&valueAt, const std::vector<QString> &columns)
+{
+    R record{};
+    size_t i = 0;
+    record_detail::forEachField<R>([&](const auto &f) {
+        using V = std::decay_t<decltype(record.*(f.member))>;
+        record.*(f.member) = SqlCodec<V>::read(valueAt(i), columns[i]);
+        ++i;
     });
     return record;
 }

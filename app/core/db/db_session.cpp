@@ -2,29 +2,111 @@
 
 #include "app/core/db/database_exception.h"
 
+#include <bit>
+
 namespace {
 QString quoted(const QString &name) { return u'"' + name + u'"'; }
 constexpr int maxCachedStatements = 64;
+
+// The quoted names of the columns in `mask`, in table order.
+QStringList quotedColumns(const TableInfo &table, quint64 mask)
+{
+    QStringList names;
+    for (; mask; mask &= mask - 1)
+        names << quoted(table.columns()[std::countr_zero(mask)].name);
+    return names;
+}
+
+QString insertVerb(InsertMode mode)
+{
+    switch (mode) {
+    case InsertMode::insertOrReplace:
+        return QStringLiteral("INSERT OR REPLACE");
+    case InsertMode::insertOrIgnore:
+        return QStringLiteral("INSERT OR IGNORE");
+    case InsertMode::insert:
+        break;
+    }
+    return QStringLiteral("INSERT");
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(u',');
+}
+
+void addOnce(std::vector<QString> &tables, const QString &table)
+{
+    for (const QString &t : tables)
+        if (t == table)
+            return;
+    tables.push_back(table);
+}
 } // namespace
+
+size_t qHash(const DbSession::ShapeKey &key, size_t seed)
+{
+    seed = qHashMulti(seed, quintptr(key.table), quint8(key.kind), key.columns, key.target);
+    if (!key.where.isEmpty())
+        seed = qHash(key.where, seed);
+    if (!key.tail.isEmpty())
+        seed = qHash(key.tail, seed);
+    return seed;
+}
 
 DbSession::~DbSession()
 {
     // Statements must be finalised before their connection closes.
     cache_.clear();
+    shapes_.clear();
 }
 
 SqliteStatement &DbSession::statement(const QString &sql)
 {
     auto it = cache_.find(sql);
-    if (it != cache_.end()) {
-        (*it)->reset();
-        return **it;
-    }
+    if (it != cache_.end())
+        return **it; // every use resets its statement when done
     if (cache_.size() >= maxCachedStatements)
         cache_.clear();
     auto stmt = std::make_shared<SqliteStatement>(connection_.prepare(sql));
     cache_.insert(sql, stmt);
     return *stmt;
+}
+
+DbSession::Shape &DbSession::shaped(const ShapeKey &key, const std::function<QString()> &sql)
+{
+    auto it = shapes_.find(key);
+    if (it != shapes_.end())
+        return *it;
+    if (shapes_.size() >= maxCachedStatements)
+        shapes_.clear();
+    Shape shape;
+    shape.statement = std::make_shared<SqliteStatement>(connection_.prepare(sql()));
+    return *shapes_.insert(key, std::move(shape));
+}
+
+DbSession::Shape &DbSession::tableSelect(const TableInfo &table, const QString &where, const QString &tail)
+{
+    const ShapeKey key{&table, ShapeKind::select, 0, 0, where, tail};
+    return shaped(key, [&]() { return selectSql(table, where, tail); });
+}
+
+void DbSession::mapFields(Shape &shape, std::vector<QString> fieldNames)
+{
+    const std::vector<QString> &columns = shape.statement->columnNames();
+    shape.fieldColumns.clear();
+    for (const QString &name : fieldNames) {
+        int found = -1;
+        for (size_t i = 0; i < columns.size() && found < 0; ++i)
+            if (columns[i] == name)
+                found = static_cast<int>(i);
+        shape.fieldColumns.push_back(found);
+    }
+    shape.fieldNames = std::move(fieldNames);
+    shape.resultColumns = static_cast<int>(columns.size());
 }
 
 std::vector<SqlRow> DbSession::select(const QString &sql, const std::vector<SqlValue> &params)
@@ -43,12 +125,12 @@ std::vector<SqlRow> DbSession::select(const QString &sql, const std::vector<SqlV
     return rows;
 }
 
-int DbSession::run(const QString &sql, const std::vector<SqlValue> &params)
+template <typename Bind>
+int DbSession::runPrepared(SqliteStatement &stmt, Bind &&bind)
 {
-    SqliteStatement &stmt = statement(sql);
     const qint64 before = connection_.totalChanges();
     try {
-        stmt.bindAll(params);
+        bind(stmt);
         while (stmt.step()) {
         }
     } catch (...) {
@@ -58,6 +140,24 @@ int DbSession::run(const QString &sql, const std::vector<SqlValue> &params)
     stmt.reset();
     // changes() still holds the previous write's count after a statement that wrote no rows.
     return connection_.totalChanges() == before ? 0 : connection_.changes();
+}
+
+int DbSession::run(const QString &sql, const std::vector<SqlValue> &params)
+{
+    return runPrepared(statement(sql), [&](SqliteStatement &stmt) { stmt.bindAll(params); });
+}
+
+int DbSession::runShaped(const ShapeKey &key, const std::function<QString()> &sql, const TableInfo::ColumnSet &set,
+                         const std::vector<SqlValue> &extra)
+{
+    Shape &shape = shaped(key, sql);
+    return runPrepared(*shape.statement, [&](SqliteStatement &stmt) {
+        int index = 1;
+        for (quint64 mask = set.mask; mask; mask &= mask - 1)
+            stmt.bind(index++, *set.values[std::countr_zero(mask)]);
+        for (const SqlValue &value : extra)
+            stmt.bind(index++, value);
+    });
 }
 
 QString DbSession::selectSql(const TableInfo &table, const QString &where, const QString &tail) const
@@ -72,25 +172,40 @@ QString DbSession::selectSql(const TableInfo &table, const QString &where, const
 
 qint64 DbSession::insert(const TableInfo &table, const ColumnMap &given, InsertMode mode)
 {
+    TableInfo::ColumnSet set;
+    if (!table.indexWrite(given, true, set))
+        return insertGeneral(table, given, mode);
+    const ShapeKind kind = mode == InsertMode::insertOrReplace ? ShapeKind::insertOrReplace
+                           : mode == InsertMode::insertOrIgnore ? ShapeKind::insertOrIgnore
+                                                                : ShapeKind::insert;
+    const ShapeKey key{&table, kind, set.mask, 0, {}, {}};
+    const int changed = runShaped(key, [&]() {
+        QString sql = insertVerb(mode) + QStringLiteral(" INTO ") + quoted(table.actualTableName());
+        if (set.mask == 0)
+            return sql + QStringLiteral(" DEFAULT VALUES;");
+        return sql + QStringLiteral(" (") + quotedColumns(table, set.mask).join(u',') + QStringLiteral(") VALUES (")
+               + placeholders(std::popcount(set.mask)) + QStringLiteral(");");
+    }, set, {});
+    if (changed > 0)
+        markChanged(table.actualTableName());
+    return connection_.lastInsertRowId();
+}
+
+qint64 DbSession::insertGeneral(const TableInfo &table, const ColumnMap &given, InsertMode mode)
+{
     const ColumnMap columns = table.withClientDefaults(given);
     table.checkWrite(columns, true);
-    QString verb = QStringLiteral("INSERT");
-    if (mode == InsertMode::insertOrReplace)
-        verb = QStringLiteral("INSERT OR REPLACE");
-    else if (mode == InsertMode::insertOrIgnore)
-        verb = QStringLiteral("INSERT OR IGNORE");
-    QString sql = verb + QStringLiteral(" INTO ") + quoted(table.actualTableName());
+    QString sql = insertVerb(mode) + QStringLiteral(" INTO ") + quoted(table.actualTableName());
     std::vector<SqlValue> params;
     if (columns.empty()) {
         sql += QStringLiteral(" DEFAULT VALUES;");
     } else {
-        QStringList names, marks;
+        QStringList names;
         for (const auto &[name, value] : columns) {
             names << quoted(name);
-            marks << QStringLiteral("?");
             params.push_back(value);
         }
-        sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + QStringLiteral(");");
+        sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + placeholders(names.size()) + QStringLiteral(");");
     }
     if (run(sql, params) > 0)
         markChanged(table.actualTableName());
@@ -99,13 +214,47 @@ qint64 DbSession::insert(const TableInfo &table, const ColumnMap &given, InsertM
 
 qint64 DbSession::insertOnConflictUpdate(const TableInfo &table, const ColumnMap &given, const QStringList &conflictTarget)
 {
+    TableInfo::ColumnSet set;
+    quint64 target = 0;
+    bool indexed = table.indexWrite(given, true, set);
+    // The target's order is part of the statement, so only a target in table order takes the fast path.
+    int previous = -1;
+    for (const QString &name : conflictTarget) {
+        const int index = table.columnIndex(name);
+        indexed = indexed && index > previous && index < TableInfo::maxIndexedColumns;
+        if (!indexed)
+            break;
+        target |= quint64(1) << index;
+        previous = index;
+    }
+    if (!indexed)
+        return upsertGeneral(table, given, conflictTarget);
+    const ShapeKey key{&table, ShapeKind::upsert, set.mask, target, {}, {}};
+    const int changed = runShaped(key, [&]() {
+        QString sql = QStringLiteral("INSERT INTO ") + quoted(table.actualTableName());
+        if (set.mask == 0)
+            return sql + QStringLiteral(" DEFAULT VALUES;");
+        QStringList sets;
+        for (const QString &name : quotedColumns(table, set.mask))
+            sets << name + QStringLiteral(" = excluded.") + name;
+        return sql + QStringLiteral(" (") + quotedColumns(table, set.mask).join(u',') + QStringLiteral(") VALUES (")
+               + placeholders(std::popcount(set.mask)) + QStringLiteral(") ON CONFLICT (")
+               + quotedColumns(table, target).join(u',') + QStringLiteral(") DO UPDATE SET ") + sets.join(QStringLiteral(", "))
+               + u';';
+    }, set, {});
+    if (changed > 0)
+        markChanged(table.actualTableName());
+    return connection_.lastInsertRowId();
+}
+
+qint64 DbSession::upsertGeneral(const TableInfo &table, const ColumnMap &given, const QStringList &conflictTarget)
+{
     const ColumnMap columns = table.withClientDefaults(given);
     table.checkWrite(columns, true);
-    QStringList names, marks, sets, target;
+    QStringList names, sets, target;
     std::vector<SqlValue> params;
     for (const auto &[name, value] : columns) {
         names << quoted(name);
-        marks << QStringLiteral("?");
         sets << quoted(name) + QStringLiteral(" = excluded.") + quoted(name);
         params.push_back(value);
     }
@@ -115,7 +264,7 @@ qint64 DbSession::insertOnConflictUpdate(const TableInfo &table, const ColumnMap
     if (columns.empty())
         sql += QStringLiteral(" DEFAULT VALUES;");
     else
-        sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',')
+        sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + placeholders(names.size())
                + QStringLiteral(") ON CONFLICT (") + target.join(u',') + QStringLiteral(") DO UPDATE SET ")
                + sets.join(QStringLiteral(", ")) + u';';
     if (run(sql, params) > 0)
@@ -128,6 +277,27 @@ int DbSession::update(const TableInfo &table, const ColumnMap &set, const QStrin
 {
     if (set.empty())
         return 0;
+    TableInfo::ColumnSet columns;
+    if (!table.indexWrite(set, false, columns))
+        return updateGeneral(table, set, where, whereParams);
+    const ShapeKey key{&table, ShapeKind::update, columns.mask, 0, where, {}};
+    const int changed = runShaped(key, [&]() {
+        QStringList sets;
+        for (const QString &name : quotedColumns(table, columns.mask))
+            sets << name + QStringLiteral(" = ?");
+        QString sql = QStringLiteral("UPDATE ") + quoted(table.actualTableName()) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        return sql + u';';
+    }, columns, whereParams);
+    if (changed > 0)
+        markChanged(table.actualTableName());
+    return changed;
+}
+
+int DbSession::updateGeneral(const TableInfo &table, const ColumnMap &set, const QString &where,
+                             const std::vector<SqlValue> &whereParams)
+{
     table.checkWrite(set, false);
     QStringList sets;
     std::vector<SqlValue> params;
@@ -142,7 +312,16 @@ int DbSession::update(const TableInfo &table, const ColumnMap &set, const QStrin
 
 int DbSession::deleteWhere(const TableInfo &table, const QString &where, const std::vector<SqlValue> &params)
 {
-    return runWrite(table, QStringLiteral("DELETE FROM ") + quoted(table.actualTableName()), where, params);
+    const ShapeKey key{&table, ShapeKind::remove, 0, 0, where, {}};
+    const int changed = runShaped(key, [&]() {
+        QString sql = QStringLiteral("DELETE FROM ") + quoted(table.actualTableName());
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        return sql + u';';
+    }, TableInfo::ColumnSet{}, params);
+    if (changed > 0)
+        markChanged(table.actualTableName());
+    return changed;
 }
 
 int DbSession::runWrite(const TableInfo &table, QString sql, const QString &where, const std::vector<SqlValue> &params)
@@ -186,7 +365,8 @@ void DbSession::commit()
         ++depth_; // still open; the caller's rollback closes it
         throw;
     }
-    committed_.unite(pending_);
+    for (const QString &t : pending_)
+        addOnce(committed_, t);
     pending_.clear();
 }
 
@@ -210,15 +390,16 @@ void DbSession::rollback()
 
 void DbSession::markChanged(const QString &table)
 {
-    if (depth_ > 0)
-        pending_.insert(table);
-    else
-        committed_.insert(table);
+    addOnce(depth_ > 0 ? pending_ : committed_, table);
 }
 
 QSet<QString> DbSession::takeChangedTables()
 {
     QSet<QString> out;
-    out.swap(committed_);
+    if (committed_.empty())
+        return out;
+    for (const QString &t : committed_)
+        out.insert(t);
+    committed_.clear();
     return out;
 }

@@ -16,7 +16,8 @@ namespace {
 } // namespace
 
 SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr))
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), columnNames_(std::move(other.columnNames_)),
+      columnNamesRead_(std::exchange(other.columnNamesRead_, false))
 {
 }
 
@@ -26,6 +27,8 @@ SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept
         sqlite3_finalize(stmt_);
         db_ = other.db_;
         stmt_ = std::exchange(other.stmt_, nullptr);
+        columnNames_ = std::move(other.columnNames_);
+        columnNamesRead_ = std::exchange(other.columnNamesRead_, false);
     }
     return *this;
 }
@@ -75,6 +78,20 @@ int SqliteStatement::columnCount() const { return sqlite3_column_count(stmt_); }
 
 QString SqliteStatement::columnName(int index) const { return QString::fromUtf8(sqlite3_column_name(stmt_, index)); }
 
+const std::vector<QString> &SqliteStatement::columnNames() const
+{
+    // A statement that SQLite re-prepared after a schema change can have other columns.
+    if (!columnNamesRead_ || static_cast<int>(columnNames_.size()) != columnCount()) {
+        const int n = columnCount();
+        columnNames_.clear();
+        columnNames_.reserve(n);
+        for (int i = 0; i < n; ++i)
+            columnNames_.push_back(columnName(i));
+        columnNamesRead_ = true;
+    }
+    return columnNames_;
+}
+
 SqlValue SqliteStatement::column(int index) const
 {
     switch (sqlite3_column_type(stmt_, index)) {
@@ -93,11 +110,11 @@ SqlValue SqliteStatement::column(int index) const
 
 SqlRow SqliteStatement::row() const
 {
+    const std::vector<QString> &names = columnNames();
     SqlRow r;
-    const int n = columnCount();
-    r.reserve(n);
-    for (int i = 0; i < n; ++i)
-        r.insert(columnName(i), column(i));
+    r.reserve(static_cast<qsizetype>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i)
+        r.insert(names[i], column(static_cast<int>(i)));
     return r;
 }
 

@@ -29,6 +29,8 @@ public:
     void reset();
     int columnCount() const;
     QString columnName(int index) const;
+    // The result's column names, read once per prepared statement.
+    const std::vector<QString> &columnNames() const;
     SqlValue column(int index) const;
     // The current row keyed by column name.
     SqlRow row() const;
@@ -36,6 +38,8 @@ public:
 private:
     sqlite3 *db_;
     sqlite3_stmt *stmt_;
+    mutable std::vector<QString> columnNames_;
+    mutable bool columnNamesRead_ = false;
 };
 
 class SqliteConnection {

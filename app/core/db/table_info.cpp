@@ -2,6 +2,8 @@
 
 #include "app/core/db/database_exception.h"
 
+#include <bit>
+
 namespace {
 QString quoted(const QString &name) { return u'"' + name + u'"'; }
 
@@ -36,6 +38,59 @@ TableInfo::TableInfo(QString tableName, QString alias, std::vector<ColumnDef> co
     : tableName_(std::move(tableName)), alias_(alias.isEmpty() ? tableName_ : std::move(alias)),
       columns_(std::move(columns)), primaryKey_(std::move(primaryKey)), uniqueKeys_(std::move(uniqueKeys))
 {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const ColumnDef &c = columns_[i];
+        // A single INTEGER primary key is the row number: an insert without it gets the next one.
+        const bool rowNumber = primaryKey_ == QStringList{c.name} && c.sqlType == QLatin1String("INTEGER");
+        const bool required = c.requiredOnInsert(rowNumber);
+        if (required)
+            requiredOnInsert_ << c.name;
+        if (i < maxIndexedColumns) {
+            const quint64 bit = quint64(1) << i;
+            if (required)
+                requiredMask_ |= bit;
+            if (!c.nullable)
+                notNullMask_ |= bit;
+            if (c.clientDefault)
+                clientDefaultMask_ |= bit;
+        }
+    }
+}
+
+int TableInfo::columnIndex(const QString &name) const
+{
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool TableInfo::indexWrite(const ColumnMap &map, bool isInserting, ColumnSet &out) const
+{
+    if (columns_.size() > maxIndexedColumns)
+        return false;
+    out.mask = 0;
+    for (const auto &[name, value] : map) {
+        const int index = columnIndex(name);
+        if (index < 0)
+            return false;
+        const quint64 bit = quint64(1) << index;
+        if ((out.mask & bit) || ((notNullMask_ & bit) && isSqlNull(value)))
+            return false;
+        out.mask |= bit;
+        out.values[index] = &value;
+    }
+    if (!isInserting)
+        return true;
+    for (quint64 missing = clientDefaultMask_ & ~out.mask; missing; missing &= missing - 1) {
+        const int index = std::countr_zero(missing);
+        const SqlValue &fallback = *columns_[index].clientDefault;
+        if (columns_[index].nullable == false && isSqlNull(fallback))
+            return false;
+        out.mask |= quint64(1) << index;
+        out.values[index] = &fallback;
+    }
+    return (requiredMask_ & ~out.mask) == 0;
 }
 
 const ColumnDef *TableInfo::column(const QString &name) const
@@ -44,18 +99,6 @@ const ColumnDef *TableInfo::column(const QString &name) const
         if (c.name == name)
             return &c;
     return nullptr;
-}
-
-QStringList TableInfo::requiredOnInsert() const
-{
-    QStringList required;
-    for (const ColumnDef &c : columns_) {
-        // A single INTEGER primary key is the row number: an insert without it gets the next one.
-        const bool rowNumber = primaryKey_ == QStringList{c.name} && c.sqlType == QLatin1String("INTEGER");
-        if (c.requiredOnInsert(rowNumber))
-            required << c.name;
-    }
-    return required;
 }
 
 std::vector<VerificationFailure> TableInfo::validateIntegrity(const ColumnMap &map, bool isInserting) const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -44,9 +45,11 @@ public:
     const QString &aliasedName() const { return alias_; }
     const std::vector<ColumnDef> &columns() const { return columns_; }
     const ColumnDef *column(const QString &name) const;
+    // Position of a column in columns(), or -1.
+    int columnIndex(const QString &name) const;
     const QStringList &primaryKey() const { return primaryKey_; }
     const std::vector<QStringList> &uniqueKeys() const { return uniqueKeys_; }
-    QStringList requiredOnInsert() const;
+    const QStringList &requiredOnInsert() const { return requiredOnInsert_; }
 
     // Columns of `map` that break the table's rules: present null on a NOT NULL column, an unknown column,
     // and for an insert also a required column left out.
@@ -55,6 +58,18 @@ public:
     void checkWrite(const ColumnMap &map, bool isInserting) const;
     // The column map an insert writes: `map` plus the client defaults of the columns it leaves out.
     ColumnMap withClientDefaults(ColumnMap map) const;
+
+    // A write's columns by position, found without building any text: `mask` has bit i set for
+    // columns()[i], and `values[i]` points at its value. Only for tables of at most 64 columns.
+    struct ColumnSet {
+        quint64 mask = 0;
+        std::array<const SqlValue *, 64> values{};
+    };
+    static constexpr int maxIndexedColumns = 64;
+    // Fills `out` for `map` (plus the client defaults when inserting) when the write passes the write
+    // check and names every column once; false when it does not (the caller then takes the general
+    // path, whose check reports the failure). The values stay owned by `map` and the descriptor.
+    bool indexWrite(const ColumnMap &map, bool isInserting, ColumnSet &out) const;
 
     // "CREATE TABLE IF NOT EXISTS ...", optionally under another name or without some columns
     // (older schemas are these definitions minus the columns later versions added).
@@ -71,6 +86,11 @@ private:
     std::vector<ColumnDef> columns_;
     QStringList primaryKey_;
     std::vector<QStringList> uniqueKeys_;
+    // Worked out once: the write check runs for every statement.
+    QStringList requiredOnInsert_;
+    quint64 requiredMask_ = 0;
+    quint64 notNullMask_ = 0;
+    quint64 clientDefaultMask_ = 0;
 };
 
 size_t qHash(const TableInfo &table, size_t seed = 0);

@@ -5,9 +5,8 @@
 #include <QJsonDocument>
 
 #include <cmath>
-#include <limits>
 
-std::optional<int> ApiError::retryAfterSeconds() const
+std::optional<qint64> ApiError::retryAfterSeconds() const
 {
     if (!details)
         return std::nullopt;
@@ -15,10 +14,11 @@ std::optional<int> ApiError::retryAfterSeconds() const
     if (!value.isDouble())
         return std::nullopt;
     const double seconds = std::trunc(value.toDouble());
-    // Range-checked before it becomes an integer.
-    if (!std::isfinite(seconds) || seconds < std::numeric_limits<int>::min() || seconds > std::numeric_limits<int>::max())
+    // Range-checked before it becomes an integer: 2^63 itself does not fit, so the upper bound is exclusive.
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (!std::isfinite(seconds) || seconds < -kLimit || seconds >= kLimit)
         return std::nullopt;
-    return static_cast<int>(seconds);
+    return static_cast<qint64>(seconds);
 }
 
 bool ApiError::teacherUnlockRequired() const

@@ -14,7 +14,7 @@ struct ApiError {
     QString message; // never empty
     std::optional<QJsonObject> details;
 
-    std::optional<int> retryAfterSeconds() const;
+    std::optional<qint64> retryAfterSeconds() const;
     bool teacherUnlockRequired() const;
     // "ApiError(429 HTTP_429: Request failed)"
     QString toString() const;

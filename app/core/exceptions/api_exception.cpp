@@ -1,6 +1,6 @@
 #include "app/core/exceptions/api_exception.h"
 
-std::optional<int> ApiException::parseRetryAfter(const QByteArray &headerValue)
+std::optional<qint64> ApiException::parseRetryAfter(const QByteArray &headerValue)
 {
     const QByteArray text = headerValue.trimmed();
     qsizetype start = text.startsWith('+') ? 1 : 0;
@@ -10,7 +10,7 @@ std::optional<int> ApiException::parseRetryAfter(const QByteArray &headerValue)
         if (text[i] < '0' || text[i] > '9')
             return std::nullopt;
     bool ok = false;
-    const int seconds = text.mid(start).toInt(&ok);
+    const qint64 seconds = text.mid(start).toLongLong(&ok);
     if (!ok)
         return std::nullopt;
     return seconds;
@@ -22,7 +22,7 @@ Failure ApiException::fromDioError(const HttpClientException &error)
     QString message = apiError ? apiError->message : error.message();
     if (message.isEmpty())
         message = QStringLiteral("An unexpected error occurred");
-    std::optional<int> retryAfter = apiError ? apiError->retryAfterSeconds() : std::nullopt;
+    std::optional<qint64> retryAfter = apiError ? apiError->retryAfterSeconds() : std::nullopt;
     if (!retryAfter && error.response())
         retryAfter = parseRetryAfter(error.response()->header("retry-after"));
     return Failure::api(message, apiError ? std::optional<QString>(apiError->code) : std::nullopt, retryAfter,

@@ -9,5 +9,5 @@ class ApiException {
 public:
     static Failure fromDioError(const HttpClientException &error);
     // A "retry-after" header value in whole seconds, or none when it is not a non-negative whole number.
-    static std::optional<int> parseRetryAfter(const QByteArray &headerValue);
+    static std::optional<qint64> parseRetryAfter(const QByteArray &headerValue);
 };

@@ -24,6 +24,13 @@ std::optional<QString> TokenManager::studentUserId() const
     return session_->userId;
 }
 
+std::optional<QString> TokenManager::studentToken() const
+{
+    if (!session_)
+        return std::nullopt;
+    return session_->token;
+}
+
 QCoro::Task<std::optional<Bearer>> TokenManager::bearer(bool forceRefresh)
 {
     if (session_)

@@ -59,6 +59,8 @@ public:
     const Stream<std::monostate> &studentTokenCleared() const { return studentTokenCleared_; }
     bool hasStudentSession() const { return session_.has_value(); }
     std::optional<QString> studentUserId() const;
+    // The held pupil token as it is, without any identity refresh (for comparing sessions); none without one.
+    std::optional<QString> studentToken() const;
     const std::shared_ptr<IIdentityAuth> &identity() const { return identity_; }
 
     // The payload of a JSON Web Token, unverified; none unless it decodes to a JSON object.

@@ -1,6 +1,7 @@
 #include "app/core/providers/provider_container.h"
 
 #include "app/core/utils/app_logger.h"
+#include "app/core/utils/event_dispatch.h"
 
 #include <algorithm>
 
@@ -26,6 +27,17 @@ ProviderContainer::ProviderContainer(std::vector<ProviderOverride> overrides,
 
 ProviderContainer::~ProviderContainer() { dispose(); }
 
+ProviderContainer::Batch::~Batch()
+{
+    if (--c_.batchDepth_ == 0) {
+        try {
+            c_.disposeUnused();
+        } catch (const std::exception &e) {
+            AppLogger::e(QStringLiteral("ProviderContainer: disposing unused values failed"), QString::fromUtf8(e.what()));
+        }
+    }
+}
+
 const std::any &ProviderContainer::valueOf(const ProviderBase &provider)
 {
     if (disposed_)
@@ -46,14 +58,29 @@ const std::any &ProviderContainer::valueOf(const ProviderBase &provider)
         pending_.erase(&provider);
         ref->container_ = nullptr;
         // Undo the dependency edges the failed build recorded.
-        for (auto &[_, other] : entries_)
-            other.dependents.erase(&provider);
+        for (auto &[other, otherEntry] : entries_)
+            if (otherEntry.dependents.erase(&provider))
+                noteUnused(other);
         throw;
     }
     building_.erase(&provider);
     if (auto p = pending_.find(&provider); p != pending_.end()) {
         value = std::move(p->second);
         pending_.erase(p);
+    }
+    if (auto p = previous_.find(&provider); p != previous_.end()) {
+        value = provider.carryOver(std::move(value), p->second);
+        previous_.erase(p);
+    }
+    if (provider.isAutoDispose()) {
+        // A value only read, never listened to nor watched, goes on the next turn of the event loop.
+        std::weak_ptr<ProviderContainer *> weak = self_;
+        postToEventLoop([weak, p = &provider]() {
+            if (auto self = weak.lock()) {
+                (*self)->noteUnused(p);
+                (*self)->disposeUnused();
+            }
+        });
     }
 
     Entry &entry = entries_[&provider];
@@ -82,6 +109,7 @@ void ProviderContainer::addDependency(const ProviderBase *dependent, const Provi
 Subscription ProviderContainer::addListener(const ProviderBase &provider,
                                             std::function<void(const std::any &)> listener, bool fireImmediately)
 {
+    Batch batch(*this);
     // A copy: the listener may invalidate the provider while it runs.
     const std::any value = valueOf(provider);
     if (fireImmediately) {
@@ -95,9 +123,10 @@ Subscription ProviderContainer::addListener(const ProviderBase &provider,
         auto self = container.lock();
         if (!self)
             return;
-        auto &entries = (*self)->entries_;
-        if (auto it = entries.find(p); it != entries.end())
-            it->second.listeners.erase(id);
+        ProviderContainer &c = **self;
+        Batch batch(c);
+        if (auto it = c.entries_.find(p); it != c.entries_.end() && it->second.listeners.erase(id))
+            c.noteUnused(p);
     });
 }
 
@@ -109,9 +138,11 @@ void ProviderContainer::setValue(const ProviderBase *provider, std::any value)
         pending_[provider] = std::move(value);
         return;
     }
+    Batch batch(*this);
     auto it = entries_.find(provider);
     if (it == entries_.end())
         return;
+    value = provider->carryOver(std::move(value), it->second.value);
     if (provider->sameValue(it->second.value, value))
         return;
     const QString oldText = provider->describe(it->second.value);
@@ -124,42 +155,81 @@ void ProviderContainer::setValue(const ProviderBase *provider, std::any value)
     const auto dependents = it->second.dependents;
     it->second.dependents.clear();
     for (const auto *dependent : dependents)
-        disposeEntry(dependent, relisten);
+        disposeEntry(dependent, relisten, Previous::keep);
     notifyListeners(provider);
     rebuildListened(std::move(relisten));
 }
 
-void ProviderContainer::invalidate(const ProviderBase &provider)
+void ProviderContainer::invalidate(const ProviderBase &provider) { invalidate(provider, Previous::drop); }
+
+void ProviderContainer::reload(const ProviderBase &provider) { invalidate(provider, Previous::keep); }
+
+void ProviderContainer::invalidate(const ProviderBase &provider, Previous previous)
 {
     auto it = entries_.find(&provider);
     if (it == entries_.end())
         return;
+    Batch batch(*this);
     Relisten relisten;
     if (it->second.overridden) {
         // An override has no factory to rebuild from: only its dependents go.
         const auto dependents = it->second.dependents;
         it->second.dependents.clear();
         for (const auto *dependent : dependents)
-            disposeEntry(dependent, relisten);
+            disposeEntry(dependent, relisten, previous);
     } else {
-        disposeEntry(&provider, relisten);
+        disposeEntry(&provider, relisten, previous);
     }
     rebuildListened(std::move(relisten));
 }
 
-void ProviderContainer::disposeEntry(const ProviderBase *provider, Relisten &relisten)
+void ProviderContainer::noteUnused(const ProviderBase *provider)
+{
+    if (provider->isAutoDispose())
+        unusedCandidates_.insert(provider);
+}
+
+void ProviderContainer::disposeUnused()
+{
+    if (batchDepth_ > 0 || disposingUnused_ || disposed_)
+        return;
+    disposingUnused_ = true;
+    ++batchDepth_;
+    while (!unusedCandidates_.empty() && !disposed_) {
+        const ProviderBase *provider = *unusedCandidates_.begin();
+        unusedCandidates_.erase(unusedCandidates_.begin());
+        auto it = entries_.find(provider);
+        if (it == entries_.end() || it->second.overridden || !it->second.listeners.empty()
+            || !it->second.dependents.empty() || building_.count(provider))
+            continue;
+        Relisten relisten;
+        disposeEntry(provider, relisten, Previous::drop);
+        rebuildListened(std::move(relisten));
+    }
+    --batchDepth_;
+    disposingUnused_ = false;
+}
+
+void ProviderContainer::disposeEntry(const ProviderBase *provider, Relisten &relisten, Previous previous)
 {
     auto it = entries_.find(provider);
     if (it == entries_.end() || it->second.overridden)
         return;
     Entry entry = std::move(it->second);
     entries_.erase(it);
-    for (const auto *dependency : entry.dependencies)
-        if (auto d = entries_.find(dependency); d != entries_.end())
+    if (previous == Previous::keep && provider->keepsPrevious())
+        previous_[provider] = entry.value;
+    else
+        previous_.erase(provider);
+    for (const auto *dependency : entry.dependencies) {
+        if (auto d = entries_.find(dependency); d != entries_.end()) {
             d->second.dependents.erase(provider);
+            noteUnused(dependency);
+        }
+    }
     // Dependents go first (as on container disposal): their disposers may still use this value.
     for (const auto *dependent : entry.dependents)
-        disposeEntry(dependent, relisten);
+        disposeEntry(dependent, relisten, previous);
     if (entry.ref) {
         auto disposers = std::move(entry.ref->disposers_);
         entry.ref->container_ = nullptr;
@@ -228,7 +298,9 @@ void ProviderContainer::dispose()
             entries_.erase(it);
             continue;
         }
-        disposeEntry(p, ignored);
+        disposeEntry(p, ignored, Previous::drop);
     }
     entries_.clear();
+    previous_.clear();
+    unusedCandidates_.clear();
 }

@@ -2,10 +2,13 @@
 
 // A container of named providers: values created lazily on first read, dependencies recorded by watch(),
 // invalidation that disposes dependents (rebuilt on next use), overrides for the bootstrap and tests,
-// observers, and disposal that releases what each value registered with onDispose().
+// observers, and disposal that releases what each value registered with onDispose(). An auto-dispose
+// provider's value also goes when nothing listens to it or watches it any more; families hold one
+// provider per argument value.
 
 #include "app/core/app/guarded_zone.h"
 #include "app/core/providers/async_value.h"
+#include "app/core/utils/exception_wrapper.h"
 #include "app/core/utils/stream.h"
 #include "app/core/utils/subscription.h"
 
@@ -24,9 +27,21 @@
 class ProviderContainer;
 class Ref;
 
+// How long a provider's value lives in a container.
+enum class ProviderLifetime {
+    // Until it is invalidated or the container goes: services, sessions, sync, the live connection.
+    keepAlive,
+    // Also disposed once its last listener and its last watching dependent are gone, and built afresh on the
+    // next use: screen controllers, so that nothing of one learner's screen reaches the next.
+    autoDispose,
+};
+
 class ProviderBase {
 public:
-    explicit ProviderBase(QString name) : name_(std::move(name)) {}
+    explicit ProviderBase(QString name, ProviderLifetime lifetime = ProviderLifetime::keepAlive)
+        : name_(std::move(name)), lifetime_(lifetime)
+    {
+    }
     virtual ~ProviderBase() = default;
     ProviderBase(const ProviderBase &) = delete;
     ProviderBase &operator=(const ProviderBase &) = delete;
@@ -34,6 +49,8 @@ public:
     const QString &name() const { return name_; }
     // The name for logs: the provider's name, or its value type when it has none.
     QString displayName() const { return name_.isEmpty() ? typeName() : name_; }
+    ProviderLifetime lifetime() const { return lifetime_; }
+    bool isAutoDispose() const { return lifetime_ == ProviderLifetime::autoDispose; }
     virtual QString typeName() const = 0;
     virtual QString describe(const std::any &value) const = 0;
 
@@ -41,9 +58,18 @@ protected:
     friend class ProviderContainer;
     virtual std::any build(Ref &ref) const = 0;
     virtual bool sameValue(const std::any &a, const std::any &b) const = 0;
+    // Whether a rebuild hands the replaced value to carryOver() (asynchronous values keep it as the previous).
+    virtual bool keepsPrevious() const { return false; }
+    // The value that replaces `previous`, given the freshly built or newly set one.
+    virtual std::any carryOver(std::any fresh, const std::any &previous) const
+    {
+        (void)previous;
+        return fresh;
+    }
 
 private:
     QString name_;
+    ProviderLifetime lifetime_;
 };
 
 namespace provider_detail {
@@ -57,7 +83,10 @@ template <typename T>
 class Provider : public ProviderBase {
 public:
     using Factory = std::function<T(Ref &)>;
-    Provider(QString name, Factory factory) : ProviderBase(std::move(name)), factory_(std::move(factory)) {}
+    Provider(QString name, Factory factory, ProviderLifetime lifetime = ProviderLifetime::keepAlive)
+        : ProviderBase(std::move(name), lifetime), factory_(std::move(factory))
+    {
+    }
 
     QString typeName() const override { return QStringLiteral("Provider<%1>").arg(QString::fromLatin1(typeid(T).name())); }
     QString describe(const std::any &value) const override
@@ -85,6 +114,17 @@ protected:
         } else {
             return false;
         }
+    }
+    bool keepsPrevious() const override { return IsAsyncValue<T>::value; }
+    std::any carryOver(std::any fresh, const std::any &previous) const override
+    {
+        if constexpr (IsAsyncValue<T>::value) {
+            const T *now = std::any_cast<T>(&fresh);
+            const T *before = std::any_cast<T>(&previous);
+            if (now && before)
+                return std::any(now->withPrevious(*before));
+        }
+        return fresh;
     }
 
 private:
@@ -148,7 +188,8 @@ public:
     template <typename T>
     T read(const Provider<T> &provider)
     {
-        return std::any_cast<T>(valueOf(provider));
+        Batch batch(*this);
+        return std::any_cast<T>(valueOf(provider)); // copied before the batch may dispose unused values
     }
 
     // Calls `listener` synchronously with every new value of `provider` (building it now if needed).
@@ -160,8 +201,12 @@ public:
         return addListener(provider, std::move(wrapped), fireImmediately);
     }
 
-    // Disposes the provider's value and, recursively, of everything that watches it.
+    // Disposes the provider's value and, recursively, of everything that watches it. The rebuilt values
+    // start afresh: an asynchronous value keeps nothing of before.
     void invalidate(const ProviderBase &provider);
+    // Like invalidate(), but the rebuilt asynchronous values keep the value of before while they load again
+    // (as they do when a watched dependency changes).
+    void reload(const ProviderBase &provider);
     bool exists(const ProviderBase &provider) const { return entries_.count(&provider) > 0; }
     // Disposes every value, newest first. Also done by the destructor.
     void dispose();
@@ -170,6 +215,20 @@ private:
     friend class Ref;
     using Listeners = std::map<quint64, std::function<void(const std::any &)>>;
     using Relisten = std::vector<std::pair<const ProviderBase *, Listeners>>;
+    // Whether a disposed value is remembered for the rebuild of its provider (see reload()).
+    enum class Previous { drop, keep };
+    // Held by every operation that can cascade: auto-dispose checks wait until the outermost one is done, so
+    // a dependent that is disposed and rebuilt within one operation keeps what it watches.
+    class Batch {
+    public:
+        explicit Batch(ProviderContainer &c) : c_(c) { ++c_.batchDepth_; }
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        ProviderContainer &c_;
+    };
     struct Entry {
         std::any value;
         bool overridden = false;
@@ -185,7 +244,11 @@ private:
                              bool fireImmediately);
     void addDependency(const ProviderBase *dependent, const ProviderBase *dependency);
     void setValue(const ProviderBase *provider, std::any value);
-    void disposeEntry(const ProviderBase *provider, Relisten &relisten);
+    void disposeEntry(const ProviderBase *provider, Relisten &relisten, Previous previous);
+    void invalidate(const ProviderBase &provider, Previous previous);
+    // Notes an auto-dispose value that may have lost its last listener or dependent.
+    void noteUnused(const ProviderBase *provider);
+    void disposeUnused();
     // Rebuilds the listened values a disposal removed, hands them their listeners and notifies them.
     void rebuildListened(Relisten relisten);
     void notifyListeners(const ProviderBase *provider);
@@ -193,6 +256,11 @@ private:
     std::map<const ProviderBase *, Entry> entries_;
     std::set<const ProviderBase *> building_;
     std::map<const ProviderBase *, std::any> pending_;
+    // Values disposed for a rebuild that keeps them as the previous one.
+    std::map<const ProviderBase *, std::any> previous_;
+    std::set<const ProviderBase *> unusedCandidates_;
+    int batchDepth_ = 0;
+    bool disposingUnused_ = false;
     std::vector<std::shared_ptr<ProviderObserver>> observers_;
     quint64 nextOrder_ = 0;
     quint64 nextListenerId_ = 0;
@@ -205,6 +273,7 @@ template <typename T>
 T Ref::watch(const Provider<T> &provider)
 {
     ProviderContainer &c = container();
+    ProviderContainer::Batch batch(c);
     c.addDependency(self_, &provider);
     return c.read(provider);
 }
@@ -222,49 +291,172 @@ void Ref::setSelf(T value)
         container_->setValue(self_, std::any(std::move(value)));
 }
 
-// A provider whose value is the result of a task: loading first, then data or error.
+// A provider whose value is the result of a task: loading first, then data or error. The task may yield the
+// value itself (a thrown exception becomes the Failure the exception guard makes of it, logged once with the
+// provider's name) or a Result (its Failure is kept as it is).
 template <typename T>
 class FutureProvider : public Provider<AsyncValue<T>> {
 public:
     using TaskFactory = std::function<QCoro::Task<T>(Ref &)>;
-    FutureProvider(QString name, TaskFactory factory)
-        : Provider<AsyncValue<T>>(std::move(name), [factory = std::move(factory)](Ref &ref) {
-              std::weak_ptr<Ref> weak = ref.weak_from_this();
-              spawnGuarded([weak, task = factory(ref)]() mutable -> QCoro::Task<void> {
-                  AsyncValue<T> result = AsyncValue<T>::loading();
-                  try {
-                      result = AsyncValue<T>::data(co_await std::move(task));
-                  } catch (const std::exception &e) {
-                      result = AsyncValue<T>::error(QString::fromUtf8(e.what()));
-                  }
-                  if (auto ref = weak.lock())
-                      ref->setSelf(std::move(result));
-              });
-              return AsyncValue<T>::loading();
+    using ResultTaskFactory = std::function<QCoro::Task<Result<T>>(Ref &)>;
+    FutureProvider(QString name, TaskFactory factory, ProviderLifetime lifetime = ProviderLifetime::keepAlive)
+        : Provider<AsyncValue<T>>(
+              name,
+              [name, factory = std::move(factory)](Ref &ref) {
+                  return start(ref, name, [task = factory(ref)]() mutable -> QCoro::Task<Result<T>> {
+                      co_return Result<T>(co_await std::move(task));
+                  });
+              },
+              lifetime)
+    {
+    }
+    FutureProvider(QString name, ResultTaskFactory factory, ProviderLifetime lifetime = ProviderLifetime::keepAlive)
+        : Provider<AsyncValue<T>>(
+              name,
+              [name, factory = std::move(factory)](Ref &ref) {
+                  return start(ref, name, [task = factory(ref)]() mutable -> QCoro::Task<Result<T>> {
+                      co_return co_await std::move(task);
+                  });
+              },
+              lifetime)
+    {
+    }
+
+private:
+    template <typename Run>
+    static AsyncValue<T> start(Ref &ref, const QString &name, Run run)
+    {
+        std::weak_ptr<Ref> weak = ref.weak_from_this();
+        spawnGuarded([weak, name, run = std::move(run)]() mutable -> QCoro::Task<void> {
+            std::exception_ptr thrown;
+            std::optional<Result<T>> result;
+            try {
+                QCoro::Task<Result<T>> task = run();
+                result = co_await std::move(task);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+            auto ref = weak.lock();
+            if (!ref || !ref->mounted())
+                co_return;
+            if (thrown)
+                ref->setSelf(AsyncValue<T>::error(failureFromException(thrown, name)));
+            else if (result->has_value())
+                ref->setSelf(AsyncValue<T>::data(std::move(**result)));
+            else
+                ref->setSelf(AsyncValue<T>::error(result->error()));
+        });
+        return AsyncValue<T>::loading();
+    }
+};
+
+// A provider whose value follows a stream: loading until the first event, then each event or error. A
+// stream that already holds a value (a ValueStream) gives that value at once.
+template <typename T>
+class StreamProvider : public Provider<AsyncValue<T>> {
+public:
+    using StreamFactory = std::function<Stream<T>(Ref &)>;
+    StreamProvider(QString name, StreamFactory factory, ProviderLifetime lifetime = ProviderLifetime::keepAlive)
+        : Provider<AsyncValue<T>>(
+              std::move(name),
+              [factory = std::move(factory)](Ref &ref) {
+                  std::weak_ptr<Ref> weak = ref.weak_from_this();
+                  const Stream<T> stream = factory(ref);
+                  auto subscription = std::make_shared<Subscription>(stream.listen(
+                      [weak](const T &value) {
+                          if (auto r = weak.lock())
+                              r->setSelf(AsyncValue<T>::data(value));
+                      },
+                      [weak](const StreamError &error) {
+                          if (auto r = weak.lock())
+                              r->setSelf(AsyncValue<T>::error(error.message));
+                      }));
+                  ref.onDispose([subscription]() { subscription->cancel(); });
+                  if (const std::optional<T> &held = stream.heldValue())
+                      return AsyncValue<T>::data(*held);
+                  return AsyncValue<T>::loading();
+              },
+              lifetime)
+    {
+    }
+};
+
+namespace provider_detail {
+template <typename Arg>
+QString argumentText(const Arg &arg)
+{
+    if constexpr (Debuggable<Arg>) {
+        QString text;
+        QDebug(&text).noquote().nospace() << arg;
+        return text;
+    } else {
+        return QStringLiteral("?");
+    }
+}
+} // namespace provider_detail
+
+// One provider per argument value, made on first use and named "<family>(<argument>)": every member has its
+// own value in each container and, being auto-dispose by default, goes with its own last listener.
+// Arguments are told apart by operator<. Members live as long as the family (a container refers to them).
+template <typename P, typename Arg>
+class BasicProviderFamily {
+public:
+    const P &operator()(const Arg &arg) const
+    {
+        auto it = members_.find(arg);
+        if (it == members_.end()) {
+            const QString memberName = name_ + QLatin1Char('(') + provider_detail::argumentText(arg) + QLatin1Char(')');
+            it = members_.emplace(arg, make_(memberName, arg)).first;
+        }
+        return *it->second;
+    }
+    const QString &name() const { return name_; }
+
+protected:
+    using MemberMaker = std::function<std::unique_ptr<P>(const QString &, const Arg &)>;
+    BasicProviderFamily(QString name, MemberMaker make) : name_(std::move(name)), make_(std::move(make)) {}
+
+private:
+    QString name_;
+    MemberMaker make_;
+    mutable std::map<Arg, std::unique_ptr<P>> members_;
+};
+
+// `factory(Ref &, const Arg &)` returns the value.
+template <typename T, typename Arg>
+class ProviderFamily : public BasicProviderFamily<Provider<T>, Arg> {
+public:
+    template <typename F>
+    ProviderFamily(QString name, F factory, ProviderLifetime lifetime = ProviderLifetime::autoDispose)
+        : BasicProviderFamily<Provider<T>, Arg>(std::move(name), [factory, lifetime](const QString &member, const Arg &arg) {
+              return std::make_unique<Provider<T>>(member, [factory, arg](Ref &ref) -> T { return factory(ref, arg); }, lifetime);
           })
     {
     }
 };
 
-// A provider whose value follows a stream: loading until the first event, then each event or error.
-template <typename T>
-class StreamProvider : public Provider<AsyncValue<T>> {
+// `factory(Ref &, const Arg &)` returns a task of the value or of a Result.
+template <typename T, typename Arg>
+class FutureProviderFamily : public BasicProviderFamily<FutureProvider<T>, Arg> {
 public:
-    using StreamFactory = std::function<Stream<T>(Ref &)>;
-    StreamProvider(QString name, StreamFactory factory)
-        : Provider<AsyncValue<T>>(std::move(name), [factory = std::move(factory)](Ref &ref) {
-              std::weak_ptr<Ref> weak = ref.weak_from_this();
-              auto subscription = std::make_shared<Subscription>(factory(ref).listen(
-                  [weak](const T &value) {
-                      if (auto r = weak.lock())
-                          r->setSelf(AsyncValue<T>::data(value));
-                  },
-                  [weak](const StreamError &error) {
-                      if (auto r = weak.lock())
-                          r->setSelf(AsyncValue<T>::error(error.message));
-                  }));
-              ref.onDispose([subscription]() { subscription->cancel(); });
-              return AsyncValue<T>::loading();
+    template <typename F>
+    FutureProviderFamily(QString name, F factory, ProviderLifetime lifetime = ProviderLifetime::autoDispose)
+        : BasicProviderFamily<FutureProvider<T>, Arg>(std::move(name), [factory, lifetime](const QString &member, const Arg &arg) {
+              return std::make_unique<FutureProvider<T>>(member, [factory, arg](Ref &ref) { return factory(ref, arg); }, lifetime);
+          })
+    {
+    }
+};
+
+// `factory(Ref &, const Arg &)` returns the stream.
+template <typename T, typename Arg>
+class StreamProviderFamily : public BasicProviderFamily<StreamProvider<T>, Arg> {
+public:
+    template <typename F>
+    StreamProviderFamily(QString name, F factory, ProviderLifetime lifetime = ProviderLifetime::autoDispose)
+        : BasicProviderFamily<StreamProvider<T>, Arg>(std::move(name), [factory, lifetime](const QString &member, const Arg &arg) {
+              return std::make_unique<StreamProvider<T>>(
+                  member, [factory, arg](Ref &ref) -> Stream<T> { return factory(ref, arg); }, lifetime);
           })
     {
     }

@@ -106,6 +106,9 @@ QCoro::Task<void> VantrelWsService::runConnectProcedure(bool isReconnect)
             deps_.lifecycle->removeObserver(this);
             deps_.lifecycle->addObserver(this);
         }
+        // The previous connection may have dropped while the bearer was read, and its drop scheduled a
+        // reconnect: this attempt replaces that one too, or it would tear down the connection opened here.
+        reconnectTimer_->stop();
         bearer_ = bearer;
         forceTokenRefresh_ = false;
         AppLogger::i(QStringLiteral("VantrelWsService: Connecting to WebSocket..."));

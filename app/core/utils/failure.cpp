@@ -18,7 +18,7 @@ Failure Failure::network(QString message, std::optional<QString> code) { return 
 Failure Failure::validation(QString message, std::optional<QString> code) { return {FailureKind::validation, std::move(message), std::move(code)}; }
 Failure Failure::auth(QString message, std::optional<QString> code) { return {FailureKind::auth, std::move(message), std::move(code)}; }
 Failure Failure::cache(QString message, std::optional<QString> code) { return {FailureKind::cache, std::move(message), std::move(code)}; }
-Failure Failure::api(QString message, std::optional<QString> code, std::optional<int> retryAfterSeconds, bool teacherUnlockRequired)
+Failure Failure::api(QString message, std::optional<QString> code, std::optional<qint64> retryAfterSeconds, bool teacherUnlockRequired)
 {
     return {FailureKind::api, std::move(message), std::move(code), retryAfterSeconds, teacherUnlockRequired};
 }

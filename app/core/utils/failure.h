@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <expected>
 #include <optional>
@@ -14,7 +15,8 @@ struct Failure {
     FailureKind kind = FailureKind::server;
     QString message;
     std::optional<QString> code; // upper-case word ("NETWORK_ERROR", "HTTP_503")
-    std::optional<int> retryAfterSeconds;
+    // 64-bit: lockouts may last up to 2^31 s, which an int cannot hold.
+    std::optional<qint64> retryAfterSeconds;
     bool teacherUnlockRequired = false;
 
     static Failure server(QString message, std::optional<QString> code = std::nullopt);
@@ -24,7 +26,7 @@ struct Failure {
     static Failure auth(QString message, std::optional<QString> code = std::nullopt);
     static Failure cache(QString message, std::optional<QString> code = std::nullopt);
     static Failure api(QString message, std::optional<QString> code = std::nullopt,
-                       std::optional<int> retryAfterSeconds = std::nullopt, bool teacherUnlockRequired = false);
+                       std::optional<qint64> retryAfterSeconds = std::nullopt, bool teacherUnlockRequired = false);
 
     // "NetworkFailure(NETWORK_ERROR): No internet connection". Never holds headers, bodies or tokens.
     QString toString() const;

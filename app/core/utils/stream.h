@@ -37,6 +37,12 @@ public:
     {
         const quint64 id = ++state_->nextId;
         state_->listeners.emplace(id, Listener{std::move(onData), std::move(onError)});
+        if (state_->value) {
+            postTo({id}, [value = *state_->value](const Listener &l) {
+                if (l.onData)
+                    l.onData(value);
+            });
+        }
         onListen(id);
         std::weak_ptr<State> weak = state_;
         return Subscription([weak, id]() {
@@ -45,13 +51,21 @@ public:
         });
     }
 
-    void add(T value) { post([value = std::move(value)](const Listener &l) { if (l.onData) l.onData(value); }); }
+    void add(T value)
+    {
+        if (state_->holdsValue)
+            state_->value = value;
+        post([value = std::move(value)](const Listener &l) { if (l.onData) l.onData(value); });
+    }
     void addError(StreamError error)
     {
         post([error = std::move(error)](const Listener &l) { if (l.onError) l.onError(error); });
     }
     bool hasListeners() const { return !state_->listeners.empty(); }
     int listenerCount() const { return static_cast<int>(state_->listeners.size()); }
+    // What a new listener receives first: a ValueStream's current value (also through a copy of it as a
+    // plain Stream); none for other streams.
+    const std::optional<T> &heldValue() const { return state_->value; }
 
 protected:
     struct Listener {
@@ -61,6 +75,10 @@ protected:
     struct State {
         std::map<quint64, Listener> listeners;
         quint64 nextId = 0;
+        // A ValueStream's current value lives here, in the state every copy shares, so that a copy made as a
+        // plain Stream<T> (a factory returning Stream<T> by value) still replays it.
+        bool holdsValue = false;
+        std::optional<T> value;
     };
 
     virtual void onListen(quint64) const {}
@@ -99,27 +117,12 @@ protected:
 template <typename T>
 class ValueStream : public Stream<T> {
 public:
-    ValueStream() = default;
-    explicit ValueStream(T initial) : value_(std::make_shared<std::optional<T>>(std::move(initial))) {}
-
-    void add(T value)
+    ValueStream() { this->state_->holdsValue = true; }
+    explicit ValueStream(T initial)
     {
-        *value_ = value;
-        Stream<T>::add(std::move(value));
-    }
-    const std::optional<T> &value() const { return *value_; }
-
-protected:
-    void onListen(quint64 id) const override
-    {
-        if (!value_->has_value())
-            return;
-        this->postTo({id}, [value = **value_](const typename Stream<T>::Listener &l) {
-            if (l.onData)
-                l.onData(value);
-        });
+        this->state_->holdsValue = true;
+        this->state_->value = std::move(initial);
     }
 
-private:
-    std::shared_ptr<std::optional<T>> value_ = std::make_shared<std::optional<T>>();
+    const std::optional<T> &value() const { return this->state_->value; }
 };

@@ -1,4 +1,4 @@
-#include "tests/domain/expression_evaluator.h"
+#include "tests/support/expression_evaluator.h"
 
 #include <QStringList>
 
