@@ -1,4 +1,5 @@
 // AssetImages: asset paths to resources, the picture cache, and missing assets.
+#include "app/core/config/app_assets.h"
 #include "app/core/config/asset_images.h"
 #include "tests/support/log_capture.h"
 
@@ -26,9 +27,12 @@ TEST(AssetImages, ResourcePathOfAnAssetPath)
         {"assets/images/arith.png", ":/assets/images/arith.png"},
         {"/assets/images/arith.png", ":/assets/images/arith.png"},
         {":/assets/images/arith.png", ":/assets/images/arith.png"},
+        {"qrc:/assets/sounds/boom.mp3", ":/assets/sounds/boom.mp3"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(AssetImages::resourcePath(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+    EXPECT_EQ(AppAssets::resourceUrl(QStringLiteral("assets/sounds/boom.mp3")),
+              QUrl(QStringLiteral("qrc:/assets/sounds/boom.mp3")));
     EXPECT_EQ(AssetImages::avatar(12), QStringLiteral("assets/avatars/avatar_12.png"));
 }
 

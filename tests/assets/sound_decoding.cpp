@@ -62,6 +62,7 @@ DecodedSound decodeSound(const QString &resourcePath, int peakCount)
         result.error = QStringLiteral("decoding %1 did not finish").arg(resourcePath);
         loop.quit();
     });
+    // The decoder does not open "qrc:" URLs itself; it reads the resource through a device.
     decoder.setSourceDevice(&file);
     decoder.start();
     guard.start(30000);

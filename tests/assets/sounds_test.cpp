@@ -3,7 +3,13 @@
 #include "app/core/config/asset_images.h"
 #include "tests/assets/sound_decoding.h"
 
+#include <QEventLoop>
+#include <QMediaPlayer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 struct SoundCase {
     const char *path;
@@ -33,4 +39,26 @@ INSTANTIATE_TEST_SUITE_P(Mp3, AssetSounds,
 TEST(AssetSounds, TheBackendIsChosenExplicitly)
 {
     EXPECT_EQ(qEnvironmentVariable("QT_MEDIA_BACKEND"), QStringLiteral("ffmpeg"));
+}
+
+// Media players take the asset as a "qrc:" URL and need no audio device to load it.
+TEST(AssetSounds, AMediaPlayerLoadsASoundByItsResourceUrl)
+{
+    AppAssets::ensureLoaded();
+    QMediaPlayer player;
+    QEventLoop loop;
+    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::InvalidMedia)
+            loop.quit();
+    });
+    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer guard; // a safety net only: loading takes milliseconds
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    player.setSource(AppAssets::resourceUrl(QStringLiteral("assets/sounds/boom.mp3")));
+    guard.start(30000);
+    if (player.mediaStatus() != QMediaPlayer::LoadedMedia)
+        loop.exec();
+    EXPECT_EQ(player.mediaStatus(), QMediaPlayer::LoadedMedia) << qPrintable(player.errorString());
+    EXPECT_NEAR(player.duration(), 600, 60);
 }

@@ -19,3 +19,20 @@ void AppAssets::chooseMediaBackend()
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", QByteArrayLiteral("ffmpeg"));
 }
+
+QString AppAssets::resourcePath(const QString &assetPath)
+{
+    if (assetPath.startsWith(QStringLiteral(":/")))
+        return assetPath;
+    if (assetPath.startsWith(QStringLiteral("qrc:/")))
+        return assetPath.mid(3);
+    QString path = assetPath;
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    return QStringLiteral(":/") + path;
+}
+
+QUrl AppAssets::resourceUrl(const QString &assetPath)
+{
+    return QUrl(QStringLiteral("qrc") + resourcePath(assetPath));
+}

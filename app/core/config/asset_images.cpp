@@ -32,15 +32,7 @@ QString cacheKey(const QString &resource) { return QStringLiteral("asset:") + re
 
 QString AssetImages::avatar(int number) { return QStringLiteral("assets/avatars/avatar_%1.png").arg(number); }
 
-QString AssetImages::resourcePath(const QString &assetPath)
-{
-    if (assetPath.startsWith(QStringLiteral(":/")))
-        return assetPath;
-    QString path = assetPath;
-    while (path.startsWith(QLatin1Char('/')))
-        path.remove(0, 1);
-    return QStringLiteral(":/") + path;
-}
+QString AssetImages::resourcePath(const QString &assetPath) { return AppAssets::resourcePath(assetPath); }
 
 QPixmap AssetImages::pixmap(const QString &assetPath)
 {

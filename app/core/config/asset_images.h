@@ -40,8 +40,7 @@ public:
     // "assets/avatars/avatar_<n>.png" for n from 1 to 12.
     static QString avatar(int number);
 
-    // The resource path (":/assets/...") of an asset path ("assets/..."); a path already starting with
-    // ":/" is kept.
+    // The resource path (":/assets/...") of an asset path ("assets/..."), as AppAssets::resourcePath.
     static QString resourcePath(const QString &assetPath);
 
     // The decoded picture, decoded once and then kept in QPixmapCache.

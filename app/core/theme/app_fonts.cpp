@@ -22,7 +22,7 @@ bool AppFonts::registerAll()
     const char *files[] = {
         ":/assets/fonts/lexend/Lexend_400Regular.ttf", ":/assets/fonts/lexend/Lexend_500Medium.ttf",
         ":/assets/fonts/lexend/Lexend_600SemiBold.ttf", ":/assets/fonts/lexend/Lexend_700Bold.ttf",
-        ":/assets/fonts/lexend/Lexend_900Black.ttf", ":/assets/fonts/material_icons/MaterialIcons_400Regular.ttf",
+        ":/assets/fonts/lexend/Lexend_800ExtraBold.ttf", ":/assets/fonts/lexend/Lexend_900Black.ttf", ":/assets/fonts/material_icons/MaterialIcons_400Regular.ttf",
         ":/assets/fonts/nunito/Nunito_400Regular.ttf", ":/assets/fonts/nunito/Nunito_500Medium.ttf",
         ":/assets/fonts/nunito/Nunito_600SemiBold.ttf", ":/assets/fonts/nunito/Nunito_700Bold.ttf",
         ":/assets/fonts/nunito/Nunito_800ExtraBold.ttf", ":/assets/fonts/nunito/Nunito_900Black.ttf",

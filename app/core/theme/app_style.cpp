@@ -1,6 +1,7 @@
 #include "app/core/theme/app_style.h"
 
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/focus_styles.h"
 #include "app/core/theme/theme_scope.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ void AppStyle::install(QWidget *root, const AppTheme &theme)
     root->setFont(AppFonts::font(body.fontFamily, body.fontSize, body.fontWeight));
     if (!dynamic_cast<AppStyle *>(QApplication::style()))
         QApplication::setStyle(new AppStyle(theme));
+    FocusStyles::trackFocusSources();
 }
 
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const

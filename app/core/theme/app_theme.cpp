@@ -89,6 +89,44 @@ AppComponentThemes makeComponents(const AppColorScheme &cs, QColor accent, QColo
     c.snackBar.text = style(14, 400, 0, 1.4, AppColors::white());
     return c;
 }
+// The kit's own controls; they read the derived colours, so the theme's colours are set first.
+void addKitComponents(AppTheme &t)
+{
+    AppComponentThemes &c = t.components;
+    const AppColorScheme &cs = t.colorScheme;
+
+    c.appButton.background = t.primaryColor;
+    c.appButton.foreground = AppColors::white();
+    c.appButton.disabledBackground = AppColors::withOpacity(t.disabledColor, 0.12);
+    c.appButton.disabledForeground = t.disabledColor;
+    c.appButton.outline = t.primaryColor;
+    c.appButton.pressedInk = AppColors::withOpacity(AppColors::white(), 0.12);
+    c.appButton.label = t.textStyle(AppTextVariant::titleLarge).withSize(16).withWeight(600).withColor(AppColors::white());
+
+    c.optionsBlock.titleColor = AppColors::black();
+    c.optionsBlock.face = argb(0xDEFFFFFF);
+    c.optionsBlock.edge = argb(0xFFD7DBE0);
+    c.optionsBlock.rowFill = AppColors::white();
+    c.optionsBlock.rowBorder = argb(0xFFE2E8F0);
+    c.optionsBlock.rowText = argb(0xFF3B444F);
+    c.optionsBlock.chevron = AppColors::grey400();
+    c.optionsBlock.tapHighlight = AppColors::withOpacity(AppColors::black(), 0.06);
+
+    c.loadingDialog.card = AppColors::white();
+    c.loadingDialog.spinner = cs.primary;
+    c.loadingDialog.title = AppColors::grey900();
+    c.loadingDialog.message = AppColors::grey500();
+    c.loadingDialog.titleStyle = t.textStyle(AppTextVariant::headlineSmall).withSize(18).withWeight(700);
+    c.loadingDialog.messageStyle = t.textStyle(AppTextVariant::bodyMedium).withSize(14);
+
+    c.dialogRoute.barrier = AppColors::black54();
+
+    c.loadingCard.card = AppColors::white();
+    c.loadingCard.shadow = AppColors::withOpacity(AppColors::black(), 0.1);
+    c.loadingCard.spinner = AppColors::blue();
+    c.loadingCard.message = AppColors::black87();
+    c.loadingCard.messageStyle = t.textStyle(AppTextVariant::bodyLarge).withSize(16).withWeight(400);
+}
 } // namespace
 
 QString appTextVariantName(AppTextVariant variant)
@@ -141,6 +179,7 @@ AppTheme AppTheme::lightTheme()
     t.dividerColor = argb(0x1F000000);
     t.hintColor = AppColors::grey500();
     t.components = makeComponents(cs, cs.primary, cs.surface, AppColors::grey900(), AppColors::grey800());
+    addKitComponents(t);
     return t;
 }
 
@@ -173,5 +212,6 @@ AppTheme AppTheme::darkTheme()
     t.dividerColor = argb(0x1FFFFFFF);
     t.components = makeComponents(cs, accent, cs.surface, AppColors::white(), AppColors::grey300());
     t.components.appBar.iconColor = AppColors::grey300();
+    addKitComponents(t);
     return t;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/core/theme/app_motion.h"
+
 #include <QColor>
+#include <QMarginsF>
 #include <QString>
 
 #include <array>
@@ -45,6 +48,14 @@ struct AppColorScheme {
     bool operator==(const AppColorScheme &) const = default;
 };
 
+// A size that differs between windows of the tablet class and narrower ones.
+struct TabletPair {
+    double tablet = 0;
+    double narrow = 0;
+    double pick(bool isTablet) const { return isTablet ? tablet : narrow; }
+    bool operator==(const TabletPair &) const = default;
+};
+
 // Look of the standard controls (design units).
 struct AppButtonTheme {
     QColor background, foreground, disabledBackground, disabledForeground, border;
@@ -77,6 +88,43 @@ struct AppComponentThemes {
         std::optional<double> width; // unset: the window less the floating margins
         bool operator==(const SnackBar &) const = default;
     } snackBar;
+
+    // The kit's own controls (design units; colours resolved for the theme).
+    struct KitButton { // AppButton
+        QColor background, foreground, disabledBackground, disabledForeground, outline, pressedInk;
+        double height = 50, radius = 12, paddingH = 24, outlineWidth = 1.5;
+        AppTextStyle label;
+        bool operator==(const KitButton &) const = default;
+    } appButton;
+    struct OptionsBlock { // OptionsBlock and its rows
+        QColor titleColor, face, edge, rowFill, rowBorder, rowText, chevron, tapHighlight;
+        int titleWeight = 700, rowTextWeight = 500;
+        double titleSizeTablet = 24, rowTextSizeTablet = 22;
+        TabletPair bottomMargin{32, 24}, titleGap{16, 12}, radius{32, 24}, depth{6, 4};
+        QMarginsF padding{24, 24, 24, 12}, paddingNarrow{16, 16, 16, 4};
+        TabletPair rowGap{16, 12}, rowRadius{20, 16}, rowBorderWidth{3, 2};
+        QMarginsF rowPadding{24, 16, 24, 16}, rowPaddingNarrow{16, 10, 16, 10};
+        TabletPair iconSize{32, 24}, iconGap{20, 14}, chevronSize{28, 20};
+        bool operator==(const OptionsBlock &) const = default;
+    } optionsBlock;
+    struct LoadingDialog { // the blocking dialog route's card
+        QColor card, spinner, title, message;
+        double width = 280, radius = 16, spinnerSize = 36, spinnerStroke = 4, titleGap = 24, messageGap = 8;
+        QMarginsF padding = QMarginsF(24, 32, 24, 32);
+        AppTextStyle titleStyle, messageStyle;
+        bool operator==(const LoadingDialog &) const = default;
+    } loadingDialog;
+    struct DialogRoute { // the barrier of a dialog route
+        QColor barrier;
+        bool operator==(const DialogRoute &) const = default;
+    } dialogRoute;
+    struct LoadingCard { // AppLoadingCard, the modal progress card
+        QColor card, shadow, spinner, message;
+        double maxWidth = 240, padding = 32, radius = 20, shadowOffsetY = 4, shadowBlur = 20, spinnerSize = 50,
+               messageGap = 24, spinnerOpacity = 0.6;
+        AppTextStyle messageStyle;
+        bool operator==(const LoadingCard &) const = default;
+    } loadingCard;
     bool operator==(const AppComponentThemes &) const = default;
 };
 
@@ -88,6 +136,8 @@ struct AppTheme {
     // Derived colours the controls read.
     QColor primaryColor, cardColor, scaffoldBackgroundColor, iconColor, disabledColor, dividerColor, hintColor;
     AppComponentThemes components;
+    AppMotion motion;
+    AppSpacing spacing;
 
     const AppTextStyle &textStyle(AppTextVariant v) const { return textStyles[static_cast<size_t>(v)]; }
     bool operator==(const AppTheme &) const = default;

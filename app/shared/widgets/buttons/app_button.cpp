@@ -1,6 +1,5 @@
 #include "app/shared/widgets/buttons/app_button.h"
 
-#include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -10,15 +9,19 @@
 AppButton::AppButton(const QString &label, std::function<void()> onPressed, AppButtonVariant variant, QWidget *parent)
     : PressableWidget(parent), m_variant(variant), m_label(new AppText(label, AppTextVariant::titleLarge, this))
 {
-    m_label->setFontSize(16);
-    m_label->setFontWeight(600);
+    const AppTextStyle &labelStyle = look().label;
+    m_label->setFontSize(labelStyle.fontSize);
+    m_label->setFontWeight(labelStyle.fontWeight);
     m_label->setMaxLines(1);
     m_label->setTextAlign(Qt::AlignHCenter);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setOnTap(std::move(onPressed));
     m_label->setColor(foregroundColor());
+    setAccessibleName(label);
 }
+
+const AppComponentThemes::KitButton &AppButton::look() const { return theme().components.appButton; }
 
 AppButton *AppButton::primary(const QString &label, std::function<void()> onPressed, QWidget *parent)
 {
@@ -31,23 +34,17 @@ QColor AppButton::backgroundColor() const
 {
     if (m_variant != AppButtonVariant::filled)
         return Qt::transparent;
-    return isDisabled() ? AppColors::withOpacity(theme().disabledColor, 0.12) : theme().primaryColor;
+    return isDisabled() ? look().disabledBackground : look().background;
 }
 
-QColor AppButton::foregroundColor() const
-{
-    if (isDisabled())
-        return theme().disabledColor;
-    // Only the filled button has a background for a white label.
-    return m_variant == AppButtonVariant::filled ? AppColors::white() : theme().primaryColor;
-}
+QColor AppButton::foregroundColor() const { return isDisabled() ? look().disabledForeground : look().foreground; }
 
 QSize AppButton::sizeHint() const
 {
-    return QSize(m_label->sizeHint().width() + px(48), px(buttonHeight));
+    return QSize(m_label->sizeHint().width() + px(2 * look().paddingH), px(look().height));
 }
 
-QSize AppButton::minimumSizeHint() const { return QSize(px(48), px(buttonHeight)); }
+QSize AppButton::minimumSizeHint() const { return QSize(px(2 * look().paddingH), px(look().height)); }
 
 void AppButton::scaleChanged()
 {
@@ -63,7 +60,7 @@ void AppButton::resizeEvent(QResizeEvent *event)
 
 void AppButton::placeLabel()
 {
-    const int padH = px(24);
+    const int padH = px(look().paddingH);
     const int h = m_label->heightForWidth(width() - 2 * padH);
     m_label->setGeometry(padH, (height() - h) / 2, qMax(0, width() - 2 * padH), h);
 }
@@ -74,13 +71,14 @@ void AppButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    const double border = m_variant == AppButtonVariant::outlined ? pxf(1.5) : 0;
+    const auto &look = this->look();
+    const double border = m_variant == AppButtonVariant::outlined ? pxf(look.outlineWidth) : 0;
     const QRectF r = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    shape.addRoundedRect(r, pxf(cornerRadius), pxf(cornerRadius));
-    p.setPen(border > 0 ? QPen(isDisabled() ? theme().disabledColor : theme().primaryColor, border) : Qt::NoPen);
+    shape.addRoundedRect(r, pxf(look.radius), pxf(look.radius));
+    p.setPen(border > 0 ? QPen(isDisabled() ? look.disabledForeground : look.outline, border) : Qt::NoPen);
     p.setBrush(backgroundColor());
     p.drawPath(shape);
     if (isPressed()) // the ink of a pressed button
-        p.fillPath(shape, AppColors::withOpacity(AppColors::white(), 0.12));
+        p.fillPath(shape, look.pressedInk);
     paintFocusRing(p, shape);
 }

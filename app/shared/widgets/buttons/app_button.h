@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/buttons/pressable_widget.h"
 
 class AppText;
@@ -10,9 +11,6 @@ enum class AppButtonVariant { filled, outlined, text };
 class AppButton : public PressableWidget {
     Q_OBJECT
 public:
-    static constexpr double buttonHeight = 50;
-    static constexpr double cornerRadius = 12;
-
     AppButton(const QString &label, std::function<void()> onPressed, AppButtonVariant variant = AppButtonVariant::filled,
               QWidget *parent = nullptr);
     static AppButton *primary(const QString &label, std::function<void()> onPressed, QWidget *parent = nullptr);
@@ -34,5 +32,6 @@ protected:
 private:
     AppButtonVariant m_variant;
     AppText *m_label;
+    const AppComponentThemes::KitButton &look() const;
     void placeLabel();
 };

@@ -1,6 +1,8 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 
 #include "app/core/theme/app_curves.h"
+#include "app/core/theme/app_motion.h"
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/layout/hosted_child.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 
@@ -17,6 +19,7 @@ AppPressedContainer::AppPressedContainer(QWidget *child, QColor color, QWidget *
         placeChild();
         update();
     });
+    connect(m_anim, &QAbstractAnimation::finished, this, [this] { refreshReach(); });
     setChild(child);
 }
 
@@ -47,7 +50,6 @@ void AppPressedContainer::setDepth(double depth)
 void AppPressedContainer::setEnableHover(bool enable)
 {
     m_enableHover = enable;
-    updateGeometry();
     retarget();
 }
 
@@ -65,13 +67,47 @@ double AppPressedContainer::lift() const
     return m_enableHover && isHovered() && !isPressed() && hasOnTap() ? hoverLift : 0;
 }
 
-double AppPressedContainer::topRoom() const { return m_enableHover ? hoverLift : 0; }
-
 QRectF AppPressedContainer::faceRectAt(double offset) const
 {
     const double s = scale();
-    const double faceH = height() - (topRoom() + m_depth) * s;
-    return QRectF(0, (topRoom() + offset) * s, width(), qMax(0.0, faceH));
+    const double faceH = height() - m_reach - m_depth * s;
+    return QRectF(0, m_reach + offset * s, width(), qMax(0.0, faceH));
+}
+
+QRect AppPressedContainer::restGeometry() const { return geometry().adjusted(0, m_reach, 0, 0); }
+
+void AppPressedContainer::refreshReach()
+{
+    // The face rises above the place it was given while it is lifted or on its way back down; only then does
+    // the widget reach that far up, so at rest it has exactly the geometry of a block without hover.
+    const bool above = m_enableHover && (lift() > 0 || faceOffset() < 0);
+    const int reach = above ? px(hoverLift) : 0;
+    if (reach == m_reach)
+        return;
+    const QRect rest = restGeometry();
+    m_reach = reach;
+    m_settingReach = true;
+    setGeometry(rest.adjusted(0, -reach, 0, 0));
+    m_settingReach = false;
+    placeChild();
+    update();
+}
+
+void AppPressedContainer::moveEvent(QMoveEvent *event)
+{
+    PressableWidget::moveEvent(event);
+    if (!m_settingReach)
+        placeGiven();
+}
+
+void AppPressedContainer::placeGiven()
+{
+    // A layout (or the caller) gave a new place: that is the resting place; reach above it again if needed.
+    if (m_reach == 0)
+        return;
+    m_reach = 0;
+    placeChild();
+    QMetaObject::invokeMethod(this, [this] { refreshReach(); }, Qt::QueuedConnection);
 }
 
 QPainterPath AppPressedContainer::faceShape() const
@@ -87,10 +123,15 @@ void AppPressedContainer::retarget()
     const bool pressed = isPressed() && hasOnTap();
     const double a = lift();
     const QPointF target(pressed ? m_depth : -a, pressed ? 0 : m_depth + a);
-    if (target == m_current && m_anim->state() != QAbstractAnimation::Running)
+    if (target == m_current && m_anim->state() != QAbstractAnimation::Running) {
+        refreshReach();
         return;
+    }
     m_anim->stop();
-    m_anim->setDuration(a > 0 ? 160 : 80);
+    if (a > 0)
+        refreshReach(); // room above before the face starts to rise
+    const AppMotion &motion = theme().motion;
+    m_anim->setDuration(AppMotion::effective(a > 0 ? motion.hoverLift : motion.press));
     m_anim->setEasingCurve(pressed ? AppCurves::easeInOut() : AppCurves::easeOutBack());
     m_anim->setStartValue(m_current);
     m_anim->setEndValue(target);
@@ -114,14 +155,14 @@ QSize AppPressedContainer::sizeHint() const
 {
     const QSize inner = m_child ? m_child->sizeHint() : QSize();
     return QSize(inner.width() + px(m_padding.left() + m_padding.right()),
-                 inner.height() + px(m_padding.top() + m_padding.bottom() + m_depth + topRoom()));
+                 inner.height() + px(m_padding.top() + m_padding.bottom() + m_depth));
 }
 
 QSize AppPressedContainer::minimumSizeHint() const
 {
     const QSize inner = m_child ? m_child->minimumSizeHint() : QSize();
     return QSize(qMax(0, inner.width()) + px(m_padding.left() + m_padding.right()),
-                 qMax(0, inner.height()) + px(m_padding.top() + m_padding.bottom() + m_depth + topRoom()));
+                 qMax(0, inner.height()) + px(m_padding.top() + m_padding.bottom() + m_depth));
 }
 
 bool AppPressedContainer::hasHeightForWidth() const { return m_child && m_child->hasHeightForWidth(); }
@@ -131,7 +172,7 @@ int AppPressedContainer::heightForWidth(int width) const
     if (!m_child)
         return sizeHint().height();
     const int inner = m_child->heightForWidth(width - px(m_padding.left() + m_padding.right()));
-    return inner + px(m_padding.top() + m_padding.bottom() + m_depth + topRoom());
+    return inner + px(m_padding.top() + m_padding.bottom() + m_depth);
 }
 
 void AppPressedContainer::placeChild()
@@ -147,6 +188,8 @@ void AppPressedContainer::placeChild()
 void AppPressedContainer::resizeEvent(QResizeEvent *event)
 {
     PressableWidget::resizeEvent(event);
+    if (!m_settingReach)
+        placeGiven();
     placeChild();
 }
 

@@ -11,7 +11,8 @@
 class QVariantAnimation;
 
 // The chunky pressable block: a face standing on a darker edge that sinks onto the edge while pressed and,
-// with hover enabled, rises 2 units under the mouse. All sizes are design units.
+// with hover enabled, rises 2 units under the mouse (reaching above its given place only while it does). All
+// sizes are design units.
 class AppPressedContainer : public PressableWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ public:
     QVariantAnimation *animation() const { return m_anim; }
     // The face outline in pixels at the present offset.
     QPainterPath faceShape() const;
+    // The place the widget was given: its geometry less what it reaches above that while lifted.
+    QRect restGeometry() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -52,6 +55,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void pressedChanged() override;
     void hoveredChanged() override;
     void scaleChanged() override;
@@ -70,8 +74,11 @@ private:
     QPointF m_current; // (face offset, edge offset)
     QVariantAnimation *m_anim;
 
-    double topRoom() const;
+    int m_reach = 0; // pixels the widget reaches above its given place
+    bool m_settingReach = false;
     QRectF faceRectAt(double offset) const; // pixels
+    void refreshReach();
+    void placeGiven();
     void retarget();
     void placeChild();
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_curves.h"
+#include "app/core/theme/app_motion.h"
 #include "app/core/theme/theme_scope.h"
 #include "app/shared/widgets/layout/scale_context.h"
 
@@ -13,7 +14,6 @@ HoverNudge::HoverNudge(Builder builder, QWidget *child, bool clickable, QWidget 
 {
     setAttribute(Qt::WA_Hover, true);
     setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    m_anim->setDuration(250);
     m_anim->setEasingCurve(AppCurves::easeOutCubic());
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_t = v.toDouble();
@@ -42,6 +42,7 @@ void HoverNudge::setHovered(bool hovered)
     m_anim->stop();
     m_anim->setStartValue(m_t);
     m_anim->setEndValue(hovered ? 1.0 : 0.0);
+    m_anim->setDuration(AppMotion::effective(theme().motion.hoverNudge));
     m_anim->start();
 }
 

@@ -1,10 +1,10 @@
 #include "app/shared/widgets/buttons/options_block.h"
 
-#include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/theme/focus_styles.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/buttons/hover_nudge.h"
+#include "app/shared/widgets/buttons/pressable_accessible.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -16,32 +16,50 @@
 OptionRow::OptionRow(const OptionBlockItem &item, QWidget *parent)
     : ScaledBox(QBoxLayout::LeftToRight, parent), m_onTap(item.onTap)
 {
-    m_icon = new AppIcon(item.icon, 24, item.iconColor.value_or(theme().primaryColor));
+    const auto &look = this->look();
+    m_icon = new AppIcon(item.icon, look.iconSize.narrow, item.iconColor.value_or(theme().primaryColor));
     m_title = new AppText(item.title, AppTextVariant::bodyMedium);
-    m_title->setFontWeight(500);
-    m_title->setColor(item.textColor.value_or(QColor::fromRgba(0xFF3B444F)));
+    m_title->setFontWeight(look.rowTextWeight);
+    m_title->setColor(item.textColor.value_or(look.rowText));
     m_title->setMaxLines(1);
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_trailing = item.trailing ? item.trailing() : new AppIcon(QStringLiteral("chevron_right"), 20, AppColors::grey400());
+    m_trailing = item.trailing ? item.trailing()
+                               : new AppIcon(QStringLiteral("chevron_right"), look.chevronSize.narrow, look.chevron);
     box()->addWidget(m_icon, 0, Qt::AlignVCenter);
-    box()->addDesignSpacing(14);
+    box()->addDesignSpacing(look.iconGap.narrow);
     box()->addWidget(m_title, 1, Qt::AlignVCenter);
     box()->addWidget(m_trailing, 0, Qt::AlignVCenter);
     setFocusPolicy(m_onTap ? Qt::TabFocus : Qt::NoFocus);
+    // Marked tappable before it is named: naming it may already build its accessible interface.
+    PressableAccessible::install();
+    setProperty(PressableAccessible::tappableProperty(), static_cast<bool>(m_onTap));
+    setAccessibleName(item.title);
     applySizes();
 }
+
+void OptionRow::activate()
+{
+    if (!m_onTap)
+        return;
+    auto action = m_onTap; // the action may replace or delete this row
+    action();
+}
+
+const AppComponentThemes::OptionsBlock &OptionRow::look() const { return theme().components.optionsBlock; }
 
 void OptionRow::applySizes()
 {
     const bool tablet = isTablet();
-    box()->setDesignMargins(tablet ? 24 : 16, tablet ? 16 : 10, tablet ? 24 : 16, tablet ? 16 : 10);
+    const auto &look = this->look();
+    const QMarginsF padding = tablet ? look.rowPadding : look.rowPaddingNarrow;
+    box()->setDesignMargins(padding.left(), padding.top(), padding.right(), padding.bottom());
     if (auto *icon = qobject_cast<AppIcon *>(m_icon))
-        icon->setIconSize(tablet ? 32 : 24);
+        icon->setIconSize(look.iconSize.pick(tablet));
     if (auto *chevron = qobject_cast<AppIcon *>(m_trailing.data()); chevron && chevron->name() == QLatin1String("chevron_right"))
-        chevron->setIconSize(tablet ? 28 : 20);
-    m_title->setFontSize(tablet ? std::optional<double>(22) : std::nullopt);
+        chevron->setIconSize(look.chevronSize.pick(tablet));
+    m_title->setFontSize(tablet ? std::optional<double>(look.rowTextSizeTablet) : std::nullopt);
     // The row's one fixed space sits between icon and title.
-    box()->setAllDesignSpacings(tablet ? 20 : 14);
+    box()->setAllDesignSpacings(look.iconGap.pick(tablet));
     box()->invalidate();
 }
 
@@ -59,9 +77,10 @@ void OptionRow::setGlow(double t)
 
 QPainterPath OptionRow::boxShape() const
 {
-    const double border = pxf(pick(3, 2));
+    const auto &look = this->look();
+    const double border = pxf(look.rowBorderWidth.pick(isTablet()));
     QPainterPath shape;
-    const double radius = pxf(pick(20, 16));
+    const double radius = pxf(look.rowRadius.pick(isTablet()));
     shape.addRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), radius, radius);
     return shape;
 }
@@ -70,14 +89,15 @@ void OptionRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double border = pxf(pick(3, 2));
+    const auto &look = this->look();
+    const double border = pxf(look.rowBorderWidth.pick(isTablet()));
     // The glow lies outside the row, so the column behind the rows paints it (OptionColumn).
     const QPainterPath shape = boxShape();
-    p.setPen(QPen(QColor::fromRgba(0xFFE2E8F0), border));
-    p.setBrush(AppColors::white());
+    p.setPen(QPen(look.rowBorder, border));
+    p.setBrush(look.rowFill);
     p.drawPath(shape);
     if (m_pressed) // tap highlight with the same corners
-        p.fillPath(shape, AppColors::withOpacity(AppColors::black(), 0.06));
+        p.fillPath(shape, look.tapHighlight);
     if (const auto ring = FocusStyles::ring(this)) {
         p.setPen(QPen(ring->color, pxf(ring->width)));
         p.setBrush(Qt::NoBrush);
@@ -100,10 +120,8 @@ void OptionRow::mouseReleaseEvent(QMouseEvent *event)
     const bool was = m_pressed;
     m_pressed = false;
     update();
-    if (was && rect().contains(event->position().toPoint()) && m_onTap) {
-        auto action = m_onTap;
-        action();
-    }
+    if (was && rect().contains(event->position().toPoint()))
+        activate();
 }
 
 void OptionRow::keyPressEvent(QKeyEvent *event)
@@ -111,8 +129,7 @@ void OptionRow::keyPressEvent(QKeyEvent *event)
     const int k = event->key();
     if (m_onTap && !event->isAutoRepeat() && (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter)) {
         event->accept();
-        auto action = m_onTap;
-        action();
+        activate();
         return;
     }
     ScaledBox::keyPressEvent(event);
@@ -155,11 +172,12 @@ protected:
 OptionsBlock::OptionsBlock(const QString &title, const QList<OptionBlockItem> &items, QWidget *parent)
     : ScaledBox(QBoxLayout::TopToBottom, parent)
 {
+    const auto &look = theme().components.optionsBlock;
     m_title = new AppText(title, AppTextVariant::titleMedium);
-    m_title->setColor(AppColors::black());
-    m_title->setFontWeight(700);
+    m_title->setColor(look.titleColor);
+    m_title->setFontWeight(look.titleWeight);
     box()->addWidget(m_title);
-    box()->addDesignSpacing(12);
+    box()->addDesignSpacing(look.titleGap.narrow);
     m_column = new OptionColumn;
     for (const OptionBlockItem &item : items) {
         auto *row = new OptionRow(item);
@@ -171,11 +189,10 @@ OptionsBlock::OptionsBlock(const QString &title, const QList<OptionBlockItem> &i
         }, row, static_cast<bool>(item.onTap));
         m_rows << nudge;
         m_column->box()->addWidget(nudge);
-        m_column->box()->addDesignSpacing(12);
+        m_column->box()->addDesignSpacing(look.rowGap.narrow);
     }
-    m_block = new AppPressedContainer(m_column, QColor::fromRgba(0xDEFFFFFF));
-    m_block->setShadowColor(QColor::fromRgba(0xFFD7DBE0));
-    m_block->setSmoothing(0.9);
+    m_block = new AppPressedContainer(m_column, look.face);
+    m_block->setShadowColor(look.edge);
     box()->addWidget(m_block);
     applySizes();
 }
@@ -183,14 +200,15 @@ OptionsBlock::OptionsBlock(const QString &title, const QList<OptionBlockItem> &i
 void OptionsBlock::applySizes()
 {
     const bool tablet = isTablet();
-    m_title->setFontSize(tablet ? std::optional<double>(24) : std::nullopt);
-    box()->setDesignMargins(0, 0, 0, tablet ? 32 : 24);
+    const auto &look = theme().components.optionsBlock;
+    m_title->setFontSize(tablet ? std::optional<double>(look.titleSizeTablet) : std::nullopt);
+    box()->setDesignMargins(0, 0, 0, look.bottomMargin.pick(tablet));
     // Design sizes, so each box keeps them when it rescales itself on a later scale change.
-    box()->setAllDesignSpacings(tablet ? 16 : 12);
-    m_column->box()->setAllDesignSpacings(tablet ? 16 : 12);
-    m_block->setRadius(tablet ? 32 : 24);
-    m_block->setDepth(tablet ? 6 : 4);
-    m_block->setPadding(tablet ? QMarginsF(24, 24, 24, 12) : QMarginsF(16, 16, 16, 4));
+    box()->setAllDesignSpacings(look.titleGap.pick(tablet));
+    m_column->box()->setAllDesignSpacings(look.rowGap.pick(tablet));
+    m_block->setRadius(look.radius.pick(tablet));
+    m_block->setDepth(look.depth.pick(tablet));
+    m_block->setPadding(tablet ? look.padding : look.paddingNarrow);
     box()->invalidate();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 
 #include <QColor>
@@ -34,6 +35,8 @@ public:
     QPainterPath boxShape() const;
     bool isPressed() const { return m_pressed; }
     bool hasOnTap() const { return static_cast<bool>(m_onTap); }
+    // Runs the row's action, as a completed tap would.
+    Q_INVOKABLE void activate();
     AppText *titleLabel() const { return m_title; }
     QWidget *trailingView() const { return m_trailing; }
 
@@ -53,6 +56,7 @@ private:
     AppText *m_title;
     QWidget *m_icon;
     QPointer<QWidget> m_trailing;
+    const AppComponentThemes::OptionsBlock &look() const;
     void applySizes();
 };
 

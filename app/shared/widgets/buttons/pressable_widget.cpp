@@ -1,6 +1,9 @@
 #include "app/shared/widgets/buttons/pressable_widget.h"
 
 #include "app/core/theme/focus_styles.h"
+#include "app/shared/widgets/buttons/pressable_accessible.h"
+
+#include <QAccessible>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,7 +14,22 @@
 PressableWidget::PressableWidget(QWidget *parent) : ScaledWidget(parent)
 {
     setAttribute(Qt::WA_Hover, true);
+    PressableAccessible::install();
+    FocusStyles::trackFocusSources();
     refreshInteractivity();
+}
+
+void PressableWidget::setSelected(bool selected)
+{
+    m_selected = selected;
+    setProperty(PressableAccessible::selectedProperty(), selected);
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void PressableWidget::setOnTap(std::function<void()> onTap)
@@ -27,6 +45,14 @@ void PressableWidget::refreshInteractivity()
 {
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(m_onTap ? Qt::TabFocus : Qt::NoFocus);
+    const bool wasTappable = property(PressableAccessible::tappableProperty()).toBool();
+    setProperty(PressableAccessible::tappableProperty(), static_cast<bool>(m_onTap));
+    if (wasTappable != static_cast<bool>(m_onTap) && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void PressableWidget::activate()

@@ -6,7 +6,7 @@
 
 // The tap behaviour the kit's tappable controls share: press on pointer down, a tap on release inside,
 // a cancelled tap when the pointer slides away; Space and Enter activate a control that has keyboard focus,
-// which then shows the focus ring. Without a tap action the control is inert and shows the arrow cursor.
+// which then shows the focus ring (only for focus that came from the keyboard). Without a tap action the control is inert and shows the arrow cursor.
 class PressableWidget : public ScaledWidget {
     Q_OBJECT
 public:
@@ -17,7 +17,11 @@ public:
     bool isPressed() const { return m_pressed; }
     bool isHovered() const { return m_hovered; }
     // Taps the control as a completed pointer tap would.
-    void activate();
+    Q_INVOKABLE void activate();
+    // Whether the control shows itself chosen (an option, the current tab); reported to assistive technology.
+    // Its accessible name is its visible label unless the caller gives one (setAccessibleName).
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
 
 signals:
     void tapped();
@@ -43,6 +47,7 @@ private:
     bool m_pressed = false;
     bool m_hovered = false;
     bool m_keyDown = false;
+    bool m_selected = false;
     void setPressed(bool pressed);
     void refreshInteractivity();
 };

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 class AppText;
 class QVariantAnimation;
 
-// Two overlapping circles that grow and shrink in turn, on a 2-second cycle.
+// Two overlapping circles that grow and shrink in turn, one cycle per the theme's bounce time.
 class DoubleBounceSpinner : public ScaledWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ protected:
 private:
     DoubleBounceSpinner *m_spinner;
     AppText *m_message;
+    const AppComponentThemes::LoadingCard &look() const;
     QRect cardRect() const;
     void relayout();
 };

@@ -32,7 +32,8 @@ void ContextExtensions::showModal(QWidget *context, QWidget *child, ModalAlignme
         child->deleteLater();
         return;
     }
-    modalSlot() = new OverlayModal(child, isDismissible, 300, [] { removeModal(); }, alignment, host);
+    const int duration = ThemeScope::of(host).motion.modal;
+    modalSlot() = new OverlayModal(child, isDismissible, duration, [] { removeModal(); }, alignment, host);
 }
 
 void ContextExtensions::removeModal()

@@ -1,5 +1,6 @@
 #include "app/shared/widgets/modals/dialog_route_view.h"
 
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/layout/scale_context.h"
 
 #include <QKeyEvent>
@@ -16,7 +17,7 @@ DialogRouteView::DialogRouteView(QWidget *content, QWidget *parent) : ScaledWidg
     }
 }
 
-QColor DialogRouteView::barrierColor() { return QColor::fromRgba(0x8A000000); }
+QColor DialogRouteView::barrierColor() const { return theme().components.dialogRoute.barrier; }
 
 void DialogRouteView::focusFirst()
 {

@@ -19,7 +19,7 @@ public:
     // own card and dimming.
     void setTransparentBarrier(bool transparent);
     bool hasTransparentBarrier() const { return m_transparent; }
-    static QColor barrierColor();
+    QColor barrierColor() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

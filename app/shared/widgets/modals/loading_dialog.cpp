@@ -1,6 +1,7 @@
 #include "app/shared/widgets/modals/loading_dialog.h"
 
-#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_motion.h"
+#include "app/core/theme/theme_scope.h"
 #include "app/core/utils/app_logger.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/modals/dialog_route_view.h"
@@ -14,33 +15,37 @@
 #include <QVariantAnimation>
 
 namespace {
-// A circular progress indicator: an arc turning once a second.
+using LoadingLook = AppComponentThemes::LoadingDialog;
+
+// A circular progress indicator: an arc turning once per the theme's spinner time.
 class CircularProgress : public ScaledWidget {
 public:
-    explicit CircularProgress(QColor color) : m_color(color), m_anim(new QVariantAnimation(this))
+    CircularProgress(const LoadingLook &look, int turnMs) : m_look(look), m_anim(new QVariantAnimation(this))
     {
         m_anim->setStartValue(0.0);
         m_anim->setEndValue(360.0);
-        m_anim->setDuration(1000);
+        m_anim->setDuration(turnMs);
         m_anim->setLoopCount(-1);
         connect(m_anim, &QVariantAnimation::valueChanged, this, [this] { update(); });
-        m_anim->start();
+        // With animations instant it stands still, so pictures of it are the same every time.
+        if (!AppMotion::animationsInstant())
+            m_anim->start();
     }
-    QSize sizeHint() const override { return QSize(px(36), px(36)); }
+    QSize sizeHint() const override { return QSize(px(m_look.spinnerSize), px(m_look.spinnerSize)); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const double w = pxf(4);
-        p.setPen(QPen(m_color, w, Qt::SolidLine, Qt::RoundCap));
+        const double w = pxf(m_look.spinnerStroke);
+        p.setPen(QPen(m_look.spinner, w, Qt::SolidLine, Qt::RoundCap));
         const QRectF r = QRectF(rect()).adjusted(w, w, -w, -w);
         p.drawArc(r, int(-m_anim->currentValue().toDouble() * 16), 270 * 16);
     }
 
 private:
-    QColor m_color;
+    LoadingLook m_look;
     QVariantAnimation *m_anim;
 };
 
@@ -48,25 +53,27 @@ QString loadingCardName() { return QStringLiteral("loadingDialogCard"); }
 
 class LoadingCardView : public ScaledBox {
 public:
-    LoadingCardView(const QString &title, const QString &message) : ScaledBox(QBoxLayout::TopToBottom)
+    LoadingCardView(const QString &title, const QString &message, const AppTheme &theme)
+        : ScaledBox(QBoxLayout::TopToBottom), m_look(theme.components.loadingDialog)
     {
-        box()->setDesignMargins(24, 32, 24, 32);
-        box()->addWidget(new CircularProgress(QColor::fromRgba(0xFF1A5FAB)), 0, Qt::AlignHCenter);
-        box()->addDesignSpacing(24);
+        const QMarginsF pad = m_look.padding;
+        box()->setDesignMargins(pad.left(), pad.top(), pad.right(), pad.bottom());
+        box()->addWidget(new CircularProgress(m_look, theme.motion.spinnerTurn), 0, Qt::AlignHCenter);
+        box()->addDesignSpacing(m_look.titleGap);
         auto *t = new AppText(title, AppTextVariant::headlineSmall);
-        t->setFontSize(18);
-        t->setFontWeight(700);
-        t->setColor(AppColors::grey900());
+        t->setFontSize(m_look.titleStyle.fontSize);
+        t->setFontWeight(m_look.titleStyle.fontWeight);
+        t->setColor(m_look.title);
         t->setTextAlign(Qt::AlignHCenter);
         box()->addWidget(t);
-        box()->addDesignSpacing(8);
+        box()->addDesignSpacing(m_look.messageGap);
         auto *m = new AppText(message, AppTextVariant::bodyMedium);
-        m->setFontSize(14);
-        m->setColor(AppColors::grey500());
+        m->setFontSize(m_look.messageStyle.fontSize);
+        m->setColor(m_look.message);
         m->setTextAlign(Qt::AlignHCenter);
         box()->addWidget(m);
     }
-    QSize sizeHint() const override { return QSize(px(280), ScaledBox::sizeHint().height()); }
+    QSize sizeHint() const override { return QSize(px(m_look.width), ScaledBox::sizeHint().height()); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -74,10 +81,13 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), pxf(16), pxf(16));
-        p.fillPath(shape, AppColors::white());
+        shape.addRoundedRect(QRectF(rect()), pxf(m_look.radius), pxf(m_look.radius));
+        p.fillPath(shape, m_look.card);
     }
     void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+
+private:
+    LoadingLook m_look;
 };
 } // namespace
 
@@ -88,7 +98,7 @@ Route *LoadingDialog::show(QWidget *context, const QString &title, const QString
         AppLogger::w(QStringLiteral("LoadingDialog: no navigator above the view"));
         return nullptr;
     }
-    auto *card = new LoadingCardView(title, message);
+    auto *card = new LoadingCardView(title, message, ThemeScope::of(nav));
     card->setObjectName(loadingCardName());
     return nav->pushDialog(card, false);
 }

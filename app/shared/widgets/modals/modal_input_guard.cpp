@@ -10,7 +10,7 @@ ModalInputGuard::ModalInputGuard(QWidget *host, QWidget *front, QObject *parent)
 {
     qApp->installEventFilter(this);
     if (QWidget *focus = QApplication::focusWidget(); focus && isBehind(focus))
-        focusFront(true);
+        focusFront(true, Qt::OtherFocusReason);
 }
 
 ModalInputGuard::~ModalInputGuard() { qApp->removeEventFilter(this); }
@@ -38,7 +38,7 @@ bool ModalInputGuard::isBehind(const QWidget *w) const
     return w == m_host || m_host->isAncestorOf(w);
 }
 
-void ModalInputGuard::focusFront(bool forward)
+void ModalInputGuard::focusFront(bool forward, Qt::FocusReason reason)
 {
     if (!m_front)
         return;
@@ -54,7 +54,7 @@ void ModalInputGuard::focusFront(bool forward)
         return;
     }
     const int next = at < 0 ? (forward ? 0 : chain.size() - 1) : (at + (forward ? 1 : -1) + chain.size()) % chain.size();
-    chain[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    chain[next]->setFocus(reason);
 }
 
 bool ModalInputGuard::eventFilter(QObject *watched, QEvent *event)
@@ -69,7 +69,8 @@ bool ModalInputGuard::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const bool inside = w == m_front || m_front->isAncestorOf(w);
         if (inside && event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            focusFront(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            focusFront(forward, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
         if (isBehind(w)) {
@@ -83,8 +84,9 @@ bool ModalInputGuard::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     case QEvent::FocusIn:
+        // Focus taken back from behind is no keyboard focus: it shows no ring.
         if (isBehind(w))
-            focusFront(true);
+            focusFront(true, Qt::OtherFocusReason);
         return false;
     default:
         return false;

@@ -20,5 +20,5 @@ private:
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_front;
     bool isBehind(const QWidget *w) const;
-    void focusFront(bool forward);
+    void focusFront(bool forward, Qt::FocusReason reason);
 };

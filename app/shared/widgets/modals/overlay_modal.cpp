@@ -1,6 +1,7 @@
 #include "app/shared/widgets/modals/overlay_modal.h"
 
 #include "app/core/theme/app_curves.h"
+#include "app/core/theme/app_motion.h"
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/modals/modal_input_guard.h"
 #include "app/shared/widgets/painting/gaussian_blur.h"
@@ -25,7 +26,7 @@ OverlayModal::OverlayModal(QWidget *child, bool isDismissible, int durationMs, s
         m_child->installEventFilter(this);
         ScaleContext::broadcast(m_child);
     }
-    m_anim->setDuration(durationMs);
+    m_anim->setDuration(AppMotion::effective(durationMs));
     m_anim->setStartValue(0.0);
     m_anim->setEndValue(1.0);
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { onProgress(v.toDouble()); });
@@ -42,8 +43,9 @@ OverlayModal::OverlayModal(QWidget *child, bool isDismissible, int durationMs, s
     raise();
     m_guard = new ModalInputGuard(host, this, this);
     setFocus(Qt::OtherFocusReason);
-    onProgress(0);
     m_anim->start();
+    // Read back rather than wait for a change: a zero-length run (animations instant) ends inside start().
+    onProgress(m_anim->currentValue().toDouble());
 }
 
 OverlayModal::~OverlayModal()
@@ -100,6 +102,33 @@ QRect OverlayModal::childRect() const
     return QRect(x, y, w, h);
 }
 
+QImage OverlayModal::pictureOf(QWidget *widget) const
+{
+    // Only what the content paints, on transparency: a grab would fill the box with the window colour, and
+    // that square would show around a rounded card for the whole animation.
+    const qreal dpr = devicePixelRatioF();
+    QImage picture(widget->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
+bool OverlayModal::isOnContentPicture(QPointF pos) const
+{
+    if (m_childPicture.isNull())
+        return false;
+    // Undo the transform paintEvent draws the picture with.
+    const QRectF target = childRect();
+    const double s = contentScale();
+    if (s <= 0)
+        return false;
+    const QPointF local = (pos - (target.center() + QPointF(0, slide()))) / s
+                          + QPointF(target.width() / 2, target.height() / 2);
+    const QPoint pixel = (local * m_childPicture.devicePixelRatio()).toPoint();
+    return m_childPicture.valid(pixel) && qAlpha(m_childPicture.pixel(pixel)) > 0;
+}
+
 void OverlayModal::placeChild()
 {
     if (m_child)
@@ -114,7 +143,7 @@ void OverlayModal::onProgress(double v)
     if (m_child) {
         if (!resting && m_childPicture.isNull()) {
             m_child->ensurePolished();
-            m_childPicture = m_child->grab().toImage();
+            m_childPicture = pictureOf(m_child);
         }
         if (resting) {
             m_childPicture = QImage();
@@ -146,7 +175,7 @@ void OverlayModal::dismiss()
         return;
     m_dismissing = true;
     if (m_child && m_child->isVisible()) {
-        m_childPicture = m_child->grab().toImage();
+        m_childPicture = pictureOf(m_child);
         m_child->hide();
         setFocus(Qt::OtherFocusReason);
     }
@@ -205,7 +234,8 @@ bool OverlayModal::eventFilter(QObject *watched, QEvent *event)
 void OverlayModal::mousePressEvent(QMouseEvent *event)
 {
     event->accept(); // nothing beneath the modal can be used
-    m_barrierPressed = event->button() == Qt::LeftButton;
+    // While the content is drawn from its picture (entry and exit), a press on it is no tap on the barrier.
+    m_barrierPressed = event->button() == Qt::LeftButton && !isOnContentPicture(event->position());
 }
 
 void OverlayModal::mouseReleaseEvent(QMouseEvent *event)

@@ -35,6 +35,8 @@ public:
     void dismiss();
     // The snapshot of what is behind, blurred (for tests and the kit sheet).
     const QImage &backdrop() const { return m_backdrop; }
+    // The picture the content is drawn from while it animates (null while the live content is shown).
+    const QImage &contentPicture() const { return m_childPicture; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,6 +61,8 @@ private:
     double m_progress = 0;
 
     void takeSnapshot();
+    QImage pictureOf(QWidget *widget) const;
+    bool isOnContentPicture(QPointF pos) const;
     QRect childRect() const;
     void placeChild();
     void onProgress(double v);

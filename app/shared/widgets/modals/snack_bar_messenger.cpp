@@ -1,5 +1,6 @@
 #include "app/shared/widgets/modals/snack_bar_messenger.h"
 
+#include "app/core/theme/app_motion.h"
 #include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scale_context.h"
@@ -102,7 +103,7 @@ void SnackBarMessenger::next()
     auto *life = new QSequentialAnimationGroup(this);
     auto fade = [view](double from, double to) {
         auto *a = new QVariantAnimation;
-        a->setDuration(transitionMs);
+        a->setDuration(AppMotion::effective(transitionMs));
         a->setStartValue(from);
         a->setEndValue(to);
         QObject::connect(a, &QVariantAnimation::valueChanged, view, [view](const QVariant &v) { view->setOpacity(v.toDouble()); });

@@ -1,5 +1,8 @@
 #include "app/shared/widgets/typography/animated_score_text.h"
 
+#include "app/core/theme/app_motion.h"
+#include "app/core/theme/app_theme.h"
+
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -11,7 +14,6 @@ AnimatedScoreText::AnimatedScoreText(int value, double fontSize, QColor color, Q
     setFontWeight(900);
     setFontSize(fontSize);
     setColor(color);
-    m_anim->setDuration(400);
     m_anim->setEasingCurve(QEasingCurve::Linear);
     connect(m_anim, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &v) { showNumber(static_cast<int>(std::lround(v.toDouble()))); });
@@ -32,5 +34,6 @@ void AnimatedScoreText::setValue(int value)
     m_anim->stop();
     m_anim->setStartValue(double(m_shown));
     m_anim->setEndValue(double(value));
+    m_anim->setDuration(AppMotion::effective(theme().motion.countUp));
     m_anim->start();
 }

@@ -1,0 +1,78 @@
+#include "app/shared/widgets/buttons/pressable_accessible.h"
+
+#include "app/shared/widgets/typography/app_text.h"
+
+#include <QMetaMethod>
+#include <QWidget>
+
+namespace {
+// The kit's tappable controls: they mark themselves with tappableProperty().
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->property(PressableAccessible::tappableProperty()).isValid())
+        return new PressableAccessible(widget);
+    return nullptr;
+}
+} // namespace
+
+PressableAccessible::PressableAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+
+const char *PressableAccessible::selectedProperty() { return "vzSelected"; }
+const char *PressableAccessible::tappableProperty() { return "vzTappable"; }
+
+void PressableAccessible::install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+QString PressableAccessible::text(QAccessible::Text t) const
+{
+    if (t != QAccessible::Name)
+        return QAccessibleWidget::text(t);
+    if (!widget()->accessibleName().isEmpty())
+        return widget()->accessibleName();
+    // The visible label: the texts drawn inside the control, in reading order.
+    QStringList parts;
+    for (const AppText *label : widget()->findChildren<AppText *>()) {
+        if (label->isVisibleTo(widget()) && !label->text().isEmpty())
+            parts << label->text();
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QAccessible::State PressableAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    const bool tappable = widget()->property(tappableProperty()).toBool();
+    s.disabled = s.disabled || !tappable;
+    s.focusable = s.focusable && tappable;
+    const QVariant selected = widget()->property(selectedProperty());
+    if (selected.isValid()) {
+        s.selectable = true;
+        s.selected = selected.toBool();
+        s.checkable = true;
+        s.checked = selected.toBool();
+    }
+    return s;
+}
+
+QStringList PressableAccessible::actionNames() const
+{
+    return widget()->property(tappableProperty()).toBool() ? QStringList{pressAction()} : QStringList{};
+}
+
+void PressableAccessible::doAction(const QString &actionName)
+{
+    if (actionName != pressAction() || !widget()->property(tappableProperty()).toBool())
+        return;
+    // The control's own activate(), as a completed tap would call it.
+    const QMetaObject *mo = widget()->metaObject();
+    const int index = mo->indexOfMethod("activate()");
+    if (index >= 0)
+        mo->method(index).invoke(widget());
+}
