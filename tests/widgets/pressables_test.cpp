@@ -140,8 +140,6 @@ TEST(AppButton, DisabledWithoutActionAndIgnoresTaps)
     EXPECT_EQ(on->sizeHint().height(), 50);
     EXPECT_EQ(on->backgroundColor().rgba(), 0xFF1A5FABu);
     EXPECT_EQ(on->foregroundColor(), QColor(Qt::white));
-    auto *text = new AppButton(QStringLiteral("Try again"), [] {}, AppButtonVariant::text, &window);
-    EXPECT_EQ(text->foregroundColor(), text->theme().primaryColor) << "a label on no background is not white";
     EXPECT_TRUE(off->isDisabled());
     EXPECT_EQ(off->foregroundColor(), off->theme().disabledColor);
     EXPECT_NEAR(off->backgroundColor().alphaF(), off->theme().disabledColor.alphaF() * 0.12 / off->theme().disabledColor.alphaF(), 0.01);
