@@ -1,4 +1,5 @@
 #include "app/core/providers/provider_container.h"
+#include "app/core/utils/notifier.h"
 #include "tests/support/fake_time.h"
 
 #include <gtest/gtest.h>
@@ -367,4 +368,103 @@ TEST_F(AutoDisposeTest, AStreamProviderOverAValueStreamThatHoldsAValueReportsIt)
     EXPECT_EQ(heard, (QList<int>{4, 5}));
     EXPECT_EQ(plain.heldValue(), 5);
     EXPECT_EQ(container.read(levelProvider).valueOrNull(), 5);
+}
+
+TEST_F(AutoDisposeTest, StateProvidersListenersWithTheOldValueAndSelectedParts)
+{
+    struct Session {
+        QString userId;
+        int status = 0;
+        bool operator==(const Session &) const = default;
+    };
+    const StateProvider<Session> session("session", [](Ref &) { return Session{}; });
+    int userBuilds = 0;
+    // Follows only the user id: a status change alone must not rebuild it.
+    const Provider<QString> userRow("userRow", [&](Ref &ref) {
+        ++userBuilds;
+        const QString id = ref.select(session, [](const Session &s) { return s.userId; });
+        return id.isEmpty() ? QStringLiteral("nobody") : QStringLiteral("row of ") + id;
+    });
+    ProviderContainer container;
+    QStringList changes;
+    Subscription heard = container.listenChanges<Session>(session, [&](const Session &before, const Session &after) {
+        changes << QStringLiteral("%1/%2 -> %3/%4").arg(before.userId).arg(before.status).arg(after.userId).arg(after.status);
+    });
+    EXPECT_EQ(container.read(userRow), QStringLiteral("nobody"));
+
+    container.setState(session, Session{QString(), 1});
+    EXPECT_EQ(container.read(userRow), QStringLiteral("nobody"));
+    EXPECT_EQ(userBuilds, 1);
+
+    container.setState(session, Session{QStringLiteral("u1"), 1});
+    EXPECT_EQ(container.read(userRow), QStringLiteral("row of u1"));
+    EXPECT_EQ(userBuilds, 2);
+    container.setState(session, Session{QStringLiteral("u1"), 2});
+    EXPECT_EQ(container.read(userRow), QStringLiteral("row of u1"));
+    EXPECT_EQ(userBuilds, 2);
+    EXPECT_EQ(changes, (QStringList{"/0 -> /1", "/1 -> u1/1", "u1/1 -> u1/2"}));
+
+    container.invalidate(userRow);
+    container.setState(session, Session{QStringLiteral("u2"), 2});
+    EXPECT_EQ(container.read(userRow), QStringLiteral("row of u2")) << "a disposed selection no longer rebuilds anything";
+    EXPECT_EQ(userBuilds, 3);
+}
+
+namespace {
+struct LoginState {
+    QString userId;
+    bool ready = false;
+    bool operator==(const LoginState &) const = default;
+};
+class LoginNotifier : public Notifier<LoginState> {
+public:
+    void publish(LoginState next) { setState(std::move(next)); }
+};
+} // namespace
+
+TEST_F(AutoDisposeTest, ProvidersFollowANotifiersStateAndAListenerCanRebuildItsProviderFromScratch)
+{
+    const Provider<std::shared_ptr<LoginNotifier>> login("login", [](Ref &) { return std::make_shared<LoginNotifier>(); });
+    int statusBuilds = 0;
+    int userBuilds = 0;
+    int cacheBuilds = 0;
+    const Provider<QString> status("status", [&](Ref &ref) {
+        ++statusBuilds;
+        const LoginState s = ref.watchState(login);
+        return s.ready ? QStringLiteral("ready ") + s.userId : QStringLiteral("waiting");
+    });
+    const Provider<QString> user("user", [&](Ref &ref) {
+        ++userBuilds;
+        return ref.selectState(login, [](const LoginState &s) { return s.userId; });
+    });
+    // A per-user cache that starts from scratch after a sign-out (ready -> not ready), and only then.
+    const Provider<std::shared_ptr<QStringList>> cache("cache", [&](Ref &ref) {
+        ++cacheBuilds;
+        ref.listenState(login, [weak = ref.weak_from_this()](const LoginState &before, const LoginState &after) {
+            if (before.ready && !after.ready)
+                if (auto r = weak.lock())
+                    r->invalidateSelf();
+        });
+        return std::make_shared<QStringList>();
+    });
+    ProviderContainer container;
+    const auto notifier = container.read(login);
+    EXPECT_EQ(container.read(status), QStringLiteral("waiting"));
+    EXPECT_EQ(container.read(user), QString());
+    container.read(cache)->append(QStringLiteral("kept"));
+
+    notifier->publish({QStringLiteral("u1"), false});
+    notifier->publish({QStringLiteral("u1"), true});
+    EXPECT_EQ(container.read(status), QStringLiteral("ready u1"));
+    EXPECT_EQ(container.read(user), QStringLiteral("u1"));
+    EXPECT_EQ(statusBuilds, 2) << "disposed at the first change, rebuilt lazily at the next read";
+    EXPECT_EQ(userBuilds, 2) << "the readiness alone does not change the selected user id";
+    EXPECT_EQ(*container.read(cache), QStringList{QStringLiteral("kept")});
+
+    notifier->publish({QString(), false});
+    EXPECT_TRUE(container.read(cache)->isEmpty()) << "rebuilt from scratch after the sign-out";
+    EXPECT_EQ(cacheBuilds, 2);
+    notifier->publish({QStringLiteral("u2"), false});
+    EXPECT_EQ(cacheBuilds, 2) << "other changes leave it alone";
+    EXPECT_EQ(container.read(user), QStringLiteral("u2"));
 }

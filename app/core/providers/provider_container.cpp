@@ -12,6 +12,10 @@ ProviderContainer &Ref::container() const
     return *container_;
 }
 
+void Ref::invalidateProvider() { container_->invalidate(*self_); }
+
+void Ref::reloadProvider() { container_->reload(*self_); }
+
 ProviderContainer::ProviderContainer(std::vector<ProviderOverride> overrides,
                                      std::vector<std::shared_ptr<ProviderObserver>> observers)
     : observers_(std::move(observers))

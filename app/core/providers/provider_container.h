@@ -13,6 +13,7 @@
 #include "app/core/utils/subscription.h"
 
 #include <QDebug>
+#include <QObject>
 #include <QString>
 
 #include <any>
@@ -21,7 +22,9 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 class ProviderContainer;
@@ -131,6 +134,14 @@ private:
     Factory factory_;
 };
 
+// A provider whose value is set from outside with ProviderContainer::setState (a flag, a choice); built from
+// its initial value.
+template <typename T>
+class StateProvider : public Provider<T> {
+public:
+    using Provider<T>::Provider;
+};
+
 // What a provider's factory receives: access to other providers and to its own lifecycle.
 class Ref : public std::enable_shared_from_this<Ref> {
 public:
@@ -142,6 +153,34 @@ public:
     // Reads `provider` without depending on it.
     template <typename T>
     T read(const Provider<T> &provider);
+    // Reads one part of `provider` (`selector(value)`, compared with ==) and rebuilds this provider only when
+    // that part changes, not on every change of `provider`.
+    template <typename T, typename Selector>
+    auto select(const Provider<T> &provider, Selector selector) -> std::decay_t<std::invoke_result_t<Selector &, const T &>>;
+    // Listens to `provider` until this provider's value is disposed: `listener(previous, next)` with the value
+    // it last heard (at first the current one) and the new one.
+    template <typename T>
+    void listen(const Provider<T> &provider, std::function<void(const T &previous, const T &next)> listener);
+
+    // For a provider of a notifier (an object with state() and a stateChanged signal, such as Notifier<State>):
+    // watchState() returns its state and rebuilds this provider at every change of it (and when the notifier
+    // itself is replaced); selectState() only when the selected part changes; listenState() calls
+    // `listener(previous, next)` at every change until this provider's value is disposed.
+    template <typename N>
+    auto watchState(const Provider<std::shared_ptr<N>> &provider) -> std::decay_t<decltype(std::declval<const N &>().state())>;
+    template <typename N, typename Selector>
+    auto selectState(const Provider<std::shared_ptr<N>> &provider, Selector selector)
+        -> std::decay_t<std::invoke_result_t<Selector &, std::decay_t<decltype(std::declval<const N &>().state())>>>;
+    template <typename N, typename Listener>
+    void listenState(const Provider<std::shared_ptr<N>> &provider, Listener listener);
+
+    // Disposes this provider's value and its dependents'; built afresh on next use (at once when listened).
+    // Meant for listeners registered while building; during the build itself it does nothing.
+    void invalidateSelf()
+    {
+        if (container_)
+            invalidateProvider();
+    }
     // Runs when this provider's value is disposed (invalidation, dependency change, container disposal).
     void onDispose(std::function<void()> callback) { disposers_.push_back(std::move(callback)); }
     // Replaces this provider's value later (async results); ignored once the value was disposed.
@@ -152,6 +191,8 @@ public:
 
 private:
     friend class ProviderContainer;
+    void invalidateProvider();
+    void reloadProvider();
     ProviderContainer *container_;
     const ProviderBase *self_;
     std::vector<std::function<void()>> disposers_;
@@ -199,6 +240,24 @@ public:
     {
         auto wrapped = [listener](const std::any &value) { listener(std::any_cast<const T &>(value)); };
         return addListener(provider, std::move(wrapped), fireImmediately);
+    }
+    // Calls `listener` with the value it last heard (at first the value when it subscribed) and the new one.
+    template <typename T>
+    [[nodiscard]] Subscription listenChanges(const Provider<T> &provider, std::function<void(const T &previous, const T &next)> listener)
+    {
+        auto last = std::make_shared<T>(read(provider));
+        return listen<T>(provider, [last, listener](const T &next) {
+            const T previous = std::exchange(*last, next);
+            listener(previous, next);
+        });
+    }
+    // Replaces the value of a state provider (built first when needed); its listeners and dependents follow.
+    template <typename T>
+    void setState(const StateProvider<T> &provider, T value)
+    {
+        Batch batch(*this);
+        (void)valueOf(provider);
+        setValue(&provider, std::any(std::move(value)));
     }
 
     // Disposes the provider's value and, recursively, of everything that watches it. The rebuilt values
@@ -282,6 +341,85 @@ template <typename T>
 T Ref::read(const Provider<T> &provider)
 {
     return container().read(provider);
+}
+
+template <typename T, typename Selector>
+auto Ref::select(const Provider<T> &provider, Selector selector) -> std::decay_t<std::invoke_result_t<Selector &, const T &>>
+{
+    using Selected = std::decay_t<std::invoke_result_t<Selector &, const T &>>;
+    ProviderContainer &c = container();
+    ProviderContainer::Batch batch(c);
+    auto selected = std::make_shared<Selected>(selector(c.read(provider)));
+    std::weak_ptr<Ref> weak = weak_from_this();
+    // A listener rather than a dependency edge: a change of `provider` then rebuilds this provider only when
+    // the selected part differs.
+    auto subscription = std::make_shared<Subscription>(c.listen<T>(provider, [weak, selected, selector](const T &value) mutable {
+        Selected next = selector(value);
+        if (next == *selected)
+            return;
+        *selected = std::move(next);
+        if (auto self = weak.lock(); self && self->container_)
+            self->reloadProvider();
+    }));
+    onDispose([subscription]() { subscription->cancel(); });
+    return *selected;
+}
+
+template <typename T>
+void Ref::listen(const Provider<T> &provider, std::function<void(const T &previous, const T &next)> listener)
+{
+    auto subscription = std::make_shared<Subscription>(container().listenChanges<T>(provider, std::move(listener)));
+    onDispose([subscription]() { subscription->cancel(); });
+}
+
+template <typename N, typename Selector>
+auto Ref::selectState(const Provider<std::shared_ptr<N>> &provider, Selector selector)
+    -> std::decay_t<std::invoke_result_t<Selector &, std::decay_t<decltype(std::declval<const N &>().state())>>>
+{
+    using State = std::decay_t<decltype(std::declval<const N &>().state())>;
+    using Selected = std::decay_t<std::invoke_result_t<Selector &, State>>;
+    const std::shared_ptr<N> notifier = watch(provider);
+    auto selected = std::make_shared<Selected>(selector(notifier->state()));
+    std::weak_ptr<Ref> weak = weak_from_this();
+    std::weak_ptr<N> weakNotifier = notifier;
+    const QMetaObject::Connection connection = QObject::connect(
+        notifier.get(), &N::stateChanged, notifier.get(), [weak, weakNotifier, selected, selector]() mutable {
+            const auto n = weakNotifier.lock();
+            if (!n)
+                return;
+            Selected next = selector(n->state());
+            if (next == *selected)
+                return;
+            *selected = std::move(next);
+            if (auto self = weak.lock(); self && self->container_)
+                self->reloadProvider();
+        });
+    onDispose([connection]() { QObject::disconnect(connection); });
+    return *selected;
+}
+
+template <typename N>
+auto Ref::watchState(const Provider<std::shared_ptr<N>> &provider) -> std::decay_t<decltype(std::declval<const N &>().state())>
+{
+    return selectState(provider, [](const auto &state) { return state; });
+}
+
+template <typename N, typename Listener>
+void Ref::listenState(const Provider<std::shared_ptr<N>> &provider, Listener listener)
+{
+    using State = std::decay_t<decltype(std::declval<const N &>().state())>;
+    const std::shared_ptr<N> notifier = read(provider);
+    auto last = std::make_shared<State>(notifier->state());
+    std::weak_ptr<N> weakNotifier = notifier;
+    const QMetaObject::Connection connection =
+        QObject::connect(notifier.get(), &N::stateChanged, notifier.get(), [weakNotifier, last, listener]() mutable {
+            const auto n = weakNotifier.lock();
+            if (!n)
+                return;
+            const State previous = std::exchange(*last, n->state());
+            listener(previous, *last);
+        });
+    onDispose([connection]() { QObject::disconnect(connection); });
 }
 
 template <typename T>
