@@ -15,8 +15,9 @@ namespace {
 // README and licence files are documentation, not assets (the resource glob leaves them out too).
 bool isDocumentation(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(README|LICENSE|LICENCE|OFL)"));
-    return pattern.match(name).hasMatch() || name.contains(QStringLiteral("LICENSE"));
+    // The same pattern as the resource glob of CMakeLists.txt.
+    static const QRegularExpression pattern(QStringLiteral("(LICENSE|LICENCE|README|OFL)[^/]*$"));
+    return pattern.match(name).hasMatch();
 }
 
 QStringList shippedFiles()

@@ -70,6 +70,17 @@ TEST(AssetImages, ACachedPictureIsDecodedOnce)
     EXPECT_NE(AssetImages::pixmap(AssetImages::xp).cacheKey(), first.cacheKey());
 }
 
+TEST(AssetImages, TheFullScreenBackgroundsStayCachedTogether)
+{
+    QPixmapCache::clear();
+    const qint64 background = AssetImages::pixmap(AssetImages::ninjaNumberBackground).cacheKey();
+    const qint64 podium = AssetImages::pixmap(AssetImages::podiumBackground).cacheKey();
+    const qint64 onboard = AssetImages::pixmap(AssetImages::onboard).cacheKey();
+    EXPECT_EQ(AssetImages::pixmap(AssetImages::ninjaNumberBackground).cacheKey(), background);
+    EXPECT_EQ(AssetImages::pixmap(AssetImages::podiumBackground).cacheKey(), podium);
+    EXPECT_EQ(AssetImages::pixmap(AssetImages::onboard).cacheKey(), onboard);
+}
+
 TEST(AssetImages, AnAnimationIsScaledToItsBox)
 {
     QObject owner;

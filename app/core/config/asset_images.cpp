@@ -28,6 +28,15 @@ void warnOnce(const QString &assetPath, const QString &reason)
 
 QString cacheKey(const QString &resource) { return QStringLiteral("asset:") + resource; }
 
+// Qt's default cache (10 MB) cannot hold the full-screen backgrounds together (a 1920 x 1080 picture alone
+// is 8 MB decoded), so each screen would decode them again and again.
+void ensureCacheRoom()
+{
+    constexpr int kAssetCacheKb = 64 * 1024;
+    if (QPixmapCache::cacheLimit() < kAssetCacheKb)
+        QPixmapCache::setCacheLimit(kAssetCacheKb);
+}
+
 } // namespace
 
 QString AssetImages::avatar(int number) { return QStringLiteral("assets/avatars/avatar_%1.png").arg(number); }
@@ -37,6 +46,7 @@ QString AssetImages::resourcePath(const QString &assetPath) { return AppAssets::
 QPixmap AssetImages::pixmap(const QString &assetPath)
 {
     AppAssets::ensureLoaded();
+    ensureCacheRoom();
     const QString resource = resourcePath(assetPath);
     QPixmap cached;
     if (QPixmapCache::find(cacheKey(resource), &cached))

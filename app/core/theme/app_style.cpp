@@ -3,6 +3,7 @@
 #include "app/core/theme/app_fonts.h"
 #include "app/core/theme/focus_styles.h"
 #include "app/core/theme/theme_scope.h"
+#include "app/shared/widgets/layout/scale_context.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -52,10 +53,28 @@ void AppStyle::install(QWidget *root, const AppTheme &theme)
 
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
+    // The metrics below are design units: a widget in the scaled tree gets them at its scale.
+    const auto scaled = [widget](int design) {
+        return design <= 0 ? design : qMax(1, qRound(design * ScaleContext::scaleOf(widget)));
+    };
     switch (metric) {
     case PM_FocusFrameHMargin:
     case PM_FocusFrameVMargin:
-        return 2;
+        return scaled(2);
+    case PM_ScrollBarExtent:
+    case PM_ScrollBarSliderMin:
+    case PM_DefaultFrameWidth:
+    case PM_SpinBoxFrameWidth:
+    case PM_ComboBoxFrameWidth:
+    case PM_ScrollView_ScrollBarSpacing:
+    case PM_LayoutLeftMargin:
+    case PM_LayoutTopMargin:
+    case PM_LayoutRightMargin:
+    case PM_LayoutBottomMargin:
+    case PM_LayoutHorizontalSpacing:
+    case PM_LayoutVerticalSpacing:
+    case PM_TextCursorWidth:
+        return scaled(QProxyStyle::pixelMetric(metric, option, widget));
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }

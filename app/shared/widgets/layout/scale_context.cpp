@@ -1,5 +1,7 @@
 #include "app/shared/widgets/layout/scale_context.h"
 
+#include "app/shared/widgets/layout/standard_widget_scale.h"
+
 #include <QCoreApplication>
 #include <QVariant>
 #include <QWidget>
@@ -46,9 +48,11 @@ void ScaleContext::broadcast(QWidget *root)
     if (!root)
         return;
     QEvent ev(eventType());
+    StandardWidgetScale::apply(root);
     QCoreApplication::sendEvent(root, &ev);
     for (QWidget *w : root->findChildren<QWidget *>()) {
         QEvent childEv(eventType());
+        StandardWidgetScale::apply(w);
         QCoreApplication::sendEvent(w, &childEv);
     }
 }

@@ -1,9 +1,13 @@
 #include "app/shared/widgets/layout/scaled_widget.h"
+#include "app/core/theme/app_theme.h"
 
 #include "app/core/theme/theme_scope.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scale_context.h"
+#include "app/shared/widgets/layout/standard_widget_scale.h"
+
+#include <QChildEvent>
 
 ScaledWidget::ScaledWidget(QWidget *parent) : QWidget(parent) {}
 
@@ -47,6 +51,15 @@ bool ScaledWidget::event(QEvent *event)
     case QEvent::Show:
     case QEvent::Polish:
         checkScale();
+        break;
+    case QEvent::ChildPolished:
+        // A standard widget placed under a kit widget takes the scale before it is first shown.
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+            child && !qobject_cast<ScaledWidget *>(child)) {
+            StandardWidgetScale::apply(child);
+            for (QWidget *w : child->findChildren<QWidget *>())
+                StandardWidgetScale::apply(w);
+        }
         break;
     default:
         break;

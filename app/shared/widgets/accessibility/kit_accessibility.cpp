@@ -1,0 +1,91 @@
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
+
+#include <QAccessibleWidget>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+constexpr const char *roleProperty = "vzA11yRole";
+constexpr const char *checkedProperty = "vzA11yChecked";
+constexpr const char *hiddenProperty = "vzA11yHidden";
+
+class KitAccessibleWidget : public QAccessibleWidget {
+public:
+    explicit KitAccessibleWidget(QWidget *w)
+        : QAccessibleWidget(w, static_cast<QAccessible::Role>(w->property(roleProperty).toInt()))
+    {
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const QVariant checked = widget()->property(checkedProperty);
+        if (checked.isValid()) {
+            s.checkable = true;
+            s.checked = checked.toBool();
+        }
+        if (widget()->property(hiddenProperty).toBool())
+            s.invisible = true;
+        return s;
+    }
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    if (w && w->property(roleProperty).isValid())
+        return new KitAccessibleWidget(w);
+    return nullptr;
+}
+
+void ensureFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void notify(QWidget *widget)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent ev(widget, changed);
+    QAccessible::updateAccessibility(&ev);
+}
+
+// Sets the role once; a description Qt made for the widget before (a generic one) is dropped so that the
+// next query builds ours.
+void adoptRole(QWidget *widget, QAccessible::Role role)
+{
+    ensureFactory();
+    const bool first = !widget->property(roleProperty).isValid();
+    widget->setProperty(roleProperty, static_cast<int>(role));
+    if (!first)
+        return;
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        iface && !dynamic_cast<KitAccessibleWidget *>(iface))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+} // namespace
+
+void KitAccessibility::setRole(QWidget *widget, QAccessible::Role role) { adoptRole(widget, role); }
+
+void KitAccessibility::setChecked(QWidget *widget, bool checked)
+{
+    if (!widget->property(roleProperty).isValid())
+        adoptRole(widget, QAccessible::CheckBox);
+    widget->setProperty(checkedProperty, checked);
+    notify(widget);
+}
+
+void KitAccessibility::hide(QWidget *widget)
+{
+    if (!widget->property(roleProperty).isValid())
+        adoptRole(widget, QAccessible::StaticText);
+    widget->setProperty(hiddenProperty, true);
+}
+
+bool KitAccessibility::isHidden(const QWidget *widget) { return widget && widget->property(hiddenProperty).toBool(); }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QAccessible>
+
+class QWidget;
+
+// What assistive technology is told about a painted kit control that is no plain pressable: its role and
+// checked state (a switch), or that it is left out (a caption its field already announces).
+class KitAccessibility {
+public:
+    static void setRole(QWidget *widget, QAccessible::Role role);
+    static void setChecked(QWidget *widget, bool checked);
+    // Leaves `widget` out of what assistive technology reads (a caption that its field already announces).
+    static void hide(QWidget *widget);
+    static bool isHidden(const QWidget *widget);
+};

@@ -1,0 +1,335 @@
+#include "app/shared/widgets/forms/app_text_field.h"
+#include "app/core/theme/app_theme.h"
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_fonts.h"
+#include "app/shared/widgets/buttons/pressable_widget.h"
+#include "app/shared/widgets/forms/text_editing_controller.h"
+#include "app/core/theme/theme_scope.h"
+#include "app/shared/widgets/layout/standard_widget_scale.h"
+#include "app/shared/widgets/typography/app_icon.h"
+#include "app/shared/widgets/typography/app_text.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+namespace {
+constexpr double iconArea = 48; // a prefix or suffix icon's square
+constexpr double iconSize = 24;
+constexpr double errorGap = 8;
+
+// The show/hide button of a password field.
+class EyeButton : public PressableWidget {
+public:
+    explicit EyeButton(QWidget *parent) : PressableWidget(parent) {}
+    bool obscured = true;
+    QSize sizeHint() const override { return QSize(px(iconArea), px(iconArea)); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor c = AppColors::withOpacity(theme().iconColor, 0.6);
+        AppIcon::paint(p, rect(), obscured ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
+                       pxf(iconSize), c);
+        QPainterPath ring;
+        ring.addEllipse(QRectF(rect()).adjusted(pxf(4), pxf(4), -pxf(4), -pxf(4)));
+        paintFocusRing(p, ring);
+    }
+};
+} // namespace
+
+InputDecoration AppTextField::decoration(const QWidget *context, bool enabled, const QString &hint,
+                                         const QString &prefixIcon, const QString &suffixIcon)
+{
+    const AppTheme &t = ThemeScope::of(context);
+    InputDecoration d;
+    d.hint = hint;
+    d.contentPadding = 16;
+    d.radius = 12;
+    d.prefixIcon = prefixIcon;
+    d.suffixIcon = suffixIcon;
+    d.enabled = enabled;
+    d.fill = enabled ? QColor(Qt::transparent) : AppColors::withOpacity(t.disabledColor, 0.05);
+    d.normal = {1, t.dividerColor};
+    d.focused = {2, t.primaryColor};
+    d.error = {1, t.colorScheme.error};
+    d.focusedError = {2, t.colorScheme.error};
+    d.disabled = {1, AppColors::withOpacity(t.disabledColor, 0.2)};
+    return d;
+}
+
+AppTextField::AppTextField(Config config, QWidget *parent)
+    : ScaledWidget(parent), m_config(std::move(config)), m_errorLabel(new AppText(QString(), AppTextVariant::bodySmall, this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_controller = m_config.controller ? m_config.controller : new TextEditingController(QString(), this);
+    m_obscured = m_config.obscureText;
+
+    if (m_config.maxLines > 1) {
+        auto *edit = new QPlainTextEdit(this);
+        edit->setFrameShape(QFrame::NoFrame);
+        edit->setTabChangesFocus(true);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->viewport()->setAutoFillBackground(false);
+        edit->setPlaceholderText(m_config.hint);
+        connect(edit, &QPlainTextEdit::textChanged, this, [this] {
+            if (!m_syncing)
+                onUserEdit();
+        });
+        m_editor = edit;
+    } else {
+        auto *edit = new QLineEdit(this);
+        edit->setFrame(false);
+        edit->setPlaceholderText(m_config.hint);
+        edit->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
+        connect(edit, &QLineEdit::textEdited, this, [this] { onUserEdit(); });
+        m_editor = edit;
+    }
+    m_editor->setAutoFillBackground(false);
+    StandardWidgetScale::setOwnedByControl(m_editor);
+    m_editor->installEventFilter(this);
+    setFocusProxy(m_editor);
+
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    if (m_config.keyboardType == KeyboardType::emailAddress)
+        hints |= Qt::ImhEmailCharactersOnly;
+    if (m_config.textCapitalization == TextCapitalization::none)
+        hints |= Qt::ImhNoAutoUppercase;
+    if (m_obscured)
+        hints |= Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
+    m_editor->setInputMethodHints(hints);
+
+    if (!m_config.prefixIcon.isEmpty()) {
+        m_prefix = new AppIcon(m_config.prefixIcon, iconSize, std::nullopt, this);
+        m_prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (m_config.obscureText) {
+        auto *eye = new EyeButton(this);
+        eye->setAccessibleName(QStringLiteral("Show password"));
+        eye->setOnTap([this] { toggleObscured(); });
+        m_eye = eye;
+    }
+    m_errorLabel->hide();
+    m_errorLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(m_controller, &TextEditingController::valueChanged, this, &AppTextField::onControllerChanged);
+    m_lastValue = m_controller->value();
+    setEditorValue(m_lastValue);
+    if (!m_config.accessibleName.isEmpty())
+        setAccessibleFieldName(m_config.accessibleName);
+    else if (!m_config.hint.isEmpty())
+        m_editor->setAccessibleName(m_config.hint);
+    setFieldEnabled(m_config.enabled);
+}
+
+QString AppTextField::text() const { return m_controller ? m_controller->text() : QString(); }
+
+void AppTextField::setAccessibleFieldName(const QString &name)
+{
+    setAccessibleName(name);
+    m_editor->setAccessibleName(name);
+}
+
+void AppTextField::toggleObscured()
+{
+    if (!m_config.obscureText)
+        return;
+    m_obscured = !m_obscured;
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor))
+        line->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
+    if (auto *eye = static_cast<EyeButton *>(m_eye)) {
+        eye->obscured = m_obscured;
+        eye->setAccessibleName(m_obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+        eye->update();
+    }
+}
+
+void AppTextField::setFieldEnabled(bool enabled)
+{
+    m_config.enabled = enabled;
+    m_editor->setEnabled(enabled);
+    m_editor->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+    if (m_eye)
+        m_eye->setEnabled(enabled);
+    if (!enabled && m_editor->hasFocus())
+        m_editor->clearFocus();
+    applyLook();
+    update();
+}
+
+bool AppTextField::editorHasFocus() const { return m_editor->hasFocus(); }
+
+InputDecoration AppTextField::currentDecoration() const
+{
+    return decoration(this, m_config.enabled, m_config.hint, m_config.prefixIcon,
+                      m_eye ? (m_obscured ? QStringLiteral("visibility_off") : QStringLiteral("visibility")) : QString());
+}
+
+InputOutline AppTextField::currentOutline() const
+{
+    return currentDecoration().outlineFor(editorHasFocus(), m_error.has_value());
+}
+
+bool AppTextField::validate()
+{
+    std::optional<QString> message;
+    if (m_config.validator)
+        message = m_config.validator(text());
+    if (message != m_error) {
+        m_error = message;
+        m_errorLabel->setText(m_error.value_or(QString()));
+        m_errorLabel->setVisible(m_error.has_value());
+        updateGeometry();
+        placeChildren();
+        update();
+    }
+    return !m_error.has_value();
+}
+
+QString AppTextField::editorText() const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor))
+        return line->text();
+    return static_cast<QPlainTextEdit *>(m_editor)->toPlainText();
+}
+
+int AppTextField::editorCursor() const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor))
+        return line->cursorPosition();
+    return static_cast<QPlainTextEdit *>(m_editor)->textCursor().position();
+}
+
+void AppTextField::setEditorValue(const TextEditingValue &value)
+{
+    m_syncing = true;
+    const int cursor = value.selectionExtent >= 0 ? value.selectionExtent : static_cast<int>(value.text.size());
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor)) {
+        if (line->text() != value.text)
+            line->setText(value.text);
+        line->setCursorPosition(cursor);
+    } else {
+        auto *edit = static_cast<QPlainTextEdit *>(m_editor);
+        if (edit->toPlainText() != value.text)
+            edit->setPlainText(value.text);
+        QTextCursor c = edit->textCursor();
+        c.setPosition(qMin(cursor, static_cast<int>(edit->toPlainText().size())));
+        edit->setTextCursor(c);
+    }
+    m_syncing = false;
+}
+
+void AppTextField::onUserEdit()
+{
+    const int cursor = editorCursor();
+    const TextEditingValue edited{editorText(), cursor, cursor};
+    const TextEditingValue kept = TextInputFormatters::apply(m_config.inputFormatters, m_lastValue, edited);
+    if (kept != edited)
+        setEditorValue(kept);
+    m_lastValue = kept;
+    m_interacted = true;
+    if (m_controller) {
+        m_syncing = true;
+        m_controller->setValue(kept);
+        m_syncing = false;
+    }
+    if (m_config.autovalidateMode == AutovalidateMode::onUserInteraction)
+        validate();
+}
+
+void AppTextField::onControllerChanged(const TextEditingValue &value)
+{
+    if (m_syncing)
+        return;
+    m_lastValue = value;
+    setEditorValue(value);
+}
+
+void AppTextField::applyLook()
+{
+    const AppTheme &t = theme();
+    const AppTextStyle &body = t.textStyle(AppTextVariant::bodyLarge);
+    const double s = scale();
+    m_editor->setFont(AppFonts::font(body.fontFamily, body.fontSize * s, body.fontWeight, body.letterSpacing * s));
+    QPalette pal = m_editor->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Window, Qt::transparent);
+    pal.setColor(QPalette::Text, m_config.enabled ? body.color : t.disabledColor);
+    pal.setColor(QPalette::Disabled, QPalette::Text, t.disabledColor);
+    pal.setColor(QPalette::PlaceholderText, t.hintColor);
+    m_editor->setPalette(pal);
+    const AppTextStyle errorStyle = t.textStyle(AppTextVariant::bodySmall).withColor(t.colorScheme.error);
+    m_errorLabel->setColor(errorStyle.color);
+    if (m_prefix)
+        m_prefix->setColor(m_config.enabled ? t.iconColor : t.disabledColor);
+}
+
+double AppTextField::boxHeight() const
+{
+    const QFontMetricsF fm(m_editor->font());
+    const int lines = qMax(1, m_config.maxLines);
+    return fm.height() * lines + (lines > 1 ? pxf(8) : 0) + 2 * pxf(16);
+}
+
+QSize AppTextField::sizeHint() const
+{
+    int h = qCeil(boxHeight());
+    if (m_error)
+        h += px(errorGap) + m_errorLabel->heightForWidth(qMax(1, width() - px(24)));
+    return QSize(px(280), h);
+}
+
+QSize AppTextField::minimumSizeHint() const { return QSize(px(120), sizeHint().height()); }
+
+void AppTextField::placeChildren()
+{
+    const double boxH = boxHeight();
+    const double pad = pxf(16);
+    double left = pad, right = pad;
+    if (m_prefix) {
+        m_prefix->setGeometry(QRectF(pxf(12), (boxH - pxf(iconSize)) / 2, pxf(iconSize), pxf(iconSize)).toRect());
+        left = pxf(12) + pxf(iconSize) + pxf(12);
+    }
+    if (m_eye) {
+        m_eye->setGeometry(QRectF(width() - pxf(iconArea), (boxH - pxf(iconArea)) / 2, pxf(iconArea), pxf(iconArea)).toRect());
+        right = pxf(iconArea);
+    }
+    const double editorH = boxH - 2 * pad;
+    m_editor->setGeometry(QRectF(left, pad, qMax(0.0, width() - left - right), editorH).toRect());
+    if (m_error) {
+        const int w = qMax(1, width() - px(24));
+        m_errorLabel->setGeometry(px(12), qCeil(boxH) + px(errorGap), w, m_errorLabel->heightForWidth(w));
+    }
+}
+
+void AppTextField::scaleChanged()
+{
+    applyLook();
+    ScaledWidget::scaleChanged();
+    placeChildren();
+}
+
+void AppTextField::resizeEvent(QResizeEvent *event)
+{
+    ScaledWidget::resizeEvent(event);
+    placeChildren();
+}
+
+bool AppTextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return ScaledWidget::eventFilter(watched, event);
+}
+
+void AppTextField::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    currentDecoration().paint(p, QRectF(0, 0, width(), boxHeight()), scale(), editorHasFocus(), m_error.has_value());
+}

@@ -1,0 +1,133 @@
+#include "app/shared/widgets/painting/animated_sunburst.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+constexpr double pi = 3.14159265358979323846;
+}
+
+AnimatedSunburst::AnimatedSunburst(Settings settings, QWidget *parent)
+    : ScaledWidget(parent), m_settings(settings), m_controller(new QVariantAnimation(this))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_controller->setStartValue(0.0);
+    m_controller->setEndValue(1.0);
+    m_controller->setDuration(qMax(1, m_settings.periodMs));
+    m_controller->setLoopCount(-1);
+    connect(m_controller, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+QColor AnimatedSunburst::mix(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+double AnimatedSunburst::turnDegrees() const
+{
+    const QVariant v = m_controller->currentValue();
+    return (v.isValid() ? v.toDouble() : 0.0) * 360.0;
+}
+
+void AnimatedSunburst::rebuild(QSize size)
+{
+    ++m_builds;
+    m_cachedSize = size;
+    const double W = size.width(), H = size.height();
+    m_centre = QPointF(W / 2, H);
+    const double R = 1.5 * std::sqrt(W * W + H * H);
+    const qreal dpr = devicePixelRatioF();
+
+    m_background = QPixmap(size * dpr);
+    m_background.setDevicePixelRatio(dpr);
+    m_background.fill(Qt::transparent);
+    {
+        QPainter p(&m_background);
+        QRadialGradient g(m_centre, R);
+        g.setColorAt(0, mix(m_settings.light, m_settings.deep, 0.4));
+        g.setColorAt(1, m_settings.deep);
+        p.fillRect(QRectF(0, 0, W, H), g);
+    }
+
+    QColor ray = m_settings.light;
+    ray.setAlphaF(0.15);
+    QPainterPath rays;
+    const int n = qMax(2, m_settings.raySlots);
+    const double slot = 2 * pi / n;
+    for (int j = 0; j <= n - 2; j += 2) { // every even slot is a ray
+        rays.moveTo(0, 0);
+        rays.lineTo(R * std::cos(j * slot), R * std::sin(j * slot));
+        rays.lineTo(R * std::cos((j + 1) * slot), R * std::sin((j + 1) * slot));
+        rays.closeSubpath();
+    }
+    m_rays = QPicture();
+    {
+        QPainter p(&m_rays);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(rays, ray);
+    }
+
+    m_core = QPixmap(size * dpr);
+    m_core.setDevicePixelRatio(dpr);
+    m_core.fill(Qt::transparent);
+    {
+        QPainter p(&m_core);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double coreR = 0.7 * W;
+        QRadialGradient g(m_centre, coreR);
+        QColor white90 = Qt::white, light70 = m_settings.light, light0 = m_settings.light;
+        white90.setAlphaF(0.9);
+        light70.setAlphaF(0.7);
+        light0.setAlphaF(0);
+        g.setColorAt(0, white90);
+        g.setColorAt(0.25, light70);
+        g.setColorAt(1, light0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(m_centre, coreR, coreR);
+    }
+}
+
+void AnimatedSunburst::paintFrame(QPainter &p)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    if (size() != m_cachedSize)
+        rebuild(size());
+    p.save();
+    p.setClipRect(rect());
+    p.drawPixmap(0, 0, m_background);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(m_centre);
+    p.rotate(turnDegrees()); // positive is clockwise on screen
+    p.drawPicture(0, 0, m_rays);
+    p.restore();
+    p.drawPixmap(0, 0, m_core);
+    p.restore();
+}
+
+void AnimatedSunburst::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintFrame(p);
+}
+
+void AnimatedSunburst::showEvent(QShowEvent *event)
+{
+    ScaledWidget::showEvent(event);
+    if (m_controller->state() != QAbstractAnimation::Running)
+        m_controller->start();
+}
+
+void AnimatedSunburst::hideEvent(QHideEvent *event)
+{
+    ScaledWidget::hideEvent(event);
+    m_controller->stop();
+}

@@ -1,0 +1,151 @@
+#include "app/shared/widgets/painting/decorative_scroll.h"
+
+#include "app/core/theme/app_curves.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPauseAnimation>
+#include <QSequentialAnimationGroup>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+DecorativeScroll::DecorativeScroll(QWidget *content, Colors colors, QMarginsF padding, int unrollMs, QWidget *parent)
+    : ScaledWidget(parent), m_colors(colors), m_padding(padding), m_window(new QWidget(this)), m_content(content),
+      m_opacity(new QGraphicsOpacityEffect(this)), m_controller(new QVariantAnimation(this)),
+      m_sequence(new QSequentialAnimationGroup(this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The content keeps its own layer: the unroll only moves the clip window and the painter.
+    m_window->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    if (m_content) {
+        m_content->setParent(m_window);
+        m_content->installEventFilter(this);
+        m_opacity->setOpacity(0);
+        m_content->setGraphicsEffect(m_opacity);
+    }
+    m_controller->setStartValue(0.0);
+    m_controller->setEndValue(1.0);
+    m_controller->setDuration(unrollMs);
+    m_controller->setEasingCurve(AppCurves::easeOutBack());
+    m_sequence->addPause(startDelayMs);
+    m_sequence->addAnimation(m_controller);
+    connect(m_controller, &QVariantAnimation::valueChanged, this, [this] {
+        place();
+        update();
+    });
+}
+
+double DecorativeScroll::progress() const
+{
+    const QVariant v = m_controller->currentValue();
+    return std::clamp(v.isValid() ? v.toDouble() : 0.0, 0.0, 1.0);
+}
+
+QMarginsF DecorativeScroll::paddingPx() const
+{
+    const double s = scale();
+    return QMarginsF(m_padding.left() * s, m_padding.top() * s, m_padding.right() * s, m_padding.bottom() * s);
+}
+
+DecorativeScroll::Reveal DecorativeScroll::revealFor(double W, QMarginsF pad, double p)
+{
+    const ScrollPainter::Geometry g = ScrollPainter::geometry(QSizeF(W, 1), p);
+    const double l = pad.left(), r = pad.right();
+    const double lo = l, hi = std::max(l, W - r);
+    Reveal out;
+    out.left = std::clamp(g.centre + g.rodWidth - g.centre * p, lo, hi);
+    out.right = std::clamp(g.centre + (W - g.rodWidth - g.centre) * p, lo, hi);
+    const double inner = W - l - r;
+    out.fraction = inner > 0 ? std::clamp(std::clamp(out.right - out.left, 0.0, inner) / inner, 0.0, 1.0) : 0.0;
+    const double t = std::clamp((p - 0.4) / 0.6, 0.0, 1.0);
+    out.opacity = std::clamp(AppCurves::easeIn().valueForProgress(t), 0.0, 1.0);
+    return out;
+}
+
+DecorativeScroll::Reveal DecorativeScroll::reveal() const { return revealFor(width(), paddingPx(), progress()); }
+
+ScrollPainter DecorativeScroll::painter() const
+{
+    return ScrollPainter{m_colors.parchment, m_colors.wood, m_colors.ink, progress()};
+}
+
+int DecorativeScroll::heightForWidth(int width) const
+{
+    const QMarginsF pad = paddingPx();
+    const int inner = qMax(0, qRound(width - pad.left() - pad.right()));
+    int contentH = 0;
+    if (m_content)
+        contentH = m_content->hasHeightForWidth() ? m_content->heightForWidth(inner) : m_content->sizeHint().height();
+    return contentH + qRound(pad.top() + pad.bottom());
+}
+
+QSize DecorativeScroll::sizeHint() const
+{
+    const int w = m_content ? m_content->sizeHint().width() + qRound(paddingPx().left() + paddingPx().right()) : px(300);
+    return QSize(w, heightForWidth(w));
+}
+
+void DecorativeScroll::place()
+{
+    const QMarginsF pad = paddingPx();
+    const double inner = qMax(0.0, width() - pad.left() - pad.right());
+    const Reveal r = reveal();
+    const int contentH = m_content ? (m_content->hasHeightForWidth() ? m_content->heightForWidth(qRound(inner))
+                                                                     : m_content->sizeHint().height())
+                                   : 0;
+    const double windowW = inner * r.fraction;
+    m_window->setGeometry(QRectF(pad.left(), pad.top(), windowW, contentH).toRect());
+    if (m_content) {
+        // Centred in the window, so the window shows the content's middle part.
+        m_content->setGeometry(QRectF((windowW - inner) / 2, 0, inner, contentH).toRect());
+        m_opacity->setOpacity(r.opacity);
+    }
+}
+
+void DecorativeScroll::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    painter().paint(p, QSizeF(size()));
+}
+
+void DecorativeScroll::resizeEvent(QResizeEvent *event)
+{
+    ScaledWidget::resizeEvent(event);
+    place();
+}
+
+void DecorativeScroll::scaleChanged()
+{
+    ScaledWidget::scaleChanged();
+    place();
+}
+
+void DecorativeScroll::showEvent(QShowEvent *event)
+{
+    ScaledWidget::showEvent(event);
+    if (m_sequence->state() == QAbstractAnimation::Stopped && m_sequence->currentTime() == 0)
+        m_sequence->start();
+}
+
+void DecorativeScroll::hideEvent(QHideEvent *event)
+{
+    ScaledWidget::hideEvent(event);
+    if (m_sequence->state() != QAbstractAnimation::Running)
+        return;
+    // Nothing runs while the scroll is not shown: within the delay the unroll never starts, later it ends open.
+    if (m_sequence->currentTime() < startDelayMs)
+        m_sequence->stop();
+    else
+        m_sequence->setCurrentTime(m_sequence->totalDuration());
+}
+
+bool DecorativeScroll::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return ScaledWidget::eventFilter(watched, event);
+}

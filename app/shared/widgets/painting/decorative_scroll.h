@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/shared/widgets/layout/scaled_widget.h"
+#include "app/shared/widgets/painting/scroll_painter.h"
+
+#include <QMarginsF>
+#include <QPointer>
+
+class QGraphicsOpacityEffect;
+class QSequentialAnimationGroup;
+class QVariantAnimation;
+
+// A block of content framed in a parchment scroll that unrolls from the middle 150 ms after it is shown.
+// The content shows through a window that widens with the scroll and fades in over the second part.
+class DecorativeScroll : public ScaledWidget {
+    Q_OBJECT
+public:
+    static constexpr int startDelayMs = 150;
+
+    struct Colors {
+        QColor parchment = QColor::fromRgba(0xFFFDFBF7);
+        QColor wood = QColor::fromRgba(0xFF8B5A2B);
+        QColor ink = QColor::fromRgba(0xFF4A2F13);
+    };
+
+    // `padding` is in design units.
+    DecorativeScroll(QWidget *content, Colors colors, QMarginsF padding, int unrollMs = 1200, QWidget *parent = nullptr);
+
+    // The delay then the unroll; started on first show, stopped on removal.
+    QSequentialAnimationGroup *animation() const { return m_sequence; }
+    QVariantAnimation *controller() const { return m_controller; }
+    // p: the curved value clamped to 0..1.
+    double progress() const;
+    // The content window's fraction of the inner width and the content's opacity for progress p.
+    struct Reveal {
+        double left = 0, right = 0, fraction = 0, opacity = 0;
+    };
+    static Reveal revealFor(double width, QMarginsF paddingPx, double p);
+    Reveal reveal() const;
+    ScrollPainter painter() const;
+    QWidget *content() const { return m_content; }
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void scaleChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Colors m_colors;
+    QMarginsF m_padding;
+    QWidget *m_window;
+    QPointer<QWidget> m_content;
+    QGraphicsOpacityEffect *m_opacity;
+    QVariantAnimation *m_controller;
+    QSequentialAnimationGroup *m_sequence;
+    QMarginsF paddingPx() const;
+    void place();
+};

@@ -1,0 +1,60 @@
+// Time of one sunburst frame (cache built, only the ray layer turns) and of one full scroll paint, both at
+// the 1366 × 768 desktop size, painted into an offscreen image.
+#include "app/shared/widgets/painting/animated_sunburst.h"
+#include "app/shared/widgets/painting/scroll_painter.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+const QSize desktop(1366, 768);
+
+void BM_SunburstFrame(benchmark::State &state)
+{
+    AnimatedSunburst sun;
+    sun.resize(desktop);
+    QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter warm(&target);
+        sun.paintFrame(warm); // builds the cache once
+    }
+    int t = 0;
+    for (auto _ : state) {
+        sun.animation()->setCurrentTime(t);
+        t = (t + 16) % 40000;
+        QPainter p(&target);
+        sun.paintFrame(p);
+    }
+    state.counters["cache_builds"] = sun.cacheBuilds();
+}
+
+void BM_ScrollPaint(benchmark::State &state)
+{
+    QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
+    const ScrollPainter painter{QColor::fromRgba(0xFFFDFBF7), QColor::fromRgba(0xFF8B5A2B), QColor::fromRgba(0xFF4A2F13),
+                                1.0};
+    for (auto _ : state) {
+        target.fill(Qt::transparent);
+        QPainter p(&target);
+        painter.paint(p, QSizeF(desktop));
+    }
+}
+} // namespace
+
+BENCHMARK(BM_SunburstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPaint)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

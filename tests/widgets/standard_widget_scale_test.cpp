@@ -1,0 +1,84 @@
+#include "app/core/theme/app_style.h"
+#include "app/shared/widgets/layout/desktop_scale.h"
+#include "app/shared/widgets/layout/scale_context.h"
+#include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/standard_widget_scale.h"
+#include "tests/widgets/widget_test_helpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+QFont designFont(int px)
+{
+    QFont f;
+    f.setPixelSize(px);
+    return f;
+}
+} // namespace
+
+TEST(StandardWidgetScale, FontsFollowTheScaleWithoutCompounding)
+{
+    QWidget window;
+    AppStyle::install(&window, AppTheme::lightTheme());
+    auto *root = new DesktopScale(&window);
+    auto *page = new ScaledBox;
+    auto *edit = new QLineEdit;
+    auto *label = new QLabel(QStringLiteral("Label"));
+    edit->setFont(designFont(20));
+    label->setFont(designFont(20));
+    page->box()->addWidget(edit);
+    page->box()->addWidget(label);
+    root->setChild(page);
+    window.resize(1366, 768);
+    root->setGeometry(window.rect());
+    activateForTest(&window);
+    EXPECT_EQ(edit->font().pixelSize(), 20);
+
+    for (const auto &[size, expected] : {std::pair{QSize(800, 600), 17}, std::pair{QSize(1366, 768), 20},
+                                        std::pair{QSize(800, 600), 17}, std::pair{QSize(1366, 768), 20}}) {
+        window.resize(size);
+        root->setGeometry(window.rect());
+        EXPECT_EQ(edit->font().pixelSize(), expected) << size.width();
+        EXPECT_EQ(label->font().pixelSize(), expected) << size.width();
+    }
+    // A broadcast at the same scale changes nothing.
+    window.resize(800, 600);
+    root->setGeometry(window.rect());
+    ScaleContext::broadcast(root);
+    ScaleContext::broadcast(root);
+    EXPECT_EQ(label->font().pixelSize(), 17);
+    // A font the application sets later becomes the new design size.
+    label->setFont(designFont(40));
+    ScaleContext::broadcast(root);
+    EXPECT_EQ(label->font().pixelSize(), 34);
+}
+
+TEST(StandardWidgetScale, ScrollBarWidthFollowsTheScale)
+{
+    QWidget window;
+    AppStyle::install(&window, AppTheme::lightTheme());
+    auto *root = new DesktopScale(&window);
+    auto *page = new ScaledBox;
+    auto *area = new QScrollArea;
+    auto *tall = new QWidget;
+    tall->setMinimumHeight(3000);
+    area->setWidget(tall);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page->box()->addWidget(area);
+    root->setChild(page);
+    window.resize(1366, 768);
+    root->setGeometry(window.rect());
+    activateForTest(&window);
+    const int full = area->verticalScrollBar()->sizeHint().width();
+    const int designExtent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, nullptr);
+    EXPECT_EQ(full, designExtent);
+    window.resize(800, 600);
+    root->setGeometry(window.rect());
+    EXPECT_EQ(area->verticalScrollBar()->sizeHint().width(), qRound(designExtent * 0.85));
+    EXPECT_EQ(area->verticalScrollBar()->width(), qRound(designExtent * 0.85));
+}
