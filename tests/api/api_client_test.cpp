@@ -167,8 +167,13 @@ TEST_F(ApiClientTest, ASlowReplyIsNotAConnectTimeout)
     // The connect time-out ends once the request is written; a reply may take as long as it takes.
     server.on(QStringLiteral("GET"), QStringLiteral("/slow"), FakeReply::json(200, QJsonObject{{"ok", true}}).after(std::chrono::milliseconds(150)));
     auto api = client();
+    const int timersBefore = time->activeTimers();
     TaskProbe<QJsonValue> call(api->get(QStringLiteral("/slow")));
-    ASSERT_TRUE(waitUntil([&] { return server.count(QStringLiteral("GET"), QStringLiteral("/slow")) == 1; }));
+    // The server can read the request before the client hears that it was sent: wait for both, so the
+    // connect timer has stopped before the clock jumps.
+    ASSERT_TRUE(waitUntil([&] {
+        return server.count(QStringLiteral("GET"), QStringLiteral("/slow")) == 1 && time->activeTimers() == timersBefore;
+    }));
     time->advance(std::chrono::seconds(60));
     ASSERT_TRUE(waitUntil([&] { return call.done(); }));
     call.rethrow();

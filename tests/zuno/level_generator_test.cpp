@@ -4,7 +4,7 @@
 #include "app/features/games/zuno/domain/services/zuno_interpreter.h"
 #include "app/features/games/zuno/domain/services/zuno_star_rule.h"
 #include "tests/support/scripted_random.h"
-#include "tests/zuno/zuno_test_support.h"
+#include "tests/support/zuno_level_solver.h"
 
 #include <QCryptographicHash>
 

@@ -2,7 +2,7 @@
 #include "app/features/games/zuno/domain/services/zuno_star_rule.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
-#include "tests/zuno/zuno_test_support.h"
+#include "tests/support/zuno_level_solver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,9 @@
 
 #include "app/core/db/database_exception.h"
 
+#include <QStringEncoder>
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -45,8 +48,12 @@ void SqliteStatement::bind(int index, const SqlValue &value)
     } else if (auto d = std::get_if<double>(&value)) {
         rc = sqlite3_bind_double(stmt_, index, *d);
     } else {
-        const QByteArray utf8 = std::get<QString>(value).toUtf8();
-        rc = sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        // Encoded on the stack for the usual short texts; SQLite copies the bytes.
+        const QString &text = std::get<QString>(value);
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        QVarLengthArray<char, 256> utf8(encoder.requiredSpace(text.size()));
+        const char *end = encoder.appendToBuffer(utf8.data(), text);
+        rc = sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(end - utf8.constData()), SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK)
         throwFor(db_, rc, QStringLiteral("Could not bind parameter %1").arg(index));

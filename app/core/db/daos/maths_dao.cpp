@@ -19,3 +19,32 @@ QCoro::Task<void> MathsDao::updateMathsProgress(MathsProgressCompanion changes)
 }
 
 ValueStream<MathsProgressData> MathsDao::watchMathsProgress() { return Access::watch(db_, db_.mathsProgress(), owner); }
+
+QCoro::Task<void> MathsDao::addTotalXp(qint64 xpChange, QDateTime modified)
+{
+    return db_.run([table = &db_.mathsProgress(), xpChange, modified](DbSession &s) {
+        s.transaction([&]() {
+            const auto row = getOrCreate(s, *table);
+            s.execute(QStringLiteral("UPDATE \"%1\" SET \"total_xp\" = MAX(0, \"total_xp\" + ?), "
+                                     "\"last_modified_local\" = ? WHERE \"id\" = ?")
+                          .arg(table->actualTableName()),
+                      {xpChange, SqlCodec<QDateTime>::write(modified), row.id}, {table->actualTableName()});
+        });
+    });
+}
+
+QCoro::Task<void> MathsDao::recordSoloRun(qint64 xpChange, qint64 bestStreak, QDateTime modified)
+{
+    return db_.run([table = &db_.mathsProgress(), xpChange, bestStreak, modified](DbSession &s) {
+        s.transaction([&]() {
+            const auto row = getOrCreate(s, *table);
+            s.execute(QStringLiteral("UPDATE \"%1\" SET \"total_xp\" = MAX(0, \"total_xp\" + ?), "
+                                     "\"highest_streak\" = MAX(\"highest_streak\", ?), "
+                                     "\"games_played\" = \"games_played\" + 1, \"last_modified_local\" = ? "
+                                     "WHERE \"id\" = ?")
+                          .arg(table->actualTableName()),
+                      {xpChange, bestStreak, SqlCodec<QDateTime>::write(modified), row.id},
+                      {table->actualTableName()});
+        });
+    });
+}

@@ -26,6 +26,14 @@ public:
     // no row or more than one.
     ValueStream<MathsProgressData> watchMathsProgress();
 
+    // Changes of the totals written as changes, not as totals, so XP that another writer (a sync merge)
+    // stored meanwhile is kept. Each is one job; the total never goes below 0.
+    // A hint's cost: `xpChange` added to the total, and the change stamp.
+    QCoro::Task<void> addTotalXp(qint64 xpChange, QDateTime modified);
+    // A finished solo run: `xpChange` added, the highest streak raised to `bestStreak`, one more game played,
+    // and the change stamp.
+    QCoro::Task<void> recordSoloRun(qint64 xpChange, qint64 bestStreak, QDateTime modified);
+
     // The same get-or-create as one job on the database thread (for transactions).
     static MathsProgressData getOrCreate(DbSession &session, const MathsProgress &table);
 

@@ -1,11 +1,11 @@
 #include "app/shared/widgets/forms/app_text_field.h"
-#include "app/core/theme/app_theme.h"
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/theme/theme_scope.h"
 #include "app/shared/widgets/buttons/pressable_widget.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
-#include "app/core/theme/theme_scope.h"
 #include "app/shared/widgets/layout/standard_widget_scale.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"

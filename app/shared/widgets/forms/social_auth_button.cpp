@@ -1,8 +1,8 @@
 #include "app/shared/widgets/forms/social_auth_button.h"
-#include "app/core/theme/app_theme.h"
 
-#include "app/shared/widgets/images/asset_image.h"
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/app_theme.h"
+#include "app/shared/widgets/images/asset_image.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

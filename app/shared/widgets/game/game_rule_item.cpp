@@ -1,7 +1,7 @@
 #include "app/shared/widgets/game/game_rule_item.h"
-#include "app/core/theme/app_theme.h"
 
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/typography/app_text.h"
 

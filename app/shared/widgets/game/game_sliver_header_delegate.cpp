@@ -1,13 +1,13 @@
 #include "app/shared/widgets/game/game_sliver_header_delegate.h"
-#include "app/core/theme/app_theme.h"
 
-#include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/animations/shared_element.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/images/asset_image.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 

@@ -1,6 +1,6 @@
 #include "app/shared/widgets/layout/scaled_widget.h"
-#include "app/core/theme/app_theme.h"
 
+#include "app/core/theme/app_theme.h"
 #include "app/core/theme/theme_scope.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/responsive_layout.h"

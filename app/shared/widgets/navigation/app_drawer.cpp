@@ -1,7 +1,7 @@
 #include "app/shared/widgets/navigation/app_drawer.h"
-#include "app/core/theme/app_theme.h"
 
 #include "app/core/theme/app_curves.h"
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/layout/hosted_child.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "app/shared/widgets/navigation/app_floating_navbar.h"
-#include "app/core/theme/app_theme.h"
 
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/clippers/smooth_rect.h"
 #include "app/shared/widgets/navigation/navbar_tab.h"
 #include "app/shared/widgets/painting/box_shadow.h"

@@ -1,8 +1,8 @@
 #include "app/shared/widgets/navigation/navbar_tab.h"
-#include "app/core/theme/app_theme.h"
 
 #include "app/core/theme/app_curves.h"
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/clippers/smooth_rect.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/typography/app_icon.h"

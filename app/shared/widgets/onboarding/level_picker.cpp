@@ -1,7 +1,7 @@
 #include "app/shared/widgets/onboarding/level_picker.h"
-#include "app/core/theme/app_theme.h"
 
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "app/shared/widgets/onboarding/registration_header.h"
-#include "app/core/theme/app_theme.h"
 
+#include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
 #include "app/shared/widgets/typography/app_icon.h"

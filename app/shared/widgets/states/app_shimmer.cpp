@@ -1,4 +1,5 @@
 #include "app/shared/widgets/states/app_shimmer.h"
+
 #include "app/core/theme/app_theme.h"
 
 #include <QPainter>

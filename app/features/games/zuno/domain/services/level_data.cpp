@@ -43,3 +43,12 @@ QList<Level> LevelData::levels()
         all.append(section.levels);
     return all;
 }
+
+std::optional<int> LevelData::findSectionId(int levelId)
+{
+    for (const auto &section : sections())
+        for (const auto &level : section.levels)
+            if (level.id == levelId)
+                return section.id;
+    return std::nullopt;
+}

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <optional>
+
 // The five sections of twenty generated levels each.
 class LevelData {
 public:
@@ -12,4 +14,6 @@ public:
     static const QList<ZunoSection> &sections();
     // A new list of all 100 levels, section 1 first (ids 1 to 100 in order).
     static QList<Level> levels();
+    // The id of the section whose levels contain `levelId`, or none for an unknown level.
+    static std::optional<int> findSectionId(int levelId);
 };

@@ -1,4 +1,4 @@
-#include "tests/zuno/zuno_test_support.h"
+#include "tests/support/zuno_level_solver.h"
 
 #include "app/features/games/zuno/domain/models/direction.h"
 #include "app/features/games/zuno/domain/services/zuno_interpreter.h"

@@ -1,0 +1,255 @@
+#include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
+
+#include "app/core/app/guarded_zone.h"
+#include "app/core/db/app_database.h"
+#include "app/core/db/daos/maths_dao.h"
+#include "app/core/services/app_clock.h"
+#include "app/core/utils/app_logger.h"
+#include "app/core/utils/wall_clock.h"
+#include "app/features/games/maths_challenge/domain/services/band_problem.h"
+#include "app/features/games/maths_challenge/domain/services/solo_run_services.h"
+#include "app/platform/timer_factory.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <limits>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+int clampToInt(qint64 value)
+{
+    return static_cast<int>(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
+}
+
+QString describe(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// The tenth answer's save: holds everything it needs, so it finishes even when the screen has gone. A
+// failure is logged and asks for no sync.
+QCoro::Task<void> saveRun(std::shared_ptr<AppDatabase> database, std::shared_ptr<SoloRunServices> services,
+                          qint64 xpChange, qint64 bestStreak, QDateTime stamp)
+{
+    std::exception_ptr failure;
+    try {
+        MathsDao dao(*database);
+        auto write = dao.recordSoloRun(xpChange, bestStreak, stamp);
+        co_await std::move(write);
+        auto record = services->recordPlaySession();
+        co_await std::move(record);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        AppLogger::e(QStringLiteral("Solo practice: saving the finished run failed"), describe(failure));
+        co_return;
+    }
+    services->requestSync();
+}
+
+} // namespace
+
+SoloGameController::SoloGameController(Dependencies dependencies, QObject *parent)
+    : Notifier<SoloGameData>(SoloGameData{}, parent),
+      m_deps(std::move(dependencies)),
+      m_random(static_cast<std::int64_t>(QRandomGenerator::global()->generate64()))
+{
+    loadStats();
+}
+
+SoloGameController::~SoloGameController() { dispose(); }
+
+void SoloGameController::dispose()
+{
+    m_active = false;
+    m_guard.revoke();
+    cancelTicker();
+}
+
+qint64 SoloGameController::nowMs() const { return m_deps.clock->elapsed().count(); }
+
+SoloGameData SoloGameController::freshState() const
+{
+    return SoloGameData{}.copyWith({.stats = SessionStats{}.copyWith(
+                                        {.totalXP = state().stats.totalXP, .bestStreak = state().stats.bestStreak})});
+}
+
+void SoloGameController::loadStats()
+{
+    spawnGuarded([this, alive = m_guard.token(), database = m_deps.database]() -> QCoro::Task<void> {
+        MathsDao dao(*database);
+        auto read = dao.getMathsProgress();
+        const auto row = co_await std::move(read);
+        if (!alive || !m_active)
+            co_return;
+        m_storedXp = row.totalXp;
+        setState(state().copyWith({.stats = state().stats.copyWith(
+                                       {.totalXP = clampToInt(row.totalXp), .bestStreak = clampToInt(row.highestStreak)})}));
+    });
+}
+
+QCoro::Task<bool> SoloGameController::startGame(int difficultyStep, QuestionTopic topic)
+{
+    const auto alive = m_guard.token();
+    const auto services = m_deps.services;
+    PlayerLevel level = PlayerLevel::novice;
+    std::exception_ptr failure;
+    try {
+        auto read = services->playerLevel();
+        level = co_await std::move(read);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive || !m_active)
+        co_return false;
+    if (failure)
+        AppLogger::w(QStringLiteral("Solo practice: the level could not be read, playing as novice: ") +
+                     describe(failure));
+    m_level = level;
+    m_difficultyStep = difficultyStep;
+    m_topic = topic;
+    setState(freshState());
+    loadNextProblem(true);
+    co_return true;
+}
+
+void SoloGameController::loadNextProblem(bool isFirst)
+{
+    try {
+        const double stretch = state().stats.correctCount / 10.0;
+        const auto problem = bandProblem(m_level, m_difficultyStep, m_random, m_topic, stretch, *m_deps.wallClock);
+        if (!m_active)
+            return;
+        setState(m_strategy.onAction(state(), SoloProblemLoadedAction{problem, isFirst}));
+        if (isFirst) {
+            startCountdown();
+        } else {
+            m_questionStartMs = nowMs();
+            startQuestionClock();
+        }
+    } catch (const std::exception &e) {
+        AppLogger::w(QStringLiteral("Solo practice: the next problem could not be made: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void SoloGameController::startTicker(std::chrono::milliseconds interval, void (SoloGameController::*onTick)())
+{
+    cancelTicker();
+    m_ticker = m_deps.timers->createTimer();
+    connect(m_ticker.get(), &AppTimer::timeout, this, onTick);
+    m_ticker->start(interval);
+}
+
+void SoloGameController::cancelTicker()
+{
+    if (!m_ticker)
+        return;
+    m_ticker->stop();
+    m_ticker->disconnect(this);
+    // The ticker may be the sender of the slot that cancels it.
+    m_ticker.release()->deleteLater();
+}
+
+void SoloGameController::startCountdown() { startTicker(1s, &SoloGameController::onCountdownTick); }
+
+void SoloGameController::onCountdownTick()
+{
+    if (!m_active) {
+        cancelTicker();
+        return;
+    }
+    setState(m_strategy.onTick(state(), 1000));
+    if (state().state == SoloGameState::playing) {
+        m_questionStartMs = nowMs();
+        startQuestionClock();
+    }
+}
+
+void SoloGameController::startQuestionClock()
+{
+    m_deadlineMs = nowMs() + static_cast<qint64>(state().timeRemaining) * 1000;
+    startTicker(500ms, &SoloGameController::onQuestionTick);
+}
+
+void SoloGameController::onQuestionTick()
+{
+    if (!m_active) {
+        cancelTicker();
+        return;
+    }
+    const qint64 remaining = (m_deadlineMs - nowMs()) / 1000; // truncated toward zero
+    if (remaining < 1) {
+        cancelTicker();
+        if (state().state == SoloGameState::playing) {
+            auto timeout = submitAnswer(QString(), SubmissionType::timeout);
+            spawnGuarded(std::move(timeout));
+        }
+        return;
+    }
+    if (remaining == state().timeRemaining)
+        return;
+    setState(state().copyWith({.timeRemaining = static_cast<int>(remaining)}));
+}
+
+QCoro::Task<void> SoloGameController::submitAnswer(QString answer, SubmissionType submissionType)
+{
+    if (state().state != SoloGameState::playing || state().selectedAnswer.has_value())
+        co_return;
+    cancelTicker();
+    const qint64 timeMs = nowMs() - m_questionStartMs;
+    setState(m_strategy.onAction(state(), SoloSubmitAction{answer, submissionType, timeMs}));
+    const bool correct = !state().stats.attempts.isEmpty() && state().stats.attempts.last().isCorrect;
+
+    if (state().stats.totalProblems >= MathsSoloStrategy::problemsPerRun) {
+        const auto alive = m_guard.token();
+        const auto &stats = state().stats;
+        const qint64 change = stats.totalXP - m_storedXp;
+        m_storedXp = stats.totalXP;
+        auto save = saveRun(m_deps.database, m_deps.services, change, stats.bestStreak, m_deps.wallClock->now());
+        co_await std::move(save);
+        if (!alive || !m_active)
+            co_return;
+    }
+    m_deps.timers->singleShot(correct ? 1s : 2s, this, [this]() { endFeedbackPause(); });
+}
+
+void SoloGameController::endFeedbackPause()
+{
+    if (!m_active)
+        return;
+    setState(m_strategy.onAction(state(), SoloTransitionAction{}));
+    if (state().state != SoloGameState::results)
+        loadNextProblem(false);
+}
+
+QCoro::Task<void> SoloGameController::useHint()
+{
+    const int before = state().activeHintLevel;
+    setState(m_strategy.onAction(state(), SoloHintAction{}));
+    if (state().activeHintLevel == before)
+        co_return;
+    const qint64 change = state().stats.totalXP - m_storedXp;
+    m_storedXp = state().stats.totalXP;
+    const auto database = m_deps.database;
+    const QDateTime stamp = m_deps.wallClock->now();
+    MathsDao dao(*database);
+    auto write = dao.addTotalXp(change, stamp);
+    co_await std::move(write);
+}
+
+void SoloGameController::resetGame()
+{
+    cancelTicker();
+    loadStats();
+    setState(freshState());
+}

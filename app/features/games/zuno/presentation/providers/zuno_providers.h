@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/providers/provider_container.h"
+#include "app/features/games/zuno/domain/services/zuno_progress_reporter.h"
+#include "app/features/games/zuno/presentation/controllers/zuno_controller.h"
+#include "app/features/games/zuno/presentation/controllers/zuno_progress_controller.h"
+
+#include <memory>
+
+// Where puzzle progress reports the day's play and asks for uploads.
+extern const Provider<std::shared_ptr<ZunoProgressReporter>> zunoProgressReporterProvider;
+// One progress controller shared by the section list and the puzzle screen; gone when neither is shown.
+extern const Provider<std::shared_ptr<ZunoProgressController>> zunoProgressControllerProvider;
+// The puzzle screen's controller; gone with the screen.
+extern const Provider<std::shared_ptr<ZunoController>> zunoControllerProvider;

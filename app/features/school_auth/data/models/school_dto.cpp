@@ -1,0 +1,51 @@
+#include "app/features/school_auth/data/models/school_dto.h"
+
+#include "app/core/exceptions/app_exception.h"
+#include "app/features/school_auth/data/models/json_fields.h"
+
+SchoolDto SchoolDto::fromJson(const QJsonObject &json)
+{
+    SchoolDto dto;
+    dto.id = json_fields::requiredString(json, QStringLiteral("id"));
+    dto.name = json_fields::requiredString(json, QStringLiteral("name"));
+    dto.code = json_fields::optionalString(json, QStringLiteral("code")).value_or(QString());
+    dto.logoUrl = json_fields::optionalString(json, QStringLiteral("logoUrl"));
+    dto.region = json_fields::optionalString(json, QStringLiteral("region"));
+    return dto;
+}
+
+QList<SchoolDto> SchoolDto::listFromJson(const QJsonValue &json)
+{
+    QList<SchoolDto> schools;
+    if (!json.isArray())
+        return schools;
+    for (const QJsonValue &element : json.toArray()) {
+        if (!element.isObject())
+            continue;
+        const QJsonObject object = element.toObject();
+        if (!object.value(QStringLiteral("id")).isString() || !object.value(QStringLiteral("name")).isString())
+            continue;
+        schools.append(fromJson(object));
+    }
+    return schools;
+}
+
+SchoolDto SchoolDto::fromEntity(const InstitutionInfo &info)
+{
+    return SchoolDto{info.id, info.name, info.code, info.logoUrl, info.region};
+}
+
+QJsonObject SchoolDto::toJson() const
+{
+    auto orNull = [](const std::optional<QString> &value) { return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null); };
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("code"), code},
+                       {QStringLiteral("logoUrl"), orNull(logoUrl)},
+                       {QStringLiteral("region"), orNull(region)}};
+}
+
+InstitutionInfo SchoolDto::toEntity() const
+{
+    return InstitutionInfo{id, name, code, logoUrl, std::nullopt, region};
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDebug>
+#include <QString>
+
+#include <optional>
+
+// A school as the application sees it. Only the classroom-workstation setting's school carries a role.
+struct InstitutionInfo {
+    QString id{};
+    QString name{};
+    QString code{}; // empty when the back end gives none
+    std::optional<QString> logoUrl{};
+    std::optional<QString> role{};
+    std::optional<QString> region{};
+
+    bool operator==(const InstitutionInfo &) const = default;
+    // "InstitutionInfo(id: ..., name: ..., code: ..., logoUrl: ..., role: ..., region: ...)"
+    QString toString() const;
+};
+
+size_t qHash(const InstitutionInfo &info, size_t seed = 0);
+QDebug operator<<(QDebug debug, const InstitutionInfo &info);
