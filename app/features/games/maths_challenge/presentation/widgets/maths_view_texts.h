@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/features/games/maths_challenge/domain/models/session_stats.h"
+
+#include <QString>
+
+// An answer option as its button shows it: a leading minus directly followed by a digit becomes the
+// typographic minus (U+2212); nothing else changes. The option itself is still what gets submitted.
+QString mathAnswerLabel(const QString &answer);
+
+// The results screen's accuracy, a whole percentage with halves rounded away from zero; 0 before any answer.
+int resultsAccuracy(const SessionStats &stats);
