@@ -11,6 +11,7 @@
 #include "app/shared/widgets/game/floating_emoji_gesture_widget.h"
 #include "app/shared/widgets/game/game_rule_item.h"
 #include "app/shared/widgets/game/game_sliver_header_delegate.h"
+#include "app/shared/widgets/game/maths_topic_tabs.h"
 #include "app/shared/widgets/game/online_status_indicator.h"
 #include "app/shared/widgets/navigation/app_floating_navbar.h"
 #include "app/shared/widgets/navigation/app_header.h"
@@ -128,6 +129,7 @@ ScaledBox *decorPage()
     rules->box()->addWidget(new GameRuleItem(QStringLiteral("2"), QStringLiteral("Keep your lives"),
                                              QStringLiteral("Three wrong answers end the run."),
                                              QColor::fromRgba(0xFF4A2F13), QColor::fromRgba(0xFF6B4F33)));
+    page->box()->addWidget(new MathsTopicTabs(QuestionTopic::algebra, [](QuestionTopic) {}));
     auto *scroll = new DecorativeScroll(rules, {}, QMarginsF(42, 32, 42, 32));
     scroll->setObjectName(QStringLiteral("scroll"));
     page->box()->addWidget(scroll);
