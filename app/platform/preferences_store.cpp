@@ -140,6 +140,18 @@ bool PreferencesStore::remove(const QString &key)
     return save();
 }
 
+bool PreferencesStore::removeKeys(const QStringList &keys)
+{
+    bool changed = false;
+    for (const QString &key : keys) {
+        if (values_.contains(key)) {
+            values_.remove(key);
+            changed = true;
+        }
+    }
+    return changed ? save() : true;
+}
+
 bool PreferencesStore::clear()
 {
     values_ = {};

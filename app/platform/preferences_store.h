@@ -32,6 +32,9 @@ public:
     bool containsKey(const QString &key) const { return values_.contains(key); }
     QStringList getKeys() const { return values_.keys(); }
     bool remove(const QString &key);
+    // Removes every key of `keys` in one write: the file loses all of them or, when it cannot be written, none
+    // (they are gone from memory either way, like the other writers' values stay in memory).
+    bool removeKeys(const QStringList &keys);
     bool clear();
     // Re-reads the file (another process or a test changed it).
     void reload();

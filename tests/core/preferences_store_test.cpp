@@ -47,3 +47,19 @@ TEST(PreferencesStoreTest, CorruptFileIsSetAsideNotLost)
     EXPECT_EQ(LogCapture::entries(LogLevel::warning).size(), 1);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("preferences.json.corrupt-*")}).size(), 1);
 }
+
+TEST(PreferencesStoreTest, ManyKeysGoInOneWriteAndTheRestKeepValueAndType)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    PreferencesStore store(path);
+    store.setBool(QStringLiteral("bgm_enabled"), false);
+    store.setString(QStringLiteral("a"), QStringLiteral("x"));
+    store.setInt(QStringLiteral("b"), 2);
+    EXPECT_TRUE(store.removeKeys({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("missing")}));
+    EXPECT_TRUE(store.removeKeys({}));
+    const PreferencesStore reopened(path);
+    EXPECT_EQ(reopened.getKeys(), QStringList{QStringLiteral("bgm_enabled")});
+    EXPECT_EQ(reopened.getBool(QStringLiteral("bgm_enabled")), false);
+
+}

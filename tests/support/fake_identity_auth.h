@@ -21,7 +21,12 @@ public:
     QStringList calls;
     int signOuts = 0;
 
-    void signIn(QString uid = QStringLiteral("user-1")) { user = IdentityUser{std::move(uid), std::nullopt, std::nullopt}; }
+    void signIn(QString uid = QStringLiteral("user-1"))
+    {
+        IdentityUser signedIn;
+        signedIn.uid = std::move(uid);
+        user = signedIn;
+    }
 
     std::optional<IdentityUser> currentUser() const override { return user; }
     QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override

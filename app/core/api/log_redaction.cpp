@@ -7,13 +7,17 @@
 
 bool LogRedaction::isSensitiveKey(const QString &key)
 {
-    // The shipped list plus "password" (a secret) and "email" (personal data).
+    // The shipped list plus "password" (a secret), "email" (personal data) and the identity and Google
+    // sign-in fields (tokens, the authorization code, the PKCE verifier, the client secret).
     static const QSet<QString> keys = {QStringLiteral("authorization"), QStringLiteral("x-device-token"),
                                        QStringLiteral("devicetoken"),   QStringLiteral("pin"),
                                        QStringLiteral("token"),         QStringLiteral("accesstoken"),
                                        QStringLiteral("refreshtoken"),  QStringLiteral("username"),
                                        QStringLiteral("displayname"),   QStringLiteral("password"),
-                                       QStringLiteral("email")};
+                                       QStringLiteral("email"),         QStringLiteral("idtoken"),
+                                       QStringLiteral("id_token"),      QStringLiteral("refresh_token"),
+                                       QStringLiteral("access_token"),  QStringLiteral("code"),
+                                       QStringLiteral("code_verifier"), QStringLiteral("client_secret")};
     return keys.contains(key.toLower());
 }
 

@@ -8,11 +8,14 @@
 #include "app/core/providers/app_build_info_provider.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/app_provider_observer.h"
+#include "app/core/providers/app_settings_provider.h"
+#include "app/core/providers/identity_client_provider.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/provider_scope.h"
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/providers/token_manager_provider.h"
 #include "app/core/services/crashlytics_service.h"
+#include "app/core/services/session_storage_cleaner.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
 #include "app/platform/main_window_lifecycle.h"
@@ -52,6 +55,8 @@ void loadConfiguration(const BootstrapHooks &hooks)
 BootstrapHooks BootstrapHooks::defaults()
 {
     BootstrapHooks hooks;
+    hooks.loadSettings = [] { return AppSettings::load(); };
+    hooks.createIdentity = [](const AppSettings &settings) { return makeIdentityClient(settings); };
     hooks.setupErrorHandlers = [] { CrashlyticsService::instance().setupErrorHandlers(); };
     hooks.readConfigAsset = [] { return EnvFileReader::read(QStringLiteral(":/assets/prod.env")); };
     hooks.readEnvOverride = [] { return EnvFileReader::readOverride(); };
@@ -84,8 +89,14 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
         throw std::logic_error("Bootstrap: the host window is gone");
     hooks.setUpDesktopWindow(host->window(), preferences);
 
-    // 3. Cloud start-up with the compiled-in project options (AppSettings::cloud): added with the identity
-    //    client.
+    // 3. Cloud start-up: the identity client over the compiled-in project options (AppSettings::cloud, the
+    //    identity addresses). It restores a kept sign-in from the key store without touching the network.
+    const AppSettings settings = hooks.loadSettings();
+    overrides.push_back(overrideWithValue(appSettingsProvider, settings));
+    const std::shared_ptr<IdentityClient> identity = hooks.createIdentity(settings);
+    if (!identity)
+        throw std::runtime_error("Bootstrap: the identity client could not be created");
+    overrides.push_back(overrideWithValue(identityClientProvider, identity));
 
     // 4. Error hooks.
     hooks.setupErrorHandlers();
@@ -106,16 +117,16 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     overrides.push_back(overrideWithValue(sharedPreferencesProvider, preferences));
 
     // 9. TokenManager, built as tokenManagerProvider would build it; override tokenManagerProvider.
-    //    Until the identity client exists nobody is signed in personally.
     const std::shared_ptr<TokenManager> tokens = makeTokenManager(
-        std::make_shared<SignedOutIdentityAuth>(), [preferences]() { return preferences.get(); });
+        std::static_pointer_cast<IIdentityAuth>(identity), [preferences]() { return preferences.get(); });
     overrides.push_back(overrideWithValue(tokenManagerProvider, tokens));
 
     // 10. AppDatabase over its lazily opened background connection; override databaseProvider.
     const std::shared_ptr<AppDatabase> database = hooks.createDatabase();
     overrides.push_back(overrideWithValue(databaseProvider, database));
 
-    // 11. SessionStorageCleaner over that database.
+    // 11. SessionStorageCleaner over that database (the pupil pre-flight may wipe with it before any view).
+    const auto cleaner = std::make_shared<SessionStorageCleaner>(database, [preferences]() { return preferences; });
 
     // 12. Pupil pre-flight (runStudentSessionPreflight) with the cleaner, the classroom-workstation query
     //     through retry, the preferences store and the TokenManager.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/core/config/app_build_info.h"
+#include "app/core/config/app_settings.h"
 #include "app/core/db/app_database.h"
 #include "app/core/config/env_parser.h"
 #include "app/core/providers/provider_container.h"
+#include "app/platform/identity/identity_client.h"
 #include "app/platform/preferences_store.h"
 
 #include <QPointer>
@@ -19,6 +21,9 @@
 struct BootstrapHooks {
     // Step 2: set up the host's top-level window with the preferences store.
     std::function<void(QWidget *window, std::shared_ptr<PreferencesStore> preferences)> setUpDesktopWindow;
+    // Step 3: the off-machine settings and, from them, the identity client of the personal accounts.
+    std::function<AppSettings()> loadSettings;
+    std::function<std::shared_ptr<IdentityClient>(const AppSettings &)> createIdentity;
     // Step 4: install the global error hooks.
     std::function<void()> setupErrorHandlers;
     // Step 5: the keys of the configuration asset (throws when it is missing or empty) and of the

@@ -98,14 +98,28 @@ public:
     QString toString() const override { return QStringLiteral("FormatException: ") + message(); }
 };
 
+// The Google sign-in gave no credential or was cancelled.
 class SignInCancelledException : public AppException {
 public:
-    SignInCancelledException() : AppException(QStringLiteral("Sign in cancelled")) {}
+    SignInCancelledException() : AppException(QStringLiteral("Sign in aborted by user")) {}
 };
 
+// The re-authentication before an account deletion gave no credential or was cancelled.
 class ReauthenticationCancelledException : public AppException {
 public:
-    ReauthenticationCancelledException() : AppException(QStringLiteral("Re-authentication cancelled")) {}
+    ReauthenticationCancelledException() : AppException(QStringLiteral("Account deletion was cancelled")) {}
+};
+
+// A password account's deletion was asked for without the password.
+class InvalidCredentialsException : public AppException {
+public:
+    InvalidCredentialsException() : AppException(QStringLiteral("Invalid credentials provided")) {}
+};
+
+// An account deletion was asked for while nobody is signed in.
+class UnauthenticatedException : public AppException {
+public:
+    UnauthenticatedException() : AppException(QStringLiteral("User is not authenticated")) {}
 };
 
 // Sign in with Apple authorization error; its code names what happened ("canceled", "unknown", ...).

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -11,6 +13,11 @@ struct IdentityUser {
     QString uid;
     std::optional<QString> email;
     std::optional<QString> displayName;
+    // The account's photo field (this system keeps the avatar key in it).
+    std::optional<QString> photoUrl;
+    std::optional<QDateTime> creationTime;
+    // Sign-in providers linked to the account ("password", "google.com", "apple.com").
+    QStringList providerIds;
     bool operator==(const IdentityUser &) const = default;
 };
 
