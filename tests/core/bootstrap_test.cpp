@@ -14,6 +14,12 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "app/core/desktop/desktop_window.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/local_env.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,8 +40,24 @@ void PrintTo(const BootstrapCase &c, std::ostream *os) { *os << c.name; }
 
 class BootstrapTest : public ::testing::TestWithParam<BootstrapCase> {
 protected:
-    void SetUp() override { AppConfig::resetForTests(); }
-    void TearDown() override { AppConfig::resetForTests(); }
+    void SetUp() override
+    {
+        AppConfig::resetForTests();
+        resetDesktopWindowSetUpForTests();
+        // The real root view starts the background update check: its feed must be on this machine.
+        QFile env(dir.filePath(QStringLiteral("test.env")));
+        ASSERT_TRUE(env.open(QIODevice::WriteOnly));
+        feed.on(QStringLiteral("GET"), QStringLiteral("/windows/appcast.xml"),
+                FakeReply::text(200, "<rss version=\"2.0\"><channel></channel></rss>", "application/xml"));
+        env.write(localEnvFile(feed.baseUrl().toUtf8()));
+        env.close();
+        qputenv("VANTREL_ENV_FILE", env.fileName().toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("VANTREL_ENV_FILE");
+        AppConfig::resetForTests();
+    }
 
     BootstrapHooks hooksFailingAt(Step step)
     {
@@ -76,6 +98,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    FakeHttpServer feed; // the update feed the real root view checks at start
 };
 
 TEST_P(BootstrapTest, StepFailures)
@@ -136,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BootstrapTest, ::testing::Values(
     BootstrapCase{"build information unreadable", Step::buildInfo, true, 1, 0,
                   "Bootstrap: could not read the app version: ", configuredApi},
     BootstrapCase{"error hooks fail", Step::errorHooks, false, 0, 1, "hooks broke", {}},
-    BootstrapCase{"preferences fail", Step::preferences, false, 0, 1, "preferences unreadable", configuredApi}));
+    // The window set-up (step 2) already needs the preferences store, so nothing after it runs.
+    BootstrapCase{"preferences fail", Step::preferences, false, 0, 1, "preferences unreadable", {}}));
 
 TEST_F(BootstrapTest, LogsItsStepsInOrderAndAppliesTheOverride)
 {
@@ -146,8 +170,8 @@ TEST_F(BootstrapTest, LogsItsStepsInOrderAndAppliesTheOverride)
     QStringList info;
     for (const auto &e : LogCapture::entries(LogLevel::info))
         info << e.message;
-    EXPECT_EQ(info, (QStringList{"Bootstrap: Loading environment from assets/prod.env",
-                                 "🚀 Bootstrapping zuzu_test [prod]..."}));
+    EXPECT_EQ(info.mid(0, 2), (QStringList{"Bootstrap: Loading environment from assets/prod.env",
+                                           "🚀 Bootstrapping zuzu_test [prod]..."}));
     EXPECT_EQ(AppConfig::instance().wsBaseUrl, QStringLiteral("ws://127.0.0.1:1/ws"));
     EXPECT_EQ(AppConfig::instance().appName, QStringLiteral("zuzu_test"));
 }

@@ -3,6 +3,8 @@
 #include "app/core/app/guarded_zone.h"
 #include "app/core/config/app_config.h"
 #include "app/core/config/env_file_reader.h"
+#include "app/core/app/my_app.h"
+#include "app/core/desktop/desktop_window.h"
 #include "app/core/providers/app_build_info_provider.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/app_provider_observer.h"
@@ -26,14 +28,7 @@
 
 namespace {
 
-// Stands in for the root view until it exists.
-QWidget *makePlaceholderView(ProviderContainer &)
-{
-    auto *label = new QLabel(QStringLiteral("Vantrel Zuzu"));
-    label->setObjectName(QStringLiteral("FirstView"));
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
+QWidget *makeMyApp(ProviderContainer &container) { return new MyApp(container); }
 
 // Step 5: AppConfig from the asset (the development override's keys win); defaults when that fails.
 void loadConfiguration(const BootstrapHooks &hooks)
@@ -69,7 +64,10 @@ BootstrapHooks BootstrapHooks::defaults()
     hooks.prepareAudio = []() -> QCoro::Task<void> { co_return; }; // the audio cache comes with the audio service
     hooks.openPreferences = [] { return std::make_shared<PreferencesStore>(); };
     hooks.loadBuildInfo = [] { return AppBuildInfo::load(); };
-    hooks.makeRootView = makePlaceholderView;
+    hooks.setUpDesktopWindow = [](QWidget *window, std::shared_ptr<PreferencesStore> preferences) {
+        ::setUpDesktopWindow(window, std::move(preferences), screenWorkAreas());
+    };
+    hooks.makeRootView = makeMyApp;
     return hooks;
 }
 
@@ -82,8 +80,14 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw std::logic_error("Bootstrap: no QApplication");
 
-    // 2. Desktop window set-up (minimum size, saved or centred bounds, bounds saver): added with the
-    //    desktop window.
+    // 2. Desktop window set-up (minimum size, saved or centred bounds, bounds saver). It reads the
+    //    preferences store, which step 8 then hands on: one store instance for the whole run.
+    std::shared_ptr<PreferencesStore> preferences = hooks.openPreferences();
+    if (!preferences)
+        throw std::runtime_error("Bootstrap: the preferences store could not be opened");
+    if (!host)
+        throw std::logic_error("Bootstrap: the host window is gone");
+    hooks.setUpDesktopWindow(host->window(), preferences);
 
     // 3. Cloud start-up: the identity client over the compiled-in project options (AppSettings::cloud, the
     //    identity addresses). It restores a kept sign-in from the key store without touching the network.
@@ -109,10 +113,7 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     } catch (...) {
     }
 
-    // 8. Preferences store.
-    const std::shared_ptr<PreferencesStore> preferences = hooks.openPreferences();
-    if (!preferences)
-        throw std::runtime_error("Bootstrap: the preferences store could not be opened");
+    // 8. Preferences store (opened for step 2).
     overrides.push_back(overrideWithValue(sharedPreferencesProvider, preferences));
 
     // 9. TokenManager, built as tokenManagerProvider would build it; override tokenManagerProvider.
@@ -130,7 +131,10 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     // 12. Pupil pre-flight (runStudentSessionPreflight) with the cleaner, the classroom-workstation query
     //     through retry, the preferences store and the TokenManager.
 
-    // 13. Late Escape-key handler (unhandledEscapeHandler).
+    // 13. Late Escape-key handler: a filter on the top-level window, which sees a key only after every
+    //     focused widget let it through.
+    if (host)
+        new UnhandledEscapeHandler(host->window());
 
     // 14. Build information; without it the REST clients send no version headers.
     std::optional<AppBuildInfo> buildInfo;

@@ -19,6 +19,8 @@
 // The steps of the bootstrap that touch the outside world. The defaults are the real ones; tests replace
 // single steps (to make one fail, or to avoid a real file).
 struct BootstrapHooks {
+    // Step 2: set up the host's top-level window with the preferences store.
+    std::function<void(QWidget *window, std::shared_ptr<PreferencesStore> preferences)> setUpDesktopWindow;
     // Step 3: the off-machine settings and, from them, the identity client of the personal accounts.
     std::function<AppSettings()> loadSettings;
     std::function<std::shared_ptr<IdentityClient>(const AppSettings &)> createIdentity;

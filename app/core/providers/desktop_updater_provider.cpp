@@ -1,0 +1,20 @@
+#include "app/core/providers/desktop_updater_provider.h"
+
+#include "app/core/providers/app_build_info_provider.h"
+#include "app/core/providers/app_settings_provider.h"
+#include "app/core/providers/clock_providers.h"
+
+const Provider<std::shared_ptr<UpdaterRegistry>> updaterRegistryProvider(
+    QStringLiteral("updaterRegistryProvider"),
+    [](Ref &) -> std::shared_ptr<UpdaterRegistry> { return std::make_shared<SystemUpdaterRegistry>(); });
+
+const Provider<std::shared_ptr<DesktopUpdater>> desktopUpdaterProvider(QStringLiteral("desktopUpdaterProvider"), [](Ref &ref) {
+    DesktopUpdater::Dependencies deps;
+    deps.feedUrl = ref.read(appSettingsProvider).updateFeedUrl();
+    const std::optional<AppBuildInfo> build = ref.read(appBuildInfoProvider);
+    if (build)
+        deps.appVersion = build->appVersion;
+    deps.registry = ref.read(updaterRegistryProvider);
+    deps.clock = ref.read(wallClockProvider);
+    return std::make_shared<DesktopUpdater>(std::move(deps));
+});

@@ -1,0 +1,137 @@
+#include "app/core/router/app_routes.h"
+
+#include "app/core/providers/provider_container.h"
+#include "app/core/router/pupil_stand_ins.h"
+#include "app/core/router/route_arguments.h"
+#include "app/shared/screens/not_found_screen.h"
+#include "app/shared/screens/placeholder_screen.h"
+#include "app/shared/screens/splash_screen.h"
+#include "app/shared/screens/update_required_screen.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto pageFade = 400ms;
+constexpr auto hubFade = 650ms;
+
+QWidget *placeholder(const RouteMatch &match, const RouteArguments &arguments = std::monostate{})
+{
+    return new PlaceholderScreen(match.path, route_args::describe(arguments));
+}
+
+RouteDefinition plain(const char *path, RouteDefinition::ScreenFactory build = {})
+{
+    RouteDefinition route;
+    route.path = QString::fromLatin1(path);
+    route.build = build ? std::move(build) : [](ProviderContainer &, const RouteMatch &m) { return placeholder(m); };
+    return route;
+}
+
+RouteDefinition fade(const char *path, std::chrono::milliseconds duration, RouteDefinition::ScreenFactory build = {})
+{
+    RouteDefinition route = plain(path, std::move(build));
+    route.pageKind = PageKind::fade;
+    route.transitionDuration = duration;
+    return route;
+}
+
+RouteDefinition named(RouteDefinition route, const char *name)
+{
+    route.name = QString::fromLatin1(name);
+    return route;
+}
+
+RouteDefinition withRedirect(RouteDefinition route, RouteDefinition::Redirect redirect)
+{
+    route.redirect = std::move(redirect);
+    return route;
+}
+
+// The duel routes need a match id; without one the learner lands on the game's hub.
+RouteDefinition::Redirect toHubWithoutMatch(const char *hub)
+{
+    const QString target = QString::fromLatin1(hub);
+    return [target](const RouteMatch &m) -> std::optional<QString> {
+        if (route_args::match(m))
+            return std::nullopt;
+        return target;
+    };
+}
+
+RouteDefinition login()
+{
+    RouteDefinition route = named(plain("/login", [](ProviderContainer &c, const RouteMatch &m) {
+                                      const LoginArgs args{c.read(isDesktopStandInProvider)
+                                                           && c.read(studentPrefersSchoolTabStandInProvider)};
+                                      return placeholder(m, args);
+                                  }),
+                                  "login");
+    route.rebuildWhen = [](ProviderContainer &c, std::function<void()> rebuild) {
+        std::vector<Subscription> subscriptions;
+        subscriptions.push_back(c.listen<bool>(isDesktopStandInProvider, [rebuild](const bool &) { rebuild(); }));
+        subscriptions.push_back(c.listen<bool>(studentPrefersSchoolTabStandInProvider, [rebuild](const bool &) { rebuild(); }));
+        return subscriptions;
+    };
+    return route;
+}
+
+} // namespace
+
+std::vector<RouteDefinition> appRoutes()
+{
+    return {
+        plain("/onboard"),
+        login(),
+        named(plain("/student-onboarding"), "studentOnboarding"),
+        named(plain("/update-required", [](ProviderContainer &c, const RouteMatch &) { return new UpdateRequiredScreen(c); }),
+              "updateRequired"),
+        plain("/signup"),
+        plain("/forgot-password"),
+        plain("/register-info"),
+        plain("/register-avatar",
+              [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::registerAvatar(m)); }),
+        plain("/splash", [](ProviderContainer &c, const RouteMatch &) { return new SplashScreen(c); }),
+        plain("/"),
+        plain("/edit-profile"),
+        fade("/help-support", pageFade),
+        fade("/global-players", pageFade,
+             [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::globalPlayers(m)); }),
+        fade("/settings", pageFade),
+        fade("/game/raduza-dired", hubFade),
+        plain("/game/raduza-dired/solo",
+              [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::ninjaSolo(m)); }),
+        withRedirect(plain("/game/raduza-dired/multiplayer",
+                           [](ProviderContainer &, const RouteMatch &m) {
+                               return placeholder(m, route_args::match(m).value_or(MatchArgs{}));
+                           }),
+                     toHubWithoutMatch("/game/raduza-dired")),
+        fade("/game/zuno", hubFade),
+        plain("/game/zuno/play", [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::zunoPlay(m)); }),
+        fade("/game/vantrel-quiz", hubFade),
+        plain("/game/vantrel-quiz/history"),
+        plain("/game/quiz-v2"),
+        plain("/game/quiz-v2/play"),
+        plain("/game/quiz-v2/results"),
+        fade("/game/maths-challenge", hubFade),
+        plain("/game/maths-challenge/solo",
+              [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::mathsSolo(m)); }),
+        withRedirect(plain("/game/maths-challenge/race",
+                           [](ProviderContainer &, const RouteMatch &m) {
+                               return placeholder(m, route_args::match(m).value_or(MatchArgs{}));
+                           }),
+                     toHubWithoutMatch("/game/maths-challenge")),
+        fade("/game/waiting", pageFade,
+             [](ProviderContainer &, const RouteMatch &m) -> QWidget * {
+                 if (const auto args = route_args::waitingRoom(m))
+                     return placeholder(m, *args);
+                 return new NotFoundScreen;
+             }),
+        fade("/game/match-found", pageFade,
+             [](ProviderContainer &, const RouteMatch &m) -> QWidget * {
+                 if (const auto args = route_args::matchFound(m))
+                     return placeholder(m, *args);
+                 return new NotFoundScreen;
+             }),
+    };
+}

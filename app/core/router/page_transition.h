@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <chrono>
+
+class Navigator;
+
+// The fade between two pages of a navigator: on the way in the incoming page fades in over the outgoing one,
+// on the way back the leaving page fades out over the one below. Drawn from snapshots on a layer over the
+// navigator's pages while it runs; the pages themselves are in place from the start. A shared-element flight
+// can follow `progressChanged` between `outgoingPage()` and `incomingPage()`.
+class PageTransition : public QWidget {
+    Q_OBJECT
+public:
+    enum class Direction { forward, back };
+
+    // `outgoing` is the picture of what was shown before; the layer takes the navigator's whole area.
+    PageTransition(Navigator *navigator, Direction direction, QWidget *outgoingPage, QImage outgoing,
+                   QWidget *incomingPage, std::chrono::milliseconds duration);
+
+    Direction direction() const { return m_direction; }
+    QWidget *outgoingPage() const { return m_outgoingPage; }
+    QWidget *incomingPage() const { return m_incomingPage; }
+    // Elapsed share of the duration, 0 to 1.
+    double progress() const;
+    // The opacity of the fading page (incoming on the way in, leaving on the way back), along the curve.
+    double fadingOpacity() const;
+    QVariantAnimation *animation() const { return m_animation; }
+
+signals:
+    void progressChanged(double progress);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    Direction m_direction;
+    QPointer<QWidget> m_outgoingPage;
+    QPointer<QWidget> m_incomingPage;
+    QImage m_outgoing;
+    QImage m_incoming;
+    QVariantAnimation *m_animation;
+};

@@ -1,0 +1,8 @@
+#include "app/core/router/pupil_stand_ins.h"
+
+const Provider<bool> isDesktopStandInProvider(QStringLiteral("isDesktopProvider"), [](Ref &) { return true; });
+const Provider<bool> studentPrefersSchoolTabStandInProvider(QStringLiteral("studentPrefersSchoolTabProvider"),
+                                                             [](Ref &) { return false; });
+
+const Provider<std::optional<bool>> isClassroomWorkstationStandInProvider(
+    QStringLiteral("isClassroomWorkstationProvider"), [](Ref &) -> std::optional<bool> { return false; });
