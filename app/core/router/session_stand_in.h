@@ -1,22 +1,8 @@
 #pragma once
 
-// Private stand-in for the session types until the session lifecycle lands; same names and values.
+// Stand-in holder of the session state until the router watches the session lifecycle service.
 
-#include <QString>
-
-#include <optional>
-
-enum class SessionStatus { unauthenticated, authenticating, needsBasicInfo, needsAvatar, needsStudentOnboarding, ready };
-enum class SessionEndReason { signOut, tokenRejected, restoreFailed, error, idle, appClosed };
-
-struct SessionState {
-    SessionStatus status = SessionStatus::unauthenticated;
-    std::optional<QString> userId;
-    bool isStudent = false;
-    std::optional<SessionEndReason> endReason;
-    bool operator==(const SessionState &) const = default;
-    static SessionState unauthenticated() { return {}; }
-};
+#include "app/core/services/session_state.h"
 
 #include "app/core/providers/provider_container.h"
 
