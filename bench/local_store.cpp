@@ -319,6 +319,20 @@ void BM_RawMatchWritesInOneTransaction(benchmark::State &state)
     }
 }
 
+// One empty job awaited from the UI thread: the cost of the hop to the database thread and back.
+void BM_EmptyJobHop(benchmark::State &state)
+{
+    for (auto _ : state) {
+        AppDatabase db(freshPath("hop.sqlite"));
+        prepareDb(db);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRows; ++i)
+            benchmark::DoNotOptimize(await(db.run([](DbSession &) { return 0; })));
+        record(state, "empty job hop", std::chrono::steady_clock::now() - start);
+    }
+}
+
+BENCHMARK(BM_EmptyJobHop)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DaoMatchWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawMatchWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DaoQuizWritesAndReads)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -352,5 +366,8 @@ int main(int argc, char **argv)
     printRatio("quiz writes", "quiz writes dao", "quiz writes raw");
     printRatio("quiz reads", "quiz reads dao", "quiz reads raw");
     printRatio("batched writes", "match writes dao, one transaction", "match writes raw, one transaction");
+    if (seconds.count("empty job hop") && seconds.count("match writes raw"))
+        std::printf("  thread hop     %.1f us per awaited empty job; one raw commit %.1f us\n",
+                    seconds["empty job hop"] * 1e6 / kRows, seconds["match writes raw"] * 1e6 / kRows);
     return 0;
 }
