@@ -1,5 +1,6 @@
 #include "app/core/router/app_routes.h"
 
+#include "app/core/providers/is_desktop_provider.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/router/pupil_stand_ins.h"
 #include "app/core/router/route_arguments.h"
@@ -62,14 +63,14 @@ RouteDefinition::Redirect toHubWithoutMatch(const char *hub)
 RouteDefinition login()
 {
     RouteDefinition route = named(plain("/login", [](ProviderContainer &c, const RouteMatch &m) {
-                                      const LoginArgs args{c.read(isDesktopStandInProvider)
+                                      const LoginArgs args{c.read(isDesktopProvider)
                                                            && c.read(studentPrefersSchoolTabStandInProvider)};
                                       return placeholder(m, args);
                                   }),
                                   "login");
     route.rebuildWhen = [](ProviderContainer &c, std::function<void()> rebuild) {
         std::vector<Subscription> subscriptions;
-        subscriptions.push_back(c.listen<bool>(isDesktopStandInProvider, [rebuild](const bool &) { rebuild(); }));
+        subscriptions.push_back(c.listen<bool>(isDesktopProvider, [rebuild](const bool &) { rebuild(); }));
         subscriptions.push_back(c.listen<bool>(studentPrefersSchoolTabStandInProvider, [rebuild](const bool &) { rebuild(); }));
         return subscriptions;
     };

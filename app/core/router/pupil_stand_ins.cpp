@@ -1,6 +1,5 @@
 #include "app/core/router/pupil_stand_ins.h"
 
-const Provider<bool> isDesktopStandInProvider(QStringLiteral("isDesktopProvider"), [](Ref &) { return true; });
 const Provider<bool> studentPrefersSchoolTabStandInProvider(QStringLiteral("studentPrefersSchoolTabProvider"),
                                                              [](Ref &) { return false; });
 

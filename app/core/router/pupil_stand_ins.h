@@ -4,7 +4,6 @@
 
 #include "app/core/providers/provider_container.h"
 
-extern const Provider<bool> isDesktopStandInProvider;
 extern const Provider<bool> studentPrefersSchoolTabStandInProvider;
 
 #include <optional>
