@@ -9,6 +9,7 @@
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/app_provider_observer.h"
 #include "app/core/providers/app_settings_provider.h"
+#include "app/core/providers/audio_service_provider.h"
 #include "app/core/providers/identity_client_provider.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/provider_scope.h"
@@ -61,7 +62,8 @@ BootstrapHooks BootstrapHooks::defaults()
     hooks.readConfigAsset = [] { return EnvFileReader::read(QStringLiteral(":/assets/prod.env")); };
     hooks.readEnvOverride = [] { return EnvFileReader::readOverride(); };
     hooks.createDatabase = [] { return std::make_shared<AppDatabase>(); };
-    hooks.prepareAudio = []() -> QCoro::Task<void> { co_return; }; // the audio cache comes with the audio service
+    hooks.createAudio = [] { return makeAudioService(); };
+    hooks.prepareAudio = []() -> QCoro::Task<void> { co_return; };
     hooks.openPreferences = [] { return std::make_shared<PreferencesStore>(); };
     hooks.loadBuildInfo = [] { return AppBuildInfo::load(); };
     hooks.setUpDesktopWindow = [](QWidget *window, std::shared_ptr<PreferencesStore> preferences) {
@@ -109,6 +111,13 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
 
     // 7. Audio: any failure skips the rest of the step, without a log entry.
     try {
+        std::shared_ptr<AudioService> audio = hooks.createAudio ? hooks.createAudio() : nullptr;
+        if (audio) {
+            overrides.push_back(overrideWithValue(audioServiceProvider, audio));
+            audio->setAssetPrefix(QStringLiteral("assets/sounds/"));
+            audio->initialiseMusic();
+            audio->stopMusic();
+        }
         co_await hooks.prepareAudio();
     } catch (...) {
     }

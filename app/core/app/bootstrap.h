@@ -14,6 +14,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+
+class AudioService;
 #include <memory>
 
 // The steps of the bootstrap that touch the outside world. The defaults are the real ones; tests replace
@@ -30,7 +32,9 @@ struct BootstrapHooks {
     // development override named by VANTREL_ENV_FILE (empty without one), whose keys win.
     std::function<EnvMap()> readConfigAsset;
     std::function<EnvMap()> readEnvOverride;
-    // Step 7: prepare audio. A failure skips the rest of the step silently.
+    // Step 7: the audio service (handed to everyone through the container), then any further preparation.
+    // A failure skips the rest of the step silently.
+    std::function<std::shared_ptr<AudioService>()> createAudio;
     std::function<QCoro::Task<void>()> prepareAudio;
     // Step 8: the preferences store instance.
     std::function<std::shared_ptr<PreferencesStore>()> openPreferences;

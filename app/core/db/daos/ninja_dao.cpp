@@ -18,4 +18,18 @@ QCoro::Task<void> NinjaDao::updateNinjaProgress(NinjaProgressCompanion changes)
     return Access::update(db_, db_.ninjaProgress(), owner, changes.toColumns());
 }
 
+QCoro::Task<void> NinjaDao::recordRun(qint64 score, qint64 combo, QDateTime now)
+{
+    return db_.run([target = &db_.ninjaProgress(), score, combo, now](DbSession &s) {
+        s.transaction([&]() {
+            const NinjaProgressData row = getOrCreate(s, *target);
+            s.execute(QStringLiteral("UPDATE \"%1\" SET \"total_xp\" = \"total_xp\" + ?, "
+                                     "\"highest_streak\" = MAX(\"highest_streak\", ?), \"last_modified_local\" = ? "
+                                     "WHERE \"id\" = ?")
+                          .arg(target->actualTableName()),
+                      {score, combo, SqlCodec<QDateTime>::write(now), row.id}, {target->actualTableName()});
+        });
+    });
+}
+
 ValueStream<NinjaProgressData> NinjaDao::watchNinjaProgress() { return Access::watch(db_, db_.ninjaProgress(), owner); }

@@ -26,6 +26,12 @@ public:
     // no row or more than one.
     ValueStream<NinjaProgressData> watchNinjaProgress();
 
+    // Adds a finished run as one job on the database thread: the row is made if needed, then
+    // total_xp grows by `score`, highest_streak becomes the larger of itself and `combo`, and the row is
+    // stamped as changed at `now`. Read and write in one statement, so a sync merge or a second run
+    // recorded meanwhile loses nothing.
+    QCoro::Task<void> recordRun(qint64 score, qint64 combo, QDateTime now);
+
     // The same get-or-create as one job on the database thread (for transactions).
     static NinjaProgressData getOrCreate(DbSession &session, const NinjaProgress &table);
 
