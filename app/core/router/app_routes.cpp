@@ -4,6 +4,8 @@
 #include "app/core/providers/provider_container.h"
 #include "app/core/router/pupil_stand_ins.h"
 #include "app/core/router/route_arguments.h"
+#include "app/features/games/raduza_dired/presentation/screens/number_ninja_home_screen.h"
+#include "app/features/games/raduza_dired/presentation/screens/number_ninja_solo_screen.h"
 #include "app/shared/screens/not_found_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shared/screens/splash_screen.h"
@@ -99,9 +101,12 @@ std::vector<RouteDefinition> appRoutes()
         fade("/global-players", pageFade,
              [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::globalPlayers(m)); }),
         fade("/settings", pageFade),
-        fade("/game/raduza-dired", hubFade),
+        fade("/game/raduza-dired", hubFade,
+             [](ProviderContainer &c, const RouteMatch &) { return new NumberNinjaHomeScreen(c); }),
         plain("/game/raduza-dired/solo",
-              [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::ninjaSolo(m)); }),
+              [](ProviderContainer &c, const RouteMatch &m) {
+                  return new NumberNinjaSoloScreen(c, route_args::ninjaSolo(m).difficulty);
+              }),
         withRedirect(plain("/game/raduza-dired/multiplayer",
                            [](ProviderContainer &, const RouteMatch &m) {
                                return placeholder(m, route_args::match(m).value_or(MatchArgs{}));

@@ -77,6 +77,7 @@ GameSliverHeaderDelegate::GameSliverHeaderDelegate(Config config, QWidget *paren
         row->box()->addDesignSpacing(6);
     }
     auto *label = new AppText(m_config.chipLabel, AppTextVariant::titleMedium);
+    m_chipLabel = label;
     label->setColor(chipOrange);
     label->setFontSize(T ? 20 : 15);
     label->setFontWeight(700);
@@ -242,4 +243,15 @@ void GameSliverHeaderDelegate::paintEvent(QPaintEvent *)
         p.drawText(desc, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_config.description);
     }
     p.restore();
+}
+
+void GameSliverHeaderDelegate::setChipLabel(const QString &label)
+{
+    m_config.chipLabel = label;
+    if (m_chipLabel)
+        m_chipLabel->setText(label);
+    if (m_chip) {
+        m_chip->updateGeometry();
+        place();
+    }
 }

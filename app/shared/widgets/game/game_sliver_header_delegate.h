@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppHeaderButton;
+class AppText;
 class AppPressedContainer;
 class QAbstractScrollArea;
 
@@ -59,6 +60,9 @@ public:
     void back();
     AppHeaderButton *backButton() const { return m_back; }
     AppPressedContainer *chip() const { return m_chip; }
+    // The figure beside the chip's picture (a live value such as a best streak).
+    void setChipLabel(const QString &label);
+    QString chipLabel() const { return m_config.chipLabel; }
 
     QSize sizeHint() const override;
 
@@ -76,6 +80,7 @@ private:
     QPixmap m_picture;
     AppHeaderButton *m_back;
     AppPressedContainer *m_chip;
+    AppText *m_chipLabel = nullptr;
     QRectF contentBox() const; // pixels
     void place();
 };

@@ -1,0 +1,367 @@
+#include "app/core/app/my_app.h"
+#include "app/core/db/app_database.h"
+#include "app/core/db/daos/ninja_dao.h"
+#include "app/core/db/daos/streak_dao.h"
+#include "app/core/providers/audio_service_provider.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/page_transition.h"
+#include "app/core/router/route_page.h"
+#include "app/shared/widgets/navigation/navigator.h"
+#include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
+#include "app/features/games/raduza_dired/presentation/providers/number_ninja_providers.h"
+#include "app/features/games/raduza_dired/presentation/screens/number_ninja_home_screen.h"
+#include "app/features/games/raduza_dired/presentation/screens/number_ninja_solo_screen.h"
+#include "app/features/games/raduza_dired/presentation/widgets/answer_button.h"
+#include "app/features/games/raduza_dired/presentation/widgets/answers_overlay.h"
+#include "app/features/games/raduza_dired/presentation/widgets/difficulty_selector_modal.h"
+#include "app/features/games/raduza_dired/presentation/widgets/game_modes_grid.h"
+#include "app/features/games/raduza_dired/presentation/widgets/game_over_overlay.h"
+#include "app/features/games/raduza_dired/presentation/widgets/ninja_rules_scroll.h"
+#include "app/shared/widgets/painting/decorative_scroll.h"
+#include <QSequentialAnimationGroup>
+#include "app/features/games/raduza_dired/presentation/widgets/trophy_completion_overlay.h"
+#include "app/platform/game/game_view.h"
+#include "app/shared/providers/splash_animation_complete_provider.h"
+#include "app/shared/screens/splash_screen.h"
+#include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/game/game_sliver_header_delegate.h"
+#include "app/shared/widgets/layout/responsive_layout.h"
+#include "app/shared/widgets/modals/confirm_dialog.h"
+#include "app/shared/widgets/modals/context_extensions.h"
+#include "app/shared/widgets/modals/overlay_modal.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/recording_audio.h"
+#include "tests/support/run_task.h"
+#include "tests/widgets/widget_test_helpers.h"
+
+#include <QDeadlineTimer>
+#include <QScrollArea>
+#include <ranges>
+#include <QDir>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString screensDir()
+{
+    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Lets database jobs (another thread) come back, within a real-time bound.
+bool settle(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(10s);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return done();
+}
+
+// The real root view in a window over the shell's test container, a temporary database, recorded audio and
+// a counted sync request; a signed-in learner past the splash.
+struct NinjaHarness {
+    QTemporaryDir dir;
+    std::shared_ptr<AppDatabase> database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
+    std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
+    int syncs = 0;
+    ShellContext context;
+    QWidget window;
+    MyApp *app;
+
+    explicit NinjaHarness(QSize size)
+        : context(QStringLiteral("http://127.0.0.1:1"),
+                  {overrideWithValue(isClassroomWorkstationProvider, AsyncValue<bool>::data(true)),
+                   overrideWithValue(databaseProvider, database),
+                   overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(audio)),
+                   overrideWithValue(ninjaSyncRequestProvider, std::function<void()>([this]() { ++syncs; }))})
+    {
+        context.setSession(SessionStatus::ready);
+        app = new MyApp(*context.container, &window);
+        window.resize(size);
+        app->setGeometry(window.rect());
+        activateForTest(&window);
+        FakeTime::flush();
+        // Past the splash, as the learner is when the home card is clicked.
+        context.time->advance(SplashScreen::startDelay);
+        if (auto *splash = qobject_cast<SplashScreen *>(topScreen()))
+            splash->animation()->setCurrentTime(2500);
+        FakeTime::flush();
+    }
+    ~NinjaHarness() { ContextExtensions::removeModal(); }
+
+    AppRouter *router() const { return app->router(); }
+    // Goes to `location` and lets its page transition finish.
+    void go(const QString &location)
+    {
+        router()->go(location);
+        finishTransition();
+    }
+    void finishTransition()
+    {
+        QCoreApplication::processEvents();
+        if (PageTransition *fade = router()->currentTransition())
+            fade->animation()->setCurrentTime(fade->animation()->duration());
+        QCoreApplication::processEvents();
+    }
+    QWidget *topScreen() const
+    {
+        for (Route *route : router()->navigator()->routes() | std::views::reverse) {
+            if (auto *page = qobject_cast<RoutePage *>(route->view()))
+                return page->screen();
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T *top() const
+    {
+        return qobject_cast<T *>(topScreen());
+    }
+    void click(QWidget *w)
+    {
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->isVisible());
+        // Scrolled into view first, as the learner would.
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(p)) {
+                area->ensureWidgetVisible(w);
+                QCoreApplication::processEvents();
+                break;
+            }
+        }
+        clickInWindow(&window, w->mapTo(&window, w->rect().center()));
+    }
+    void save(const QString &route, const QString &state)
+    {
+        QCoreApplication::processEvents();
+        const QString name = QStringLiteral("%1/%2-%3-%4.png").arg(screensDir(), route, state).arg(window.width());
+        EXPECT_TRUE(window.grab().toImage().save(name)) << name.toStdString();
+    }
+    void advance(std::chrono::milliseconds by) { context.time->advance(by); }
+    NinjaProgressData row()
+    {
+        NinjaDao dao(*database);
+        return runTask(dao.getNinjaProgress());
+    }
+};
+
+// Finishes an entering modal's animation.
+void settleModal()
+{
+    if (auto *modal = ContextExtensions::currentModal())
+        modal->animation()->setCurrentTime(modal->animation()->duration());
+}
+
+const QString kRoute = QStringLiteral("game-raduza-dired");
+const QString kSoloRoute = QStringLiteral("game-raduza-dired-solo");
+
+// Opens the home, the picker and "Advanced"; returns the solo screen once its countdown runs.
+NumberNinjaSoloScreen *openHardSolo(NinjaHarness &h, bool savePictures)
+{
+    h.go(QStringLiteral("/game/raduza-dired"));
+    auto *home = h.top<NumberNinjaHomeScreen>();
+    EXPECT_TRUE(home);
+    if (!home)
+        return nullptr;
+    if (savePictures) {
+        auto *unroll = home->rules()->scroll()->animation();
+        unroll->setCurrentTime(unroll->totalDuration());
+        h.save(kRoute, QStringLiteral("home"));
+    }
+    h.click(home->modes()->soloTile());
+    auto *picker = h.window.findChild<DifficultySelectorModal *>();
+    EXPECT_TRUE(picker);
+    if (!picker)
+        return nullptr;
+    picker->modal()->animation()->setCurrentTime(DifficultySelectorModal::kAnimationMs);
+    if (savePictures)
+        h.save(kRoute, QStringLiteral("picker-card"));
+    h.click(picker->choice(2));
+    EXPECT_FALSE(h.window.findChild<DifficultySelectorModal *>()) << "the picker closed first";
+    h.finishTransition();
+    auto *solo = h.top<NumberNinjaSoloScreen>();
+    EXPECT_TRUE(solo);
+    if (!solo)
+        return nullptr;
+    EXPECT_EQ(solo->difficulty(), GameDifficulty::hard);
+    // The tuning lookup runs after the first frame; the countdown starts when it is back.
+    h.advance(1ms);
+    EXPECT_TRUE(settle([&] { return solo->isCountdownRunning(); }));
+    return solo;
+}
+
+// Clicks the button that answers the oldest block; false when no row is shown.
+bool clickCorrect(NinjaHarness &h, NumberNinjaSoloScreen *solo)
+{
+    auto *answers = qobject_cast<AnswersOverlay *>(solo->gameView()->overlay(QStringLiteral("Answers")));
+    if (!answers || answers->buttons().isEmpty() || solo->game()->fallingBlocks().empty())
+        return false;
+    const double answer = solo->game()->fallingBlocks().front()->expression.answer;
+    for (AnswerButton *b : answers->buttons()) {
+        if (b->value() == answer) {
+            h.click(b);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(NumberNinjaScreens, HomeToHardSoloPlayedToItsEndThenReplayAndForfeit)
+{
+    NinjaHarness h(QSize(1280, 720));
+    NumberNinjaSoloScreen *solo = openHardSolo(h, true);
+    ASSERT_TRUE(solo);
+    NumberNinjaGame *game = solo->game();
+    EXPECT_EQ(h.audio->calls.filter(QStringLiteral("music piano.mp3")).size(), 1);
+
+    // No block falls during the countdown.
+    h.advance(1000ms);
+    EXPECT_EQ(solo->countdownValue(), 2);
+    h.save(kSoloRoute, QStringLiteral("countdown"));
+    h.advance(1900ms);
+    EXPECT_TRUE(game->blocks().empty());
+    EXPECT_EQ(game->session().status, GameStatus::ready);
+    h.advance(200ms);
+    ASSERT_FALSE(solo->isCountdownShowing());
+    EXPECT_EQ(game->session().status, GameStatus::playing);
+
+    // Two answers by clicking the real buttons, then the blocks are left to land until the lives run out.
+    int answered = 0;
+    for (int i = 0; i < 200 && answered < 2; ++i) {
+        h.advance(100ms);
+        if (clickCorrect(h, solo))
+            ++answered;
+    }
+    ASSERT_EQ(answered, 2);
+    for (int i = 0; i < 100 && (game->fallingBlocks().empty() || game->fallingBlocks().front()->position.y() < 200); ++i)
+        h.advance(50ms);
+    h.save(kSoloRoute, QStringLiteral("play"));
+    EXPECT_GT(game->session().score, 0);
+    for (int i = 0; i < 400 && game->session().status == GameStatus::playing; ++i)
+        h.advance(100ms);
+    FakeTime::flush();
+    ASSERT_EQ(game->session().status, GameStatus::gameOver);
+    auto *over = qobject_cast<GameOverOverlay *>(solo->endOverlay());
+    ASSERT_TRUE(over) << "lives ran out";
+    const int score = game->session().score;
+    ASSERT_TRUE(settle([&] { return h.syncs == 1; }));
+    EXPECT_EQ(h.row().totalXp, score);
+    StreakDao streaks(*h.database);
+    EXPECT_TRUE(runTask(streaks.getDailyStreak()).playedDates.contains(QStringLiteral("2026-03-02")));
+    h.save(kSoloRoute, QStringLiteral("game-over"));
+
+    // Replay: a fresh countdown; the last run's blocks burst when it ends.
+    const auto leftOver = game->fallingBlocks().size();
+    h.click(over->replayButton());
+    FakeTime::flush();
+    EXPECT_FALSE(solo->endOverlay());
+    EXPECT_TRUE(solo->isCountdownShowing());
+    EXPECT_EQ(game->fallingBlocks().size(), leftOver);
+    h.advance(3000ms);
+    EXPECT_FALSE(solo->isCountdownShowing());
+    EXPECT_EQ(solo->effectCount(), static_cast<int>(leftOver));
+
+    // A back request asks first; Cancel plays on.
+    h.advance(500ms);
+    EXPECT_FALSE(h.router()->back());
+    auto *dialog = qobject_cast<ConfirmDialog *>(ContextExtensions::currentModal()->child());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(game->loop().isPaused());
+    settleModal();
+    h.save(kSoloRoute, QStringLiteral("forfeit"));
+    h.click(dialog->cancelButton());
+    EXPECT_FALSE(ContextExtensions::currentModal());
+    EXPECT_FALSE(game->loop().isPaused());
+    // Quit leaves for the home and records nothing.
+    EXPECT_FALSE(h.router()->back());
+    dialog = qobject_cast<ConfirmDialog *>(ContextExtensions::currentModal()->child());
+    ASSERT_TRUE(dialog);
+    settleModal();
+    h.click(dialog->confirmButton());
+    FakeTime::flush();
+    EXPECT_TRUE(h.top<NumberNinjaHomeScreen>());
+    EXPECT_EQ(h.syncs, 1);
+    EXPECT_EQ(h.row().totalXp, score);
+    EXPECT_TRUE(h.audio->calls.endsWith(QStringLiteral("stop")));
+}
+
+TEST(NumberNinjaScreens, ARunThatLastsItsMinuteIsAClearedChallenge)
+{
+    NinjaHarness h(QSize(1280, 720));
+    NumberNinjaSoloScreen *solo = openHardSolo(h, false);
+    ASSERT_TRUE(solo);
+    h.advance(3100ms);
+    // One answer by click, then the clock is moved near its end (as a long run would be) and played out.
+    for (int i = 0; i < 100 && !clickCorrect(h, solo); ++i)
+        h.advance(100ms);
+    NumberNinjaGame *game = solo->game();
+    game->setSession(game->session().copyWith({.timeLeft = 2.0}));
+    for (int i = 0; i < 200 && solo->game()->session().status == GameStatus::playing; ++i) {
+        h.advance(100ms);
+        clickCorrect(h, solo);
+    }
+    FakeTime::flush();
+    auto *cleared = qobject_cast<TrophyCompletionOverlay *>(solo->endOverlay());
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(solo->game()->session().lives, 3);
+    cleared->entrance()->setCurrentTime(TrophyCompletionOverlay::kEntranceMs);
+    h.advance(300ms);
+    h.save(kSoloRoute, QStringLiteral("challenge-cleared"));
+    // Back to the lobby without a picker.
+    h.click(cleared->lobbyButton());
+    FakeTime::flush();
+    EXPECT_TRUE(h.top<NumberNinjaHomeScreen>());
+    EXPECT_FALSE(h.window.findChild<DifficultySelectorModal *>());
+}
+
+TEST(NumberNinjaScreens, PickerIsACardFrom600AndASheetBelowAndClosesWithoutOpening)
+{
+    // At the smallest scale (0.85) 510 pixels are 600 design units and 509 just below.
+    for (const auto &[pixels, designWidth, sheet] : {std::tuple{510, 600, false}, std::tuple{509, 599, true}}) {
+        NinjaHarness h(QSize(pixels, 700));
+        h.go(QStringLiteral("/game/raduza-dired"));
+        auto *home = h.top<NumberNinjaHomeScreen>();
+        ASSERT_TRUE(home);
+        for (const bool byClose : {true, false}) {
+            h.click(home->modes()->soloTile());
+            auto *picker = h.window.findChild<DifficultySelectorModal *>();
+            ASSERT_TRUE(picker);
+            EXPECT_EQ(picker->isSheet(), sheet);
+            picker->modal()->animation()->setCurrentTime(DifficultySelectorModal::kAnimationMs);
+            if (byClose) {
+                h.save(kRoute, sheet ? QStringLiteral("picker-sheet") : QStringLiteral("picker-card"));
+                h.click(picker->closeButton());
+            } else {
+                clickInWindow(&h.window, QPoint(5, 5)); // outside the picker: its exit plays, then it goes
+            }
+            EXPECT_TRUE(settle([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !h.window.findChild<DifficultySelectorModal *>();
+            }));
+            EXPECT_TRUE(h.top<NumberNinjaHomeScreen>());
+            EXPECT_EQ(h.router()->navigator()->routeCount(), 1);
+        }
+        EXPECT_NEAR(ResponsiveLayout::windowWidth(home), designWidth, 1.5);
+    }
+}
+
+TEST(NumberNinjaScreens, TheStreakFigureFollowsTheStoredRow)
+{
+    NinjaHarness h(QSize(1280, 720));
+    h.go(QStringLiteral("/game/raduza-dired"));
+    auto *home = h.top<NumberNinjaHomeScreen>();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(settle([&] { return home->header()->chipLabel() == QStringLiteral("0"); }));
+    NinjaDao dao(*h.database);
+    NinjaProgressCompanion changes;
+    changes.highestStreak = 12;
+    runTask(dao.updateNinjaProgress(changes));
+    EXPECT_TRUE(settle([&] { return home->header()->chipLabel() == QStringLiteral("12"); }));
+}
