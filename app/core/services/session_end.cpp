@@ -27,10 +27,18 @@ QCoro::Task<void> SessionLifecycleService::endSession(std::optional<SessionEndRe
     }
     const QPointer<SessionLifecycleService> self(this);
     teardownRunning_ = true;
-    auto teardown = runTeardown(reason);
-    co_await std::move(teardown);
+    std::exception_ptr failure;
+    try {
+        auto teardown = runTeardown(reason);
+        co_await std::move(teardown);
+    } catch (...) {
+        // Every step guards itself; this only keeps a surprise from leaving the teardown marked as running.
+        failure = std::current_exception();
+    }
     if (!self)
         co_return;
+    if (failure)
+        AppLogger::e(QStringLiteral("SessionLifecycleService: Error ending session"), exceptionText(failure));
     teardownRunning_ = false;
     emit teardownFinished();
 }
@@ -43,8 +51,17 @@ QCoro::Task<void> SessionLifecycleService::clearPupilToken()
             tokens = container_->read(tokenManagerProvider);
     } catch (...) {
     }
-    if (tokens)
-        co_await tokens->clearStudentToken();
+    if (!tokens)
+        co_return;
+    std::exception_ptr failure;
+    try {
+        auto clearing = tokens->clearStudentToken();
+        co_await std::move(clearing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        AppLogger::w(QStringLiteral("SessionLifecycleService: could not clear the pupil session: ") + exceptionText(failure));
 }
 
 QCoro::Task<void> SessionLifecycleService::runTeardown(std::optional<SessionEndReason> reason)
