@@ -1,6 +1,7 @@
 #include "app/core/app/bootstrap.h"
 #include "app/core/config/app_config.h"
 #include "app/core/config/config_exception.h"
+#include "app/core/utils/app_logger.h"
 #include "app/core/providers/app_build_info_provider.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/platform/main_window_lifecycle.h"
@@ -64,6 +65,7 @@ protected:
     {
         qunsetenv("VANTREL_ENV_FILE");
         AppConfig::resetForTests();
+        AppLogger::resetCrashReportingForTests(); // the real start-up service turns it on
     }
 
     BootstrapHooks hooksFailingAt(Step step)
