@@ -14,9 +14,10 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <vector>
+#include <memory>
 
 class AudioService;
-#include <memory>
 
 // The steps of the bootstrap that touch the outside world. The defaults are the real ones; tests replace
 // single steps (to make one fail, or to avoid a real file).
@@ -44,6 +45,8 @@ struct BootstrapHooks {
     std::function<QCoro::Task<AppBuildInfo>()> loadBuildInfo;
     // Step 15: the first view, built inside the container.
     std::function<QWidget *(ProviderContainer &)> makeRootView;
+    // Step 15: replacements added after the bootstrap's own (a test drives the clocks through them).
+    std::vector<ProviderOverride> extraOverrides;
 
     static BootstrapHooks defaults();
 };
