@@ -445,3 +445,25 @@ TEST_F(NumberNinjaGameTest, FastForwardCatchesUpPlayingTime)
     EXPECT_NEAR(game->elapsedTime(), 2.0, 0.02);
     EXPECT_EQ(game->blocks().size(), 1u);
 }
+
+TEST_F(NumberNinjaGameTest, TwoGamesWithOneSeedAndNoLevelSeeTheSameBlocks)
+{
+    QList<QStringList> seen;
+    for (int run = 0; run < 2; ++run) {
+        NumberNinjaGame::Dependencies deps;
+        deps.timers = time;
+        deps.clock = time;
+        deps.audio = audio;
+        NumberNinjaGame duel(GameDifficulty::hard, 987654, deps);
+        duel.setViewSize(kView);
+        duel.onLoad();
+        duel.setSession(duel.session().copyWith({.status = GameStatus::playing}));
+        duel.fastForward(3.5);
+        QStringList texts;
+        for (const auto &b : duel.blocks())
+            texts << b->expression.text + QStringLiteral("@") + QString::number(b->randomFraction);
+        seen << texts;
+    }
+    EXPECT_EQ(seen[0].size(), 2);
+    EXPECT_EQ(seen[0], seen[1]);
+}

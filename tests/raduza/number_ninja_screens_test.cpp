@@ -107,6 +107,8 @@ struct NinjaHarness {
         QCoreApplication::processEvents();
         if (PageTransition *fade = router()->currentTransition())
             fade->animation()->setCurrentTime(fade->animation()->duration());
+        // The finished fade goes by deleteLater, and its last picture must not hide the live page.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
     QWidget *topScreen() const
