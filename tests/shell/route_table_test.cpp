@@ -1,3 +1,6 @@
+#include "app/core/providers/audio_service_provider.h"
+#include "app/core/providers/database_provider.h"
+#include "app/features/games/raduza_dired/presentation/providers/number_ninja_providers.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/route_arguments.h"
 #include "app/core/router/route_observer.h"
@@ -91,7 +94,13 @@ TEST(RouteArguments, ExtraArgumentsOfTheWrongTypeCountAsAbsent)
 // --- The router over the real table ---------------------------------------------------------------------
 
 struct RouterHarness {
-    ShellContext context;
+    // The game screens store and sync nothing here: a temporary database, silence, no sync.
+    QTemporaryDir dataDir;
+    ShellContext context{QStringLiteral("http://127.0.0.1:1"),
+                         {overrideWithValue(databaseProvider,
+                                            std::make_shared<AppDatabase>(dataDir.filePath(QStringLiteral("db.sqlite")))),
+                          overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>())),
+                          overrideWithValue(ninjaSyncRequestProvider, std::function<void()>([] {}))}};
     QWidget window;
     DesktopScale *scale;
     std::shared_ptr<AppRouter> router;
@@ -140,11 +149,10 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/global-players?gameType=speed_race", {}, "/global-players?gameType=speed_race", "/global-players|gameType: speed_race"},
         {"/settings", {}, "/settings", "/settings|"},
         {"/register-avatar?isEditing=true", {}, "/register-avatar?isEditing=true", "/register-avatar|isEditing: true"},
-        {"/game/raduza-dired", {}, "/game/raduza-dired", "/game/raduza-dired|"},
-        {"/game/raduza-dired/solo?difficulty=HARD", {}, "/game/raduza-dired/solo?difficulty=HARD",
-         "/game/raduza-dired/solo|difficulty: medium"},
-        {"/game/raduza-dired/multiplayer", {}, "/game/raduza-dired", "/game/raduza-dired|"},
-        {"/game/raduza-dired/multiplayer", {{"matchId", 5}}, "/game/raduza-dired", "/game/raduza-dired|"},
+        {"/game/raduza-dired", {}, "/game/raduza-dired", "NumberNinjaHomeScreen"},
+        {"/game/raduza-dired/solo?difficulty=HARD", {}, "/game/raduza-dired/solo?difficulty=HARD", "NumberNinjaSoloScreen"},
+        {"/game/raduza-dired/multiplayer", {}, "/game/raduza-dired", "NumberNinjaHomeScreen"},
+        {"/game/raduza-dired/multiplayer", {{"matchId", 5}}, "/game/raduza-dired", "NumberNinjaHomeScreen"},
         {"/game/raduza-dired/multiplayer", {{"matchId", "m1"}, {"seed", 3}}, "/game/raduza-dired/multiplayer",
          "/game/raduza-dired/multiplayer|seed: 3\nmatchId: m1\nopponentName: none"},
         {"/game/zuno", {}, "/game/zuno", "/game/zuno|"},
