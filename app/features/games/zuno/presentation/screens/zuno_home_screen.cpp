@@ -35,6 +35,7 @@ ZunoHomeScreen::ZunoHomeScreen(ProviderContainer &container, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel still scrolls
     m_scroll->viewport()->setAutoFillBackground(false);
 
     m_progressSubscription =

@@ -59,6 +59,7 @@ QScrollArea *scrolling(QWidget *content)
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel and drags still scroll
     area->viewport()->setAutoFillBackground(false);
     area->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
@@ -189,6 +190,7 @@ void ZunoScreen::arrange(bool wide)
         piece->setParent(nullptr);
     delete m_body;
     m_board->setWidthShare(wide ? kWideBoardShare : kNarrowBoardShare);
+    m_board->setHeightLimit(std::nullopt);
 
     auto *body = new ScaledBox(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     body->setObjectName(wide ? QStringLiteral("zunoWideLayout") : QStringLiteral("zunoNarrowLayout"));
@@ -201,7 +203,9 @@ void ZunoScreen::arrange(bool wide)
         boardColumn->box()->addStretch();
         boardColumn->box()->addWidget(m_board);
         boardColumn->box()->addStretch();
-        left->box()->addWidget(scrolling(boardColumn), 1);
+        m_boardScroll = scrolling(boardColumn);
+        m_boardScroll->viewport()->installEventFilter(this);
+        left->box()->addWidget(m_boardScroll, 1);
         left->box()->addWidget(m_controlBar);
         auto *rightColumn = new ScaledBox(QBoxLayout::TopToBottom);
         rightColumn->box()->setDesignSpacing(16);
@@ -231,6 +235,15 @@ void ZunoScreen::resizeEvent(QResizeEvent *event)
 {
     ScaledWidget::resizeEvent(event);
     arrange(wantsWide());
+}
+
+bool ZunoScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // Beside the program the whole board stays in sight: it shrinks to the column's height when the width
+    // share would make it taller.
+    if (m_boardScroll && watched == m_boardScroll->viewport() && event->type() == QEvent::Resize)
+        m_board->setHeightLimit(m_boardScroll->viewport()->height());
+    return ScaledWidget::eventFilter(watched, event);
 }
 
 void ZunoScreen::showEvent(QShowEvent *event)

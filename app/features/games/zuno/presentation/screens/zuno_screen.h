@@ -43,6 +43,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int m_level;
@@ -61,6 +62,7 @@ private:
     ScaledBox *m_paletteSlot = nullptr;
     ScaledBox *m_workspace = nullptr;
     QPointer<QWidget> m_body;
+    QPointer<QScrollArea> m_boardScroll; // wide layout only
     QPointer<QWidget> m_quitDialog;
 
     void render(const ZunoState &previous, const ZunoState &next);

@@ -80,6 +80,8 @@ void ProgramArea::rebuildBlocks()
 {
     m_nested.clear();
     delete m_content;
+    while (QLayoutItem *item = m_zone->box()->takeAt(0))
+        delete item; // the spacing left by the previous content
     if (m_program.isEmpty()) {
         auto *empty = new ScaledBox(QBoxLayout::TopToBottom);
         empty->setObjectName(QStringLiteral("zunoProgramEmpty"));

@@ -94,6 +94,23 @@ void ZunoBoard::setWidthShare(double share)
     update();
 }
 
+void ZunoBoard::setHeightLimit(std::optional<int> limit)
+{
+    if (limit == m_heightLimit)
+        return;
+    m_heightLimit = limit;
+    updateGeometry();
+    update();
+}
+
+double ZunoBoard::boardWidth(double width) const
+{
+    double w = width * m_share;
+    if (m_heightLimit && rows() > 0 && columns() > 0)
+        w = std::min(w, double(*m_heightLimit) * columns() / rows());
+    return std::max(0.0, w);
+}
+
 QPointF ZunoBoard::robotCell() const
 {
     return m_slide->state() == QAbstractAnimation::Running ? m_slide->currentValue().toPointF() : m_slide->endValue().toPointF();
@@ -108,7 +125,7 @@ QRectF ZunoBoard::boardRect() const
 {
     if (rows() == 0 || columns() == 0)
         return {};
-    const double w = width() * m_share;
+    const double w = boardWidth(width());
     const double h = w * rows() / columns();
     return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
 }
@@ -125,7 +142,7 @@ int ZunoBoard::heightForWidth(int width) const
 {
     if (rows() == 0 || columns() == 0)
         return 0; // a grid without rows shows nothing
-    return static_cast<int>(std::ceil(width * m_share * rows() / columns()));
+    return static_cast<int>(std::ceil(boardWidth(width) * rows() / columns()));
 }
 
 void ZunoBoard::paintEvent(QPaintEvent *)

@@ -6,6 +6,8 @@
 
 #include <QPointF>
 
+#include <optional>
+
 class QVariantAnimation;
 
 // The puzzle board: the terrain grid with the robot on it, painted by this one widget. The board keeps the
@@ -23,6 +25,9 @@ public:
     void setGrid(const TileGrid &grid, const AvatarState &avatar);
     void setAvatar(const AvatarState &avatar);
     void setWidthShare(double share);
+    // The tallest the board may be drawn (pixels; none: as tall as its width share makes it). The board
+    // then keeps its aspect ratio at a smaller width.
+    void setHeightLimit(std::optional<int> limit);
 
     const AvatarState &avatar() const { return m_avatar; }
     // Where the robot is drawn now (cells) and how far it is turned (degrees).
@@ -45,6 +50,9 @@ private:
     TileGrid m_grid;
     AvatarState m_avatar;
     double m_share;
+    std::optional<int> m_heightLimit;
+    // The board's width in pixels when the widget is `width` wide.
+    double boardWidth(double width) const;
     QVariantAnimation *m_slide;
     QVariantAnimation *m_turn;
 

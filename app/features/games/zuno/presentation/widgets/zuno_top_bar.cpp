@@ -19,7 +19,7 @@ ZunoTopBar::ZunoTopBar(ZunoState state, std::function<void()> onBack, std::share
     box()->setDesignMargins(16, 12, 16, 12);
     box()->setDesignSpacing(12);
 
-    m_back = new AppHeaderButton(QStringLiteral("arrow_back"), std::move(onBack), Qt::white);
+    m_back = new AppHeaderButton(QStringLiteral("arrow_back"), std::move(onBack), ZunoPalette::grey900());
     m_back->setObjectName(QStringLiteral("zunoBackButton"));
     m_back->setAccessibleName(QStringLiteral("Back"));
     box()->addWidget(m_back, 0, Qt::AlignVCenter);
@@ -45,10 +45,9 @@ ZunoTopBar::ZunoTopBar(ZunoState state, std::function<void()> onBack, std::share
     m_hint = new AppHeaderButton(QStringLiteral("lightbulb"), [self]() {
         if (self)
             spawnGuarded(ZunoHintDialog::show(self, self->m_state));
-    }, Qt::white);
+    }, ZunoPalette::amber());
     m_hint->setObjectName(QStringLiteral("zunoHintButton"));
     m_hint->setAccessibleName(QStringLiteral("Hint"));
-    m_hint->icon()->setColor(ZunoPalette::amber());
     box()->addWidget(m_hint, 0, Qt::AlignVCenter);
 
     if (m_progress)
