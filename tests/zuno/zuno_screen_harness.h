@@ -22,6 +22,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QVariantAnimation>
 
 #include <memory>
 
@@ -66,6 +67,9 @@ struct ZunoScreenHarness {
         for (int i = 0; i < 3; ++i) {
             if (PageTransition *fade = router ? router->currentTransition() : nullptr)
                 fade->animation()->setCurrentTime(fade->animation()->duration());
+            if (OverlayModal *modal = ContextExtensions::currentModal())
+                if (modal->animation())
+                    modal->animation()->setCurrentTime(modal->animation()->duration());
             runTask(db->run([](DbSession &) {}));
             FakeTime::flush();
             QCoreApplication::processEvents();

@@ -75,24 +75,24 @@ void ZunoHomeScreen::play(int sectionId)
 void ZunoHomeScreen::rebuildCards()
 {
     const bool tablet = ResponsiveLayout::isTablet(this);
-    while (QLayoutItem *item = m_column->box()->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_column->box()->setDesignMargins(16, 0, 16, 24);
+    // A fresh column each time: the box keeps track of its design spacings.
+    delete m_cards;
+    m_cards = new ScaledBox(QBoxLayout::TopToBottom);
+    m_cards->box()->setDesignMargins(16, 0, 16, 24);
     m_column->setMaximumWidth(tablet ? px(kTabletColumnWidth) : QWIDGETSIZE_MAX);
-    m_column->box()->addDesignSpacing(GameSliverHeaderDelegate::maxExtent(0, tablet) + 16);
+    m_cards->box()->addDesignSpacing(GameSliverHeaderDelegate::maxExtent(0, tablet) + 16);
     const ZunoProgressState progress = m_progress->state();
     bool first = true;
     for (const ZunoSection &section : LevelData::sections()) {
         if (!first)
-            m_column->box()->addDesignSpacing(tablet ? 24 : 16);
+            m_cards->box()->addDesignSpacing(tablet ? 24 : 16);
         first = false;
         const int id = section.id;
         auto *card = new ZunoSectionCard(section, id <= progress.highestUnlockedSection, [this, id]() { play(id); });
-        m_column->box()->addWidget(card);
+        m_cards->box()->addWidget(card);
     }
-    m_column->box()->addStretch();
+    m_cards->box()->addStretch();
+    m_column->box()->addWidget(m_cards);
 }
 
 void ZunoHomeScreen::rebuildHeader()

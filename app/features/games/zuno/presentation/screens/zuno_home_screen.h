@@ -38,6 +38,7 @@ private:
     std::shared_ptr<ZunoProgressController> m_progress;
     QScrollArea *m_scroll;
     ScaledBox *m_column;
+    QPointer<ScaledBox> m_cards;
     QPointer<GameSliverHeaderDelegate> m_header;
     int m_headerTablet = -1;
     int m_headerStars = -1;

@@ -15,12 +15,12 @@
 
 DraggableBlock::DraggableBlock(BlockType type, std::function<void()> onTap, QWidget *parent)
     : ScaledWidget(parent), m_type(type), m_chip(new BlockWidget(type, true, {}, std::move(onTap), this)),
-      m_fade(new QGraphicsOpacityEffect(this))
+      m_fade(new QGraphicsOpacityEffect)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_fade->setOpacity(1.0);
     m_fade->setEnabled(false);
-    m_chip->setGraphicsEffect(m_fade);
+    m_chip->setGraphicsEffect(m_fade); // the chip owns it
     m_chip->installEventFilter(this);
 }
 
