@@ -121,6 +121,9 @@ TEST(ZunoScreenFlow, FromTheListThroughAWinAFailureAndBackOut)
         EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/zuno/play?section=1&level=1"));
         Puzzle p{h};
         ASSERT_TRUE(p.screen());
+        // One controller of each kind: the screen's own is the container's.
+        EXPECT_EQ(h.context.container->read(zunoControllerProvider), p.screen()->controller());
+        EXPECT_EQ(p.screen()->controller()->state().level.id, 1);
         EXPECT_EQ(p.screen()->isWide(), size.width() > size.height());
         EXPECT_EQ(p.state().level.id, 1);
         EXPECT_EQ(p.screen()->topBar()->levelText()->text(), QStringLiteral("Level 1"));
