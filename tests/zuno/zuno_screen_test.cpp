@@ -278,9 +278,10 @@ TEST(ZunoScreenLayout, TwoColumnsOnlyOnAWideLandscapeWindow)
     };
     for (const auto &[size, wide] : cases) {
         ZunoScreenHarness h(size);
-        h.router->go(QStringLiteral("/game/zuno/play?level=4"));
+        h.router->go(QStringLiteral("/game/zuno/play?level=85"));
         h.settle();
         ASSERT_TRUE(h.puzzle());
+        h.save(QStringLiteral("game-zuno-play-level-85"));
         EXPECT_EQ(h.puzzle()->isWide(), wide) << size.width() << "x" << size.height();
         const ZunoBoard *board = h.puzzle()->board();
         EXPECT_NEAR(board->boardRect().width() / board->tileSize(), h.puzzle()->controller()->state().level.width(), 1e-6);
