@@ -59,11 +59,11 @@ protected:
         StudentSessionFlow::Dependencies d;
         d.host = &host;
         d.epoch = sessionEpoch;
-        d.repository = repository();
+        d.repository = [r = repository()] { return r; };
         d.events = std::make_shared<StudentSessionEvents>([this](const QString &name, const QVariantMap &params) {
             events.append({name, params});
         });
-        d.network = network;
+        d.network = [this]() -> std::shared_ptr<INetworkInfo> { return network; };
         d.timers = time;
         d.clock = time;
         d.wallClock = time;

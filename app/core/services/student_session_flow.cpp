@@ -50,7 +50,8 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
     try {
         QCoro::Task<void> wiping = d.host->wipeIfAnotherUser(userId);
         co_await std::move(wiping);
-        QCoro::Task<std::optional<StudentAccount>> reading = d.repository->cachedAccount(userId);
+        const std::shared_ptr<StudentAuthRepository> repository = d.repository();
+        QCoro::Task<std::optional<StudentAccount>> reading = repository->cachedAccount(userId);
         const std::optional<StudentAccount> cached = co_await std::move(reading);
         if (d.epoch->value() != epoch || !self)
             co_return;
@@ -64,7 +65,7 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
             }
             co_return;
         }
-        QCoro::Task<Result<StudentAccount>> loading = d.repository->loadAccount(userId);
+        QCoro::Task<Result<StudentAccount>> loading = repository->loadAccount(userId);
         const Result<StudentAccount> loaded = co_await std::move(loading);
         if (d.epoch->value() != epoch || !self)
             co_return;
@@ -135,7 +136,7 @@ QCoro::Task<void> StudentSessionFlow::onSnapshotMerged(StudentAccount account, q
 QCoro::Task<void> StudentSessionFlow::loadSnapshot(QString userId, qint64 epoch)
 {
     QPointer<StudentSessionFlow> self(this);
-    std::shared_ptr<StudentAuthRepository> repository = d_.repository;
+    std::shared_ptr<StudentAuthRepository> repository = d_.repository();
     QCoro::Task<Result<StudentAccount>> loading = repository->loadAccount(userId);
     const Result<StudentAccount> loaded = co_await std::move(loading);
     if (!self || !self->current(epoch))
@@ -152,7 +153,7 @@ void StudentSessionFlow::retrySnapshot(QString userId, qint64 epoch)
 {
     cancelRetry();
     QPointer<StudentSessionFlow> self(this);
-    std::shared_ptr<StudentAuthRepository> repository = d_.repository;
+    std::shared_ptr<StudentAuthRepository> repository = d_.repository();
     std::shared_ptr<SessionEpoch> epochs = d_.epoch;
     auto attempt = [self, repository, epochs, userId, epoch]() -> QCoro::Task<bool> {
         if (epochs->value() != epoch)
@@ -167,7 +168,7 @@ void StudentSessionFlow::retrySnapshot(QString userId, qint64 epoch)
         co_await std::move(merged);
         co_return true;
     };
-    retry_ = new SnapshotRetry(d_.network, attempt, d_.timers, this);
+    retry_ = new SnapshotRetry(d_.network(), attempt, d_.timers, this);
     retry_->start();
 }
 
@@ -214,7 +215,8 @@ QCoro::Task<void> StudentSessionFlow::endStudentSession(std::optional<QString> t
 {
     Dependencies d = d_;
     if (tokenToRevoke) {
-        QCoro::Task<void> revoking = d.repository->revokeToken(*tokenToRevoke);
+        const std::shared_ptr<StudentAuthRepository> repository = d.repository();
+        QCoro::Task<void> revoking = repository->revokeToken(*tokenToRevoke);
         spawnGuarded(std::move(revoking));
     }
     int count = 0;

@@ -3,6 +3,7 @@
 #include "app/core/network/network_info.h"
 #include "app/core/services/app_clock.h"
 #include "app/core/services/session_epoch.h"
+#include "app/core/services/session_lifecycle_service.h"
 #include "app/core/services/session_state.h"
 #include "app/core/services/snapshot_retry.h"
 #include "app/core/services/student_session_events.h"
@@ -37,15 +38,16 @@ public:
 // Pupil sessions: the preparation of a sign-in, the offline-first start with its routing, the background
 // snapshot with its retrier, the unsent-progress count and upload, and the pupil's end steps. Every step
 // after a wait compares the session epoch of its start and drops its result when it moved.
-class StudentSessionFlow : public QObject {
+class StudentSessionFlow : public QObject, public StudentSessionBranch {
     Q_OBJECT
 public:
     struct Dependencies {
         StudentSessionHost *host = nullptr;
         std::shared_ptr<SessionEpoch> epoch;
-        std::shared_ptr<StudentAuthRepository> repository;
+        // Taken when first needed: the service creates the flow before anything of a pupil session exists.
+        std::function<std::shared_ptr<StudentAuthRepository>()> repository;
         std::shared_ptr<StudentSessionEvents> events;
-        std::shared_ptr<INetworkInfo> network;
+        std::function<std::shared_ptr<INetworkInfo>()> network;
         std::shared_ptr<TimerFactory> timers;
         std::shared_ptr<AppClock> clock;
         std::shared_ptr<WallClock> wallClock;
@@ -73,12 +75,13 @@ public:
     QCoro::Task<int> pendingSyncCount();
     QCoro::Task<void> uploadStudentProgress();
     // The pupil finished onboarding: ready, with live features.
-    void registrationCompleted();
+    void registrationCompleted() override;
     // The pupil token was cleared elsewhere (rejected by the back end or ended by the server).
     void tokenCleared();
     // Teardown of a pupil session: the token revocation (not awaited) and the end event with the unsent
     // count taken before the wipe.
-    QCoro::Task<void> endStudentSession(std::optional<QString> tokenToRevoke, std::optional<SessionEndReason> reason);
+    QCoro::Task<void> endStudentSession(std::optional<QString> tokenToRevoke, std::optional<SessionEndReason> reason) override;
+    void stopBackgroundWork() override { cancelRetry(); }
     void cancelRetry();
     SnapshotRetry *retry() const { return retry_; }
 
