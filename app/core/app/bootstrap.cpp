@@ -69,15 +69,11 @@ BootstrapHooks BootstrapHooks::defaults()
     hooks.readEnvOverride = [] { return EnvFileReader::readOverride(); };
     hooks.openKeyStore = []() -> std::shared_ptr<SecureKeyStore> { return std::make_shared<FileSecureKeyStore>(); };
     hooks.createDatabase = [] { return std::make_shared<AppDatabase>(); };
-<<<<<<< HEAD
-    hooks.createAudio = [] { return makeAudioService(); };
-    hooks.prepareAudio = []() -> QCoro::Task<void> { co_return; };
-=======
     hooks.classroomReader = [] { return std::make_shared<const ClassroomWorkstationReader>(); };
     hooks.timers = []() -> std::shared_ptr<TimerFactory> { return std::make_shared<QtTimerFactory>(); };
     hooks.runPreflight = runStudentSessionPreflight;
-    hooks.prepareAudio = []() -> QCoro::Task<void> { co_return; }; // the audio cache comes with the audio service
->>>>>>> main
+    hooks.createAudio = [] { return makeAudioService(); };
+    hooks.prepareAudio = []() -> QCoro::Task<void> { co_return; };
     hooks.openPreferences = [] { return std::make_shared<PreferencesStore>(); };
     hooks.loadBuildInfo = [] { return AppBuildInfo::load(); };
     hooks.setUpDesktopWindow = [](QWidget *window, std::shared_ptr<PreferencesStore> preferences) {
