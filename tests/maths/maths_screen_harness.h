@@ -10,7 +10,7 @@
 #include "app/core/router/page_transition.h"
 #include "app/core/router/route_page.h"
 #include "app/core/router/router_provider.h"
-#include "app/core/router/session_stand_in.h"
+#include "app/core/providers/session_providers.h"
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/theme/app_motion.h"
 #include "app/core/theme/app_style.h"
@@ -79,7 +79,7 @@ struct MathsScreenHarness {
         SessionState session;
         session.status = SessionStatus::ready;
         session.userId = QStringLiteral("u1");
-        container->read(sessionStandInProvider)->set(session);
+        container->read(sessionLifecycleServiceProvider)->setState(session);
         container->read(splashAnimationCompleteProvider)->set(true);
 
         AppStyle::install(&window, AppTheme::lightTheme());

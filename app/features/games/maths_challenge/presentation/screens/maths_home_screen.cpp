@@ -4,6 +4,8 @@
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/provider_container.h"
+#include "app/core/providers/session_invalidation.h"
+#include "app/core/router/router_header_navigation.h"
 #include "app/core/router/router_provider.h"
 #include "app/features/games/maths_challenge/presentation/widgets/clear_scroll_area.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_difficulty_selector_modal.h"
@@ -25,6 +27,7 @@ namespace {
 // Kept for the run, and dropped at sign-out so the next learner's row is read afresh.
 const Provider<AsyncValue<MathsProgressData>> mathsHubProgressProvider(
     QStringLiteral("mathsHubProgressProvider"), [](Ref &ref) {
+        invalidateOnLogout(ref);
         std::weak_ptr<Ref> weak = ref.weak_from_this();
         auto subscription = std::make_shared<Subscription>(ref.watch(databaseProvider)->mathsDao().watchMathsProgress().listen(
             [weak](const MathsProgressData &row) {
@@ -101,6 +104,7 @@ void MathsHomeScreen::buildHeader()
     config.chipLabel = streakFigure();
     config.chipImage = QStringLiteral("assets/animated_gifs/fire.gif");
     config.isTablet = ResponsiveLayout::isTablet(this);
+    config.navigation = routerHeaderNavigation(m_container.read(routerProvider));
     delete m_header;
     m_header = new GameSliverHeaderDelegate(config, this);
     m_header->setObjectName(QStringLiteral("mathsHeader"));

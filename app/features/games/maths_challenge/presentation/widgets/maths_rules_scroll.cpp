@@ -26,7 +26,8 @@ QWidget *rulesContent()
                                               QStringLiteral("A maths question appears at the top of your screen."),
                                               browns.ink, browns.wood));
     column->box()->addDesignSpacing(8);
-    auto *pen = new AppText(QStringLiteral("🖊️"), AppTextVariant::headlineSmall);
+    auto *pen = new AppText(QStringLiteral("🖊️"), AppTextVariant::headlineMedium);
+    pen->setFontSize(34);
     column->box()->addWidget(new GameRuleItem(QStringLiteral("2"), QStringLiteral("Tap the Answer Fast!"),
                                               QStringLiteral("Select the correct answer before the timer runs out."),
                                               browns.ink, browns.wood, pen));
