@@ -1,6 +1,7 @@
 #include "app/features/games/maths_challenge/presentation/screens/results_screen.h"
 
 #include "app/core/theme/app_fonts.h"
+#include "app/features/games/maths_challenge/presentation/widgets/card_picture.h"
 #include "app/features/games/maths_challenge/presentation/widgets/clear_scroll_area.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_view_texts.h"
@@ -95,17 +96,17 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const double room = pxf(12);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(room, room, -room, -room), pxf(24), pxf(24));
-        BoxShadow{QColor(0, 0, 0, 50), QPointF(0, pxf(6)), pxf(16)}.paint(p, shape);
-        p.fillPath(shape, MathsPalette::white());
+        m_card.paint(p, QRectF(rect()), room, pxf(24), BoxShadow{QColor(0, 0, 0, 50), QPointF(0, pxf(6)), pxf(16)},
+                     MathsPalette::white());
         p.fillRect(QRectF(room + pxf(24), m_dividerY, width() - 2 * (room + pxf(24)), qMax(1.0, pxf(1))), MathsPalette::grey300());
     }
 
 public:
     double m_dividerY = 0;
+
+private:
+    CardPicture m_card;
 };
 
 QWidget *figure(const IconGlyph &icon, QColor iconColor, const QString &value, const QString &label)

@@ -1,6 +1,7 @@
 #include "app/features/games/maths_challenge/presentation/widgets/hint_system_card.h"
 
 #include "app/core/theme/app_fonts.h"
+#include "app/features/games/maths_challenge/presentation/widgets/card_picture.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_close_button.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/platform/timer_factory.h"
@@ -32,13 +33,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double shadowRoom = pxf(12);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(shadowRoom, shadowRoom, -shadowRoom, -shadowRoom), pxf(24), pxf(24));
-        BoxShadow{QColor(0, 0, 0, 40), QPointF(0, pxf(4)), pxf(12)}.paint(p, shape);
-        p.fillPath(shape, MathsPalette::white());
+        m_card.paint(p, QRectF(rect()), pxf(12), pxf(24), BoxShadow{QColor(0, 0, 0, 40), QPointF(0, pxf(4)), pxf(12)},
+                     MathsPalette::white());
     }
+
+private:
+    CardPicture m_card;
 };
 
 } // namespace
