@@ -118,17 +118,19 @@ MathsDifficultySelectorModal::MathsDifficultySelectorModal(ProviderContainer &co
     m_topicKeepAlive = container.listen<std::shared_ptr<SoloTopicController>>(soloTopicControllerProvider, [](const auto &) {});
     m_topics = container.read(soloTopicControllerProvider);
     m_topicConnection = connect(m_topics.get(), &NotifierBase::stateChanged, this, [this] { rebuild(); });
-    m_levelSubscription = container.listen<AsyncValue<PlayerLevel>>(
-        playerLevelProvider,
-        [this](const AsyncValue<PlayerLevel> &value) {
-            // Loading, or failed without a value of before: a novice's picker.
-            const PlayerLevel level = value.valueOrPrevious().value_or(PlayerLevel::novice);
-            if (level == m_level)
-                return;
-            m_level = level;
-            rebuild();
-        },
-        true);
+    // Loading, or failed without a value of before: a novice's picker.
+    auto levelOf = [](const AsyncValue<PlayerLevel> &value) {
+        return value.valueOrPrevious().value_or(PlayerLevel::novice);
+    };
+    m_levelSubscription = container.listen<AsyncValue<PlayerLevel>>(playerLevelProvider,
+                                                                    [this, levelOf](const AsyncValue<PlayerLevel> &value) {
+                                                                        const PlayerLevel level = levelOf(value);
+                                                                        if (level == m_level)
+                                                                            return;
+                                                                        m_level = level;
+                                                                        rebuild();
+                                                                    });
+    m_level = levelOf(container.read(playerLevelProvider));
     rebuild();
 }
 
@@ -200,14 +202,21 @@ void MathsDifficultySelectorModal::rebuild()
     }
     m_content->updateGeometry();
     m_sheet->updateGeometry();
-    if (m_overlay && m_overlay->animation()->state() != QAbstractAnimation::Running) {
-        // The sheet takes its new height where the overlay keeps it: centred, or at the bottom.
-        const QRect area = m_overlay->rect();
-        const int w = qMin(area.width(), m_sheet->sizeHint().width());
-        const int h = qMin(area.height(), m_sheet->heightForWidth(w));
-        const int y = m_overlay->alignment() == ModalAlignment::center ? (area.height() - h) / 2 : area.height() - h;
-        m_sheet->setGeometry((area.width() - w) / 2, y, w, h);
-    }
+    // Once the new content is laid out, the sheet takes its new height.
+    QMetaObject::invokeMethod(this, &MathsDifficultySelectorModal::placeSheet, Qt::QueuedConnection);
+}
+
+void MathsDifficultySelectorModal::placeSheet()
+{
+    if (!m_overlay || m_overlay->animation()->state() == QAbstractAnimation::Running)
+        return;
+    // Where the overlay keeps it: centred, or at the bottom.
+    m_content->layout()->activate();
+    const QRect area = m_overlay->rect();
+    const int w = qMin(area.width(), m_sheet->sizeHint().width());
+    const int h = qMin(area.height(), m_sheet->heightForWidth(w));
+    const int y = m_overlay->alignment() == ModalAlignment::center ? (area.height() - h) / 2 : area.height() - h;
+    m_sheet->setGeometry((area.width() - w) / 2, y, w, h);
 }
 
 void MathsDifficultySelectorModal::showEvent(QShowEvent *event)

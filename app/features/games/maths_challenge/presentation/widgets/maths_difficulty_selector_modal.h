@@ -63,6 +63,7 @@ private:
     QPointer<OverlayModal> m_overlay;
 
     void rebuild();
+    void placeSheet();
     void readLevel();
 
     Subscription m_levelSubscription;
