@@ -170,6 +170,15 @@ void HintSystemCard::buildPanel()
     m_lines = new ScaledBox(QBoxLayout::TopToBottom);
     m_lines->box()->setDesignSpacing(8);
     m_panel->box()->addWidget(m_lines);
+    // New hint lines change the panel's height once they are laid out.
+    m_panel->installEventFilter(this);
+}
+
+bool HintSystemCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &HintSystemCard::place, Qt::QueuedConnection);
+    return ScaledWidget::eventFilter(watched, event);
 }
 
 QString HintSystemCard::headerText() const { return QStringLiteral("Hints (%1/3)").arg(m_hintsUsed); }
@@ -274,6 +283,9 @@ void HintSystemCard::refresh()
         fade->start();
         effect->setOpacity(fade->progress());
     }
+    // Sizes cached before the lines changed would keep the panel at its old height.
+    m_lines->box()->invalidate();
+    m_panel->box()->invalidate();
     const bool panelShown = isPanelShown();
     m_panel->setVisible(panelShown);
     if (panelShown && !m_panelWasShown)
@@ -291,8 +303,8 @@ void HintSystemCard::place()
     if (!m_panel->isHidden()) {
         const int margin = px(16);
         const int w = qMin(width() - 2 * margin + 2 * px(12), px(700 + 24));
-        m_panel->box()->activate();
-        const int h = m_panel->heightForWidth(w) > 0 ? m_panel->heightForWidth(w) : m_panel->sizeHint().height();
+        QLayout *layout = m_panel->box();
+        const int h = layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalSizeHint().height();
         const double slide = (1.0 - easeOutQuart(m_slide->progress())) * (h + margin);
         const QRect r((width() - w) / 2, height() - margin + px(12) - h + int(slide), w, h);
         m_panel->setGeometry(r);

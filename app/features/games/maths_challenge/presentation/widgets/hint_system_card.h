@@ -55,6 +55,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QStringList m_hints;
