@@ -83,12 +83,7 @@ MathsHomeScreen::MathsHomeScreen(ProviderContainer &container, QWidget *parent) 
     buildHeader();
 }
 
-MathsHomeScreen::~MathsHomeScreen()
-{
-    if (m_selector)
-        if (Navigator *nav = Navigator::rootOf(this))
-            nav->removeRoute(m_selector.data());
-}
+MathsHomeScreen::~MathsHomeScreen() = default;
 
 QString MathsHomeScreen::streakFigure() const { return QString::number(m_bestStreak); }
 

@@ -4,6 +4,7 @@
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/app_motion.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
 #include "app/features/games/maths_challenge/presentation/providers/solo_game_providers.h"
 #include "app/features/games/maths_challenge/presentation/screens/results_screen.h"
@@ -106,7 +107,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), MathsPalette::black87());
-        const qint64 ms = m_pop->elapsedMs();
+        // Instant animations (screen pictures) show each number as it stands once popped in, not faded out.
+        const qint64 ms = AppMotion::animationsInstant() ? 400 : m_pop->elapsedMs();
         // A number that has played out stays shown until the next one.
         const double opacity = m_pop->hasStarted() ? SoloQuestionScreen::countdownOpacity(ms) : 1.0;
         const double scale = m_pop->hasStarted() ? SoloQuestionScreen::countdownScale(ms) : 1.0;
