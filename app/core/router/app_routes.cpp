@@ -4,6 +4,7 @@
 #include "app/core/providers/provider_container.h"
 #include "app/core/router/pupil_stand_ins.h"
 #include "app/core/router/route_arguments.h"
+#include "app/features/home/presentation/screens/home_screen.h"
 #include "app/shared/screens/not_found_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shared/screens/splash_screen.h"
@@ -93,7 +94,7 @@ std::vector<RouteDefinition> appRoutes()
         plain("/register-avatar",
               [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::registerAvatar(m)); }),
         plain("/splash", [](ProviderContainer &c, const RouteMatch &) { return new SplashScreen(c); }),
-        plain("/"),
+        plain("/", [](ProviderContainer &c, const RouteMatch &) { return new HomeScreen(c); }),
         plain("/edit-profile"),
         fade("/help-support", pageFade),
         fade("/global-players", pageFade,
