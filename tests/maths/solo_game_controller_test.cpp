@@ -3,7 +3,13 @@
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/shared_preferences_provider.h"
-#include "app/features/games/maths_challenge/domain/services/solo_run_services.h"
+#include "app/core/db/daos/streak_dao.h"
+#include "app/core/providers/progress_providers.h"
+#include "app/core/providers/streak_service_provider.h"
+#include "app/core/providers/sync_providers.h"
+#include "app/core/sync/cloud_sync_manager.h"
+#include "app/features/home/domain/services/streak_service.h"
+#include "tests/support/fake_network_info.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_topic_controller.h"
 #include "app/features/games/maths_challenge/presentation/providers/solo_game_providers.h"
@@ -24,39 +30,23 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Counts the end-of-run calls; the level read waits `levelDelay` of fake time so a test can dispose meanwhile.
-class FakeRunServices final : public SoloRunServices {
-public:
-    explicit FakeRunServices(std::shared_ptr<FakeTime> time) : time_(std::move(time)) {}
+// The level read waits `levelDelay` of fake time so a test can dispose meanwhile.
+struct LevelSource {
+    std::shared_ptr<FakeTime> time;
+    PlayerLevel level = PlayerLevel::novice;
+    std::chrono::milliseconds levelDelay{0};
+    bool failLevel = false;
 
-    QCoro::Task<PlayerLevel> playerLevel() override
+    QCoro::Task<PlayerLevel> read()
     {
         if (levelDelay > 0ms) {
-            auto pause = time_->sleep(levelDelay);
+            auto pause = time->sleep(levelDelay);
             co_await std::move(pause);
         }
         if (failLevel)
             throw std::runtime_error("no profile");
         co_return level;
     }
-    QCoro::Task<void> recordPlaySession() override
-    {
-        ++records;
-        if (failRecord)
-            throw std::runtime_error("streak store unavailable");
-        co_return;
-    }
-    void requestSync() override { ++syncs; }
-
-    PlayerLevel level = PlayerLevel::novice;
-    std::chrono::milliseconds levelDelay{0};
-    bool failLevel = false;
-    bool failRecord = false;
-    int records = 0;
-    int syncs = 0;
-
-private:
-    std::shared_ptr<FakeTime> time_;
 };
 
 // Lets database jobs (another thread) come back, within a real-time bound.
@@ -73,18 +63,33 @@ protected:
     void SetUp() override
     {
         database = std::make_shared<AppDatabase>(dir.filePath("db.sqlite"));
-        services = std::make_shared<FakeRunServices>(time);
+        levels = std::make_shared<LevelSource>(LevelSource{time});
+        streaks = std::make_shared<StreakService>(database, time);
+        // Offline: every sync request stops at the reachability check, which counts it.
+        network->online = false;
+        sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
+            .database = database, .networkInfo = network, .timers = time, .monotonicClock = time, .wallClock = time});
         setRow(40, 3, 2);
     }
 
+    SoloGameController::Dependencies dependencies()
+    {
+        return {database, [levels = levels]() { return levels->read(); }, streaks, sync, time, time, time};
+    }
     std::unique_ptr<SoloGameController> makeController()
     {
-        auto controller = std::make_unique<SoloGameController>(
-            SoloGameController::Dependencies{database, services, time, time, time});
+        auto controller = std::make_unique<SoloGameController>(dependencies());
         EXPECT_TRUE(settle([&] { return controller->state().stats.totalXP == row().totalXp; }));
         return controller;
     }
 
+    int syncRequests() const { return network->checks; }
+    // Days the streak service recorded.
+    DailyStreakData streakRow()
+    {
+        StreakDao dao(*database);
+        return runTask(dao.getDailyStreak());
+    }
     MathsProgressData row()
     {
         MathsDao dao(*database);
@@ -101,9 +106,9 @@ protected:
     }
 
     // Starts a run and lets its countdown pass.
-    void startPlaying(SoloGameController &c, int step = 2)
+    void startPlaying(SoloGameController &c, int step = 2, QuestionTopic topic = QuestionTopic::arithmetic)
     {
-        ASSERT_TRUE(runTask(c.startGame(step, QuestionTopic::arithmetic)));
+        ASSERT_TRUE(runTask(c.startGame(step, topic)));
         time->advance(3s);
         ASSERT_EQ(c.state().state, SoloGameState::playing);
     }
@@ -117,7 +122,10 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
     std::shared_ptr<AppDatabase> database;
-    std::shared_ptr<FakeRunServices> services;
+    std::shared_ptr<LevelSource> levels;
+    std::shared_ptr<StreakService> streaks;
+    std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
+    std::shared_ptr<CloudSyncManager> sync;
 };
 
 } // namespace
@@ -165,7 +173,9 @@ TEST_F(SoloGameControllerTest, CountdownThenQuestionClockThenTimeout)
 TEST_F(SoloGameControllerTest, TenRightAnswersStoreTheRunOnceThroughTheProviders)
 {
     ProviderContainer container({overrideWithValue(databaseProvider, database),
-                                 overrideWithValue(soloRunServicesProvider, std::shared_ptr<SoloRunServices>(services)),
+                                 overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(PlayerLevel::master)),
+                                 overrideWithValue(streakServiceProvider, streaks),
+                                 overrideWithValue(cloudSyncManagerProvider, sync),
                                  overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time)),
                                  overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
                                  overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time))});
@@ -173,7 +183,8 @@ TEST_F(SoloGameControllerTest, TenRightAnswersStoreTheRunOnceThroughTheProviders
                                                                                [](const auto &) {});
     auto c = container.read(soloGameControllerProvider);
     ASSERT_TRUE(settle([&] { return c->state().stats.totalXP == 40; }));
-    startPlaying(*c);
+    startPlaying(*c, 2, QuestionTopic::algebra);
+    EXPECT_TRUE(c->state().currentProblem->text.contains('\n')) << "the level came from the player-level provider";
     for (int i = 0; i < 10; ++i) {
         answer(*c, true);
         ASSERT_EQ(c->state().state, SoloGameState::feedback);
@@ -182,8 +193,9 @@ TEST_F(SoloGameControllerTest, TenRightAnswersStoreTheRunOnceThroughTheProviders
             time->advance(1s);
         }
     }
-    EXPECT_EQ(services->records, 1);
-    EXPECT_EQ(services->syncs, 1);
+    EXPECT_EQ(streakRow().lastPlayedDate, StreakService::dateString(time->now()));
+    EXPECT_EQ(streakRow().currentStreak, 1);
+    EXPECT_EQ(syncRequests(), 1);
     const auto stored = row();
     EXPECT_EQ(stored.totalXp, 140);
     EXPECT_EQ(stored.gamesPlayed, 3);
@@ -237,13 +249,18 @@ TEST_F(SoloGameControllerTest, RunLeftEarlyKeepsOnlyItsHintCosts)
     EXPECT_EQ(stored.totalXp, 38);
     EXPECT_EQ(stored.gamesPlayed, 2);
     EXPECT_EQ(stored.highestStreak, 3);
-    EXPECT_EQ(services->records, 0);
+    EXPECT_EQ(streakRow().lastPlayedDate, std::nullopt);
+    EXPECT_EQ(syncRequests(), 0);
     EXPECT_EQ(time->activeTimers(), 0);
 }
 
 TEST_F(SoloGameControllerTest, FailedFinalSaveIsLoggedAndStillReachesResults)
 {
-    services->failRecord = true;
+    // A played-dates text that is not a list makes the streak record fail.
+    StreakDao streakDao(*database);
+    DailyStreakCompanion broken;
+    broken.playedDates = QString("not a list");
+    runTask(streakDao.updateDailyStreak(broken));
     LogCapture::clear();
     auto c = makeController();
     startPlaying(*c);
@@ -252,15 +269,16 @@ TEST_F(SoloGameControllerTest, FailedFinalSaveIsLoggedAndStillReachesResults)
         time->advance(2s);
     }
     EXPECT_EQ(c->state().state, SoloGameState::results);
-    EXPECT_EQ(services->syncs, 0);
-    EXPECT_TRUE(LogCapture::contains("streak store unavailable"));
+    EXPECT_EQ(syncRequests(), 0);
+    EXPECT_EQ(row().gamesPlayed, 3) << "the run itself was stored before the streak record failed";
+    EXPECT_TRUE(LogCapture::contains("saving the finished run failed"));
     EXPECT_FALSE(LogCapture::entries(LogLevel::error).isEmpty());
 }
 
 TEST_F(SoloGameControllerTest, FailedLevelReadPlaysAsNovice)
 {
-    services->failLevel = true;
-    services->level = PlayerLevel::master;
+    levels->failLevel = true;
+    levels->level = PlayerLevel::master;
     auto c = makeController();
     ASSERT_TRUE(runTask(c->startGame(2, QuestionTopic::algebra)));
     EXPECT_FALSE(c->state().currentProblem->text.contains('\n')) << "novices get arithmetic";
@@ -269,7 +287,7 @@ TEST_F(SoloGameControllerTest, FailedLevelReadPlaysAsNovice)
 TEST_F(SoloGameControllerTest, DisposalDuringAwaitsPublishesNothingButTheTenthSaveLands)
 {
     // During the level read.
-    services->levelDelay = 100ms;
+    levels->levelDelay = 100ms;
     auto c = makeController();
     int published = 0;
     QObject::connect(c.get(), &NotifierBase::stateChanged, [&] { ++published; });
@@ -280,13 +298,13 @@ TEST_F(SoloGameControllerTest, DisposalDuringAwaitsPublishesNothingButTheTenthSa
     EXPECT_EQ(published, 0);
 
     // During the initial stats load.
-    auto early = std::make_unique<SoloGameController>(SoloGameController::Dependencies{database, services, time, time, time});
+    auto early = std::make_unique<SoloGameController>(dependencies());
     early.reset();
     row(); // queued behind the early load on the database thread
     FakeTime::flush();
 
     // During the tenth answer's save.
-    services->levelDelay = 0ms;
+    levels->levelDelay = 0ms;
     auto last = makeController();
     startPlaying(*last);
     for (int i = 0; i < 9; ++i) {
@@ -296,7 +314,7 @@ TEST_F(SoloGameControllerTest, DisposalDuringAwaitsPublishesNothingButTheTenthSa
     auto tenth = last->submitAnswer(last->state().currentProblem->correctAnswer);
     last.reset();
     runTask(std::move(tenth));
-    EXPECT_TRUE(settle([&] { return services->syncs == 1; }));
+    EXPECT_TRUE(settle([&] { return syncRequests() == 1; }));
     EXPECT_EQ(row().gamesPlayed, 3);
     EXPECT_EQ(row().totalXp, 140);
     FakeTime::flush();

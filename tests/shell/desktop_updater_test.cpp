@@ -203,7 +203,9 @@ TEST(BackgroundUpdateRule, Matrix)
         {S::needsAvatar, false, false, false},     {S::needsStudentOnboarding, true, false, false},
     };
     for (const RuleCase &c : cases) {
-        UpdaterHarness h({overrideWithValue(isClassroomWorkstationStandInProvider, c.workstation)});
+        const AsyncValue<bool> workstation = c.workstation ? AsyncValue<bool>::data(*c.workstation)
+                                                           : AsyncValue<bool>::error(QStringLiteral("unreadable"));
+        UpdaterHarness h({overrideWithValue(isClassroomWorkstationProvider, workstation)});
         h.serve(feed({}));
         SessionState state;
         state.status = c.status;
@@ -219,6 +221,20 @@ TEST(BackgroundUpdateRule, Matrix)
         }
         EXPECT_EQ(h.fetches(), c.fetches ? 1 : 0) << int(c.status) << " pupil " << c.pupil;
     }
+}
+
+TEST(BackgroundUpdateRule, WaitsForTheWorkstationSettingToBeRead)
+{
+    // The real setting over a machine without the file: a home computer, known only after the read.
+    QTemporaryDir dir;
+    const auto reader = std::make_shared<const ClassroomWorkstationReader>(dir.filePath(QStringLiteral("classroom.json")));
+    UpdaterHarness h({overrideWithValue(classroomWorkstationReaderProvider, reader)});
+    h.serve(feed({}));
+    runBackgroundUpdateRule(*h.context->container, SessionState::unauthenticated());
+    QDeadlineTimer deadline(5000);
+    while (h.fetches() == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(h.fetches(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/core/router/route_arguments.h"
 #include "app/core/router/route_observer.h"
 #include "app/core/router/route_page.h"
+#include "app/core/router/router_header_navigation.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/services/app_update_gate.h"
 #include "app/core/providers/app_update_gate_provider.h"
@@ -244,6 +245,25 @@ TEST(RouteTable, GoHomePopsToTheFirstPage)
     clickInWindow(&h.window, button->mapTo(&h.window, button->rect().center()));
     EXPECT_EQ(h.router->navigator()->routeCount(), 1);
     EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/"));
+}
+
+TEST(RouteTable, AGameHeaderGoesBackOrHome)
+{
+    RouterHarness h;
+    const GameSliverHeaderDelegate::Navigation navigation = routerHeaderNavigation(h.router);
+    h.router->go(QStringLiteral("/"));
+    h.router->push(QStringLiteral("/settings"));
+    ASSERT_TRUE(navigation.canPop());
+    navigation.pop();
+    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/"));
+    EXPECT_FALSE(navigation.canPop());
+
+    // Opened straight on a game page (nothing below): back goes home instead.
+    h.router->go(QStringLiteral("/game/zuno"));
+    GameSliverHeaderDelegate header(GameSliverHeaderDelegate::Config{.navigation = navigation});
+    header.back();
+    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(h.router->navigator()->routeCount(), 1);
 }
 
 TEST(RouteTable, ARedirectLoopOrChainShowsNotFound)

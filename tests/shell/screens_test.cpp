@@ -39,7 +39,7 @@ struct AppHarness {
 
     explicit AppHarness(QSize size = QSize(1280, 720), std::function<void(ShellContext &)> before = {},
                         QString feedBase = QStringLiteral("http://127.0.0.1:1"))
-        : context(feedBase, {overrideWithValue(isClassroomWorkstationStandInProvider, std::optional<bool>(true))})
+        : context(feedBase, {overrideWithValue(isClassroomWorkstationProvider, AsyncValue<bool>::data(true))})
     {
         if (before)
             before(context);
@@ -231,7 +231,7 @@ TEST(Screens, StartupErrorScreen)
                 overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
                 overrideWithValue(sharedPreferencesProvider, ctx.preferences),
                 overrideWithValue(appSettingsProvider, ctx.container->read(appSettingsProvider)),
-                overrideWithValue(isClassroomWorkstationStandInProvider, std::optional<bool>(true)),
+                overrideWithValue(isClassroomWorkstationProvider, AsyncValue<bool>::data(true)),
                 overrideWithValue(appStartupServiceProvider, std::make_shared<AppStartupService>(std::move(deps))),
             });
         });

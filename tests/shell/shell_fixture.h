@@ -9,7 +9,8 @@
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/router/pupil_stand_ins.h"
-#include "app/core/router/session_stand_in.h"
+#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/session_providers.h"
 #include "app/core/utils/app_logger.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_time.h"
@@ -62,7 +63,7 @@ struct ShellContext {
     }
     ~ShellContext() { container.reset(); }
 
-    std::shared_ptr<SessionStateSource> session() { return container->read(sessionStandInProvider); }
+    std::shared_ptr<SessionLifecycleService> session() { return container->read(sessionLifecycleServiceProvider); }
     void setSession(SessionStatus status, bool pupil = false)
     {
         SessionState state;
@@ -70,6 +71,6 @@ struct ShellContext {
         state.isStudent = pupil;
         if (status != SessionStatus::unauthenticated)
             state.userId = QStringLiteral("u1");
-        session()->set(state);
+        session()->setState(state);
     }
 };

@@ -111,7 +111,7 @@ struct GateHarness {
         startup.context.container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
             overrideWithValue(appStartupServiceProvider, startup.service),
             overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(startup.context.registry)),
-            overrideWithValue(isClassroomWorkstationStandInProvider, std::optional<bool>(true)),
+            overrideWithValue(isClassroomWorkstationProvider, AsyncValue<bool>::data(true)),
         });
         page = new QLabel(QStringLiteral("page"));
         gate = new AppStartupWidget(*startup.context.container, [this] { return page; }, &window);
@@ -164,7 +164,7 @@ TEST(SessionOverlayCloser, ClosesDialogsAndTheModalWhenTheSessionEnds)
     }
     openOverlays();
     context.setSession(SessionStatus::unauthenticated); // a repeated end
-    context.session()->set(SessionState{SessionStatus::unauthenticated, std::nullopt, false, SessionEndReason::idle});
+    context.session()->setState(SessionState{SessionStatus::unauthenticated, std::nullopt, false, SessionEndReason::idle});
     EXPECT_EQ(root.navigator->routeCount(), 3) << "a repeated unauthenticated closes nothing";
 }
 

@@ -4,13 +4,13 @@
 #include "app/core/app/background_update_rule.h"
 #include "app/core/app/guarded_zone.h"
 #include "app/core/app/startup_error_screen.h"
-#include "app/core/router/session_stand_in.h"
+#include "app/core/providers/session_providers.h"
 #include "app/core/utils/event_dispatch.h"
 #include "app/shared/widgets/layout/scale_context.h"
 
 AppStartupWidget::AppStartupWidget(ProviderContainer &container, std::function<QWidget *()> builder, QWidget *parent)
     : QWidget(parent), m_container(container), m_service(container.read(appStartupServiceProvider)),
-      m_session(container.read(sessionStandInProvider))
+      m_session(container.read(sessionLifecycleServiceProvider))
 {
     m_content = builder();
     if (m_content) {
@@ -23,7 +23,7 @@ AppStartupWidget::AppStartupWidget(ProviderContainer &container, std::function<Q
         if (self)
             self->startService();
     });
-    m_sessionConnection = connect(m_session.get(), &SessionStateSource::stateChanged, this,
+    m_sessionConnection = connect(m_session.get(), &SessionLifecycleService::stateChanged, this,
                                   [this] { runBackgroundUpdateRule(m_container, m_session->state()); });
     runBackgroundUpdateRule(m_container, m_session->state());
     phaseChanged();

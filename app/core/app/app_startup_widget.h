@@ -10,7 +10,7 @@
 
 class AppStartupService;
 class ProviderContainer;
-class SessionStateSource;
+class SessionLifecycleService;
 
 
 // The start-up gate: runs the start-up once it exists and shows the normal content in every phase but
@@ -31,7 +31,7 @@ protected:
 private:
     ProviderContainer &m_container;
     std::shared_ptr<AppStartupService> m_service;
-    std::shared_ptr<SessionStateSource> m_session;
+    std::shared_ptr<SessionLifecycleService> m_session;
     QPointer<QWidget> m_content;
     QPointer<StartupErrorScreen> m_error;
     QMetaObject::Connection m_sessionConnection;

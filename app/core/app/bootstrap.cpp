@@ -4,7 +4,9 @@
 #include "app/core/config/app_config.h"
 #include "app/core/config/env_file_reader.h"
 #include "app/core/app/my_app.h"
+#include "app/core/desktop/app_window_provider.h"
 #include "app/core/desktop/desktop_window.h"
+#include "app/core/desktop/widget_app_window.h"
 #include "app/core/providers/app_build_info_provider.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/app_provider_observer.h"
@@ -88,6 +90,10 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     if (!host)
         throw std::logic_error("Bootstrap: the host window is gone");
     hooks.setUpDesktopWindow(host->window(), preferences);
+    // The close guard intercepts closing through this one window object.
+    auto appWindow = std::make_shared<WidgetAppWindow>();
+    appWindow->attach(host->window());
+    overrides.push_back(overrideWithValue(appWindowProvider, std::shared_ptr<AppWindow>(appWindow)));
 
     // 3. Cloud start-up: the identity client over the compiled-in project options (AppSettings::cloud, the
     //    identity addresses). It restores a kept sign-in from the key store without touching the network.

@@ -5,6 +5,7 @@
 #include "app/core/app/update_offer_presenter.h"
 #include "app/core/providers/app_build_info_provider.h"
 #include "app/core/providers/desktop_updater_provider.h"
+#include "app/core/providers/url_launcher_provider.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/session_overlay_closer.h"
@@ -45,11 +46,11 @@ MyApp::MyApp(ProviderContainer &container, QWidget *parent)
     auto *messenger = new SnackBarMessenger(m_gate);
     auto *width = new SnackBarWidth(messenger);
     auto *orientation = new PassThroughHost(width); // no orientation to lock on the desktop
-    auto *closer = new SessionOverlayCloser(container.read(sessionStandInProvider), navigator, orientation);
+    auto *closer = new SessionOverlayCloser(container.read(sessionLifecycleServiceProvider), navigator, orientation);
     auto *upgrade = new MyUpgradeAlert(upgrader, navigator, closer);
     m_scale->setChild(upgrade);
 
-    new UpdateOfferPresenter(container.read(desktopUpdaterProvider), navigator, this);
+    new UpdateOfferPresenter(container.read(desktopUpdaterProvider), container.read(urlLauncherProvider), navigator, this);
     m_router->start();
 }
 

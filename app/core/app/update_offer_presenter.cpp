@@ -7,14 +7,12 @@
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 
-#include <QDesktopServices>
+#include "app/platform/url_launcher.h"
 
-UpdateOfferPresenter::UpdateOfferPresenter(std::shared_ptr<DesktopUpdater> updater, QPointer<Navigator> rootNavigator,
-                                           QObject *parent, OpenUrl openUrl)
-    : QObject(parent), m_updater(std::move(updater)), m_navigator(rootNavigator), m_openUrl(std::move(openUrl))
+UpdateOfferPresenter::UpdateOfferPresenter(std::shared_ptr<DesktopUpdater> updater, std::shared_ptr<UrlLauncher> launcher,
+                                           QPointer<Navigator> rootNavigator, QObject *parent)
+    : QObject(parent), m_updater(std::move(updater)), m_navigator(rootNavigator), m_launcher(std::move(launcher))
 {
-    if (!m_openUrl)
-        m_openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     connect(m_updater.get(), &DesktopUpdater::updateOffered, this, &UpdateOfferPresenter::offer);
     connect(m_updater.get(), &DesktopUpdater::checkReported, this, &UpdateOfferPresenter::report);
 }
@@ -34,7 +32,7 @@ void UpdateOfferPresenter::offer(const AppcastItem &item, const QUrl &download)
         if (!self)
             co_return;
         self->m_offerShown = false;
-        if (accepted && !self->m_openUrl(download))
+        if (accepted && !self->m_launcher->openUrl(download))
             AppLogger::w(QStringLiteral("DesktopUpdater: could not open ") + download.toString());
     });
 }

@@ -5,10 +5,10 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 
 class DesktopUpdater;
+class UrlLauncher;
 
 struct AppcastItem;
 
@@ -17,14 +17,13 @@ struct AppcastItem;
 class UpdateOfferPresenter : public QObject {
     Q_OBJECT
 public:
-    using OpenUrl = std::function<bool(const QUrl &)>;
-    UpdateOfferPresenter(std::shared_ptr<DesktopUpdater> updater, QPointer<Navigator> rootNavigator, QObject *parent,
-                         OpenUrl openUrl = {});
+    UpdateOfferPresenter(std::shared_ptr<DesktopUpdater> updater, std::shared_ptr<UrlLauncher> launcher,
+                         QPointer<Navigator> rootNavigator, QObject *parent);
 
 private:
     std::shared_ptr<DesktopUpdater> m_updater;
     QPointer<Navigator> m_navigator;
-    OpenUrl m_openUrl;
+    std::shared_ptr<UrlLauncher> m_launcher;
     bool m_offerShown = false;
     void offer(const AppcastItem &item, const QUrl &download);
     void report(const QString &message, bool failed);

@@ -1,5 +1,9 @@
 #include "app/core/router/app_router.h"
 
+#include "app/shared/widgets/animations/shared_element_flight.h"
+
+#include <QLayout>
+
 #include "app/core/providers/notification_service_provider.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/router/page_transition.h"
@@ -104,16 +108,19 @@ Route *AppRouter::showPage(const Resolution &resolution, bool replaceStack)
     }
     const bool fade = res.match.pageKind == PageKind::fade && m_navigator->isVisible();
     QImage before;
-    if (fade)
-        before = m_navigator->grab().toImage();
     Route *top = m_navigator->topRoute();
     QWidget *outgoingPage = top ? top->view() : nullptr;
+    QHash<QString, QRect> sharedElements;
+    if (fade) {
+        before = m_navigator->grab().toImage();
+        sharedElements = SharedElementFlight::capture(outgoingPage, m_navigator);
+    }
     // The match is on the route before observers hear of it.
     page->setProperty(matchProperty, QVariant::fromValue(res.match));
     Route *route = replaceStack ? m_navigator->replaceStack(page) : m_navigator->push(page);
     route->setProperty(matchProperty, QVariant::fromValue(res.match));
     if (fade)
-        startTransition(0, outgoingPage, before, page, res.match.transitionDuration);
+        startTransition(0, outgoingPage, before, page, res.match.transitionDuration, sharedElements);
     return route;
 }
 
@@ -149,14 +156,17 @@ bool AppRouter::closeTop(const QVariant &result, bool askTheRoute)
     const std::optional<RouteMatch> match = matchOf(top);
     const bool fade = top->kind() == Route::Kind::page && match && match->pageKind == PageKind::fade && m_navigator->isVisible();
     QImage leaving;
-    if (fade && top->view())
-        leaving = top->view()->grab().toImage();
     QWidget *leavingPage = top->view();
+    QHash<QString, QRect> sharedElements;
+    if (fade && leavingPage) {
+        leaving = leavingPage->grab().toImage();
+        sharedElements = SharedElementFlight::capture(leavingPage, m_navigator);
+    }
     const bool popped = askTheRoute ? m_navigator->maybePop(result) == Navigator::PopAttempt::popped
                                     : m_navigator->pop(result);
     if (popped && fade) {
         Route *now = m_navigator->topRoute();
-        startTransition(1, leavingPage, leaving, now ? now->view() : nullptr, match->transitionDuration);
+        startTransition(1, leavingPage, leaving, now ? now->view() : nullptr, match->transitionDuration, sharedElements);
     }
     return popped;
 }
@@ -226,13 +236,19 @@ void AppRouter::setRefreshSignals(RouterRefreshSignals *refreshSignals)
 }
 
 void AppRouter::startTransition(int direction, QWidget *outgoingPage, const QImage &outgoing, QWidget *incomingPage,
-                                std::chrono::milliseconds duration)
+                                std::chrono::milliseconds duration, const QHash<QString, QRect> &sharedElements)
 {
     if (m_transition)
         m_transition->deleteLater();
     m_transition = new PageTransition(m_navigator, direction == 0 ? PageTransition::Direction::forward
                                                                   : PageTransition::Direction::back,
                                       outgoingPage, outgoing, incomingPage, duration);
+    // Elements tagged alike on both pages fly between their places over the fade.
+    if (!sharedElements.isEmpty() && incomingPage) {
+        if (QLayout *layout = incomingPage->layout())
+            layout->activate();
+        SharedElementFlight::flyBetween(m_navigator, sharedElements, incomingPage);
+    }
     emit transitionStarted(m_transition);
 }
 

@@ -7,6 +7,8 @@
 #include "app/core/router/router_refresh_signals.h"
 #include "app/core/utils/subscription.h"
 
+#include <QHash>
+#include <QRect>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -92,6 +94,6 @@ private:
     bool closeTop(const QVariant &result, bool askTheRoute);
     Route *showPage(const Resolution &resolution, bool replaceStack);
     void startTransition(int direction, QWidget *outgoingPage, const class QImage &outgoing, QWidget *incomingPage,
-                         std::chrono::milliseconds duration);
+                         std::chrono::milliseconds duration, const QHash<QString, QRect> &sharedElements);
     void afterRoutesChanged();
 };

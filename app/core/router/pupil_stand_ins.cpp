@@ -2,6 +2,3 @@
 
 const Provider<bool> studentPrefersSchoolTabStandInProvider(QStringLiteral("studentPrefersSchoolTabProvider"),
                                                              [](Ref &) { return false; });
-
-const Provider<std::optional<bool>> isClassroomWorkstationStandInProvider(
-    QStringLiteral("isClassroomWorkstationProvider"), [](Ref &) -> std::optional<bool> { return false; });

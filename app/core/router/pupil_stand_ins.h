@@ -6,7 +6,3 @@
 
 extern const Provider<bool> studentPrefersSchoolTabStandInProvider;
 
-#include <optional>
-
-// Whether this computer is a classroom workstation; none when the query failed.
-extern const Provider<std::optional<bool>> isClassroomWorkstationStandInProvider;

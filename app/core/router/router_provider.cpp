@@ -4,7 +4,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/global_redirect.h"
 #include "app/core/router/router_refresh_signals.h"
-#include "app/core/router/session_stand_in.h"
+#include "app/core/providers/session_providers.h"
 #include "app/shared/providers/splash_animation_complete_provider.h"
 
 std::shared_ptr<AppRouter> makeAppRouter(ProviderContainer &container, std::vector<RouteDefinition> routes)
@@ -21,9 +21,9 @@ std::shared_ptr<AppRouter> makeAppRouter(ProviderContainer &container, std::vect
     auto router = std::make_shared<AppRouter>(container, std::move(routes), redirect);
     router->setRefreshSignals(refreshSignals);
 
-    const std::shared_ptr<SessionStateSource> session = container.read(sessionStandInProvider);
+    const std::shared_ptr<SessionLifecycleService> session = container.read(sessionLifecycleServiceProvider);
     refreshSignals->setSession(session->state());
-    QObject::connect(session.get(), &SessionStateSource::stateChanged, refreshSignals,
+    QObject::connect(session.get(), &SessionLifecycleService::stateChanged, refreshSignals,
                      [mirror, session] { if (mirror) mirror->setSession(session->state()); });
 
     const std::shared_ptr<AppUpdateGate> gate = container.read(appUpdateGateProvider);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/router/session_stand_in.h"
+#include "app/core/providers/session_providers.h"
 
 #include <QObject>
 

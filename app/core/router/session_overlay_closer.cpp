@@ -3,12 +3,12 @@
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 
-SessionOverlayCloser::SessionOverlayCloser(std::shared_ptr<SessionStateSource> session, QPointer<Navigator> rootNavigator,
+SessionOverlayCloser::SessionOverlayCloser(std::shared_ptr<SessionLifecycleService> session, QPointer<Navigator> rootNavigator,
                                            QWidget *child, QWidget *parent)
     : PassThroughHost(child, parent), m_session(std::move(session)), m_navigator(rootNavigator),
       m_lastStatus(m_session->state().status)
 {
-    m_connection = connect(m_session.get(), &SessionStateSource::stateChanged, this, &SessionOverlayCloser::sessionChanged);
+    m_connection = connect(m_session.get(), &SessionLifecycleService::stateChanged, this, &SessionOverlayCloser::sessionChanged);
 }
 
 SessionOverlayCloser::~SessionOverlayCloser() { disconnect(m_connection); }

@@ -2,7 +2,7 @@
 
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/app/pass_through_host.h"
-#include "app/core/router/session_stand_in.h"
+#include "app/core/providers/session_providers.h"
 
 #include <memory>
 
@@ -14,12 +14,12 @@
 class SessionOverlayCloser : public PassThroughHost {
     Q_OBJECT
 public:
-    SessionOverlayCloser(std::shared_ptr<SessionStateSource> session, QPointer<Navigator> rootNavigator,
+    SessionOverlayCloser(std::shared_ptr<SessionLifecycleService> session, QPointer<Navigator> rootNavigator,
                          QWidget *child = nullptr, QWidget *parent = nullptr);
     ~SessionOverlayCloser() override;
 
 private:
-    std::shared_ptr<SessionStateSource> m_session;
+    std::shared_ptr<SessionLifecycleService> m_session;
     QPointer<Navigator> m_navigator;
     SessionStatus m_lastStatus;
     QMetaObject::Connection m_connection;

@@ -3,7 +3,7 @@
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/router/router_provider.h"
-#include "app/core/router/session_stand_in.h"
+#include "app/core/providers/session_providers.h"
 #include "app/core/theme/app_curves.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/core/theme/app_theme.h"
@@ -39,7 +39,7 @@ void preload(const QString &path)
 
 SplashScreen::SplashScreen(ProviderContainer &container, QWidget *parent)
     : ScaledWidget(parent), m_container(container), m_animation(new QVariantAnimation(this)),
-      m_session(container.read(sessionStandInProvider))
+      m_session(container.read(sessionLifecycleServiceProvider))
 {
     setObjectName(QStringLiteral("SplashScreen"));
     m_animation->setStartValue(0.0);
@@ -49,7 +49,7 @@ SplashScreen::SplashScreen(ProviderContainer &container, QWidget *parent)
     connect(m_animation, &QVariantAnimation::finished, this, &SplashScreen::animationCompleted);
     // Without the picture (not shipped yet) the logo keeps its empty 160-unit box.
     m_logo.load(logoPath);
-    m_sessionConnection = connect(m_session.get(), &SessionStateSource::stateChanged, this, [this] {
+    m_sessionConnection = connect(m_session.get(), &SessionLifecycleService::stateChanged, this, [this] {
         if (m_waiting && m_animation->state() == QAbstractAnimation::Stopped && m_animation->currentTime() >= m_animation->duration())
             navigateBySession();
     });

@@ -11,7 +11,7 @@
 #include <memory>
 
 class ProviderContainer;
-class SessionStateSource;
+class SessionLifecycleService;
 
 // The first page: the logo drops in and the two words of the name slide in on one 2500 ms animation; when it
 // completes the splash marks the animation done and sends the learner on by the session state (waiting for
@@ -50,7 +50,7 @@ private:
     QImage m_logo;
     bool m_waiting = false;
     bool m_scheduled = false;
-    std::shared_ptr<SessionStateSource> m_session;
+    std::shared_ptr<SessionLifecycleService> m_session;
     QMetaObject::Connection m_sessionConnection;
 
     void afterFirstFrame();

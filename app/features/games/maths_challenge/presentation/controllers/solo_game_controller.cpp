@@ -4,10 +4,11 @@
 #include "app/core/db/app_database.h"
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/services/app_clock.h"
+#include "app/core/sync/cloud_sync_manager.h"
+#include "app/features/home/domain/services/streak_service.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/maths_challenge/domain/services/band_problem.h"
-#include "app/features/games/maths_challenge/domain/services/solo_run_services.h"
 #include "app/platform/timer_factory.h"
 
 #include <QRandomGenerator>
@@ -37,15 +38,15 @@ QString describe(const std::exception_ptr &error)
 
 // The tenth answer's save: holds everything it needs, so it finishes even when the screen has gone. A
 // failure is logged and asks for no sync.
-QCoro::Task<void> saveRun(std::shared_ptr<AppDatabase> database, std::shared_ptr<SoloRunServices> services,
-                          qint64 xpChange, qint64 bestStreak, QDateTime stamp)
+QCoro::Task<void> saveRun(std::shared_ptr<AppDatabase> database, std::shared_ptr<StreakService> streaks,
+                          std::shared_ptr<CloudSyncManager> sync, qint64 xpChange, qint64 bestStreak, QDateTime stamp)
 {
     std::exception_ptr failure;
     try {
         MathsDao dao(*database);
         auto write = dao.recordSoloRun(xpChange, bestStreak, stamp);
         co_await std::move(write);
-        auto record = services->recordPlaySession();
+        auto record = streaks->recordPlaySession();
         co_await std::move(record);
     } catch (...) {
         failure = std::current_exception();
@@ -54,7 +55,8 @@ QCoro::Task<void> saveRun(std::shared_ptr<AppDatabase> database, std::shared_ptr
         AppLogger::e(QStringLiteral("Solo practice: saving the finished run failed"), describe(failure));
         co_return;
     }
-    services->requestSync();
+    // Not awaited: the manager decides whether a cycle runs and logs its own failures.
+    spawnGuarded([sync]() { return sync->triggerSync(); });
 }
 
 } // namespace
@@ -101,11 +103,11 @@ void SoloGameController::loadStats()
 QCoro::Task<bool> SoloGameController::startGame(int difficultyStep, QuestionTopic topic)
 {
     const auto alive = m_guard.token();
-    const auto services = m_deps.services;
+    const auto readLevel = m_deps.readLevel;
     PlayerLevel level = PlayerLevel::novice;
     std::exception_ptr failure;
     try {
-        auto read = services->playerLevel();
+        auto read = readLevel();
         level = co_await std::move(read);
     } catch (...) {
         failure = std::current_exception();
@@ -215,7 +217,7 @@ QCoro::Task<void> SoloGameController::submitAnswer(QString answer, SubmissionTyp
         const auto &stats = state().stats;
         const qint64 change = stats.totalXP - m_storedXp;
         m_storedXp = stats.totalXP;
-        auto save = saveRun(m_deps.database, m_deps.services, change, stats.bestStreak, m_deps.wallClock->now());
+        auto save = saveRun(m_deps.database, m_deps.streaks, m_deps.sync, change, stats.bestStreak, m_deps.wallClock->now());
         co_await std::move(save);
         if (!alive || !m_active)
             co_return;

@@ -10,12 +10,14 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 class AppClock;
 class AppDatabase;
 class AppTimer;
-class SoloRunServices;
+class CloudSyncManager;
+class StreakService;
 class TimerFactory;
 class WallClock;
 
@@ -27,7 +29,11 @@ class SoloGameController final : public Notifier<SoloGameData> {
 public:
     struct Dependencies {
         std::shared_ptr<AppDatabase> database;
-        std::shared_ptr<SoloRunServices> services;
+        // The learner's level at the start of a run; a failure plays the run at novice level.
+        std::function<QCoro::Task<PlayerLevel>()> readLevel;
+        // The day's play record and the sync request at the end of a run.
+        std::shared_ptr<StreakService> streaks;
+        std::shared_ptr<CloudSyncManager> sync;
         std::shared_ptr<TimerFactory> timers;
         // Question start, deadline and answer times.
         std::shared_ptr<AppClock> clock;

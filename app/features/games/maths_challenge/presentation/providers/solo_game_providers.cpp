@@ -2,40 +2,81 @@
 
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
+#include "app/core/providers/progress_providers.h"
 #include "app/core/providers/shared_preferences_provider.h"
-#include "app/core/utils/app_logger.h"
-#include "app/features/games/maths_challenge/domain/services/solo_run_services.h"
+#include "app/core/providers/streak_service_provider.h"
+#include "app/core/providers/sync_providers.h"
+#include "app/core/sync/cycle_completion.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_topic_controller.h"
 
+#include <stdexcept>
+
 namespace {
 
-// Stands in until the learner's level, the play-session record and the cloud sync are wired here: plays at
-// novice level (as a failed level read does) and records nothing.
-class LocalSoloRunServices final : public SoloRunServices {
+// Reads the first settled value of the learner's level: the data, or its error as an exception. A read still
+// waiting when the controller goes ends with an error, so no coroutine is left hanging.
+class PlayerLevelReader final {
 public:
-    QCoro::Task<PlayerLevel> playerLevel() override { co_return PlayerLevel::novice; }
-    QCoro::Task<void> recordPlaySession() override
+    explicit PlayerLevelReader(ProviderContainer &container) : m_container(&container) {}
+
+    QCoro::Task<PlayerLevel> read()
     {
-        AppLogger::d(QStringLiteral("Solo practice: no play-session record available"));
-        co_return;
+        if (!m_container)
+            throw std::runtime_error("the run has ended");
+        auto settled = std::make_shared<std::optional<AsyncValue<PlayerLevel>>>();
+        const auto done = std::make_shared<CycleCompletion>();
+        m_pending.push_back(done);
+        Subscription subscription = m_container->listen<AsyncValue<PlayerLevel>>(
+            playerLevelProvider,
+            [settled, done](const AsyncValue<PlayerLevel> &value) {
+                if (value.isLoading() || done->isDone())
+                    return;
+                *settled = value;
+                done->complete();
+            },
+            true);
+        auto wait = done->wait();
+        co_await std::move(wait);
+        subscription.cancel();
+        if (!*settled)
+            throw std::runtime_error("the run has ended");
+        if ((*settled)->hasError())
+            throw std::runtime_error((*settled)->errorMessage().toStdString());
+        co_return (*settled)->value();
     }
-    void requestSync() override {}
+
+    // Ends the reads still waiting; no later read touches the container.
+    void close()
+    {
+        m_container = nullptr;
+        for (const auto &pending : std::exchange(m_pending, {}))
+            pending->complete();
+    }
+
+private:
+    ProviderContainer *m_container;
+    std::vector<std::shared_ptr<CycleCompletion>> m_pending;
 };
 
 } // namespace
 
-const Provider<std::shared_ptr<SoloRunServices>> soloRunServicesProvider(
-    QStringLiteral("soloRunServicesProvider"),
-    [](Ref &) -> std::shared_ptr<SoloRunServices> { return std::make_shared<LocalSoloRunServices>(); });
-
 const Provider<std::shared_ptr<SoloGameController>> soloGameControllerProvider(
     QStringLiteral("soloGameControllerProvider"),
     [](Ref &ref) {
+        auto reader = std::make_shared<PlayerLevelReader>(ref.container());
         auto controller = std::make_shared<SoloGameController>(SoloGameController::Dependencies{
-            ref.watch(databaseProvider), ref.watch(soloRunServicesProvider), ref.watch(timerFactoryProvider),
-            ref.watch(appClockProvider), ref.watch(wallClockProvider)});
-        ref.onDispose([controller]() { controller->dispose(); });
+            .database = ref.watch(databaseProvider),
+            .readLevel = [reader]() { return reader->read(); },
+            .streaks = ref.watch(streakServiceProvider),
+            .sync = ref.watch(cloudSyncManagerProvider),
+            .timers = ref.watch(timerFactoryProvider),
+            .clock = ref.watch(appClockProvider),
+            .wallClock = ref.watch(wallClockProvider)});
+        ref.onDispose([controller, reader]() {
+            controller->dispose();
+            reader->close();
+        });
         return controller;
     },
     ProviderLifetime::autoDispose);
