@@ -11,8 +11,12 @@ bool isConnected(const AsyncValue<WsConnectionState> &state)
     return state.hasData() && state.value() == WsConnectionState::connected;
 }
 
-QCoro::Task<std::optional<LeaderboardResponse>> fetch(std::shared_ptr<LeaderboardRepository> repository)
+QCoro::Task<std::optional<LeaderboardResponse>> fetch(std::shared_ptr<LeaderboardRepository> repository,
+                                                        std::exception_ptr unavailable = nullptr)
 {
+    // A repository that could not be made (no configuration yet) is this fetch's error, not the caller's.
+    if (unavailable)
+        std::rethrow_exception(unavailable);
     if (!repository)
         co_return std::nullopt;
     QCoro::Task<LeaderboardResponse> task = repository->getGlobalLeaderboard();
@@ -35,12 +39,20 @@ const FutureProvider<std::optional<LeaderboardResponse>> globalLeaderboardProvid
         const SessionState session = ref.read(sessionStateProvider);
         if (session.status != SessionStatus::ready)
             return fetch(nullptr);
-        ref.listen<AsyncValue<WsConnectionState>>(
-            wsConnectionStateProvider, [weak](const AsyncValue<WsConnectionState> &previous, const AsyncValue<WsConnectionState> &next) {
-                if (!isConnected(next) || isConnected(previous))
-                    return;
-                if (auto self = weak.lock())
-                    self->container().reload(globalLeaderboardProvider);
-            });
-        return fetch(ref.read(leaderboardRepositoryProvider));
+        std::shared_ptr<LeaderboardRepository> repository;
+        std::exception_ptr unavailable;
+        try {
+            ref.listen<AsyncValue<WsConnectionState>>(
+                wsConnectionStateProvider,
+                [weak](const AsyncValue<WsConnectionState> &previous, const AsyncValue<WsConnectionState> &next) {
+                    if (!isConnected(next) || isConnected(previous))
+                        return;
+                    if (auto self = weak.lock())
+                        self->container().reload(globalLeaderboardProvider);
+                });
+            repository = ref.read(leaderboardRepositoryProvider);
+        } catch (...) {
+            unavailable = std::current_exception();
+        }
+        return fetch(repository, unavailable);
     });

@@ -12,6 +12,7 @@
 #include "app/features/home/presentation/widgets/lab_student_header.h"
 #include "app/features/home/presentation/widgets/profile_tab_placeholder.h"
 #include "app/features/ranking/presentation/screens/ranking_view.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/exit_dialog.h"
 #include "app/shared/widgets/navigation/app_drawer.h"
 #include "app/shared/widgets/navigation/app_floating_navbar.h"
@@ -43,6 +44,10 @@ HomeScreen::HomeScreen(ProviderContainer &container, QWidget *parent) : ScaledWi
 
 HomeScreen::~HomeScreen() = default;
 
+AppFloatingNavbar *HomeScreen::floatingNavbar() const { return m_floating.data(); }
+AppSideNavbar *HomeScreen::sideNavbar() const { return m_rail.data(); }
+AppDrawer *HomeScreen::drawer() const { return m_drawer.data(); }
+
 int HomeScreen::selectedIndex() const { return m_index->index(); }
 
 HomeScreen::Form HomeScreen::currentForm() const
@@ -63,9 +68,12 @@ void HomeScreen::openDrawer()
 
 void HomeScreen::buildNavigation()
 {
-    delete m_floating;
-    delete m_rail;
-    delete m_drawer;
+    discardWidget(m_floating);
+    discardWidget(m_rail);
+    discardWidget(m_drawer);
+    m_floating = nullptr;
+    m_rail = nullptr;
+    m_drawer = nullptr;
     const int index = selectedIndex();
     const bool ranking = index == 1;
     auto items = [this](bool closeDrawerFirst) {
@@ -176,14 +184,22 @@ bool HomeScreen::event(QEvent *event)
 void HomeScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    const Form form = currentForm();
-    if (form != m_form) {
-        m_form = form;
-        buildNavigation();
-        // The tab's view lays itself out for the new width class.
-        m_tab = nullptr;
-        showState();
-        update();
+    // Rebuilt on the next turn: the scale broadcast that got here is still walking the old widgets.
+    if (!m_relayoutQueued) {
+        m_relayoutQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_relayoutQueued = false;
+            const Form form = currentForm();
+            if (form != m_form) {
+                m_form = form;
+                buildNavigation();
+                // The tab's view lays itself out for the new width class.
+                m_tab = nullptr;
+                showState();
+                update();
+            }
+            place();
+        }, Qt::QueuedConnection);
     }
     place();
 }

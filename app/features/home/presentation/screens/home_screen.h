@@ -31,9 +31,9 @@ public:
     // The selected tab's view (null while the skeleton or the error is shown).
     QWidget *tabView() const { return m_tab; }
     ShimmerLoading *content() const { return m_content; }
-    AppFloatingNavbar *floatingNavbar() const { return m_floating; }
-    AppSideNavbar *sideNavbar() const { return m_rail; }
-    AppDrawer *drawer() const { return m_drawer; }
+    AppFloatingNavbar *floatingNavbar() const;
+    AppSideNavbar *sideNavbar() const;
+    AppDrawer *drawer() const;
     LabStudentHeader *pupilBar() const { return m_pupilBar; }
     void openDrawer();
 
@@ -51,13 +51,14 @@ private:
     std::shared_ptr<HomeController> m_controller;
     std::shared_ptr<NavbarIndexNotifier> m_index;
     Form m_form = Form::desktop;
-    LabStudentHeader *m_pupilBar;
-    ShimmerLoading *m_content;
+    LabStudentHeader *m_pupilBar = nullptr;
+    ShimmerLoading *m_content = nullptr;
     QPointer<QWidget> m_tab;
     QPointer<AppFloatingNavbar> m_floating;
     QPointer<AppSideNavbar> m_rail;
     QPointer<AppDrawer> m_drawer;
     bool m_backHooked = false;
+    bool m_relayoutQueued = false;
     std::vector<Subscription> m_subscriptions;
 
     Form currentForm() const;

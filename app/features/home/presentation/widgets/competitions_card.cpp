@@ -6,6 +6,7 @@
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/features/home/domain/services/home_texts.h"
 #include "app/features/home/presentation/widgets/home_palette.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/images/asset_image.h"
 #include "app/shared/widgets/layout/scaled_box.h"
@@ -61,7 +62,7 @@ void CompetitionsCard::follow()
     m_institution = institution;
     if (!m_institution) {
         m_catalogSubscription.cancel();
-        delete m_card;
+        discardWidget(m_card);
         m_card = nullptr;
         setVisible(false);
         updateGeometry();
@@ -110,7 +111,7 @@ QString CompetitionsCard::badgeText() const { return HomeTexts::liveBadge(m_live
 
 void CompetitionsCard::rebuild()
 {
-    delete m_card;
+    discardWidget(m_card);
     auto *content = new ScaledBox(QBoxLayout::LeftToRight);
     auto *column = new ScaledBox;
     column->box()->setDesignSpacing(8);

@@ -6,6 +6,7 @@
 #include "app/features/home/domain/services/home_texts.h"
 #include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/home/presentation/widgets/home_palette.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/buttons/hover_nudge.h"
 #include "app/shared/widgets/images/asset_image.h"
@@ -106,7 +107,7 @@ void HomeGreetingHeader::refreshXp()
 
 void HomeGreetingHeader::rebuild()
 {
-    delete m_root;
+    discardWidget(m_root);
     m_builtClass = widthClass();
     const bool desktop = m_builtClass == 2;
     const std::optional<AuthUser> user = userOf(m_container);
@@ -193,6 +194,13 @@ void HomeGreetingHeader::resizeEvent(QResizeEvent *)
 void HomeGreetingHeader::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    if (widthClass() != m_builtClass)
-        rebuild();
+    if (widthClass() == m_builtClass || m_rebuildQueued)
+        return;
+    // On the next turn: the scale broadcast that got here is still walking the old widgets.
+    m_rebuildQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_rebuildQueued = false;
+        if (widthClass() != m_builtClass)
+            rebuild();
+    }, Qt::QueuedConnection);
 }

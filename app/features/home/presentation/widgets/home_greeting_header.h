@@ -38,6 +38,7 @@ private:
     AppText *m_xp = nullptr;
     bool m_hasBadge = false;
     int m_builtClass = -1;
+    bool m_rebuildQueued = false;
     Subscription m_userSubscription;
     Subscription m_accountSubscription;
     Subscription m_xpSubscription;

@@ -7,6 +7,7 @@
 #include "app/features/home/presentation/widgets/fire_text.h"
 #include "app/features/home/presentation/widgets/home_palette.h"
 #include "app/features/home/presentation/widgets/streak_day_item.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/buttons/hover_nudge.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
@@ -69,6 +70,11 @@ void StreakCard::refresh()
 
 void StreakCard::rebuild()
 {
+    // The old content goes on the next turn (see discardWidget); the card adopts the new one now.
+    if (QWidget *old = m_card->child()) {
+        old->setParent(nullptr);
+        discardWidget(old);
+    }
     m_card->setChild(buildContent());
     updateGeometry();
     m_hover->setGeometry(rect());
@@ -151,9 +157,16 @@ void StreakCard::resizeEvent(QResizeEvent *) { m_hover->setGeometry(rect()); }
 void StreakCard::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    const Form form = currentForm();
-    if (form != m_form) {
-        m_form = form;
-        rebuild();
-    }
+    if (currentForm() == m_form || m_rebuildQueued)
+        return;
+    // On the next turn: the scale broadcast that got here is still walking the old content.
+    m_rebuildQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_rebuildQueued = false;
+        const Form form = currentForm();
+        if (form != m_form) {
+            m_form = form;
+            rebuild();
+        }
+    }, Qt::QueuedConnection);
 }

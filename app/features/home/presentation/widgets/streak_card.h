@@ -36,6 +36,7 @@ private:
     ProviderContainer &m_container;
     StreakCardModel m_model;
     Form m_form = Form::phone;
+    bool m_rebuildQueued = false;
     HoverNudge *m_hover = nullptr;
     AppPressedContainer *m_card = nullptr;
     QPointer<FireText> m_number;

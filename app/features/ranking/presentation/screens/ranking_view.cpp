@@ -6,6 +6,7 @@
 #include "app/features/ranking/presentation/widgets/leaderboard_parts.h"
 #include "app/features/ranking/presentation/widgets/ranking_palette.h"
 #include "app/features/ranking/providers/global_leaderboard_provider.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/modals/context_extensions.h"
@@ -124,7 +125,7 @@ bool RankingView::isBusy() const { return m_container.read(globalLeaderboardProv
 void RankingView::buildHeader()
 {
     for (QWidget *child : m_header->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        delete child;
+        discardWidget(child);
     m_menu = nullptr;
     if (ResponsiveLayout::isSmallTablet(this)) {
         auto *menu = new AppHeaderButton(QStringLiteral("menu"), [this] {
@@ -141,8 +142,10 @@ void RankingView::buildHeader()
     m_title->setMaxLines(1);
     m_refresh = new AppHeaderButton(QStringLiteral("refresh"), [this] { refresh(); }, Qt::white, m_header);
     m_refresh->setAccessibleName(QStringLiteral("Refresh"));
-    for (QWidget *child : m_header->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        child->show();
+    if (m_menu)
+        m_menu->show();
+    m_title->show();
+    m_refresh->show();
     setTitleOpacity(m_titleOpacity);
 }
 
@@ -218,9 +221,8 @@ void RankingView::render()
     }
 
     auto *old = m_scroll->takeWidget();
-    if (old)
-        old->deleteLater();
-    delete m_rankBar;
+    discardWidget(old);
+    discardWidget(m_rankBar);
     m_shown = shown;
     QWidget *content = nullptr;
     if (response) {
@@ -249,8 +251,15 @@ void RankingView::resizeEvent(QResizeEvent *) { place(); }
 void RankingView::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    buildHeader();
-    render();
+    if (m_rebuildQueued)
+        return;
+    // On the next turn: the scale broadcast that got here is still walking the old widgets.
+    m_rebuildQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_rebuildQueued = false;
+        buildHeader();
+        render();
+    }, Qt::QueuedConnection);
 }
 
 void RankingView::place()

@@ -62,6 +62,7 @@ private:
     QPointer<YourRankBar> m_rankBar;
     CircularProgress *m_spinner;
     double m_titleOpacity = 1;
+    bool m_rebuildQueued = false;
     std::optional<Board> m_lastLogged;
     Subscription m_boardSubscription;
 
