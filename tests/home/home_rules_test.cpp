@@ -187,7 +187,7 @@ TEST(PodiumGeometry, PaintedPodiumSamples)
     const QColor gold(0xFF, 0xD7, 0x00), silver(0xC0, 0xC0, 0xC0), bronze(0xCD, 0x7F, 0x32);
     const QImage image = Podium3D::render(QSize(350, 200), Podium3D::Colors{gold, silver, bronze});
     EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0) << "above the blocks nothing is drawn";
-    X
+    const QColor goldFront = image.pixelColor(200, 46); // just under gold's top edge, off the digit
     EXPECT_NEAR(goldFront.red(), gold.red(), 15);
     EXPECT_NEAR(goldFront.green(), gold.green(), 15);
     EXPECT_GT(image.pixelColor(30, 75).lightness(), image.pixelColor(30, 165).lightness()) << "fronts darken downwards";
