@@ -4,6 +4,7 @@
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/network/network_info_impl.h"
 #include "app/core/network/web_socket_client_impl.h"
+#include "app/core/services/appcast_feed.h"
 #include "app/core/services/vantrel_ws_service.h"
 #include "app/core/sync/bulk_sync_payload.h"
 #include "app/core/sync/sync_repository.h"
@@ -221,6 +222,23 @@ TEST_F(DevBackendSmokeTest, PersonalLoginReportsTheRegistrationStatus)
     EXPECT_EQ(user.value(QStringLiteral("registrationStatus")).toString(), QStringLiteral("completed"));
 }
 
+TEST_F(DevBackendSmokeTest, AccountCallsKeepToTheirKindOfLearner)
+{
+    signInPupil();
+    EXPECT_EQ(failureOf(api->post(QStringLiteral("/auth/login"), QJsonObject())), std::make_pair(403, QStringLiteral("FORBIDDEN")));
+    EXPECT_EQ(failureOf(api->del(QStringLiteral("/user/account"))), std::make_pair(403, QStringLiteral("FORBIDDEN")));
+    runTask(tokens->clearStudentToken());
+
+    runTask(identity->signInWithPassword(kPersonalEmail, kPersonalPassword));
+    auto fcm = api->patch(QStringLiteral("/auth/fcm-token"), QJsonObject{{QStringLiteral("fcmToken"), 7}});
+    EXPECT_EQ(failureOf(std::move(fcm)), std::make_pair(400, QStringLiteral("VALIDATION_FAILED")));
+    auto removal = api->del(QStringLiteral("/user/account"));
+    EXPECT_TRUE(runTask(std::move(removal)).isObject());
+    // Deleting the account revoked its tokens: the next call is refused and the program signs the account out.
+    EXPECT_EQ(failureOf(api->get(QStringLiteral("/sync/snapshot"))).first, 401);
+    EXPECT_FALSE(identity->currentUser().has_value());
+}
+
 TEST_F(DevBackendSmokeTest, AnExpiredPersonalTokenIsRefreshedOnce)
 {
     startBackend(BackendOptions{.tokenSeconds = 600});
@@ -295,6 +313,22 @@ TEST_F(DevBackendSmokeTest, RequiredVersionRaisesTheUpdateGateButLeavesTheHealth
     EXPECT_EQ(gate.state()->minVersion, std::optional<QString>(QStringLiteral("9.0.0")));
     auto current = client(false, QStringLiteral("9.0.1"))->get(QStringLiteral("/institutions/public"));
     EXPECT_TRUE(runTask(std::move(current)).isArray());
+}
+
+TEST_F(DevBackendSmokeTest, UpdateFeedOffersANewerReleaseOnlyWhenAsked)
+{
+    const auto feedVersion = [this]() {
+        QNetworkAccessManager manager;
+        QNetworkReply *reply = manager.get(QNetworkRequest(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/downloads/windows/appcast.xml").arg(backend->httpPort()))));
+        waitUntil([&] { return reply->isFinished(); });
+        const auto items = readAppcast(reply->readAll());
+        reply->deleteLater();
+        return items && items->size() == 1 ? items->front().version : QString();
+    };
+    EXPECT_EQ(feedVersion(), QStringLiteral(VANTREL_APP_VERSION));
+    startBackend(BackendOptions{.offerVersion = QStringLiteral("9.9.0")});
+    EXPECT_EQ(feedVersion(), QStringLiteral("9.9.0"));
 }
 
 TEST_F(DevBackendSmokeTest, BadBodiesGetValidationFailedAndTheBackendGoesOn)

@@ -77,12 +77,12 @@ GameSliverHeaderDelegate::GameSliverHeaderDelegate(Config config, QWidget *paren
         row->box()->addDesignSpacing(6);
     }
     auto *label = new AppText(m_config.chipLabel, AppTextVariant::titleMedium);
-    m_chipLabel = label;
     label->setColor(chipOrange);
     label->setFontSize(T ? 20 : 15);
     label->setFontWeight(700);
     label->setMaxLines(1);
     row->box()->addWidget(label);
+    m_chipLabel = label;
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_chip = new AppPressedContainer(row, Qt::white, this);
     m_chip->setShadowColor(AppHeaderButton::edgeColor());
@@ -91,6 +91,17 @@ GameSliverHeaderDelegate::GameSliverHeaderDelegate(Config config, QWidget *paren
     m_chip->setPadding(T ? QMarginsF(16, 12, 16, 12) : QMarginsF(12, 8, 12, 8));
     m_chip->setEnableHover(false);
     m_chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void GameSliverHeaderDelegate::setChipLabel(const QString &label)
+{
+    if (label == m_config.chipLabel)
+        return;
+    m_config.chipLabel = label;
+    m_chipLabel->setText(label);
+    m_chipLabel->updateGeometry();
+    m_chip->updateGeometry();
+    place();
 }
 
 double GameSliverHeaderDelegate::extent() const
@@ -243,15 +254,4 @@ void GameSliverHeaderDelegate::paintEvent(QPaintEvent *)
         p.drawText(desc, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_config.description);
     }
     p.restore();
-}
-
-void GameSliverHeaderDelegate::setChipLabel(const QString &label)
-{
-    m_config.chipLabel = label;
-    if (m_chipLabel)
-        m_chipLabel->setText(label);
-    if (m_chip) {
-        m_chip->updateGeometry();
-        place();
-    }
 }

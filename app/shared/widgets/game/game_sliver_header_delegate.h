@@ -9,8 +9,8 @@
 #include <optional>
 
 class AppHeaderButton;
-class AppText;
 class AppPressedContainer;
+class AppText;
 class QAbstractScrollArea;
 
 // The collapsing header pinned at the top of a game home page. Its height and drawing follow how far the
@@ -60,7 +60,7 @@ public:
     void back();
     AppHeaderButton *backButton() const { return m_back; }
     AppPressedContainer *chip() const { return m_chip; }
-    // The figure beside the chip's picture (a live value such as a best streak).
+    // A new figure for the chip (a best streak that changed).
     void setChipLabel(const QString &label);
     QString chipLabel() const { return m_config.chipLabel; }
 
@@ -80,7 +80,7 @@ private:
     QPixmap m_picture;
     AppHeaderButton *m_back;
     AppPressedContainer *m_chip;
-    AppText *m_chipLabel = nullptr;
+    AppText *m_chipLabel;
     QRectF contentBox() const; // pixels
     void place();
 };
