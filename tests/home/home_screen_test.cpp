@@ -411,7 +411,7 @@ TEST_F(HomeScreenTest, TheRankingTabOfflineWithoutACacheAndWithABadBody)
     home()->floatingNavbar()->tabs()[1]->activate();
     settle();
     ASSERT_TRUE(waitFor([&] { return ranking() && ranking()->shown() == RankingView::Shown::board; }));
-    EXPECT_TRUE(ranking()->board()->findChildren<PodiumUser *>().isEmpty()) << "an empty board";
+    EXPECT_TRUE(ranking()->board()->findChildren<PodiumArea *>().isEmpty()) << "an empty board: no podium";
     EXPECT_EQ(ranking()->rankBar()->rankText(), QStringLiteral("0"));
     save("home", "ranking-offline");
 

@@ -34,7 +34,9 @@ public:
     BoardView(const LeaderboardResponse &response, bool tablet, int top, int viewportHeight)
         : m_top(top), m_viewport(viewportHeight)
     {
-        m_podium = new PodiumArea(response.topPlayers.mid(0, 3), tablet, this);
+        // An empty board (offline without a kept one) has no podium.
+        if (!response.topPlayers.isEmpty())
+            m_podium = new PodiumArea(response.topPlayers.mid(0, 3), tablet, this);
         for (qsizetype i = 3; i < response.topPlayers.size(); ++i)
             m_rows << new LeaderboardRow(response.topPlayers[i], tablet, this);
     }
@@ -45,7 +47,7 @@ public:
     }
     int contentHeight() const
     {
-        int h = m_top + px(24) + m_podium->sizeHint().height() + px(32);
+        int h = m_top + px(24) + (m_podium ? m_podium->sizeHint().height() : 0) + px(32);
         for (LeaderboardRow *row : m_rows)
             h += row->sizeHint().height();
         return h + px(230);
@@ -69,14 +71,15 @@ private:
     int m_top;
     int m_viewport;
     int m_panelTop = 0;
-    PodiumArea *m_podium;
+    PodiumArea *m_podium = nullptr;
     QList<LeaderboardRow *> m_rows;
 
     void relayout()
     {
-        const QSize podium = m_podium->sizeHint();
+        const QSize podium = m_podium ? m_podium->sizeHint() : QSize(0, 0);
         const int podiumTop = m_top + px(24);
-        m_podium->setGeometry((width() - podium.width()) / 2, podiumTop, podium.width(), podium.height());
+        if (m_podium)
+            m_podium->setGeometry((width() - podium.width()) / 2, podiumTop, podium.width(), podium.height());
         m_panelTop = podiumTop + podium.height();
         int y = m_panelTop + px(32);
         const int side = std::max(0, (width() - px(900)) / 2);
