@@ -6,6 +6,7 @@
 #include "app/core/router/route_arguments.h"
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
+#include "app/features/home/presentation/screens/home_screen.h"
 #include "app/shared/screens/not_found_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shared/screens/splash_screen.h"
@@ -95,7 +96,7 @@ std::vector<RouteDefinition> appRoutes()
         plain("/register-avatar",
               [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::registerAvatar(m)); }),
         plain("/splash", [](ProviderContainer &c, const RouteMatch &) { return new SplashScreen(c); }),
-        plain("/"),
+        plain("/", [](ProviderContainer &c, const RouteMatch &) { return new HomeScreen(c); }),
         plain("/edit-profile"),
         fade("/help-support", pageFade),
         fade("/global-players", pageFade,
