@@ -8,7 +8,7 @@
 #include "app/core/providers/desktop_updater_provider.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/shared_preferences_provider.h"
-#include "app/core/router/pupil_stand_ins.h"
+#include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/utils/app_logger.h"
@@ -32,7 +32,8 @@ struct FakeUpdaterRegistry final : UpdaterRegistry {
 };
 
 // The container of the shell's tests: fake time and lifecycle, preferences in a temporary folder, every
-// address on this machine, version 1.2.0.
+// address on this machine, version 1.2.0. Without an identity client the session holder only holds the
+// states the tests set.
 struct ShellContext {
     QTemporaryDir dir;
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
@@ -56,6 +57,8 @@ struct ShellContext {
             overrideWithValue(appSettingsProvider, settings),
             overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
             overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(registry)),
+            // No school chosen on this machine (the real one needs the pupil sign-in's whole stack).
+            overrideWithValue(studentPrefersSchoolTabProvider, false),
         };
         for (auto &o : extra)
             overrides.push_back(std::move(o));

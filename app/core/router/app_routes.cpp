@@ -2,7 +2,7 @@
 
 #include "app/core/providers/is_desktop_provider.h"
 #include "app/core/providers/provider_container.h"
-#include "app/core/router/pupil_stand_ins.h"
+#include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/core/router/route_arguments.h"
 #include "app/features/games/maths_challenge/presentation/screens/maths_home_screen.h"
 #include "app/features/games/maths_challenge/presentation/screens/solo_question_screen.h"
@@ -69,14 +69,14 @@ RouteDefinition login()
 {
     RouteDefinition route = named(plain("/login", [](ProviderContainer &c, const RouteMatch &m) {
                                       const LoginArgs args{c.read(isDesktopProvider)
-                                                           && c.read(studentPrefersSchoolTabStandInProvider)};
+                                                           && c.read(studentPrefersSchoolTabProvider)};
                                       return placeholder(m, args);
                                   }),
                                   "login");
     route.rebuildWhen = [](ProviderContainer &c, std::function<void()> rebuild) {
         std::vector<Subscription> subscriptions;
         subscriptions.push_back(c.listen<bool>(isDesktopProvider, [rebuild](const bool &) { rebuild(); }));
-        subscriptions.push_back(c.listen<bool>(studentPrefersSchoolTabStandInProvider, [rebuild](const bool &) { rebuild(); }));
+        subscriptions.push_back(c.listen<bool>(studentPrefersSchoolTabProvider, [rebuild](const bool &) { rebuild(); }));
         return subscriptions;
     };
     return route;
