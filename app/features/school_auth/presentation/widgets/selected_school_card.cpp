@@ -1,0 +1,53 @@
+#include "app/features/school_auth/presentation/widgets/selected_school_card.h"
+
+#include "app/shared/widgets/buttons/app_button.h"
+#include "app/shared/widgets/layout/design_box.h"
+#include "app/shared/widgets/onboarding/institution_badge.h"
+
+SelectedSchoolCard::SelectedSchoolCard(QWidget *parent)
+    : ScaledWidget(parent), m_choose(new AppButton(QStringLiteral("Choose your school"), {}, AppButtonVariant::outlined)),
+      m_change(new AppButton(QStringLiteral("Change school"), {}, AppButtonVariant::text))
+{
+    auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
+    box->setDesignMargins(0, 0, 0, 16);
+    box->addWidget(m_choose);
+    box->addWidget(m_change, 0, Qt::AlignRight);
+    apply();
+}
+
+AppButton *SelectedSchoolCard::button() const
+{
+    if (!m_school)
+        return m_choose;
+    return m_locked ? nullptr : m_change;
+}
+
+void SelectedSchoolCard::setSchool(const std::optional<InstitutionInfo> &school, bool schoolLocked)
+{
+    const bool badgeChanged = !m_badge || !m_school || !school || m_school->name != school->name;
+    m_school = school;
+    m_locked = schoolLocked;
+    if (badgeChanged) {
+        delete m_badge;
+        m_badge = nullptr;
+        if (school) {
+            m_badge = new InstitutionBadge(school->name, std::nullopt, false);
+            static_cast<QBoxLayout *>(layout())->insertWidget(1, m_badge);
+        }
+    }
+    apply();
+}
+
+void SelectedSchoolCard::setAction(std::function<void()> action)
+{
+    m_action = std::move(action);
+    apply();
+}
+
+void SelectedSchoolCard::apply()
+{
+    m_choose->setVisible(!m_school);
+    m_change->setVisible(m_school && !m_locked);
+    m_choose->setOnTap(m_action);
+    m_change->setOnTap(m_action);
+}
