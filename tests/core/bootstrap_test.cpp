@@ -1,6 +1,7 @@
 #include "app/core/app/bootstrap.h"
 #include "app/core/config/app_config.h"
 #include "app/core/config/config_exception.h"
+#include "app/core/utils/app_logger.h"
 #include "app/core/providers/app_build_info_provider.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/platform/main_window_lifecycle.h"
@@ -9,6 +10,13 @@
 #include "app/core/providers/token_manager_provider.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
+
+#include "app/core/providers/clock_providers.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/route_page.h"
+#include "app/core/router/router_provider.h"
+#include "app/shared/screens/splash_screen.h"
+#include "tests/widgets/widget_test_helpers.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -57,6 +65,7 @@ protected:
     {
         qunsetenv("VANTREL_ENV_FILE");
         AppConfig::resetForTests();
+        AppLogger::resetCrashReportingForTests(); // the real start-up service turns it on
     }
 
     BootstrapHooks hooksFailingAt(Step step)
@@ -187,6 +196,35 @@ TEST_F(BootstrapTest, TheRealAssetGivesTheShippedConfiguration)
     EXPECT_TRUE(LogCapture::entries(LogLevel::warning).isEmpty()) << LogCapture::dump().toStdString();
     EXPECT_EQ(AppConfig::instance(), AppConfig::defaults());
     EXPECT_EQ(host.findChildren<ProviderScope *>().size(), 1);
+}
+
+TEST_F(BootstrapTest, TheRealRootViewShowsTheSplashThenTheFirstRoute)
+{
+    auto time = std::make_shared<FakeTime>();
+    BootstrapHooks hooks = hooksFailingAt(Step::none);
+    hooks.extraOverrides = {
+        overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
+        overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
+        overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
+    };
+    QWidget host;
+    host.resize(1280, 720);
+    activateForTest(&host);
+    bootstrap(&host, hooks);
+    FakeTime::flush();
+    auto *scope = host.findChild<ProviderScope *>();
+    ASSERT_TRUE(scope) << LogCapture::dump().toStdString();
+    const std::shared_ptr<AppRouter> router = scope->container().read(routerProvider);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/splash"));
+
+    time->advance(SplashScreen::startDelay);
+    auto *page = qobject_cast<RoutePage *>(router->navigator()->topRoute()->view());
+    auto *splash = page ? qobject_cast<SplashScreen *>(page->screen()) : nullptr;
+    ASSERT_TRUE(splash);
+    splash->animation()->setCurrentTime(2500);
+    FakeTime::flush();
+    // Nobody signed in on a computer that never finished the introduction.
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/onboard"));
 }
 
 TEST(SharedPreferencesProviderTest, FailsWithoutItsOverride)

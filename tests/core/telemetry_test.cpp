@@ -17,6 +17,7 @@ class CrashReportingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        AppLogger::resetCrashReportingForTests(); // a test of the whole start-up may have set it
         AppLogger::setCrashReporter([this](const LogEntry &e) { reported << e.message; });
     }
     void TearDown() override

@@ -151,6 +151,21 @@ TEST(SignInErrorTextsTest, RowsWhereOrderOrFallbackMatter)
     }
 }
 
+TEST(SignInErrorTextsTest, OnlyRejectedIdleAndUnrestoredSessionsExplainTheirEnd)
+{
+    const QList<std::pair<std::optional<SessionEndReason>, std::optional<QString>>> rows = {
+        {SessionEndReason::tokenRejected, QStringLiteral("Your session ended. Sign in again.")},
+        {SessionEndReason::idle, QStringLiteral("You were signed out after 15 minutes without activity.")},
+        {SessionEndReason::restoreFailed, QStringLiteral("We couldn't load your account. Connect to the internet and sign in again.")},
+        {SessionEndReason::signOut, std::nullopt},
+        {SessionEndReason::error, std::nullopt},
+        {SessionEndReason::appClosed, std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto &[reason, text] : rows)
+        EXPECT_EQ(sessionEndNotice(reason), text);
+}
+
 // ---------------------------------------------------------------- repository
 
 TEST_F(SchoolAuthData, LoginRepliesWithoutAUsableTokenOrPupilAreMalformedAndKeepNoToken)

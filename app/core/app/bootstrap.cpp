@@ -161,6 +161,7 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     auto lifecycle = std::make_shared<MainWindowLifecycle>();
     lifecycle->attach(host->window());
     overrides.push_back(overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)));
+    overrides.insert(overrides.end(), hooks.extraOverrides.begin(), hooks.extraOverrides.end());
     auto container = std::make_unique<ProviderContainer>(
         std::move(overrides), std::vector<std::shared_ptr<ProviderObserver>>{std::make_shared<AppProviderObserver>()});
     auto *scope = new ProviderScope(std::move(container), hooks.makeRootView, host);

@@ -14,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 // The steps of the bootstrap that touch the outside world. The defaults are the real ones; tests replace
@@ -40,6 +41,8 @@ struct BootstrapHooks {
     std::function<QCoro::Task<AppBuildInfo>()> loadBuildInfo;
     // Step 15: the first view, built inside the container.
     std::function<QWidget *(ProviderContainer &)> makeRootView;
+    // Step 15: replacements added after the bootstrap's own (a test drives the clocks through them).
+    std::vector<ProviderOverride> extraOverrides;
 
     static BootstrapHooks defaults();
 };

@@ -55,3 +55,19 @@ QString commonErrorTextOrFallback(const std::optional<QString> &code)
 {
     return commonErrorText(code).value_or(kFallback);
 }
+
+std::optional<QString> sessionEndNotice(const std::optional<SessionEndReason> &reason)
+{
+    if (!reason)
+        return std::nullopt;
+    switch (*reason) {
+    case SessionEndReason::tokenRejected: return QStringLiteral("Your session ended. Sign in again.");
+    case SessionEndReason::idle: return QStringLiteral("You were signed out after 15 minutes without activity.");
+    case SessionEndReason::restoreFailed:
+        return QStringLiteral("We couldn't load your account. Connect to the internet and sign in again.");
+    case SessionEndReason::signOut:
+    case SessionEndReason::error:
+    case SessionEndReason::appClosed: break;
+    }
+    return std::nullopt;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/services/session_state.h"
+
 #include <QString>
 
 #include <optional>
@@ -13,3 +15,7 @@ std::optional<QString> schoolSignInErrorText(const std::optional<QString> &code)
 
 // The common text of `code`, else "Something went wrong. Try again." (school search, onboarding save).
 QString commonErrorTextOrFallback(const std::optional<QString> &code);
+
+// The sign-in view's notice of why the previous session ended; none for a sign-out, an error, a closed
+// window or no reason.
+std::optional<QString> sessionEndNotice(const std::optional<SessionEndReason> &reason);
