@@ -2,6 +2,10 @@
 
 #include "app/core/providers/is_desktop_provider.h"
 #include "app/core/providers/provider_container.h"
+#include "app/core/providers/shared_preferences_provider.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
+#include "app/features/auth/presentation/screens/onboarding_screen.h"
 #include "app/core/router/pupil_stand_ins.h"
 #include "app/core/router/route_arguments.h"
 #include "app/shared/screens/not_found_screen.h"
@@ -77,12 +81,28 @@ RouteDefinition login()
     return route;
 }
 
+// Navigation from a screen through the application's router, which outlives every page.
+std::function<void()> goTo(ProviderContainer &c, const char *location)
+{
+    std::weak_ptr<AppRouter> router = c.read(routerProvider);
+    const QString target = QString::fromLatin1(location);
+    return [router, target]() {
+        if (auto r = router.lock())
+            r->go(target);
+    };
+}
+
+QWidget *onboarding(ProviderContainer &c, const RouteMatch &)
+{
+    return new OnboardingScreen(c.read(sharedPreferencesProvider), goTo(c, "/login"));
+}
+
 } // namespace
 
 std::vector<RouteDefinition> appRoutes()
 {
     return {
-        plain("/onboard"),
+        plain("/onboard", onboarding),
         login(),
         named(plain("/student-onboarding"), "studentOnboarding"),
         named(plain("/update-required", [](ProviderContainer &c, const RouteMatch &) { return new UpdateRequiredScreen(c); }),

@@ -20,6 +20,8 @@ QCoro::Task<void> StudentOnboardingController::complete(QString avatarKey)
     try {
         QCoro::Task<VoidResult> saving = d_.saveAvatar(avatarKey);
         const VoidResult saved = co_await std::move(saving);
+        if (!alive)
+            co_return;
         if (!saved) {
             failure = saved.error();
         } else {

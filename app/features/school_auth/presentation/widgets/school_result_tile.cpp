@@ -1,5 +1,6 @@
 #include "app/features/school_auth/presentation/widgets/school_result_tile.h"
 
+#include "app/core/theme/app_fonts.h"
 #include "app/core/theme/app_theme.h"
 #include "app/features/school_auth/presentation/widgets/school_logo_loader.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -118,10 +119,7 @@ void SchoolResultTile::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(scheme.primaryContainer);
     p.drawEllipse(circle);
-    QFont font = this->font();
-    font.setPixelSize(qMax(1, px(15)));
-    font.setBold(true);
-    p.setFont(font);
+    p.setFont(AppFonts::font(QStringLiteral("lexend"), pxf(15), 700));
     p.setPen(scheme.onPrimaryContainer);
     p.drawText(circle, Qt::AlignCenter, initialsOf(m_school.name));
     if (!m_logo.isNull()) {

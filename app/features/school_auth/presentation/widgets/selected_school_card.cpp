@@ -1,21 +1,24 @@
+#include "app/core/theme/app_theme.h"
 #include "app/features/school_auth/presentation/widgets/selected_school_card.h"
 
-#include "app/shared/widgets/buttons/app_button.h"
+#include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/onboarding/institution_badge.h"
 
 SelectedSchoolCard::SelectedSchoolCard(QWidget *parent)
-    : ScaledWidget(parent), m_choose(new AppButton(QStringLiteral("Choose your school"), {}, AppButtonVariant::outlined)),
-      m_change(new AppButton(QStringLiteral("Change school"), {}, AppButtonVariant::text))
+    : ScaledWidget(parent), m_choose(new TextLinkButton(QStringLiteral("Choose your school"), {})),
+      m_change(new TextLinkButton(QStringLiteral("Change school"), {}))
 {
+    m_choose->setIcon(QStringLiteral("search"));
+    m_choose->setOutlined(true);
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
     box->setDesignMargins(0, 0, 0, 16);
     box->addWidget(m_choose);
-    box->addWidget(m_change, 0, Qt::AlignRight);
+    box->addWidget(m_change, 0, Qt::AlignLeft);
     apply();
 }
 
-AppButton *SelectedSchoolCard::button() const
+TextLinkButton *SelectedSchoolCard::button() const
 {
     if (!m_school)
         return m_choose;
@@ -48,6 +51,6 @@ void SelectedSchoolCard::apply()
 {
     m_choose->setVisible(!m_school);
     m_change->setVisible(m_school && !m_locked);
-    m_choose->setOnTap(m_action);
-    m_change->setOnTap(m_action);
+    m_choose->setAction(m_action);
+    m_change->setAction(m_action);
 }

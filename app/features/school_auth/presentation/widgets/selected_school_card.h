@@ -3,7 +3,7 @@
 #include "app/features/school_auth/domain/models/institution_info.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
-class AppButton;
+class TextLinkButton;
 class InstitutionBadge;
 
 // The chosen school: "Choose your school" without one; the school's badge with "Change school" (unless the
@@ -16,14 +16,14 @@ public:
     // None disables the buttons.
     void setAction(std::function<void()> action);
     // The button that takes the focus: "Choose your school" or "Change school"; null when there is none.
-    AppButton *button() const;
-    AppButton *chooseButton() const { return m_choose; }
-    AppButton *changeButton() const { return m_change; }
+    TextLinkButton *button() const;
+    TextLinkButton *chooseButton() const { return m_choose; }
+    TextLinkButton *changeButton() const { return m_change; }
     InstitutionBadge *badge() const { return m_badge; }
 
 private:
-    AppButton *m_choose;
-    AppButton *m_change;
+    TextLinkButton *m_choose;
+    TextLinkButton *m_change;
     InstitutionBadge *m_badge = nullptr;
     std::optional<InstitutionInfo> m_school;
     bool m_locked = false;

@@ -1,8 +1,9 @@
+#include "app/core/theme/app_theme.h"
 #include "app/features/school_auth/presentation/widgets/sign_in_footer.h"
 
 #include "app/core/utils/app_logger.h"
 #include "app/platform/url_launcher.h"
-#include "app/shared/widgets/buttons/app_button.h"
+#include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -12,7 +13,7 @@ SignInFooter::SignInFooter(std::shared_ptr<UrlLauncher> launcher, QUrl privacyPo
     auto *note = new AppText(QStringLiteral("No account? Ask your teacher."), AppTextVariant::bodyMedium);
     note->setTextAlign(Qt::AlignHCenter);
     note->setColor(theme().colorScheme.onSurfaceVariant);
-    m_privacy = new AppButton(QStringLiteral("Privacy policy"), [this]() { openPrivacyPolicy(); }, AppButtonVariant::text);
+    m_privacy = new TextLinkButton(QStringLiteral("Privacy policy"), [this]() { openPrivacyPolicy(); });
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
     box->setDesignMargins(0, 16, 0, 0);
     box->addWidget(note);

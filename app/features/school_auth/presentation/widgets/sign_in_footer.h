@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class AppButton;
+class TextLinkButton;
 class UrlLauncher;
 
 // "No account? Ask your teacher." and the link to the privacy policy, opened in the browser.
@@ -14,11 +14,11 @@ class SignInFooter : public ScaledWidget {
     Q_OBJECT
 public:
     SignInFooter(std::shared_ptr<UrlLauncher> launcher, QUrl privacyPolicy, QWidget *parent = nullptr);
-    AppButton *privacyButton() const { return m_privacy; }
+    TextLinkButton *privacyButton() const { return m_privacy; }
 
 private:
     std::shared_ptr<UrlLauncher> m_launcher;
     QUrl m_privacyPolicy;
-    AppButton *m_privacy;
+    TextLinkButton *m_privacy;
     void openPrivacyPolicy();
 };
