@@ -52,7 +52,7 @@ TEST_F(SessionStorageCleanerTest, KeepsDeviceSettingsWithTheirTypesAndEmptiesThe
     expectKeptOnly(PreferencesStore(prefsPath()));
     EXPECT_TRUE(runTask(db->userDao().getAllUsers()).empty());
     EXPECT_EQ(runTask(db->mathsDao().getMathsProgress()).totalXp, 0) << "default rows are back";
-    EXPECT_TRUE(LogCapture::entries(LogLevel::warning).isEmpty());
+    EXPECT_TRUE(LogCapture::entries(LogLevel::warning).isEmpty()) << LogCapture::dump().toStdString();
 }
 
 TEST_F(SessionStorageCleanerTest, AFailingDatabaseWipeStillClearsThePreferences)

@@ -1,22 +1,4 @@
 #pragma once
 
-#include <QObject>
-#include <QUdpSocket>
-
-// A network-time server on 127.0.0.1 (random UDP port). It answers each request as a server whose clock is
-// `offsetMs` ahead of the client's transmit time, or sends garbage, or stays silent.
-class FakeSntpServer : public QObject {
-    Q_OBJECT
-public:
-    enum class Mode { answer, garbage, silent, wrongOrigin };
-    explicit FakeSntpServer(QObject *parent = nullptr);
-
-    quint16 port() const { return socket_.localPort(); }
-    Mode mode = Mode::answer;
-    qint64 offsetMs = 0;
-    int requests = 0;
-
-private:
-    void readPending();
-    QUdpSocket socket_;
-};
+// Moved to the fake_backend library, which the development backend shares with the tests.
+#include "fake_backend/fake_sntp_server.h"

@@ -1,9 +1,13 @@
 #include "app/core/services/session_lifecycle_service.h"
 
+#include "app/core/services/session_lifecycle_listener.h"
+
 SessionLifecycleService::SessionLifecycleService(SessionState initial, QObject *parent)
     : Notifier<SessionState>(std::move(initial), parent)
 {
 }
+
+SessionLifecycleService::~SessionLifecycleService() = default;
 
 void SessionLifecycleService::setState(SessionState next)
 {

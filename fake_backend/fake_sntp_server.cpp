@@ -1,12 +1,14 @@
-#include "tests/support/fake_sntp_server.h"
+#include "fake_backend/fake_sntp_server.h"
 
 #include "app/core/network/sntp_client.h"
 
 #include <QNetworkDatagram>
 
-FakeSntpServer::FakeSntpServer(QObject *parent) : QObject(parent)
+FakeSntpServer::FakeSntpServer(QObject *parent) : FakeSntpServer(0, parent) {}
+
+FakeSntpServer::FakeSntpServer(quint16 port, QObject *parent) : QObject(parent)
 {
-    socket_.bind(QHostAddress::LocalHost, 0);
+    socket_.bind(QHostAddress::LocalHost, port);
     connect(&socket_, &QUdpSocket::readyRead, this, &FakeSntpServer::readPending);
 }
 

@@ -1,4 +1,4 @@
-#include "tests/support/fake_identity_service.h"
+#include "fake_backend/fake_identity_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,15 +32,53 @@ QString FakeIdentityService::addAccount(const QString &email, const QString &pas
                                         const QString &photoUrl)
 {
     Account account;
-    account.uid = QStringLiteral("uid-%1").arg(++next_);
+    account.uid = storage_.newUid ? storage_.newUid() : QStringLiteral("uid-%1").arg(++next_);
     account.email = email;
-    account.password = password;
+    account.password = password.isEmpty() ? QString() : storedPassword(password);
     account.displayName = displayName;
     account.photoUrl = photoUrl;
-    account.createdAtMs = (clockMs_ += 1000);
+    account.createdAtMs = storage_.nowMs ? storage_.nowMs() : (clockMs_ += 1000);
     account.providers = {QStringLiteral("password")};
     accounts_.insert(account.uid, account);
+    save(account.uid);
     return account.uid;
+}
+
+void FakeIdentityService::restoreAccount(const Account &account) { accounts_.insert(account.uid, account); }
+
+void FakeIdentityService::setPassword(const QString &uid, const QString &password)
+{
+    if (!accounts_.contains(uid))
+        return;
+    accounts_[uid].password = storedPassword(password);
+    save(uid);
+}
+
+QString FakeIdentityService::storedPassword(const QString &password) const
+{
+    return storage_.hashPassword ? storage_.hashPassword(password) : password;
+}
+
+bool FakeIdentityService::passwordMatches(const Account &account, const QString &password) const
+{
+    if (account.password.isEmpty())
+        return false;
+    return storage_.checkPassword ? storage_.checkPassword(account.password, password) : account.password == password;
+}
+
+void FakeIdentityService::save(const QString &uid)
+{
+    if (storage_.saved && accounts_.contains(uid))
+        storage_.saved(accounts_.value(uid));
+}
+
+QString FakeIdentityService::mintIdToken(const QString &uid)
+{
+    if (storage_.mintIdToken)
+        return storage_.mintIdToken(uid, lifetime_);
+    const QString idToken = QStringLiteral("idt-%1-%2").arg(uid).arg(++next_);
+    idTokens_.insert(idToken, uid);
+    return idToken;
 }
 
 void FakeIdentityService::addGoogleIdentity(const QString &googleIdToken, const QString &email, const QString &displayName)
@@ -67,16 +105,22 @@ void FakeIdentityService::disable(const QString &uid)
 {
     if (accounts_.contains(uid))
         accounts_[uid].disabled = true;
+    save(uid);
 }
 
 void FakeIdentityService::setProviders(const QString &uid, const QStringList &providers)
 {
     if (accounts_.contains(uid))
         accounts_[uid].providers = providers;
+    save(uid);
 }
 
 std::optional<QString> FakeIdentityService::uidForIdToken(const QString &idToken) const
 {
+    if (storage_.uidOfIdToken) {
+        const std::optional<QString> uid = storage_.uidOfIdToken(idToken);
+        return uid && accounts_.contains(*uid) ? uid : std::nullopt;
+    }
     if (!idTokens_.contains(idToken) || !accounts_.contains(idTokens_.value(idToken)))
         return std::nullopt;
     return idTokens_.value(idToken);
@@ -90,10 +134,14 @@ void FakeIdentityService::revokeRefreshTokens(const QString &uid)
 
 QJsonObject FakeIdentityService::issueTokens(const Account &account)
 {
-    const QString idToken = QStringLiteral("idt-%1-%2").arg(account.uid).arg(++next_);
-    const QString refreshToken = QStringLiteral("rt-%1-%2").arg(account.uid).arg(++next_);
-    idTokens_.insert(idToken, account.uid);
-    refreshTokens_.insert(refreshToken, account.uid);
+    const QString idToken = mintIdToken(account.uid);
+    QString refreshToken;
+    if (storage_.mintRefreshToken) {
+        refreshToken = storage_.mintRefreshToken(account.uid);
+    } else {
+        refreshToken = QStringLiteral("rt-%1-%2").arg(account.uid).arg(++next_);
+        refreshTokens_.insert(refreshToken, account.uid);
+    }
     return QJsonObject{{QStringLiteral("kind"), QStringLiteral("identitytoolkit#VerifyPasswordResponse")},
                        {QStringLiteral("localId"), account.uid},
                        {QStringLiteral("email"), account.email},
@@ -159,7 +207,7 @@ FakeReply FakeIdentityService::signInWithPassword(const QJsonObject &body)
     if (password.isEmpty())
         return identityError(QStringLiteral("MISSING_PASSWORD"));
     const std::optional<Account> found = accountByEmail(email);
-    if (!found || found->password.isEmpty() || found->password != password)
+    if (!found || !passwordMatches(*found, password))
         return identityError(QStringLiteral("INVALID_LOGIN_CREDENTIALS"));
     if (found->disabled)
         return identityError(QStringLiteral("USER_DISABLED : The user account has been disabled by an administrator."));
@@ -184,6 +232,7 @@ FakeReply FakeIdentityService::signInWithIdp(const QJsonObject &body)
         uid = addAccount(email, {}, name);
         accounts_[uid].providers = {QStringLiteral("google.com")};
     }
+    save(uid);
     const Account &account = accounts_[uid];
     if (account.disabled)
         return identityError(QStringLiteral("USER_DISABLED"));
@@ -201,6 +250,8 @@ FakeReply FakeIdentityService::sendOobCode(const QJsonObject &body)
     if (!accountByEmail(email))
         return identityError(QStringLiteral("EMAIL_NOT_FOUND"));
     resetMails_ << email;
+    if (storage_.resetMailSent)
+        storage_.resetMailSent(email);
     return FakeReply::json(200, QJsonObject{{QStringLiteral("email"), email}});
 }
 
@@ -220,6 +271,7 @@ FakeReply FakeIdentityService::update(const QJsonObject &body)
         if (attribute.toString() == QStringLiteral("PHOTO_URL"))
             account.photoUrl.clear();
     }
+    save(account.uid);
     return FakeReply::json(200, QJsonObject{{QStringLiteral("localId"), account.uid},
                                             {QStringLiteral("email"), account.email},
                                             {QStringLiteral("displayName"), account.displayName},
@@ -256,6 +308,8 @@ FakeReply FakeIdentityService::remove(const QJsonObject &body)
         return identityError(QStringLiteral("INVALID_ID_TOKEN"));
     accounts_.remove(*uid);
     revokeRefreshTokens(*uid);
+    if (storage_.removed)
+        storage_.removed(*uid);
     return FakeReply::json(200, QJsonObject{{QStringLiteral("kind"), QStringLiteral("identitytoolkit#DeleteAccountResponse")}});
 }
 
@@ -267,13 +321,15 @@ FakeReply FakeIdentityService::refresh(const RecordedRequest &request)
     if (form.queryItemValue(QStringLiteral("grant_type")) != QStringLiteral("refresh_token"))
         return identityError(QStringLiteral("INVALID_GRANT_TYPE"));
     const QString token = form.queryItemValue(QStringLiteral("refresh_token"), QUrl::FullyDecoded);
-    if (!refreshTokens_.contains(token) || !accounts_.contains(refreshTokens_.value(token)))
+    const std::optional<QString> owner = storage_.uidOfRefreshToken
+        ? storage_.uidOfRefreshToken(token)
+        : (refreshTokens_.contains(token) ? std::optional<QString>(refreshTokens_.value(token)) : std::nullopt);
+    if (!owner || !accounts_.contains(*owner))
         return identityError(QStringLiteral("INVALID_REFRESH_TOKEN"));
-    const Account &account = accounts_[refreshTokens_.value(token)];
+    const Account &account = accounts_[*owner];
     if (account.disabled)
         return identityError(QStringLiteral("USER_DISABLED"));
-    const QString idToken = QStringLiteral("idt-%1-%2").arg(account.uid).arg(++next_);
-    idTokens_.insert(idToken, account.uid);
+    const QString idToken = mintIdToken(account.uid);
     return FakeReply::json(200, QJsonObject{{QStringLiteral("expires_in"), QString::number(lifetime_)},
                                             {QStringLiteral("token_type"), QStringLiteral("Bearer")},
                                             {QStringLiteral("refresh_token"), token},

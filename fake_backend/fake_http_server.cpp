@@ -1,4 +1,4 @@
-#include "tests/support/fake_http_server.h"
+#include "fake_backend/fake_http_server.h"
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -34,6 +34,8 @@ QByteArray reasonPhrase(int status)
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 409: return "Conflict";
+    case 423: return "Locked";
     case 426: return "Upgrade Required";
     case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
@@ -147,9 +149,11 @@ FakeReply FakeReply::after(std::chrono::milliseconds wait) &&
     return std::move(*this);
 }
 
-FakeHttpServer::FakeHttpServer(QObject *parent) : QAbstractHttpServer(parent)
+FakeHttpServer::FakeHttpServer(QObject *parent) : FakeHttpServer(0, parent) {}
+
+FakeHttpServer::FakeHttpServer(quint16 port, QObject *parent) : QAbstractHttpServer(parent)
 {
-    port_ = listen(QHostAddress::LocalHost, 0);
+    port_ = listen(QHostAddress::LocalHost, port);
     fallback_ = [](const RecordedRequest &) { return FakeReply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Not found")); };
 }
 
@@ -210,7 +214,8 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
     recorded.rawQuery = request.url().query(QUrl::FullyEncoded).toLatin1();
     recorded.headers = request.headers();
     recorded.body = request.body();
-    requests_.append(recorded);
+    if (recording_)
+        requests_.append(recorded);
     emit requestReceived(recorded);
     const FakeReply reply = replyFor(recorded);
     if (reply.delay.count() > 0) {
@@ -256,4 +261,5 @@ void FakeHttpServer::send(QTcpSocket *socket, const RecordedRequest &request, co
         out += reply.body;
     socket->write(out);
     socket->disconnectFromHost();
+    emit replied(request, reply.status);
 }

@@ -1,4 +1,4 @@
-#include "tests/support/fake_ws_server.h"
+#include "fake_backend/fake_ws_server.h"
 
 #include <QJsonDocument>
 #include <QTcpSocket>
@@ -23,8 +23,18 @@ FakeWsServer::FakeWsServer(QObject *parent)
 {
     connect(&tcp_, &QTcpServer::newConnection, this, &FakeWsServer::onTcpConnection);
     connect(ws_, &QWebSocketServer::newConnection, this, &FakeWsServer::onWebSocketConnection);
-    tcp_.listen(QHostAddress::LocalHost, 0);
+    listenOn(0);
 }
+
+FakeWsServer::FakeWsServer(quint16 port, QObject *parent)
+    : QObject(parent), ws_(new QWebSocketServer(QStringLiteral("fake-backend"), QWebSocketServer::NonSecureMode, this))
+{
+    connect(&tcp_, &QTcpServer::newConnection, this, &FakeWsServer::onTcpConnection);
+    connect(ws_, &QWebSocketServer::newConnection, this, &FakeWsServer::onWebSocketConnection);
+    listenOn(port);
+}
+
+void FakeWsServer::listenOn(quint16 port) { tcp_.listen(QHostAddress::LocalHost, port); }
 
 FakeWsServer::~FakeWsServer()
 {
@@ -61,15 +71,24 @@ void FakeWsServer::inspectUpgrade(QTcpSocket *socket)
         if (colon > 0 && line.left(colon).trimmed().toLower() == "authorization")
             authorization = QString::fromUtf8(line.mid(colon + 1).trimmed());
     }
-    authorizations_ << authorization;
+    if (recording_)
+        authorizations_ << authorization;
 
-    if (acceptedToken_ && authorization != QStringLiteral("Bearer ") + *acceptedToken_) {
+    const QString prefix = QStringLiteral("Bearer ");
+    const QString token = authorization.startsWith(prefix) ? authorization.mid(prefix.size()) : QString();
+    std::optional<QString> user = QString();
+    if (acceptedToken_ && authorization != prefix + *acceptedToken_)
+        user.reset();
+    else if (tokenCheck_)
+        user = token.isEmpty() ? std::nullopt : tokenCheck_(token);
+    if (!user) {
         ++rejected_;
         socket->write("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         socket->disconnectFromHost();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         return;
     }
+    pending_.insert(socket->peerPort(), WsConnection{0, *user, token});
     ws_->handleConnection(socket);
 }
 
@@ -78,22 +97,29 @@ void FakeWsServer::onWebSocketConnection()
     while (QWebSocket *socket = ws_->nextPendingConnection()) {
         ++accepted_;
         sockets_ << socket;
+        WsConnection tag = pending_.take(socket->peerPort());
+        tag.id = ++nextConnectionId_;
+        tags_.insert(socket, tag);
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &text) { onFrame(socket, text); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket]() {
             sockets_.removeAll(socket);
+            const WsConnection closed = tags_.take(socket);
             socket->deleteLater();
             emit clientDisconnected();
+            emit connectionClosed(closed);
         });
         if (greetOnOpen_)
             socket->sendTextMessage(QStringLiteral("{\"event\":\"connected\",\"data\":{}}"));
         emit clientConnected();
+        emit connectionOpened(tag);
     }
 }
 
 void FakeWsServer::onFrame(QWebSocket *socket, const QString &text)
 {
-    frames_ << text;
+    if (recording_)
+        frames_ << text;
     const QJsonObject object = parseObject(text);
     if (answerPings_ && object.value(QStringLiteral("type")).toString() == QLatin1String("ping")) {
         QJsonObject pong{{QStringLiteral("type"), QStringLiteral("pong")},
@@ -103,6 +129,62 @@ void FakeWsServer::onFrame(QWebSocket *socket, const QString &text)
     emit frameReceived(text);
     if (onEnvelope_ && object.contains(QStringLiteral("event")))
         onEnvelope_(object);
+    if (onConnectionEnvelope_ && object.contains(QStringLiteral("event")) && tags_.contains(socket))
+        onConnectionEnvelope_(tags_.value(socket), object);
+}
+
+QList<WsConnection> FakeWsServer::connections() const
+{
+    QList<WsConnection> out;
+    for (const auto &socket : sockets_)
+        if (socket && tags_.contains(socket.data()) && socket->state() == QAbstractSocket::ConnectedState)
+            out << tags_.value(socket.data());
+    return out;
+}
+
+QWebSocket *FakeWsServer::socketOf(quint64 connectionId) const
+{
+    for (auto it = tags_.cbegin(); it != tags_.cend(); ++it)
+        if (it.value().id == connectionId && it.key()->state() == QAbstractSocket::ConnectedState)
+            return it.key();
+    return nullptr;
+}
+
+bool FakeWsServer::sendTextTo(quint64 connectionId, const QString &text)
+{
+    QWebSocket *socket = socketOf(connectionId);
+    if (!socket)
+        return false;
+    socket->sendTextMessage(text);
+    return true;
+}
+
+bool FakeWsServer::sendEventTo(quint64 connectionId, const QString &event, const QJsonValue &data)
+{
+    return sendTextTo(connectionId, compact(QJsonObject{{QStringLiteral("event"), event}, {QStringLiteral("data"), data}}));
+}
+
+bool FakeWsServer::sendEventToUser(const QString &user, const QString &event, const QJsonValue &data)
+{
+    bool sent = false;
+    for (const WsConnection &connection : connections())
+        if (connection.user == user)
+            sent = sendEventTo(connection.id, event, data) || sent;
+    return sent;
+}
+
+bool FakeWsServer::sendEventToAll(const QString &event, const QJsonValue &data)
+{
+    bool sent = false;
+    for (const WsConnection &connection : connections())
+        sent = sendEventTo(connection.id, event, data) || sent;
+    return sent;
+}
+
+void FakeWsServer::closeConnection(quint64 connectionId, const QString &reason)
+{
+    if (QWebSocket *socket = socketOf(connectionId))
+        socket->close(QWebSocketProtocol::CloseCodeNormal, reason);
 }
 
 QWebSocket *FakeWsServer::current() const

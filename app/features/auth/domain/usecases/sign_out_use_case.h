@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/features/auth/domain/repositories/auth_repository.h"
+
+#include <memory>
+
+class SignOutUseCase {
+public:
+    explicit SignOutUseCase(std::shared_ptr<AuthRepository> repository) : repository_(std::move(repository)) {}
+    QCoro::Task<VoidResult> execute() { return repository_->signOut(); }
+
+private:
+    std::shared_ptr<AuthRepository> repository_;
+};
