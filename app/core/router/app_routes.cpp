@@ -5,7 +5,11 @@
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router_provider.h"
+#include "app/features/auth/presentation/screens/auth_screen_factories.h"
 #include "app/features/auth/presentation/screens/onboarding_screen.h"
+#include "app/features/school_auth/presentation/providers/student_onboarding_controller_provider.h"
+#include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
+#include "app/features/school_auth/presentation/screens/student_onboarding_screen.h"
 #include "app/core/router/pupil_stand_ins.h"
 #include "app/core/router/route_arguments.h"
 #include "app/shared/screens/not_found_screen.h"
@@ -67,15 +71,14 @@ RouteDefinition::Redirect toHubWithoutMatch(const char *hub)
 RouteDefinition login()
 {
     RouteDefinition route = named(plain("/login", [](ProviderContainer &c, const RouteMatch &m) {
-                                      const LoginArgs args{c.read(isDesktopProvider)
-                                                           && c.read(studentPrefersSchoolTabStandInProvider)};
-                                      return placeholder(m, args);
+                                      (void)m;
+                                      return auth_screens::login(c, studentPrefersSchoolTabProvider);
                                   }),
                                   "login");
     route.rebuildWhen = [](ProviderContainer &c, std::function<void()> rebuild) {
         std::vector<Subscription> subscriptions;
         subscriptions.push_back(c.listen<bool>(isDesktopProvider, [rebuild](const bool &) { rebuild(); }));
-        subscriptions.push_back(c.listen<bool>(studentPrefersSchoolTabStandInProvider, [rebuild](const bool &) { rebuild(); }));
+        // The school-tab preference is followed by the screen itself, which keeps the learner's tab choice.
         return subscriptions;
     };
     return route;
@@ -104,14 +107,20 @@ std::vector<RouteDefinition> appRoutes()
     return {
         plain("/onboard", onboarding),
         login(),
-        named(plain("/student-onboarding"), "studentOnboarding"),
+        named(plain("/student-onboarding",
+                    [](ProviderContainer &c, const RouteMatch &) {
+                        return new StudentOnboardingScreen(c.read(studentOnboardingControllerProvider));
+                    }),
+              "studentOnboarding"),
         named(plain("/update-required", [](ProviderContainer &c, const RouteMatch &) { return new UpdateRequiredScreen(c); }),
               "updateRequired"),
-        plain("/signup"),
-        plain("/forgot-password"),
-        plain("/register-info"),
+        plain("/signup", [](ProviderContainer &c, const RouteMatch &) { return auth_screens::signup(c); }),
+        plain("/forgot-password", [](ProviderContainer &c, const RouteMatch &) { return auth_screens::forgotPassword(c); }),
+        plain("/register-info", [](ProviderContainer &c, const RouteMatch &) { return auth_screens::registerInfo(c); }),
         plain("/register-avatar",
-              [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::registerAvatar(m)); }),
+              [](ProviderContainer &c, const RouteMatch &m) {
+                  return auth_screens::registerAvatar(c, route_args::registerAvatar(m).isEditing);
+              }),
         plain("/splash", [](ProviderContainer &c, const RouteMatch &) { return new SplashScreen(c); }),
         plain("/"),
         plain("/edit-profile"),

@@ -3,6 +3,7 @@
 #include "app/core/providers/async_value.h"
 #include "app/core/services/session_state.h"
 #include "app/features/school_auth/domain/models/student_sign_in_state.h"
+#include "app/features/school_auth/presentation/widgets/lockout_notice.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 class AppTextField;
 class CircularProgress;
-class LockoutNotice;
 class ProviderContainer;
 class QScrollArea;
 class SelectedSchoolCard;
