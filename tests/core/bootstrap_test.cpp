@@ -10,6 +10,10 @@
 #include "app/core/providers/token_manager_provider.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/memory_key_store.h"
+#include "tests/support/run_task.h"
+#include "app/core/providers/secure_key_store_provider.h"
+#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 
 #include "app/core/providers/clock_providers.h"
 #include "app/core/router/app_router.h"
@@ -32,7 +36,7 @@
 
 namespace {
 
-enum class Step { none, errorHooks, configAsset, envOverride, connectTimeout, audio, preferences, buildInfo };
+enum class Step { none, errorHooks, configAsset, envOverride, connectTimeout, audio, preferences, preflight, buildInfo };
 
 struct BootstrapCase {
     const char *name;
@@ -97,6 +101,11 @@ protected:
             if (step == Step::preferences)
                 throw std::runtime_error("preferences unreadable");
             return std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("preferences.json")));
+        };
+        hooks.runPreflight = [step](StudentSessionPreflightInput input) -> QCoro::Task<void> {
+            if (step == Step::preflight)
+                throw std::runtime_error("key store locked");
+            co_await runStudentSessionPreflight(std::move(input));
         };
         hooks.loadBuildInfo = [step]() -> QCoro::Task<AppBuildInfo> {
             if (step == Step::buildInfo)
@@ -169,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BootstrapTest, ::testing::Values(
                   "Bootstrap: could not read the app version: ", configuredApi},
     BootstrapCase{"error hooks fail", Step::errorHooks, false, 0, 1, "hooks broke", {}},
     // The window set-up (step 2) already needs the preferences store, so nothing after it runs.
-    BootstrapCase{"preferences fail", Step::preferences, false, 0, 1, "preferences unreadable", {}}));
+    BootstrapCase{"preferences fail", Step::preferences, false, 0, 1, "preferences unreadable", {}},
+    BootstrapCase{"pupil pre-flight fails", Step::preflight, false, 0, 1, "key store locked", configuredApi}));
 
 TEST_F(BootstrapTest, LogsItsStepsInOrderAndAppliesTheOverride)
 {
@@ -183,6 +193,37 @@ TEST_F(BootstrapTest, LogsItsStepsInOrderAndAppliesTheOverride)
                                            "🚀 Bootstrapping zuzu_test [prod]..."}));
     EXPECT_EQ(AppConfig::instance().wsBaseUrl, QStringLiteral("ws://127.0.0.1:1/ws"));
     EXPECT_EQ(AppConfig::instance().appName, QStringLiteral("zuzu_test"));
+}
+
+TEST_F(BootstrapTest, OnAClassroomWorkstationTheStoredPupilSessionIsGoneBeforeTheFirstView)
+{
+    {
+        PreferencesStore earlier(dir.filePath(QStringLiteral("preferences.json")));
+        earlier.setBool(kInstallMarkerKey, true); // not the first run
+    }
+    auto keys = std::make_shared<MemoryKeyStore>();
+    ASSERT_TRUE(keys->write(TokenManager::kSessionKey, QStringLiteral(R"({"token":"t","userId":"p-1","exp":4102444800})")));
+    QFile classroom(dir.filePath(QStringLiteral("classroom.json")));
+    ASSERT_TRUE(classroom.open(QIODevice::WriteOnly));
+    classroom.write(R"({"workstation": true, "school": {"id": "s-lab", "name": "Lab School"}})");
+    classroom.close();
+    auto reader = std::make_shared<const ClassroomWorkstationReader>(classroom.fileName());
+
+    QWidget host;
+    BootstrapHooks hooks = hooksFailingAt(Step::none);
+    hooks.openKeyStore = [keys]() -> std::shared_ptr<SecureKeyStore> { return keys; };
+    hooks.classroomReader = [reader] { return reader; };
+    bootstrap(&host, hooks);
+    // The wipe runs on the database's own thread.
+    ASSERT_TRUE(waitUntil([&] { return !host.findChildren<ProviderScope *>(Qt::FindDirectChildrenOnly).isEmpty(); }))
+        << LogCapture::dump().toStdString();
+
+    const auto scopes = host.findChildren<ProviderScope *>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(keys->read(TokenManager::kSessionKey).value(), std::nullopt);
+    ProviderContainer &container = scopes[0]->container();
+    EXPECT_FALSE(container.read(tokenManagerProvider)->hasStudentSession());
+    EXPECT_EQ(container.read(secureKeyStoreProvider), keys);
+    EXPECT_EQ(container.read(classroomWorkstationReaderProvider), reader);
 }
 
 TEST_F(BootstrapTest, TheRealAssetGivesTheShippedConfiguration)

@@ -293,6 +293,34 @@ TEST_F(SessionLifecycleTest, OnAClassroomWorkstationAUserFoundAtLaunchIsSignedOu
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("SessionLifecycleService: Firebase user not allowed at launch; signing it out.")));
 }
 
+TEST_F(SessionLifecycleTest, AStoredPupilSessionAlsoSignsTheUserFoundAtLaunchOut)
+{
+    signIn();
+    runTask(tokens->saveStudentSession(QStringLiteral("pupil-token"), true, QStringLiteral("p1")));
+    start();
+    ASSERT_TRUE(settlesAt(SessionStatus::unauthenticated));
+    EXPECT_FALSE(identity->currentUser());
+    EXPECT_EQ(logins, 0);
+}
+
+TEST_F(SessionLifecycleTest, AWorkstationQueryThatKeepsFailingCountsAsAnOrdinaryComputer)
+{
+    signIn();
+    int asked = 0;
+    start({overrideWithValue(classroomWorkstationQueryProvider, ClassroomWorkstationQuery([&asked]() -> QCoro::Task<bool> {
+                                 ++asked;
+                                 throw std::runtime_error("setting unreadable");
+                                 co_return true;
+                             }))});
+    ASSERT_TRUE(waitUntil([&]() {
+        time->advance(std::chrono::seconds(1)); // the pauses between the three reads
+        FakeTime::flush();
+        return session->state().status == SessionStatus::ready;
+    }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(logins, 1);
+}
+
 TEST_F(SessionLifecycleTest, TheFirstUserFoundAtLaunchStartsOnceOnAnOrdinaryComputer)
 {
     signIn();

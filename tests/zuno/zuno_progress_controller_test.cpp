@@ -1,6 +1,9 @@
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
 #include "app/features/games/zuno/presentation/providers/zuno_providers.h"
+#include "app/core/providers/streak_service_provider.h"
+#include "app/core/providers/sync_providers.h"
+#include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
@@ -146,4 +149,61 @@ TEST_F(ZunoProgressControllerTest, WinOfAControllerGoneMeanwhileIsStoredWithoutS
     EXPECT_EQ(scalar("SELECT stars_earned AS v FROM zuno_level_progress WHERE level_id = 9"), 2);
     EXPECT_EQ(reporter->syncs, 0);
     EXPECT_EQ(reporter->streakCalls, 1);
+}
+
+// The container's own reporter: a win reaches the real streak service (today's date stored) and asks the real
+// sync manager for a cycle (which checks the network first); a damaged played-dates value fails the streak
+// step only.
+TEST(ZunoProgressServicesTest, AWinRecordsTheDayAndRequestsASync)
+{
+    struct Case {
+        const char *name;
+        const char *playedDates; // stored before the win; null: no streak row
+        bool dayRecorded;
+    };
+    const std::vector<Case> cases = {
+        {"fresh store", nullptr, true},
+        {"damaged played dates", "not json", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
+        auto time = std::make_shared<FakeTime>();
+        auto network = std::make_shared<FakeNetworkInfo>();
+        network->online = false;
+        auto prefs = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
+        auto sync = std::make_shared<CloudSyncManager>(
+            CloudSyncManager::Dependencies{db, nullptr, nullptr, nullptr, network, prefs, time, time, time});
+        if (c.playedDates) {
+            const QString sql = QStringLiteral("INSERT INTO daily_streak (played_dates) VALUES ('%1')").arg(QString::fromUtf8(c.playedDates));
+            runTask(db->run([sql](DbSession &s) { s.execute(sql, {}, {QStringLiteral("daily_streak")}); }));
+        }
+        {
+            ProviderContainer container({
+                overrideWithValue(databaseProvider, db),
+                overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
+                overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
+                overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
+                overrideWithValue(streakServiceProvider, std::make_shared<StreakService>(db, time)),
+                overrideWithValue(cloudSyncManagerProvider, sync),
+            });
+            Subscription keep = container.listen<std::shared_ptr<ZunoProgressController>>(zunoProgressControllerProvider,
+                                                                                           [](const auto &) {});
+            auto controller = container.read(zunoProgressControllerProvider);
+            runTask(db->run([](DbSession &) {}));
+            FakeTime::flush();
+            runTask(controller->saveLevelStars(3, 2));
+            FakeTime::flush();
+            EXPECT_EQ(controller->state().levelStars.value(3), 2);
+            EXPECT_GE(network->checks, 1);
+        }
+        const QString today = StreakService(db, time).todayString();
+        const QString stored = runTask(db->run([](DbSession &s) {
+            const auto rows = s.select(QStringLiteral("SELECT played_dates AS v FROM daily_streak"));
+            return rows.empty() ? QString() : SqlCodec<QString>::read(rows.front().value(QStringLiteral("v")), QStringLiteral("v"));
+        }));
+        EXPECT_EQ(stored.contains(today), c.dayRecorded) << stored.toStdString();
+        runTask(db->close());
+    }
 }

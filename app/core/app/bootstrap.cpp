@@ -14,12 +14,16 @@
 #include "app/core/providers/identity_client_provider.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/provider_scope.h"
+#include "app/core/providers/secure_key_store_provider.h"
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/providers/token_manager_provider.h"
 #include "app/core/services/crashlytics_service.h"
 #include "app/core/services/session_storage_cleaner.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
+#include "app/core/utils/retry.h"
+#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/platform/file_secure_key_store.h"
 #include "app/platform/main_window_lifecycle.h"
 
 #include <QApplication>
@@ -62,7 +66,11 @@ BootstrapHooks BootstrapHooks::defaults()
     hooks.setupErrorHandlers = [] { CrashlyticsService::instance().setupErrorHandlers(); };
     hooks.readConfigAsset = [] { return EnvFileReader::read(QStringLiteral(":/assets/prod.env")); };
     hooks.readEnvOverride = [] { return EnvFileReader::readOverride(); };
+    hooks.openKeyStore = []() -> std::shared_ptr<SecureKeyStore> { return std::make_shared<FileSecureKeyStore>(); };
     hooks.createDatabase = [] { return std::make_shared<AppDatabase>(); };
+    hooks.classroomReader = [] { return std::make_shared<const ClassroomWorkstationReader>(); };
+    hooks.timers = []() -> std::shared_ptr<TimerFactory> { return std::make_shared<QtTimerFactory>(); };
+    hooks.runPreflight = runStudentSessionPreflight;
     hooks.prepareAudio = []() -> QCoro::Task<void> { co_return; }; // the audio cache comes with the audio service
     hooks.openPreferences = [] { return std::make_shared<PreferencesStore>(); };
     hooks.loadBuildInfo = [] { return AppBuildInfo::load(); };
@@ -123,9 +131,11 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     overrides.push_back(overrideWithValue(sharedPreferencesProvider, preferences));
 
     // 9. TokenManager, built as tokenManagerProvider would build it; override tokenManagerProvider.
+    const std::shared_ptr<SecureKeyStore> keyStore = hooks.openKeyStore();
     const std::shared_ptr<TokenManager> tokens = makeTokenManager(
-        std::static_pointer_cast<IIdentityAuth>(identity), [preferences]() { return preferences.get(); });
+        std::static_pointer_cast<IIdentityAuth>(identity), [preferences]() { return preferences.get(); }, keyStore);
     overrides.push_back(overrideWithValue(tokenManagerProvider, tokens));
+    overrides.push_back(overrideWithValue(secureKeyStoreProvider, keyStore));
 
     // 10. AppDatabase over its lazily opened background connection; override databaseProvider.
     const std::shared_ptr<AppDatabase> database = hooks.createDatabase();
@@ -134,8 +144,23 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     // 11. SessionStorageCleaner over that database (the pupil pre-flight may wipe with it before any view).
     const auto cleaner = std::make_shared<SessionStorageCleaner>(database, [preferences]() { return preferences; });
 
-    // 12. Pupil pre-flight (runStudentSessionPreflight) with the cleaner, the classroom-workstation query
-    //     through retry, the preferences store and the TokenManager.
+    // 12. Pupil pre-flight with the cleaner, the classroom-workstation query (three attempts one second
+    //     apart), the preferences store and the TokenManager. Its failure ends the bootstrap.
+    const std::shared_ptr<const ClassroomWorkstationReader> classroomReader = hooks.classroomReader();
+    overrides.push_back(overrideWithValue(classroomWorkstationReaderProvider, classroomReader));
+    const std::shared_ptr<TimerFactory> timers = hooks.timers();
+    StudentSessionPreflightInput preflight;
+    preflight.wipe = [cleaner]() { return cleaner->wipe(); };
+    preflight.isClassroomWorkstation = [classroomReader, timers]() -> QCoro::Task<bool> {
+        std::function<QCoro::Task<bool>()> query = [classroomReader]() { return isClassroomWorkstation(classroomReader); };
+        QCoro::Task<bool> retried = retry<bool>(std::move(query), timers);
+        co_return co_await std::move(retried);
+    };
+    preflight.preferences = preferences;
+    preflight.tokens = tokens;
+    preflight.keyStore = keyStore;
+    QCoro::Task<void> preflightRun = hooks.runPreflight(std::move(preflight));
+    co_await std::move(preflightRun);
 
     // 13. Late Escape-key handler: a filter on the top-level window, which sees a key only after every
     //     focused widget let it through.

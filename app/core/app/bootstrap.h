@@ -5,6 +5,9 @@
 #include "app/core/db/app_database.h"
 #include "app/core/config/env_parser.h"
 #include "app/core/providers/provider_container.h"
+#include "app/core/services/student_session_preflight.h"
+#include "app/features/school_auth/data/datasources/classroom_workstation_reader.h"
+#include "app/platform/timer_factory.h"
 #include "app/platform/identity/identity_client.h"
 #include "app/platform/preferences_store.h"
 
@@ -35,8 +38,16 @@ struct BootstrapHooks {
     std::function<QCoro::Task<void>()> prepareAudio;
     // Step 8: the preferences store instance.
     std::function<std::shared_ptr<PreferencesStore>()> openPreferences;
+    // Step 9: the key store of the pupil session, shared by the token manager, the pupil pre-flight and the
+    // rest of the run.
+    std::function<std::shared_ptr<SecureKeyStore>()> openKeyStore;
     // Step 10: the local database (opened on its first statement, not here).
     std::function<std::shared_ptr<AppDatabase>()> createDatabase;
+    // Step 12: the machine-wide classroom-workstation setting (read for the whole run from this reader), the
+    // timers of its retried query, and the pupil pre-flight itself.
+    std::function<std::shared_ptr<const ClassroomWorkstationReader>()> classroomReader;
+    std::function<std::shared_ptr<TimerFactory>()> timers;
+    std::function<QCoro::Task<void>(StudentSessionPreflightInput)> runPreflight;
     // Step 14: the build information.
     std::function<QCoro::Task<AppBuildInfo>()> loadBuildInfo;
     // Step 15: the first view, built inside the container.

@@ -10,8 +10,11 @@ const Provider<std::shared_ptr<TokenManager>> tokenManagerProvider(
     });
 
 std::shared_ptr<TokenManager> makeTokenManager(std::shared_ptr<IIdentityAuth> identity,
-                                               TokenManager::PreferencesAccessor preferences)
+                                               TokenManager::PreferencesAccessor preferences,
+                                               std::shared_ptr<SecureKeyStore> keyStore)
 {
-    return std::make_shared<TokenManager>(std::make_shared<FileSecureKeyStore>(), std::move(identity),
+    if (!keyStore)
+        keyStore = std::make_shared<FileSecureKeyStore>();
+    return std::make_shared<TokenManager>(std::move(keyStore), std::move(identity),
                                           std::make_shared<SystemWallClock>(), std::move(preferences));
 }

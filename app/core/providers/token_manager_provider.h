@@ -9,6 +9,7 @@
 // hands it to the container; tests do the same with their own collaborators.
 extern const Provider<std::shared_ptr<TokenManager>> tokenManagerProvider;
 
-// Builds the token manager over the platform's key store and the system clock.
+// Builds the token manager over the platform's key store (or `keyStore`, when given) and the system clock.
 std::shared_ptr<TokenManager> makeTokenManager(std::shared_ptr<IIdentityAuth> identity,
-                                               TokenManager::PreferencesAccessor preferences);
+                                               TokenManager::PreferencesAccessor preferences,
+                                               std::shared_ptr<SecureKeyStore> keyStore = nullptr);

@@ -12,6 +12,8 @@
 #include "app/features/school_auth/presentation/screens/student_onboarding_screen.h"
 #include "app/core/router/pupil_stand_ins.h"
 #include "app/core/router/route_arguments.h"
+#include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
+#include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 #include "app/shared/screens/not_found_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shared/screens/splash_screen.h"
@@ -136,8 +138,9 @@ std::vector<RouteDefinition> appRoutes()
                                return placeholder(m, route_args::match(m).value_or(MatchArgs{}));
                            }),
                      toHubWithoutMatch("/game/raduza-dired")),
-        fade("/game/zuno", hubFade),
-        plain("/game/zuno/play", [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::zunoPlay(m)); }),
+        fade("/game/zuno", hubFade, [](ProviderContainer &c, const RouteMatch &) { return new ZunoHomeScreen(c); }),
+        plain("/game/zuno/play",
+              [](ProviderContainer &c, const RouteMatch &m) { return new ZunoScreen(c, route_args::zunoPlay(m).level); }),
         fade("/game/vantrel-quiz", hubFade),
         plain("/game/vantrel-quiz/history"),
         plain("/game/quiz-v2"),

@@ -30,6 +30,7 @@ void SessionLifecycleService::attach(ProviderContainer &container)
         return;
     }
 
+    installStudentSessions();
     if (current) {
         // The stream's first value is this same user; it starts nothing, restoreConsumer handles the user.
         previousAuth_.emplace(current);
@@ -53,16 +54,12 @@ void SessionLifecycleService::attach(ProviderContainer &container)
     setState(SessionState::unauthenticated());
 }
 
-std::optional<SessionState> SessionLifecycleService::attachStudentSessions()
-{
-    // The pupil sessions subscribe here to the token-cleared reports and, when TokenManager restored a pupil
-    // session, schedule its start and return the state to start in.
-    return std::nullopt;
-}
-
 void SessionLifecycleService::detach()
 {
     authSubscription_.cancel();
+    studentTokenCleared_.cancel();
+    if (studentBranch_)
+        studentBranch_->stopBackgroundWork();
     lifecycleListener_.reset();
     container_ = nullptr;
 }

@@ -16,6 +16,8 @@
 
 class ProviderContainer;
 class SessionLifecycleListener;
+class StudentSessionFlow;
+class StudentSessionHost;
 
 // What a pupil session adds to the session service at the points the service cannot decide alone. The pupil
 // sessions install one with setStudentBranch(); without one the service runs personal sessions only.
@@ -71,6 +73,18 @@ public:
     // The identity account's sign-out; a failure is logged, never thrown.
     QCoro::Task<void> signOutPersonalAccount();
 
+    // Pupil sessions, run by the pupil session flow that creation installs as the student branch. Without it
+    // (a container without the pupil's collaborators) they do nothing.
+    // Waits for the teardown in flight and signs out a leftover personal account; true when a pupil sign-in
+    // may go on.
+    QCoro::Task<bool> prepareStudentSignIn();
+    // Starts or restores the pupil `userId`; completes when the pupil is routed or the start has failed.
+    QCoro::Task<void> startStudentSession(QString userId);
+    // Progress rows changed since the pupil session started that are not uploaded yet.
+    QCoro::Task<int> pendingSyncCount();
+    // The sync and the resend of unsent competition answers together, waited for at most 5 s; never fails.
+    QCoro::Task<void> uploadStudentProgress();
+
     bool isEnding() const { return teardownRunning_; }
     // Whether the session follows the application going to the background and back.
     bool hasLifecycleListener() const { return lifecycleListener_ != nullptr; }
@@ -80,7 +94,9 @@ signals:
     void teardownFinished();
 
 private:
-    // Creation steps of the pupil sessions: the state to start in when a pupil session was restored.
+    // Creation steps of the pupil sessions: the flow and the token-cleared listener (installed first, whoever
+    // is signed in), then the state to start in when a pupil session was restored.
+    void installStudentSessions();
     std::optional<SessionState> attachStudentSessions();
     void onAuthValue(const AsyncValue<std::optional<AuthUser>> &value);
     bool holdsPupilSession() const;
@@ -98,6 +114,9 @@ private:
 
     ProviderContainer *container_ = nullptr;
     std::shared_ptr<StudentSessionBranch> studentBranch_;
+    std::shared_ptr<StudentSessionHost> studentHost_;
+    std::shared_ptr<StudentSessionFlow> studentSessions_;
+    Subscription studentTokenCleared_;
     Subscription authSubscription_;
     // The user stream's last value: outer none while it is still loading.
     std::optional<std::optional<AuthUser>> previousAuth_;

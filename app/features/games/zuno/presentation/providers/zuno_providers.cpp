@@ -3,26 +3,26 @@
 #include "app/core/app/guarded_zone.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
-#include "app/core/utils/app_logger.h"
-
-namespace {
-
-// Until the streak and sync services are part of the container, progress is kept locally only.
-class LocalOnlyProgressReporter final : public ZunoProgressReporter {
-public:
-    QCoro::Task<void> recordPlaySession() override
-    {
-        AppLogger::d(QStringLiteral("ZunoProgress: no streak service; the day's play is not recorded"));
-        co_return;
-    }
-    void triggerSync() override { AppLogger::d(QStringLiteral("ZunoProgress: no sync manager; nothing uploaded")); }
-};
-
-} // namespace
+#include "app/core/providers/streak_service_provider.h"
+#include "app/core/providers/sync_providers.h"
+#include "app/features/games/zuno/data/zuno_services_progress_reporter.h"
 
 const Provider<std::shared_ptr<ZunoProgressReporter>> zunoProgressReporterProvider(
     QStringLiteral("zunoProgressReporterProvider"),
-    [](Ref &) -> std::shared_ptr<ZunoProgressReporter> { return std::make_shared<LocalOnlyProgressReporter>(); });
+    [](Ref &ref) -> std::shared_ptr<ZunoProgressReporter> {
+        // Looked up at the first win, not when the puzzles open; never after the container has gone.
+        auto open = std::make_shared<bool>(true);
+        ref.onDispose([open]() { *open = false; });
+        ProviderContainer *container = &ref.container();
+        return std::make_shared<ZunoServicesProgressReporter>(ZunoServicesProgressReporter::Services{
+            .streak = [open, container]() -> std::shared_ptr<StreakService> {
+                return *open ? container->read(streakServiceProvider) : nullptr;
+            },
+            .sync = [open, container]() -> std::shared_ptr<CloudSyncManager> {
+                return *open ? container->read(cloudSyncManagerProvider) : nullptr;
+            },
+        });
+    });
 
 const Provider<std::shared_ptr<ZunoProgressController>> zunoProgressControllerProvider(
     QStringLiteral("zunoProgressControllerProvider"),
@@ -30,7 +30,6 @@ const Provider<std::shared_ptr<ZunoProgressController>> zunoProgressControllerPr
         auto source = std::make_shared<ZunoProgressLocalSource>(ref.watch(databaseProvider));
         auto controller = std::make_shared<ZunoProgressController>(source, ref.read(zunoProgressReporterProvider),
                                                                    ref.watch(wallClockProvider));
-        // Starts now and resolves on a later turn: watchers see the initial state first.
         // Starts now and resolves on a later turn: watchers see the initial state first.
         spawnGuarded(controller->loadProgress());
         return controller;

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-// Where puzzle progress reports the day's play and asks for uploads.
+// Where puzzle progress reports the day's play (the streak service) and asks for uploads (the sync manager).
 extern const Provider<std::shared_ptr<ZunoProgressReporter>> zunoProgressReporterProvider;
 // One progress controller shared by the section list and the puzzle screen; gone when neither is shown.
 extern const Provider<std::shared_ptr<ZunoProgressController>> zunoProgressControllerProvider;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/shared/widgets/layout/scaled_widget.h"
+
+#include <QList>
+#include <QPointer>
+
+// Children in a row that wraps onto as many lines as the width needs, each at its own size hint, with the
+// same spacing (design units) between chips and between lines.
+class WrapBox : public ScaledWidget {
+    Q_OBJECT
+public:
+    explicit WrapBox(double spacing, double runSpacing, QWidget *parent = nullptr);
+
+    void addWidget(QWidget *child);
+    // Deletes every child.
+    void clear();
+    QList<QWidget *> items() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    double m_spacing;
+    double m_runSpacing;
+    QList<QPointer<QWidget>> m_items;
+    // Places the children for `width` (when `apply`) and returns the height used.
+    int arrange(int width, bool apply) const;
+};

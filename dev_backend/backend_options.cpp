@@ -1,0 +1,66 @@
+#include "dev_backend/backend_options.h"
+
+namespace {
+std::optional<int> positiveNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+bool isVersion(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    for (const QString &part : parts) {
+        bool ok = false;
+        part.toUInt(&ok);
+        if (!ok)
+            return false;
+    }
+    return !parts.isEmpty();
+}
+} // namespace
+
+QString BackendOptions::usage()
+{
+    return QStringLiteral(
+        "usage: vantrel_dev_backend --env FILE [--data DIR] [--require-version V] [--offer-version V]\n"
+        "                           [--token-seconds N] [--lockout-seconds N]\n");
+}
+
+std::expected<BackendOptions, QString> BackendOptions::parse(const QStringList &arguments)
+{
+    BackendOptions options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &name = arguments.at(i);
+        if (name == QStringLiteral("--help") || name == QStringLiteral("-h")) {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            return std::unexpected(name.startsWith(QStringLiteral("--")) ? name + QStringLiteral(" needs a value")
+                                                                        : QStringLiteral("unknown argument: ") + name);
+        const QString value = arguments.at(++i);
+        if (name == QStringLiteral("--env")) {
+            options.envFile = value;
+        } else if (name == QStringLiteral("--data")) {
+            options.dataDir = value;
+        } else if (name == QStringLiteral("--require-version") || name == QStringLiteral("--offer-version")) {
+            if (!isVersion(value))
+                return std::unexpected(name + QStringLiteral(" needs a dotted version such as 1.2.0"));
+            (name == QStringLiteral("--require-version") ? options.requireVersion : options.offerVersion) = value;
+        } else if (name == QStringLiteral("--token-seconds") || name == QStringLiteral("--lockout-seconds")) {
+            const std::optional<int> seconds = positiveNumber(value);
+            if (!seconds)
+                return std::unexpected(name + QStringLiteral(" needs a whole number of seconds above 0"));
+            (name == QStringLiteral("--token-seconds") ? options.tokenSeconds : options.lockoutSeconds) = *seconds;
+        } else {
+            return std::unexpected(QStringLiteral("unknown argument: ") + name);
+        }
+    }
+    if (options.envFile.isEmpty() && !options.help)
+        return std::unexpected(QStringLiteral("--env FILE is required"));
+    return options;
+}

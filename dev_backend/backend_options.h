@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+
+// What the command line of the development backend asks for.
+struct BackendOptions {
+    QString envFile;
+    QString dataDir; // empty: a fresh temporary folder
+    std::optional<QString> requireVersion;
+    std::optional<QString> offerVersion;
+    int tokenSeconds = 3600;
+    int lockoutSeconds = 300;
+    bool help = false;
+
+    // `arguments` without the program name. Yields a message naming the bad argument.
+    static std::expected<BackendOptions, QString> parse(const QStringList &arguments);
+    static QString usage();
+};

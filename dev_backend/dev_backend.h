@@ -1,0 +1,46 @@
+#pragma once
+
+#include "dev_backend/backend_addresses.h"
+#include "dev_backend/backend_options.h"
+
+#include <QString>
+
+#include <expected>
+#include <functional>
+#include <memory>
+
+class WallClock;
+
+// The stateful loopback backend: the REST, WebSocket and network-time listeners of the fake backend, the
+// SQLite state in the data folder, and the feature modules that serve the program's calls.
+class DevBackend {
+public:
+    struct Setup {
+        BackendOptions options;
+        BackendAddresses addresses;
+        // The backend's clock (tokens, lock-outs, time stamps); the system clock when none is given.
+        const WallClock *clock = nullptr;
+        // Where log lines go (method, path, status and time; never bodies or secrets); standard error by default.
+        std::function<void(const QString &)> log;
+    };
+
+    explicit DevBackend(Setup setup);
+    ~DevBackend();
+
+    // Opens the state, listens and installs the modules. A message when anything fails (a taken port, a data
+    // file of another version); the backend is then unusable.
+    std::expected<void, QString> start();
+
+    quint16 httpPort() const;
+    quint16 wsPort() const;
+    quint16 ntpPort() const;
+    QString apiBaseUrl() const;
+    QString wsBaseUrl() const;
+    QString dataDir() const;
+    // The demo accounts and data, as printed at start.
+    QString seedTable() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

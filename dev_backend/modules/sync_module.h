@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dev_backend/backend_module.h"
+
+#include <QDate>
+
+// Cloud sync: the learner's snapshot, the Raduza Dired tuning, the bulk upload, and the answers and finish of
+// a weekly-quiz attempt (the offline replay finishes attempts through them).
+class SyncModule final : public BackendModule {
+public:
+    QStringList schema() const override;
+    void seed(BackendContext &context) override;
+    void describeSeeds(BackendContext &context) override;
+    void install(BackendContext &context) override;
+
+    // "2026-W51": the ISO week of `day`.
+    static QString weekId(const QDate &day);
+};

@@ -1,0 +1,106 @@
+#include "app/core/db/sqlite_connection.h"
+#include "dev_backend/backend_addresses.h"
+#include "dev_backend/backend_options.h"
+#include "dev_backend/backend_store.h"
+#include "dev_backend/dev_backend.h"
+#include "tests/support/fake_time.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+EnvMap devEnv()
+{
+    return EnvMap{{QStringLiteral("API_BASE_URL"), QStringLiteral("http://127.0.0.1:8787")},
+                  {QStringLiteral("WS_BASE_URL"), QStringLiteral("ws://127.0.0.1:8788/ws")},
+                  {QStringLiteral("NTP_SERVER"), QStringLiteral("127.0.0.1:12123")},
+                  {QStringLiteral("IDENTITY_BASE_URL"), QStringLiteral("http://127.0.0.1:8787/identity/v1")},
+                  {QStringLiteral("REACHABILITY_PUBLIC_ENDPOINTS"), QStringLiteral("http://127.0.0.1:8787/health")}};
+}
+} // namespace
+
+TEST(DevBackendSetupTest, EnvFileAddressesMustStayOnThisMachine)
+{
+    const auto good = BackendAddresses::fromEnv(devEnv());
+    ASSERT_TRUE(good.has_value()) << good.error().toStdString();
+    EXPECT_EQ(good->httpPort, 8787);
+    EXPECT_EQ(good->wsPort, 8788);
+    EXPECT_EQ(good->ntpPort, 12123);
+    EXPECT_EQ(good->identityPrefix, QStringLiteral("/identity/v1"));
+
+    const struct {
+        const char *key;
+        const char *value;
+        const char *message; // a part of the refusal
+    } refused[] = {
+        {"API_BASE_URL", "http://10.0.0.5:8787", "10.0.0.5"},
+        {"API_BASE_URL", "https://api.vantrel.invalid", "API_BASE_URL"},
+        {"WS_BASE_URL", "ws://127.0.0.1:8787/ws", "port of its own"},
+        {"WS_BASE_URL", "ws://192.168.1.2:8788/ws", "192.168.1.2"},
+        {"NTP_SERVER", "pool.ntp.org:123", "NTP_SERVER"},
+        {"NTP_SERVER", "127.0.0.1:99999", "NTP_SERVER"},
+        {"IDENTITY_BASE_URL", "http://127.0.0.1:9000/identity", "port of API_BASE_URL"},
+        {"GOOGLE_AUTH_URL", "https://accounts.example.org/auth", "GOOGLE_AUTH_URL"},
+        {"REACHABILITY_PUBLIC_ENDPOINTS", "http://127.0.0.1:8787/health,https://1.1.1.1", "1.1.1.1"},
+        {"API_BASE_URL", "", "API_BASE_URL is missing"},
+    };
+    for (const auto &c : refused) {
+        EnvMap env = devEnv();
+        env.insert(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        const auto addresses = BackendAddresses::fromEnv(env);
+        ASSERT_FALSE(addresses.has_value()) << c.key << "=" << c.value;
+        EXPECT_TRUE(addresses.error().contains(QString::fromLatin1(c.message))) << addresses.error().toStdString();
+    }
+}
+
+TEST(DevBackendSetupTest, CommandLine)
+{
+    const auto full = BackendOptions::parse({QStringLiteral("--env"), QStringLiteral("dev.env"), QStringLiteral("--data"),
+                                             QStringLiteral("/tmp/x"), QStringLiteral("--require-version"), QStringLiteral("1.2.0"),
+                                             QStringLiteral("--token-seconds"), QStringLiteral("30")});
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(full->requireVersion, std::optional<QString>(QStringLiteral("1.2.0")));
+    EXPECT_EQ(full->tokenSeconds, 30);
+    EXPECT_EQ(full->lockoutSeconds, 300);
+
+    for (const QStringList &bad : {QStringList{}, QStringList{QStringLiteral("--env")},
+                                   QStringList{QStringLiteral("--env"), QStringLiteral("a"), QStringLiteral("--offer-version"), QStringLiteral("new")},
+                                   QStringList{QStringLiteral("--env"), QStringLiteral("a"), QStringLiteral("--lockout-seconds"), QStringLiteral("-5")},
+                                   QStringList{QStringLiteral("--env"), QStringLiteral("a"), QStringLiteral("--port"), QStringLiteral("1")}})
+        EXPECT_FALSE(BackendOptions::parse(bad).has_value()) << bad.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(DevBackendSetupTest, BusyPortAndForeignDataFileAreRefused)
+{
+    QTemporaryDir dir;
+    FakeTime time;
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
+    BackendAddresses addresses;
+    addresses.httpPort = squatter.serverPort();
+    DevBackend busy(DevBackend::Setup{BackendOptions{.dataDir = dir.path()}, addresses, &time, [](const QString &) {}});
+    const auto started = busy.start();
+    ASSERT_FALSE(started.has_value());
+    EXPECT_TRUE(started.error().contains(QStringLiteral("busy"))) << started.error().toStdString();
+
+    // A file of another version stays as it is.
+    const QString old = dir.filePath(QStringLiteral("old"));
+    QDir().mkpath(old);
+    {
+        SqliteConnection db;
+        db.open(QDir(old).filePath(QStringLiteral("dev-backend.sqlite")));
+        db.exec(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
+        db.setUserVersion(BackendStore::kSchemaVersion + 7);
+    }
+    DevBackend refused(DevBackend::Setup{BackendOptions{.dataDir = old}, BackendAddresses{}, &time, [](const QString &) {}});
+    const auto opened = refused.start();
+    ASSERT_FALSE(opened.has_value());
+    EXPECT_TRUE(opened.error().contains(QStringLiteral("version"))) << opened.error().toStdString();
+    SqliteConnection check;
+    check.open(QDir(old).filePath(QStringLiteral("dev-backend.sqlite")));
+    EXPECT_EQ(check.userVersion(), BackendStore::kSchemaVersion + 7);
+    EXPECT_FALSE(check.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'kept'")).empty());
+}

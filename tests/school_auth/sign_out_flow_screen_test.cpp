@@ -1,0 +1,160 @@
+#include "app/core/providers/student_sign_out_controller_provider.h"
+#include "app/core/services/student_sign_out_flow.h"
+#include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/modals/confirm_dialog.h"
+#include "app/shared/widgets/modals/saving_progress_dialog.h"
+#include "app/shared/widgets/typography/app_text.h"
+#include "tests/support/fake_network_info.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/run_task.h"
+#include "tests/support/task_probe.h"
+#include "tests/widgets/root_fixture.h"
+
+#include <QDir>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QString shot(const QString &route, const QString &state, const QWidget &window)
+{
+    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
+    QDir().mkpath(dir);
+    return dir + QStringLiteral("/%1-%2-%3.png").arg(route, state).arg(window.width());
+}
+
+template <typename T>
+T *shown()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+QPoint centreIn(QWidget *window, QWidget *w) { return w->mapTo(window, w->rect().center()); }
+
+// The sign-out flow on the root stack; the upload takes 3 s of fake time and leaves `unsent` items.
+struct SignOutFixture {
+    RootFixture root;
+    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
+    std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
+    qint64 epoch = 1;
+    int unsent = 0;
+    QList<std::optional<SessionEndReason>> ends;
+    std::unique_ptr<ProviderContainer> container;
+
+    SignOutFixture()
+    {
+        StudentSignOutController::Dependencies d;
+        d.network = network;
+        d.timers = time;
+        d.currentEpoch = [this] { return epoch; };
+        d.uploadStudentProgress = [this]() -> QCoro::Task<void> { co_await time->sleep(3s); };
+        d.pendingSyncCount = [this]() -> QCoro::Task<int> { co_return unsent; };
+        d.endSession = [this](std::optional<SessionEndReason> reason) -> QCoro::Task<void> {
+            ends.append(reason);
+            ++epoch;
+            co_return;
+        };
+        d.unsentAnswerCount = [] { return 0; };
+        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+            overrideWithValue(studentSignOutControllerProvider, std::make_shared<StudentSignOutController>(std::move(d)))});
+    }
+};
+
+TEST(SignOutFlowScreenTest, FlowConfirmsSavesAndAsksBeforeLosingProgress)
+{
+    SignOutFixture f;
+    f.unsent = 2;
+    TaskProbe<bool> flow(runStudentSignOutFlow(f.root.pageButton, *f.container));
+    auto *confirm = shown<ConfirmDialog>();
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(f.root.window.grab().save(shot(QStringLiteral("sign-out"), QStringLiteral("confirm"), f.root.window)));
+    clickInWindow(&f.root.window, centreIn(&f.root.window, confirm->confirmButton()));
+    ASSERT_TRUE(waitUntil([] { return shown<SavingProgressDialog>() != nullptr; }));
+    EXPECT_TRUE(f.root.window.grab().save(shot(QStringLiteral("sign-out"), QStringLiteral("saving"), f.root.window)));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f.root.window, Qt::Key_Escape);
+    EXPECT_TRUE(shown<SavingProgressDialog>()); // cannot be dismissed
+    f.time->advance(3s);
+    ASSERT_TRUE(waitUntil([] {
+        auto *d = shown<ConfirmDialog>();
+        return d && !shown<SavingProgressDialog>();
+    }));
+    EXPECT_TRUE(f.root.window.grab().save(shot(QStringLiteral("sign-out"), QStringLiteral("progress-not-saved"), f.root.window)));
+    // "Stay signed in" by keyboard: the cancel button.
+    auto *second = shown<ConfirmDialog>();
+    second->cancelButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second->cancelButton(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_EQ(flow.value(), false);
+    EXPECT_TRUE(f.ends.isEmpty());
+    EXPECT_EQ(f.root.navigator->routeCount(), 1);
+}
+
+TEST(SignOutFlowScreenTest, FlowTable)
+{
+    struct Case {
+        const char *name;
+        bool online;
+        int unsent;
+        bool answerSignOutAnyway;
+        bool moveEpochDuringUpload;
+        bool result;
+        int ends;
+    };
+    const QList<Case> cases = {
+        {"online, all uploaded", true, 0, false, false, true, 1},
+        {"offline, nothing unsent", false, 0, false, false, true, 1},
+        {"unsent, sign out anyway", true, 2, true, false, true, 1},
+        {"unsent, stay", true, 2, false, false, false, 0},
+        {"session moved meanwhile", true, 2, false, true, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SignOutFixture f;
+        f.network->online = c.online;
+        f.unsent = c.unsent;
+        TaskProbe<bool> flow(runStudentSignOutFlow(f.root.pageButton, *f.container));
+        auto *confirm = shown<ConfirmDialog>();
+        ASSERT_TRUE(confirm);
+        QTest::keyClick(confirm->confirmButton(), Qt::Key_Space);
+        FakeTime::flush();
+        if (c.moveEpochDuringUpload)
+            ++f.epoch;
+        f.time->advance(3s);
+        FakeTime::flush();
+        if (!flow.done()) {
+            auto *second = shown<ConfirmDialog>();
+            ASSERT_TRUE(second);
+            EXPECT_EQ(second->findChildren<AppText *>().size() > 0, true);
+            QTest::keyClick(c.answerSignOutAnyway ? second->confirmButton() : second->cancelButton(), Qt::Key_Space);
+        }
+        ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+        EXPECT_EQ(flow.value(), c.result);
+        EXPECT_EQ(f.ends.size(), c.ends);
+        EXPECT_FALSE(shown<SavingProgressDialog>());
+    }
+}
+
+TEST(SignOutFlowScreenTest, FlowWithTheViewGoneCancelsThePendingConfirmation)
+{
+    SignOutFixture f;
+    f.unsent = 1;
+    auto *screen = new QLabel(QStringLiteral("profile"));
+    f.root.navigator->push(screen);
+    TaskProbe<bool> flow(runStudentSignOutFlow(screen, *f.container));
+    QTest::keyClick(shown<ConfirmDialog>()->confirmButton(), Qt::Key_Space);
+    FakeTime::flush();
+    delete screen;
+    f.time->advance(3s);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_EQ(flow.value(), false);
+    EXPECT_FALSE(f.container->read(studentSignOutControllerProvider)->hasPendingConfirmation());
+    EXPECT_TRUE(f.ends.isEmpty());
+}
+
+} // namespace

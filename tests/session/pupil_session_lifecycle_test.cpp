@@ -1,0 +1,198 @@
+#include "app/core/config/app_config.h"
+#include "app/core/managers/token_manager.h"
+#include "app/core/providers/app_build_info_provider.h"
+#include "app/core/providers/app_config_provider.h"
+#include "app/core/providers/app_lifecycle_provider.h"
+#include "app/core/providers/clock_providers.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/providers/identity_client_provider.h"
+#include "app/core/providers/network_info_provider.h"
+#include "app/core/providers/session_providers.h"
+#include "app/core/providers/shared_preferences_provider.h"
+#include "app/core/providers/sync_providers.h"
+#include "app/core/providers/token_manager_provider.h"
+#include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/core/db/db_session.h"
+#include "tests/support/fake_app_lifecycle.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/fake_identity_service.h"
+#include "tests/support/fake_network_info.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/fake_ws_server.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/memory_key_store.h"
+#include "tests/support/run_task.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kPupil = QStringLiteral("p-1");
+const QString kToken = QStringLiteral("pupil-token-xyz");
+
+// The session service in a container over the fake back end, with a pupil session that TokenManager
+// restored at start (in memory) and the pupil's completed row in the local users table.
+class PupilSessionLifecycleTest : public ::testing::Test {
+protected:
+    PupilSessionLifecycleTest()
+    {
+        LogCapture::clear();
+        backend.handle(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"), [](const RecordedRequest &) {
+            return FakeReply::json(200, QJsonObject{{QStringLiteral("user"),
+                                                     QJsonObject{{QStringLiteral("id"), kPupil},
+                                                                 {QStringLiteral("displayName"), QStringLiteral("Ana")},
+                                                                 {QStringLiteral("registrationStatus"), QStringLiteral("completed")}}}});
+        });
+        backend.on(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout"), FakeReply::neverAnswer());
+        backend.setFallback([](const RecordedRequest &) { return FakeReply::json(200, QJsonObject{}); });
+        UsersCompanion row = UsersCompanion::insert(kPupil, QString(), QStringLiteral("Ana"));
+        row.registrationStatus = std::optional<QString>(QStringLiteral("completed"));
+        runTask(db->userDao().upsertUser(row));
+        runTask(tokens->saveStudentSession(kToken, false, kPupil));
+    }
+    ~PupilSessionLifecycleTest() override
+    {
+        if (container) {
+            runTask(session->endSession());
+            const auto sync = container->read(cloudSyncManagerProvider);
+            waitUntil([&]() {
+                FakeTime::flush();
+                return !sync->isCycleRunning();
+            });
+            container.reset();
+        }
+        EXPECT_FALSE(LogCapture::contains(kToken));
+    }
+
+    void start()
+    {
+        AppConfig config = AppConfig::defaults();
+        config.apiBaseUrl = backend.baseUrl();
+        config.wsBaseUrl = ws.url();
+        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+            overrideWithValue(appConfigProvider, config),
+            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>()),
+            overrideWithValue(identityClientProvider, identity),
+            overrideWithValue(tokenManagerProvider, tokens),
+            overrideWithValue(sharedPreferencesProvider, prefs),
+            overrideWithValue(databaseProvider, db),
+            overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
+            overrideWithValue(syncNetworkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
+            overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)),
+            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time)),
+            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
+            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
+            overrideWithValue(desktopGoogleSignInProvider, std::shared_ptr<DesktopGoogleSignIn>()),
+        });
+        session = container->read(sessionLifecycleServiceProvider);
+        QObject::connect(session.get(), &SessionLifecycleService::transitioned,
+                         [this](const SessionState &, const SessionState &current) { states << current; });
+    }
+    bool settlesAt(SessionStatus status)
+    {
+        return waitUntil([&]() {
+            FakeTime::flush();
+            return session->state().status == status && !session->isEnding();
+        });
+    }
+    // Starts the restored pupil and waits until the background snapshot has merged.
+    void startReady()
+    {
+        start();
+        ASSERT_EQ(session->state(), (SessionState{SessionStatus::authenticating, kPupil, true, std::nullopt}));
+        ASSERT_TRUE(settlesAt(SessionStatus::ready));
+        ASSERT_TRUE(waitUntil([&]() {
+            FakeTime::flush();
+            return container->read(syncSessionGateProvider)->mergedEpoch() == epoch();
+        }));
+    }
+    qint64 epoch() { return container->read(sessionEpochProvider)->value(); }
+    int revokes() const { return backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")); }
+    QString endEvent() const
+    {
+        for (const LogEntry &e : LogCapture::entries(LogLevel::info))
+            if (e.message.contains(QStringLiteral("student_session_end")))
+                return e.message;
+        return QString();
+    }
+
+    FakeHttpServer backend;
+    FakeIdentityService service{backend};
+    FakeWsServer ws;
+    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
+    std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();
+    std::shared_ptr<IdentityClient> identity = std::make_shared<IdentityClient>(
+        IdentityClient::Config{service.identityBaseUrl(), service.tokenBaseUrl(), service.apiKey(), keys, time, time});
+    QTemporaryDir dir;
+    std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
+    std::shared_ptr<TokenManager> tokens =
+        std::make_shared<TokenManager>(keys, identity, time, [this]() { return prefs.get(); });
+    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
+    std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
+    std::shared_ptr<FakeAppLifecycle> lifecycle = std::make_shared<FakeAppLifecycle>();
+    std::unique_ptr<ProviderContainer> container;
+    std::shared_ptr<SessionLifecycleService> session;
+    QList<SessionState> states;
+};
+
+TEST_F(PupilSessionLifecycleTest, ARestoredPupilIsRoutedFromTheCacheWithLiveFeaturesAndItsSnapshotLoadsBehind)
+{
+    startReady();
+    EXPECT_EQ(session->state().userId, kPupil);
+    EXPECT_TRUE(session->state().isStudent);
+    EXPECT_EQ(epoch(), 1);
+    EXPECT_TRUE(session->hasLifecycleListener());
+    EXPECT_TRUE(container->read(cloudSyncManagerProvider)->isListening());
+    const auto snapshots = backend.requests(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"));
+    ASSERT_FALSE(snapshots.isEmpty());
+    EXPECT_EQ(snapshots.first().header("Authorization"), QByteArray("Bearer ") + kToken.toUtf8());
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("student_session_restore")));
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("cache")));
+}
+
+TEST_F(PupilSessionLifecycleTest, ARejectedTokenEndsTheSessionOnceWithoutRevokingIt)
+{
+    startReady();
+    states.clear();
+    runTask(tokens->clearStudentToken()); // what the REST client does when the back end rejects the token
+    ASSERT_TRUE(settlesAt(SessionStatus::unauthenticated));
+    FakeTime::flush();
+    EXPECT_EQ(states, (QList<SessionState>{
+                          SessionState{SessionStatus::unauthenticated, std::nullopt, false, SessionEndReason::tokenRejected}}));
+    EXPECT_EQ(epoch(), 2);
+    EXPECT_EQ(revokes(), 0);
+    EXPECT_TRUE(endEvent().contains(QStringLiteral("tokenRejected")));
+}
+
+TEST_F(PupilSessionLifecycleTest, ASignOutRevokesTheTokenBesideTheTeardownAndCountsBeforeTheWipe)
+{
+    startReady();
+    const int before = runTask(session->pendingSyncCount());
+    // A match played offline during the session, waiting for upload.
+    runTask(db->run([](DbSession &s) {
+        s.execute(QStringLiteral("INSERT INTO match_history (id, game_type, opponent_name, result, xp_earned, played_at, "
+                                 "sync_status) VALUES ('m1', 'speed_race', 'Ana', 'win', 3, 1714557600, 'pending_sync')"),
+                  {}, {QStringLiteral("match_history")});
+    }));
+    const int unsent = runTask(session->pendingSyncCount());
+    ASSERT_EQ(unsent, before + 1);
+
+    runTask(session->endSession(SessionEndReason::signOut)); // the back end never answers the revocation
+    EXPECT_EQ(session->state(), (SessionState{SessionStatus::unauthenticated, std::nullopt, false, SessionEndReason::signOut}));
+    EXPECT_FALSE(tokens->hasStudentSession());
+    ASSERT_TRUE(waitUntil([&]() { return revokes() == 1; }));
+    EXPECT_EQ(backend.requests(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")).first().header("Authorization"),
+              QByteArray("Bearer ") + kToken.toUtf8());
+    const QString event = endEvent();
+    EXPECT_TRUE(event.contains(QStringLiteral("signOut"))) << event.toStdString();
+    // Counted after the wipe it would have lost the day's play.
+    EXPECT_TRUE(event.contains(QStringLiteral("pendingSyncCount: %1").arg(unsent))) << event.toStdString();
+    time->advance(3s);
+    EXPECT_TRUE(waitUntil([]() { return LogCapture::contains(QStringLiteral("StudentAuthRepository: token revoke failed: ")); }));
+}
+
+} // namespace

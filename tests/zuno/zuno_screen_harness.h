@@ -1,0 +1,139 @@
+#pragma once
+
+#include "app/core/db/app_database.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/router/route_page.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/theme/app_style.h"
+#include "app/features/games/zuno/presentation/providers/zuno_providers.h"
+#include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
+#include "app/features/games/zuno/presentation/screens/zuno_screen.h"
+#include "app/features/games/zuno/presentation/widgets/block_drag_data.h"
+#include "app/shared/providers/splash_animation_complete_provider.h"
+#include "app/shared/widgets/layout/desktop_scale.h"
+#include "app/shared/widgets/modals/context_extensions.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/run_task.h"
+#include "tests/widgets/widget_test_helpers.h"
+#include "tests/zuno/zuno_test_fixture.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QVariantAnimation>
+
+#include <memory>
+
+// The real router over the real route table in a window, on fake time, with the puzzle tables in a
+// temporary database and progress reports counted.
+struct ZunoScreenHarness {
+    QTemporaryDir dir;
+    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
+    std::shared_ptr<CountingProgressReporter> reporter = std::make_shared<CountingProgressReporter>();
+    ShellContext context{QStringLiteral("http://127.0.0.1:1"),
+                         {overrideWithValue(databaseProvider, db),
+                          overrideWithValue(zunoProgressReporterProvider, std::shared_ptr<ZunoProgressReporter>(reporter))}};
+    QWidget window;
+    DesktopScale *scale;
+    std::shared_ptr<AppRouter> router;
+
+    explicit ZunoScreenHarness(QSize size = QSize(1280, 720))
+    {
+        context.setSession(SessionStatus::ready);
+        context.container->read(splashAnimationCompleteProvider)->set(true);
+        AppStyle::install(&window, AppTheme::lightTheme());
+        scale = new DesktopScale(&window);
+        router = context.container->read(routerProvider);
+        scale->setChild(router->navigator());
+        window.resize(size);
+        scale->setGeometry(window.rect());
+        activateForTest(&window);
+    }
+    ~ZunoScreenHarness()
+    {
+        ContextExtensions::removeModal();
+        router->go(QStringLiteral("/"));
+        settle();
+        router.reset();
+        context.container.reset();
+        runTask(db->close());
+    }
+
+    // Ends page fades, lets queued work and database jobs finish.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            if (PageTransition *fade = router ? router->currentTransition() : nullptr)
+                fade->animation()->setCurrentTime(fade->animation()->duration());
+            if (OverlayModal *modal = ContextExtensions::currentModal())
+                if (modal->animation())
+                    modal->animation()->setCurrentTime(modal->animation()->duration());
+            runTask(db->run([](DbSession &) {}));
+            FakeTime::flush();
+            QCoreApplication::processEvents();
+            // A finished fade removes its layer by a deferred delete, which processEvents leaves alone.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    void advance(std::chrono::milliseconds by)
+    {
+        context.time->advance(by);
+        settle();
+    }
+
+    QWidget *topScreen() const
+    {
+        Route *top = router->navigator()->topRoute();
+        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
+        return page ? page->screen() : nullptr;
+    }
+    ZunoHomeScreen *list() const { return qobject_cast<ZunoHomeScreen *>(topScreen()); }
+    ZunoScreen *puzzle() const { return qobject_cast<ZunoScreen *>(topScreen()); }
+    // The dialog route on top, if any.
+    QWidget *dialog() const
+    {
+        Route *top = router->navigator()->topRoute();
+        return top && top->kind() == Route::Kind::dialog ? top->view() : nullptr;
+    }
+
+    // A real click at the centre of `w`, scrolled into view first.
+    void tap(QWidget *w)
+    {
+        ASSERT_TRUE(w);
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p)) {
+                area->ensureWidgetVisible(w, 0, 0);
+                QCoreApplication::processEvents();
+            }
+        clickInWindow(&window, w->mapTo(&window, w->rect().center()));
+        settle();
+    }
+
+    void save(const QString &name)
+    {
+        settle();
+        const QString out = QStringLiteral(VANTREL_BINARY_DIR "/screens");
+        QDir().mkpath(out);
+        const QString file = QStringLiteral("%1/%2-%3x%4.png").arg(out, name).arg(window.width()).arg(window.height());
+        EXPECT_TRUE(window.grab().toImage().save(file)) << file.toStdString();
+    }
+};
+
+// Drags `type` onto the widget under `pos` (window coordinates) as Qt delivers a drop: enter, move, drop
+// on the deepest widget there, each passed up to the first zone that takes it. Returns whether it was taken.
+inline bool dropAt(QWidget &window, QPoint pos, const QMimeData &data)
+{
+    QWidget *target = window.childAt(pos);
+    if (!target)
+        return false;
+    const QPoint local = target->mapFrom(&window, pos);
+    QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(local), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
