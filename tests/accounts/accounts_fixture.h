@@ -67,7 +67,9 @@ inline QString screensDir()
 // kit's stack (scale, snack bars, navigator) to put them in.
 class AccountsFixture : public SchoolAuthFixture {
 protected:
-    AccountsFixture()
+    AccountsFixture() { rebuildContainer({}); }
+    // A fresh container with the fixture's overrides and `extra`.
+    void rebuildContainer(std::vector<ProviderOverride> extra)
     {
         AppSettings settings;
         settings.websiteBaseUrl = QStringLiteral("http://127.0.0.1:1/site");
@@ -80,6 +82,8 @@ protected:
             overrideWithValue(schoolLogoLoaderProvider, std::shared_ptr<SchoolLogoLoader>(logos)),
             overrideWithValue(studentAuthRepositoryProvider, std::shared_ptr<StudentAuthRepository>(repository())),
         };
+        for (ProviderOverride &o : extra)
+            overrides.push_back(std::move(o));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     ~AccountsFixture() override

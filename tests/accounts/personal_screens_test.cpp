@@ -28,6 +28,11 @@ const QString kWrong = QStringLiteral("Incorrect email or password. Please try a
 // 100 ms of fake time, so a second Enter meets a running sign-in.
 class PersonalScreensTest : public AccountsFixture {
 protected:
+    ~PersonalScreensTest() override
+    {
+        for (const char *secret : {"secret1", "wr0ng"})
+            EXPECT_FALSE(LogCapture::contains(QString::fromLatin1(secret))) << secret;
+    }
     std::shared_ptr<AuthController> authController()
     {
         AuthController::Dependencies d;
@@ -93,7 +98,7 @@ TEST_F(PersonalScreensTest, WrongPasswordKeepsTheFieldsAndTheFocus)
     QTest::keyClicks(view->emailField()->editor(), QStringLiteral("ada@example.com "));
     QTest::keyClick(view->emailField()->editor(), Qt::Key_Return);
     EXPECT_TRUE(view->passwordField()->editorHasFocus());
-    QTest::keyClicks(view->passwordField()->editor(), QStringLiteral("wrong"));
+    QTest::keyClicks(view->passwordField()->editor(), QStringLiteral("wr0ng"));
     EXPECT_EQ(view->emailField()->errorText(), QStringLiteral("Enter a valid email address"));
     EXPECT_EQ(view->passwordField()->errorText(), QStringLiteral("Password must be at least 6 characters"));
     EXPECT_TRUE(view->signInButton()->isActionEnabled()) << "five characters still sign in";
@@ -104,7 +109,7 @@ TEST_F(PersonalScreensTest, WrongPasswordKeepsTheFieldsAndTheFocus)
     time->advance(100ms);
     EXPECT_EQ(snackBar(), kWrong);
     EXPECT_EQ(view->emailField()->text(), QStringLiteral("ada@example.com "));
-    EXPECT_EQ(view->passwordField()->text(), QStringLiteral("wrong"));
+    EXPECT_EQ(view->passwordField()->text(), QStringLiteral("wr0ng"));
     EXPECT_TRUE(view->passwordField()->editorHasFocus()) << "the focus is back";
     EXPECT_TRUE(view->signInButton()->isActionEnabled());
     save(QStringLiteral("login-personal"), QStringLiteral("wrong-password"));

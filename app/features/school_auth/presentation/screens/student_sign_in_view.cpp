@@ -107,6 +107,14 @@ StudentSignInView::StudentSignInView(ProviderContainer &container, std::shared_p
     m_card->setAction([this]() { changeSchool(); });
 
     render();
+}
+
+void StudentSignInView::showEvent(QShowEvent *event)
+{
+    ScaledWidget::showEvent(event);
+    if (m_firstShown)
+        return;
+    m_firstShown = true;
     // The first frame: the username takes the focus when a school is chosen; the search opens when there is
     // a form but no school yet, or a search signal was already raised.
     afterFrame([this]() {
@@ -148,7 +156,8 @@ void StudentSignInView::onState(const State &previous, const State &next)
     if (!now)
         return;
     const int previousSignal = before ? before->openSearchSignal : 0;
-    if (m_firstFrameDone && ((!before && !now->school) || now->openSearchSignal != previousSignal))
+    // Only a view that is shown opens the sheet (the School tab may be hidden behind the Personal one).
+    if (m_firstFrameDone && isVisible() && ((!before && !now->school) || now->openSearchSignal != previousSignal))
         openSearch();
     const std::optional<QString> previousCode = before ? before->errorCode : std::nullopt;
     if (now->errorCode == invalidCredentials && previousCode != invalidCredentials) {

@@ -54,6 +54,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     ProviderContainer &m_container;
@@ -73,6 +74,7 @@ private:
     SignInFooter *m_footer;
     bool m_hideNotice = false;
     bool m_searchOpen = false;
+    bool m_firstShown = false;
     bool m_firstFrameDone = false;
     State m_last;
 
