@@ -4,6 +4,7 @@
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/network/network_info_impl.h"
 #include "app/core/network/web_socket_client_impl.h"
+#include "app/core/services/appcast_feed.h"
 #include "app/core/services/vantrel_ws_service.h"
 #include "app/core/sync/bulk_sync_payload.h"
 #include "app/core/sync/sync_repository.h"
@@ -295,6 +296,22 @@ TEST_F(DevBackendSmokeTest, RequiredVersionRaisesTheUpdateGateButLeavesTheHealth
     EXPECT_EQ(gate.state()->minVersion, std::optional<QString>(QStringLiteral("9.0.0")));
     auto current = client(false, QStringLiteral("9.0.1"))->get(QStringLiteral("/institutions/public"));
     EXPECT_TRUE(runTask(std::move(current)).isArray());
+}
+
+TEST_F(DevBackendSmokeTest, UpdateFeedOffersANewerReleaseOnlyWhenAsked)
+{
+    const auto feedVersion = [this]() {
+        QNetworkAccessManager manager;
+        QNetworkReply *reply = manager.get(QNetworkRequest(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/downloads/windows/appcast.xml").arg(backend->httpPort()))));
+        waitUntil([&] { return reply->isFinished(); });
+        const auto items = readAppcast(reply->readAll());
+        reply->deleteLater();
+        return items && items->size() == 1 ? items->front().version : QString();
+    };
+    EXPECT_EQ(feedVersion(), QStringLiteral(VANTREL_APP_VERSION));
+    startBackend(BackendOptions{.offerVersion = QStringLiteral("9.9.0")});
+    EXPECT_EQ(feedVersion(), QStringLiteral("9.9.0"));
 }
 
 TEST_F(DevBackendSmokeTest, BadBodiesGetValidationFailedAndTheBackendGoesOn)

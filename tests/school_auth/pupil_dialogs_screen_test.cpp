@@ -12,6 +12,7 @@
 #include "tests/widgets/root_fixture.h"
 
 #include <QDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -88,11 +89,20 @@ TEST(PupilDialogsScreenTest, IdleWarningCountsDownStaysByKeyboardAndSignsOutWith
     clickInWindow(&f.root.window, f.root.pageButtonCentre());
     EXPECT_EQ(f.root.pageTaps, 1);
     f.pass(800s);
+    const QPointF inside(5, 5);
+    QWheelEvent wheel(inside, f.root.pageButton->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.root.pageButton, &wheel);
+    f.pass(800s);
+    f.root.pageButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.root.pageButton, Qt::Key_Space);
+    EXPECT_EQ(f.root.pageTaps, 2);
+    f.pass(800s);
     EXPECT_FALSE(f.host->isWarningOpen());
     // Mouse movement does not count.
     moveInWindow(&f.root.window, QPoint(10, 10));
     moveInWindow(&f.root.window, QPoint(200, 300));
-    f.pass(40s); // 840 s since the click
+    f.pass(40s); // 840 s since the key press
     ASSERT_TRUE(f.host->isWarningOpen());
     LabNoticeCard *card = f.host->warningCard();
     ASSERT_TRUE(card);

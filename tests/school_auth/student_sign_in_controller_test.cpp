@@ -1,4 +1,9 @@
 #include "app/features/school_auth/presentation/controllers/student_sign_in_controller.h"
+#include "app/core/providers/clock_providers.h"
+#include "app/core/providers/session_providers.h"
+#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/features/school_auth/presentation/providers/student_auth_repository_provider.h"
+#include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "tests/school_auth/school_auth_fixture.h"
 
 namespace {
@@ -190,6 +195,60 @@ TEST_F(SignInControllerTest, DisposedControllerPublishesNothingAndIgnoresASecond
     ASSERT_TRUE(waitUntil([&] { return first.done(); }));
     EXPECT_EQ(published, before);
     EXPECT_EQ(logins(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The providers in a container: the repository of the fixture, the setting from the fixture's file.
+class SignInProvidersTest : public SchoolAuthFixture {
+protected:
+    std::unique_ptr<ProviderContainer> container(std::optional<ClassroomWorkstationSetting> setting = std::nullopt)
+    {
+        std::vector<ProviderOverride> overrides{
+            overrideWithValue(classroomWorkstationReaderProvider,
+                              std::make_shared<const ClassroomWorkstationReader>(classroomFile)),
+            overrideWithValue(studentAuthRepositoryProvider, std::shared_ptr<StudentAuthRepository>(repository())),
+            overrideWithValue(sessionLifecycleServiceProvider, std::make_shared<SessionLifecycleService>()),
+            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
+        };
+        if (setting)
+            overrides.push_back(overrideWithValue(classroomWorkstationProvider, *setting));
+        return std::make_unique<ProviderContainer>(std::move(overrides));
+    }
+};
+
+TEST_F(SignInProvidersTest, SchoolTabIsPreferredOnceTheFormHasASchoolAndNeverWhileTheSettingLoads)
+{
+    {
+        // Still reading the setting: the form loads and the school tab is not preferred.
+        auto c = container(ClassroomWorkstationSetting{true, InstitutionInfo{"s-lab", "Lab School", ""}, true});
+        EXPECT_TRUE(c->read(studentSignInControllerProvider)->state().isLoading());
+        EXPECT_FALSE(c->read(studentPrefersSchoolTabProvider));
+    }
+    {
+        makeWorkstation();
+        auto c = container();
+        Subscription tab = c->listen<bool>(studentPrefersSchoolTabProvider, [](const bool &) {});
+        ASSERT_TRUE(waitUntil([&] { return c->read(studentPrefersSchoolTabProvider); }));
+        const auto form = c->read(studentSignInControllerProvider)->state();
+        ASSERT_TRUE(form.hasData());
+        EXPECT_TRUE(form.value().schoolLocked);
+        EXPECT_EQ(form.value().school->id, QStringLiteral("s-lab"));
+    }
+    {
+        QFile::remove(classroomFile); // a home computer with no school remembered
+        auto c = container();
+        Subscription tab = c->listen<bool>(studentPrefersSchoolTabProvider, [](const bool &) {});
+        ASSERT_TRUE(waitUntil([&] { return c->read(studentSignInControllerProvider)->state().hasData(); }));
+        EXPECT_FALSE(c->read(studentPrefersSchoolTabProvider));
+        c->read(studentSignInControllerProvider)->selectSchool(school());
+        EXPECT_TRUE(c->read(studentPrefersSchoolTabProvider));
+        // The controller goes with its last watcher.
+        tab.cancel();
+        EXPECT_FALSE(c->exists(studentSignInControllerProvider));
+    }
 }
 
 } // namespace

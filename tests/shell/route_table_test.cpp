@@ -134,7 +134,7 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
     RouterHarness h;
     const GlobalPlayer ana{"p1", "Ana"};
     const QList<RouteCase> cases{
-        {"/", {}, "/", "/|"},
+        {"/", {}, "/", "homeScreen"},
         {"/edit-profile", {}, "/edit-profile", "/edit-profile|"},
         {"/help-support", {}, "/help-support", "/help-support|"},
         {"/global-players?gameType=speed_race", {}, "/global-players?gameType=speed_race", "/global-players|gameType: speed_race"},
@@ -170,8 +170,8 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
          "/game/match-found|opponent: Ana\ngameType: speed_race\nseed: none\nmatchId: none"},
         {"/no/such/page", {}, "/no/such/page", "404"},
         {"/game/zuno/", {}, "/game/zuno/", "404"},
-        {"/update-required", {}, "/", "/|"},
-        {"/login", {}, "/", "/|"},
+        {"/update-required", {}, "/", "homeScreen"},
+        {"/login", {}, "/", "homeScreen"},
     };
     for (const RouteCase &c : cases) {
         h.router->go(QString::fromUtf8(c.location), c.extra);

@@ -121,6 +121,9 @@ TEST(ZunoScreenFlow, FromTheListThroughAWinAFailureAndBackOut)
         EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/zuno/play?section=1&level=1"));
         Puzzle p{h};
         ASSERT_TRUE(p.screen());
+        // One controller of each kind: the screen's own is the container's.
+        EXPECT_EQ(h.context.container->read(zunoControllerProvider), p.screen()->controller());
+        EXPECT_EQ(p.screen()->controller()->state().level.id, 1);
         EXPECT_EQ(p.screen()->isWide(), size.width() > size.height());
         EXPECT_EQ(p.state().level.id, 1);
         EXPECT_EQ(p.screen()->topBar()->levelText()->text(), QStringLiteral("Level 1"));
@@ -275,9 +278,10 @@ TEST(ZunoScreenLayout, TwoColumnsOnlyOnAWideLandscapeWindow)
     };
     for (const auto &[size, wide] : cases) {
         ZunoScreenHarness h(size);
-        h.router->go(QStringLiteral("/game/zuno/play?level=4"));
+        h.router->go(QStringLiteral("/game/zuno/play?level=85"));
         h.settle();
         ASSERT_TRUE(h.puzzle());
+        h.save(QStringLiteral("game-zuno-play-level-85"));
         EXPECT_EQ(h.puzzle()->isWide(), wide) << size.width() << "x" << size.height();
         const ZunoBoard *board = h.puzzle()->board();
         EXPECT_NEAR(board->boardRect().width() / board->tileSize(), h.puzzle()->controller()->state().level.width(), 1e-6);

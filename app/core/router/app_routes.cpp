@@ -14,6 +14,7 @@
 #include "app/core/router/route_arguments.h"
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
+#include "app/features/home/presentation/screens/home_screen.h"
 #include "app/shared/screens/not_found_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shared/screens/splash_screen.h"
@@ -124,7 +125,7 @@ std::vector<RouteDefinition> appRoutes()
                   return auth_screens::registerAvatar(c, route_args::registerAvatar(m).isEditing);
               }),
         plain("/splash", [](ProviderContainer &c, const RouteMatch &) { return new SplashScreen(c); }),
-        plain("/"),
+        plain("/", [](ProviderContainer &c, const RouteMatch &) { return new HomeScreen(c); }),
         plain("/edit-profile"),
         fade("/help-support", pageFade),
         fade("/global-players", pageFade,

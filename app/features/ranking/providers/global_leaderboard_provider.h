@@ -5,6 +5,7 @@
 
 #include <optional>
 
-// The global leaderboard while a session is ready, or nothing. Holds no leaderboard yet: the ranking feature
-// loads it.
-extern const Provider<AsyncValue<std::optional<LeaderboardResponse>>> globalLeaderboardProvider;
+// The global leaderboard while a session is ready, or nothing (and no request) otherwise. A change of the
+// session starts it over; the live connection coming back fetches it again while the old board stays as the
+// previous value.
+extern const FutureProvider<std::optional<LeaderboardResponse>> globalLeaderboardProvider;

@@ -1,24 +1,16 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "app/features/ranking/domain/models/leaderboard_entry.h"
 
-#include <optional>
+#include <QList>
 
 // The global leaderboard: the top players in the order received and the signed-in learner's own entry.
 struct LeaderboardResponse {
-    struct Entry {
-        QString id;
-        qint64 rank = 0;
-        QString name;
-        qint64 score = 0;
-        std::optional<QString> avatarKey;
-
-        bool operator==(const Entry &) const = default;
-    };
-
-    QList<Entry> topPlayers;
-    Entry currentUser;
+    QList<LeaderboardEntry> topPlayers;
+    LeaderboardEntry currentUser;
 
     bool operator==(const LeaderboardResponse &) const = default;
+
+    // No top players and the placeholder as the learner: what an offline learner without a cache sees.
+    static LeaderboardResponse empty() { return LeaderboardResponse{{}, LeaderboardEntry::placeholder()}; }
 };

@@ -22,9 +22,13 @@ constexpr double kTabletColumnWidth = 700;
 } // namespace
 
 ZunoHomeScreen::ZunoHomeScreen(ProviderContainer &container, QWidget *parent)
-    : ScaledWidget(parent), m_container(container), m_progress(container.read(zunoProgressControllerProvider)),
-      m_scroll(new QScrollArea(this)), m_column(new ScaledBox(QBoxLayout::TopToBottom))
+    : ScaledWidget(parent), m_container(container), m_scroll(new QScrollArea(this)),
+      m_column(new ScaledBox(QBoxLayout::TopToBottom))
 {
+    // Subscribed before it is read: an auto-disposed value nobody listens to would go at once.
+    m_progressSubscription =
+        container.listen<std::shared_ptr<ZunoProgressController>>(zunoProgressControllerProvider, [](const auto &) {});
+    m_progress = container.read(zunoProgressControllerProvider);
     setObjectName(QStringLiteral("ZunoHomeScreen"));
     auto *holder = new ScaledBox(QBoxLayout::LeftToRight);
     holder->box()->addStretch();
@@ -38,8 +42,6 @@ ZunoHomeScreen::ZunoHomeScreen(ProviderContainer &container, QWidget *parent)
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel still scrolls
     m_scroll->viewport()->setAutoFillBackground(false);
 
-    m_progressSubscription =
-        container.listen<std::shared_ptr<ZunoProgressController>>(zunoProgressControllerProvider, [](const auto &) {});
     connect(m_progress.get(), &NotifierBase::stateChanged, this, [this] {
         rebuildCards();
         rebuildHeader();

@@ -48,5 +48,5 @@ private:
     void placeHeader();
     void play(int sectionId);
 
-    Subscription m_progressSubscription;
+    Subscription m_progressSubscription; // keeps the progress controller while the list is shown
 };

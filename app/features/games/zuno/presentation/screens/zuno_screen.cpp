@@ -83,9 +83,15 @@ AppPressedContainer *modalButton(const QString &label, QColor color, std::functi
 } // namespace
 
 ZunoScreen::ZunoScreen(ProviderContainer &container, int level, QWidget *parent)
-    : ScaledWidget(parent), m_level(level), m_controller(container.read(zunoControllerProvider)),
-      m_progress(container.read(zunoProgressControllerProvider)), m_shown(m_controller->state())
+    : ScaledWidget(parent), m_level(level)
 {
+    // Subscribed before they are read: an auto-disposed value nobody listens to would go at once.
+    m_controllerSubscription = container.listen<std::shared_ptr<ZunoController>>(zunoControllerProvider, [](const auto &) {});
+    m_progressSubscription =
+        container.listen<std::shared_ptr<ZunoProgressController>>(zunoProgressControllerProvider, [](const auto &) {});
+    m_controller = container.read(zunoControllerProvider);
+    m_progress = container.read(zunoProgressControllerProvider);
+    m_shown = m_controller->state();
     setObjectName(QStringLiteral("ZunoScreen"));
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -116,11 +122,6 @@ ZunoScreen::ZunoScreen(ProviderContainer &container, int level, QWidget *parent)
     m_workspace = new WorkspaceCard;
     m_workspace->box()->addWidget(m_program);
 
-    // Both subscriptions keep their controllers alive for as long as the screen is shown; the progress
-    // controller must outlive a run's win so that it can store the stars.
-    m_controllerSubscription = container.listen<std::shared_ptr<ZunoController>>(zunoControllerProvider, [](const auto &) {});
-    m_progressSubscription =
-        container.listen<std::shared_ptr<ZunoProgressController>>(zunoProgressControllerProvider, [](const auto &) {});
     connect(m_controller.get(), &NotifierBase::stateChanged, this, [this] {
         const ZunoState previous = m_shown;
         m_shown = m_controller->state();

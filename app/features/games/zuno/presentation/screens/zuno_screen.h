@@ -71,6 +71,8 @@ private:
     bool wantsWide() const;
     void leave();
 
+    // Both keep their controllers alive while the screen is shown; the progress controller must outlive a
+    // run's win so that it can store the stars.
     Subscription m_controllerSubscription;
     Subscription m_progressSubscription;
 };

@@ -1,0 +1,184 @@
+#include "app/features/home/presentation/widgets/competitions_card.h"
+
+#include "app/core/app/guarded_zone.h"
+#include "app/core/config/asset_images.h"
+#include "app/core/providers/progress_providers.h"
+#include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
+#include "app/features/home/domain/services/home_texts.h"
+#include "app/features/home/presentation/widgets/home_palette.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
+#include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/images/asset_image.h"
+#include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/typography/app_icon.h"
+#include "app/shared/widgets/typography/app_text.h"
+
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+
+constexpr double gapBelow = 24;
+
+// A rounded chip or badge behind a row of content.
+class Chip : public ScaledBox {
+public:
+    Chip(QColor fill) : ScaledBox(QBoxLayout::LeftToRight), m_fill(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_fill);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    }
+
+private:
+    QColor m_fill;
+};
+
+std::optional<QString> institutionOf(const AsyncValue<std::optional<AuthUser>> &user)
+{
+    if (!user.hasData() || !user.value() || !user.value()->institutionName || user.value()->institutionName->trimmed().isEmpty())
+        return std::nullopt;
+    return user.value()->institutionName;
+}
+
+} // namespace
+
+CompetitionsCard::CompetitionsCard(ProviderContainer &container, std::function<void()> onOpen, QWidget *parent)
+    : ScaledWidget(parent), m_container(container), m_onOpen(std::move(onOpen))
+{
+    m_userSubscription = m_container.listen<AsyncValue<std::optional<AuthUser>>>(localUserProvider, [this](const auto &) { follow(); });
+    follow();
+}
+
+void CompetitionsCard::follow()
+{
+    const std::optional<QString> institution = institutionOf(m_container.read(localUserProvider));
+    const bool changed = institution != m_institution || !m_card;
+    m_institution = institution;
+    if (!m_institution) {
+        m_catalogSubscription.cancel();
+        discardWidget(m_card);
+        m_card = nullptr;
+        setVisible(false);
+        updateGeometry();
+        return;
+    }
+    if (!m_catalogSubscription.active()) {
+        const std::shared_ptr<QuizV2Controller> quiz = m_container.read(quizV2ControllerProvider);
+        m_liveCount = quiz->state().liveCount();
+        // Only the live count matters here: other changes of the competitions' state leave the card alone.
+        const QMetaObject::Connection connection =
+            QObject::connect(quiz.get(), &NotifierBase::stateChanged, this, [this, weak = std::weak_ptr<QuizV2Controller>(quiz)] {
+                const auto q = weak.lock();
+                if (!q)
+                    return;
+                const int live = q->state().liveCount();
+                if (live == m_liveCount)
+                    return;
+                m_liveCount = live;
+                rebuild();
+            });
+        m_catalogSubscription = Subscription([connection] { QObject::disconnect(connection); });
+    }
+    setVisible(true);
+    if (changed)
+        rebuild();
+    scheduleCheck();
+}
+
+void CompetitionsCard::scheduleCheck()
+{
+    if (m_checkScheduled)
+        return;
+    m_checkScheduled = true;
+    // After the present frame, and only if the card is still there.
+    QPointer<CompetitionsCard> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (!self || !self->m_institution)
+            return;
+        const std::shared_ptr<QuizV2Controller> quiz = self->m_container.read(quizV2ControllerProvider);
+        if (quiz->state().catalog.isEmpty() && !quiz->state().isLoading)
+            spawnGuarded(quiz->loadCatalog());
+    }, Qt::QueuedConnection);
+}
+
+QString CompetitionsCard::badgeText() const { return HomeTexts::liveBadge(m_liveCount); }
+
+void CompetitionsCard::rebuild()
+{
+    discardWidget(m_card);
+    auto *content = new ScaledBox(QBoxLayout::LeftToRight);
+    auto *column = new ScaledBox;
+    column->box()->setDesignSpacing(8);
+    if (m_liveCount > 0) {
+        auto *badge = new Chip(HomePalette::liveRed());
+        badge->box()->setDesignMargins(10, 4, 10, 4);
+        badge->box()->setDesignSpacing(6);
+        badge->box()->addWidget(new AppIcon(QStringLiteral("circle"), 8, Qt::white), 0, Qt::AlignVCenter);
+        m_badge = new AppText(badgeText(), AppTextVariant::labelSmall);
+        m_badge->setColor(Qt::white);
+        m_badge->setFontWeight(800);
+        badge->box()->addWidget(m_badge, 0, Qt::AlignVCenter);
+        column->box()->addWidget(badge, 0, Qt::AlignLeft);
+    } else {
+        m_badge = nullptr;
+    }
+    auto *title = new AppText(QStringLiteral("Competitions"), AppTextVariant::headlineSmall);
+    title->setColor(Qt::white);
+    title->setFontWeight(800);
+    column->box()->addWidget(title);
+    auto *line = new AppText(HomeTexts::competitionsLine(*m_institution), AppTextVariant::bodyMedium);
+    line->setColor(Qt::white);
+    line->setMaxLines(2);
+    line->setOverflow(AppTextOverflow::ellipsis);
+    column->box()->addWidget(line);
+    auto *chip = new Chip(Qt::white);
+    chip->box()->setDesignMargins(14, 6, 10, 6);
+    chip->box()->setDesignSpacing(4);
+    auto *play = new AppText(QStringLiteral("Play now"), AppTextVariant::labelLarge);
+    play->setColor(HomePalette::indigo());
+    play->setFontWeight(800);
+    chip->box()->addWidget(play, 0, Qt::AlignVCenter);
+    chip->box()->addWidget(new AppIcon(QStringLiteral("arrow_forward"), 18, HomePalette::indigo()), 0, Qt::AlignVCenter);
+    column->box()->addWidget(chip, 0, Qt::AlignLeft);
+    content->box()->addWidget(column, 1);
+    content->box()->addWidget(new AssetImage(AssetImages::quiz, 110), 0, Qt::AlignVCenter);
+
+    m_card = new AppPressedContainer(content, HomePalette::indigo(), this);
+    m_card->setShadowColor(HomePalette::indigoEdge());
+    m_card->setRadius(28);
+    m_card->setPadding(QMarginsF(20, 16, 20, 16));
+    m_card->setAccessibleName(QStringLiteral("Competitions"));
+    m_card->setOnTap([this] {
+        if (m_onOpen)
+            m_onOpen();
+    });
+    m_card->setGeometry(0, 0, width(), std::max(0, height() - px(gapBelow)));
+    m_card->show();
+    updateGeometry();
+}
+
+int CompetitionsCard::heightForWidth(int width) const
+{
+    if (!m_card || !m_institution)
+        return 0;
+    // The gap to the games below belongs to the card, so it goes with it.
+    const int h = m_card->heightForWidth(width);
+    return (h >= 0 ? h : m_card->sizeHint().height()) + px(gapBelow);
+}
+
+QSize CompetitionsCard::sizeHint() const
+{
+    return m_card && m_institution ? m_card->sizeHint() + QSize(0, px(gapBelow)) : QSize(0, 0);
+}
+
+void CompetitionsCard::resizeEvent(QResizeEvent *)
+{
+    if (m_card)
+        m_card->setGeometry(0, 0, width(), std::max(0, height() - px(gapBelow)));
+}

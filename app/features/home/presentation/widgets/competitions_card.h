@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/core/providers/provider_container.h"
+#include "app/shared/widgets/layout/scaled_widget.h"
+
+#include <functional>
+#include <memory>
+
+class AppPressedContainer;
+class AppText;
+class QuizV2Controller;
+
+// The school pupil's way to the live competitions: a badge with the live count, the title, a line naming
+// the school and a "Play now" chip. A home learner (no school on the users row) gets no card and no
+// catalogue request. The first time a card is shown it asks for the catalogue once, unless it is already
+// loaded or loading.
+class CompetitionsCard : public ScaledWidget {
+    Q_OBJECT
+public:
+    CompetitionsCard(ProviderContainer &container, std::function<void()> onOpen, QWidget *parent = nullptr);
+
+    bool isShown() const { return m_institution.has_value(); }
+    int liveCount() const { return m_liveCount; }
+    QString badgeText() const;
+    AppPressedContainer *card() const { return m_card; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    ProviderContainer &m_container;
+    std::function<void()> m_onOpen;
+    std::optional<QString> m_institution;
+    int m_liveCount = 0;
+    bool m_checkScheduled = false;
+    AppPressedContainer *m_card = nullptr;
+    AppText *m_badge = nullptr;
+    Subscription m_userSubscription;
+    Subscription m_catalogSubscription;
+
+    void follow();
+    void rebuild();
+    void scheduleCheck();
+};

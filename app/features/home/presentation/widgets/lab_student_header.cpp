@@ -1,0 +1,74 @@
+#include "app/features/home/presentation/widgets/lab_student_header.h"
+
+#include "app/core/app/guarded_zone.h"
+#include "app/core/providers/is_desktop_provider.h"
+#include "app/core/providers/session_providers.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
+#include "app/features/home/domain/services/home_texts.h"
+#include "app/features/home/presentation/providers/home_stand_ins.h"
+#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/shared/widgets/buttons/app_button.h"
+#include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/typography/app_text.h"
+
+#include <QPainter>
+#include <QPointer>
+
+LabStudentHeader::LabStudentHeader(ProviderContainer &container, QWidget *parent) : ScaledWidget(parent), m_container(container)
+{
+    auto *row = new ScaledBox(QBoxLayout::LeftToRight, this);
+    row->box()->setDesignMargins(16, 6, 16, 6);
+    row->box()->setDesignSpacing(4);
+    m_label = new AppText(QString(), AppTextVariant::bodyMedium);
+    m_label->setMaxLines(1);
+    m_label->setOverflow(AppTextOverflow::ellipsis);
+    row->box()->addWidget(m_label, 1, Qt::AlignVCenter);
+    row->box()->addWidget(new AppText(QStringLiteral(" · "), AppTextVariant::bodyMedium), 0, Qt::AlignVCenter);
+    m_signOut = new AppButton(QStringLiteral("Not you? Sign out"), [this] { signOut(); }, AppButtonVariant::text);
+    row->box()->addWidget(m_signOut, 0, Qt::AlignVCenter);
+    m_row = row;
+    auto follow = [this](const auto &) { refresh(); };
+    m_subscriptions.push_back(m_container.listen<bool>(isDesktopProvider, follow));
+    m_subscriptions.push_back(m_container.listen<ClassroomWorkstationSetting>(classroomWorkstationProvider, follow));
+    m_subscriptions.push_back(m_container.listen<SessionState>(sessionStateProvider, follow));
+    m_subscriptions.push_back(m_container.listen<std::optional<QString>>(homePupilNameProvider, follow));
+    refresh();
+}
+
+QString LabStudentHeader::label() const { return m_label->text(); }
+
+void LabStudentHeader::refresh()
+{
+    m_shown = HomeTexts::pupilBarVisible(m_container.read(isDesktopProvider),
+                                         m_container.read(classroomWorkstationProvider).isWorkstation,
+                                         m_container.read(sessionStateProvider).isStudent);
+    m_label->setText(HomeTexts::pupilBarLabel(m_container.read(homePupilNameProvider)));
+    setVisible(m_shown);
+    updateGeometry();
+}
+
+void LabStudentHeader::signOut()
+{
+    QPointer<LabStudentHeader> self(this);
+    ProviderContainer *container = &m_container;
+    const PupilSignOutFlow flow = m_container.read(pupilSignOutFlowProvider);
+    spawnGuarded([self, container, flow]() -> QCoro::Task<void> {
+        QCoro::Task<bool> run = flow(QPointer<QWidget>(self.data()), *container);
+        const bool signedOut = co_await std::move(run);
+        if (!signedOut || !self)
+            co_return;
+        container->read(routerProvider)->goNamed(QStringLiteral("login"));
+    });
+}
+
+QSize LabStudentHeader::sizeHint() const { return m_shown ? m_row->sizeHint() : QSize(0, 0); }
+
+void LabStudentHeader::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), theme().colorScheme.surface);
+    p.fillRect(QRectF(0, height() - pxf(1), width(), pxf(1)), theme().dividerColor);
+}
+
+void LabStudentHeader::resizeEvent(QResizeEvent *) { m_row->setGeometry(rect()); }

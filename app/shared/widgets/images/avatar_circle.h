@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/shared/widgets/layout/scaled_widget.h"
+
+#include <QPixmap>
+
+#include <optional>
+
+// Ring and halo of an avatar circle.
+struct AvatarCircleLook {
+    std::optional<QColor> ring;
+    double ringWidth = 3; // pixels
+    std::optional<QColor> halo;
+};
+
+// A learner's avatar picture in a circle of a given diameter (design units), with an optional ring and an
+// optional tinted halo around it (the picture then sits 4 units in from the halo's edge).
+class AvatarCircle : public ScaledWidget {
+    Q_OBJECT
+public:
+    using Look = AvatarCircleLook;
+
+    AvatarCircle(const QString &assetPath, double diameter, Look look = AvatarCircleLook(), QWidget *parent = nullptr);
+    QString asset() const { return m_path; }
+    void setDiameter(double diameter);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_path;
+    QPixmap m_picture;
+    double m_diameter;
+    Look m_look;
+};
