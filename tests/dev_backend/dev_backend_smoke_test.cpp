@@ -222,6 +222,23 @@ TEST_F(DevBackendSmokeTest, PersonalLoginReportsTheRegistrationStatus)
     EXPECT_EQ(user.value(QStringLiteral("registrationStatus")).toString(), QStringLiteral("completed"));
 }
 
+TEST_F(DevBackendSmokeTest, AccountCallsKeepToTheirKindOfLearner)
+{
+    signInPupil();
+    EXPECT_EQ(failureOf(api->post(QStringLiteral("/auth/login"), QJsonObject())), std::make_pair(403, QStringLiteral("FORBIDDEN")));
+    EXPECT_EQ(failureOf(api->del(QStringLiteral("/user/account"))), std::make_pair(403, QStringLiteral("FORBIDDEN")));
+    runTask(tokens->clearStudentToken());
+
+    runTask(identity->signInWithPassword(kPersonalEmail, kPersonalPassword));
+    auto fcm = api->patch(QStringLiteral("/auth/fcm-token"), QJsonObject{{QStringLiteral("fcmToken"), 7}});
+    EXPECT_EQ(failureOf(std::move(fcm)), std::make_pair(400, QStringLiteral("VALIDATION_FAILED")));
+    auto removal = api->del(QStringLiteral("/user/account"));
+    EXPECT_TRUE(runTask(std::move(removal)).isObject());
+    // Deleting the account revoked its tokens: the next call is refused and the program signs the account out.
+    EXPECT_EQ(failureOf(api->get(QStringLiteral("/sync/snapshot"))).first, 401);
+    EXPECT_FALSE(identity->currentUser().has_value());
+}
+
 TEST_F(DevBackendSmokeTest, AnExpiredPersonalTokenIsRefreshedOnce)
 {
     startBackend(BackendOptions{.tokenSeconds = 600});

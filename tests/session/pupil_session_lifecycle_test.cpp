@@ -12,6 +12,8 @@
 #include "app/core/providers/sync_providers.h"
 #include "app/core/providers/token_manager_provider.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/core/db/db_session.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_http_server.h"
@@ -23,6 +25,7 @@
 #include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
 
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,18 +44,28 @@ protected:
     PupilSessionLifecycleTest()
     {
         LogCapture::clear();
-        backend.handle(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"), [](const RecordedRequest &) {
-            return FakeReply::json(200, QJsonObject{{QStringLiteral("user"),
-                                                     QJsonObject{{QStringLiteral("id"), kPupil},
-                                                                 {QStringLiteral("displayName"), QStringLiteral("Ana")},
-                                                                 {QStringLiteral("registrationStatus"), QStringLiteral("completed")}}}});
+        backend.handle(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"), [this](const RecordedRequest &) {
+            return FakeReply::json(200, QJsonObject{{QStringLiteral("user"), pupil()}});
+        });
+        backend.handle(QStringLiteral("POST"), QStringLiteral("/auth/institution/login"), [this](const RecordedRequest &) {
+            return FakeReply::json(200, QJsonObject{{QStringLiteral("token"), kToken}, {QStringLiteral("user"), pupil()}});
         });
         backend.on(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout"), FakeReply::neverAnswer());
         backend.setFallback([](const RecordedRequest &) { return FakeReply::json(200, QJsonObject{}); });
-        UsersCompanion row = UsersCompanion::insert(kPupil, QString(), QStringLiteral("Ana"));
-        row.registrationStatus = std::optional<QString>(QStringLiteral("completed"));
-        runTask(db->userDao().upsertUser(row));
+        cacheRow(QStringLiteral("completed"));
         runTask(tokens->saveStudentSession(kToken, false, kPupil));
+    }
+    QJsonObject pupil() const
+    {
+        return QJsonObject{{QStringLiteral("id"), kPupil},
+                           {QStringLiteral("displayName"), QStringLiteral("Ana")},
+                           {QStringLiteral("registrationStatus"), registrationStatus}};
+    }
+    void cacheRow(const QString &status)
+    {
+        UsersCompanion row = UsersCompanion::insert(kPupil, QString(), QStringLiteral("Ana"));
+        row.registrationStatus = std::optional<QString>(status);
+        runTask(db->userDao().upsertUser(row));
     }
     ~PupilSessionLifecycleTest() override
     {
@@ -87,6 +100,8 @@ protected:
             overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
             overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
             overrideWithValue(desktopGoogleSignInProvider, std::shared_ptr<DesktopGoogleSignIn>()),
+            overrideWithValue(classroomWorkstationReaderProvider, std::make_shared<const ClassroomWorkstationReader>(
+                                                                      dir.filePath(QStringLiteral("classroom.json")))),
         });
         session = container->read(sessionLifecycleServiceProvider);
         QObject::connect(session.get(), &SessionLifecycleService::transitioned,
@@ -137,6 +152,7 @@ protected:
     std::unique_ptr<ProviderContainer> container;
     std::shared_ptr<SessionLifecycleService> session;
     QList<SessionState> states;
+    QString registrationStatus = QStringLiteral("completed");
 };
 
 TEST_F(PupilSessionLifecycleTest, ARestoredPupilIsRoutedFromTheCacheWithLiveFeaturesAndItsSnapshotLoadsBehind)
@@ -193,6 +209,45 @@ TEST_F(PupilSessionLifecycleTest, ASignOutRevokesTheTokenBesideTheTeardownAndCou
     EXPECT_TRUE(event.contains(QStringLiteral("pendingSyncCount: %1").arg(unsent))) << event.toStdString();
     time->advance(3s);
     EXPECT_TRUE(waitUntil([]() { return LogCapture::contains(QStringLiteral("StudentAuthRepository: token revoke failed: ")); }));
+}
+
+TEST_F(PupilSessionLifecycleTest, ASignInThroughTheFormStartsTheSessionAndReportsSuccess)
+{
+    runTask(tokens->clearStudentToken()); // nobody restored at start
+    start();
+    ASSERT_TRUE(settlesAt(SessionStatus::unauthenticated));
+    Subscription form = container->listen<std::shared_ptr<StudentSignInController>>(
+        studentSignInControllerProvider, [](const std::shared_ptr<StudentSignInController> &) {});
+    const auto controller = container->read(studentSignInControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return controller->state().hasData(); }));
+    controller->selectSchool(InstitutionInfo{QStringLiteral("s-1"), QStringLiteral("North School"), QString()});
+    runTask(controller->signIn(QStringLiteral(" Ana"), QStringLiteral("4817")));
+    ASSERT_TRUE(settlesAt(SessionStatus::ready));
+    EXPECT_EQ(session->state().userId, kPupil);
+    EXPECT_TRUE(session->state().isStudent);
+    EXPECT_EQ(epoch(), 1);
+    EXPECT_FALSE(controller->state().value().isSubmitting);
+    EXPECT_EQ(controller->state().value().errorCode, std::nullopt);
+    const auto logins = backend.requests(QStringLiteral("POST"), QStringLiteral("/auth/institution/login"));
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(logins.first().body).object().value(QStringLiteral("username")).toString(),
+              QStringLiteral("ana"));
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("student_sign_in_result")));
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("SUCCESS")));
+    EXPECT_FALSE(LogCapture::contains(QStringLiteral("4817")));
+}
+
+TEST_F(PupilSessionLifecycleTest, APupilWhoStillNeedsOnboardingIsAskedFirstAndBecomesReadyWithLiveFeatures)
+{
+    registrationStatus = QStringLiteral("avatarSelection");
+    cacheRow(registrationStatus);
+    start();
+    ASSERT_TRUE(settlesAt(SessionStatus::needsStudentOnboarding));
+    EXPECT_EQ(backend.count(QStringLiteral("GET"), QStringLiteral("/sync/snapshot")), 1) << "asked before routing";
+    EXPECT_FALSE(session->hasLifecycleListener());
+    runTask(session->advanceRegistrationStatus(QStringLiteral("completed")));
+    EXPECT_EQ(session->state(), (SessionState{SessionStatus::ready, kPupil, true, std::nullopt}));
+    EXPECT_TRUE(session->hasLifecycleListener());
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include "app/core/db/app_database.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/providers/sync_providers.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/route_arguments.h"
 #include "app/core/router/route_observer.h"
@@ -13,6 +16,7 @@
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/layout/desktop_scale.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/fake_network_info.h"
 #include "tests/widgets/widget_test_helpers.h"
 
 #include <QLabel>
@@ -90,8 +94,20 @@ TEST(RouteArguments, ExtraArgumentsOfTheWrongTypeCountAsAbsent)
 
 // --- The router over the real table ---------------------------------------------------------------------
 
+// The game screens that are built read the local store and the sync manager: a temporary database and a
+// manager that finds no connection.
+std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
+{
+    auto database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("games.sqlite")));
+    auto offline = std::make_shared<FakeNetworkInfo>();
+    offline->online = false;
+    auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{.database = database, .networkInfo = offline});
+    return {overrideWithValue(databaseProvider, database), overrideWithValue(cloudSyncManagerProvider, sync)};
+}
+
 struct RouterHarness {
-    ShellContext context;
+    QTemporaryDir gameDir;
+    ShellContext context{QStringLiteral("http://127.0.0.1:1"), gameScreenOverrides(gameDir)};
     QWidget window;
     DesktopScale *scale;
     std::shared_ptr<AppRouter> router;
@@ -155,10 +171,10 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/game/quiz-v2", {}, "/game/quiz-v2", "/game/quiz-v2|"},
         {"/game/quiz-v2/play", {}, "/game/quiz-v2/play", "/game/quiz-v2/play|"},
         {"/game/quiz-v2/results", {}, "/game/quiz-v2/results", "/game/quiz-v2/results|"},
-        {"/game/maths-challenge", {}, "/game/maths-challenge", "/game/maths-challenge|"},
+        {"/game/maths-challenge", {}, "/game/maths-challenge", "mathsHomeScreen"},
         {"/game/maths-challenge/solo", {{"topic", QVariant::fromValue(QuestionTopic::algebra)}}, "/game/maths-challenge/solo",
-         "/game/maths-challenge/solo|difficultyStep: 2\ntopic: algebra"},
-        {"/game/maths-challenge/race", {}, "/game/maths-challenge", "/game/maths-challenge|"},
+         "soloQuestionScreen"},
+        {"/game/maths-challenge/race", {}, "/game/maths-challenge", "mathsHomeScreen"},
         {"/game/maths-challenge/race", {{"matchId", "r1"}, {"opponentName", "Ana"}}, "/game/maths-challenge/race",
          "/game/maths-challenge/race|seed: none\nmatchId: r1\nopponentName: Ana"},
         {"/game/waiting", {{"opponent", QVariant::fromValue(ana)}}, "/game/waiting",

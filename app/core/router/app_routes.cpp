@@ -12,6 +12,8 @@
 #include "app/features/school_auth/presentation/screens/student_onboarding_screen.h"
 #include "app/core/router/pupil_stand_ins.h"
 #include "app/core/router/route_arguments.h"
+#include "app/features/games/maths_challenge/presentation/screens/maths_home_screen.h"
+#include "app/features/games/maths_challenge/presentation/screens/solo_question_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 #include "app/features/home/presentation/screens/home_screen.h"
@@ -147,9 +149,13 @@ std::vector<RouteDefinition> appRoutes()
         plain("/game/quiz-v2"),
         plain("/game/quiz-v2/play"),
         plain("/game/quiz-v2/results"),
-        fade("/game/maths-challenge", hubFade),
+        fade("/game/maths-challenge", hubFade,
+             [](ProviderContainer &c, const RouteMatch &) { return new MathsHomeScreen(c); }),
         plain("/game/maths-challenge/solo",
-              [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::mathsSolo(m)); }),
+              [](ProviderContainer &c, const RouteMatch &m) {
+                  const MathsSoloArgs args = route_args::mathsSolo(m);
+                  return new SoloQuestionScreen(c, args.difficultyStep, args.topic);
+              }),
         withRedirect(plain("/game/maths-challenge/race",
                            [](ProviderContainer &, const RouteMatch &m) {
                                return placeholder(m, route_args::match(m).value_or(MatchArgs{}));

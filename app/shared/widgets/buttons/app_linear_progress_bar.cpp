@@ -20,6 +20,12 @@ void AppLinearProgressBar::setValue(double value)
     update();
 }
 
+void AppLinearProgressBar::setColor(QColor color)
+{
+    m_color = color;
+    update();
+}
+
 QColor AppLinearProgressBar::trackColor() const
 {
     return m_background.value_or(AppColors::withOpacity(AppColors::grey500(), 0.2));

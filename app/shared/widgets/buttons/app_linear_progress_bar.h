@@ -15,6 +15,8 @@ public:
                          QWidget *parent = nullptr);
     void setValue(double value);
     double value() const { return m_value; }
+    void setColor(QColor color);
+    QColor color() const { return m_color; }
     QColor trackColor() const;
     // The fill's width in pixels at the present width.
     double fillWidth() const;

@@ -82,6 +82,7 @@ GameSliverHeaderDelegate::GameSliverHeaderDelegate(Config config, QWidget *paren
     label->setFontWeight(700);
     label->setMaxLines(1);
     row->box()->addWidget(label);
+    m_chipLabel = label;
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_chip = new AppPressedContainer(row, Qt::white, this);
     m_chip->setShadowColor(AppHeaderButton::edgeColor());
@@ -90,6 +91,17 @@ GameSliverHeaderDelegate::GameSliverHeaderDelegate(Config config, QWidget *paren
     m_chip->setPadding(T ? QMarginsF(16, 12, 16, 12) : QMarginsF(12, 8, 12, 8));
     m_chip->setEnableHover(false);
     m_chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void GameSliverHeaderDelegate::setChipLabel(const QString &label)
+{
+    if (label == m_config.chipLabel)
+        return;
+    m_config.chipLabel = label;
+    m_chipLabel->setText(label);
+    m_chipLabel->updateGeometry();
+    m_chip->updateGeometry();
+    place();
 }
 
 double GameSliverHeaderDelegate::extent() const

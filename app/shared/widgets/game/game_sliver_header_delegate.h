@@ -10,6 +10,7 @@
 
 class AppHeaderButton;
 class AppPressedContainer;
+class AppText;
 class QAbstractScrollArea;
 
 // The collapsing header pinned at the top of a game home page. Its height and drawing follow how far the
@@ -59,6 +60,9 @@ public:
     void back();
     AppHeaderButton *backButton() const { return m_back; }
     AppPressedContainer *chip() const { return m_chip; }
+    // A new figure for the chip (a best streak that changed).
+    void setChipLabel(const QString &label);
+    QString chipLabel() const { return m_config.chipLabel; }
 
     QSize sizeHint() const override;
 
@@ -76,6 +80,7 @@ private:
     QPixmap m_picture;
     AppHeaderButton *m_back;
     AppPressedContainer *m_chip;
+    AppText *m_chipLabel;
     QRectF contentBox() const; // pixels
     void place();
 };

@@ -15,3 +15,8 @@ int resultsAccuracy(const SessionStats &stats)
         return 0;
     return static_cast<int>(std::round(static_cast<double>(stats.correctCount) / stats.totalProblems * 100));
 }
+
+QString soloClockText(int timeRemaining)
+{
+    return QStringLiteral("0:%1").arg(qMax(0, timeRemaining), 2, 10, QLatin1Char('0'));
+}

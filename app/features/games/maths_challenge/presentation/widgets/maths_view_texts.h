@@ -10,3 +10,8 @@ QString mathAnswerLabel(const QString &answer);
 
 // The results screen's accuracy, a whole percentage with halves rounded away from zero; 0 before any answer.
 int resultsAccuracy(const SessionStats &stats);
+
+// The question clock as shown: "0:" and the seconds as two digits (0:30, 0:09).
+QString soloClockText(int timeRemaining);
+// Below 10 seconds the clock and its bar turn red.
+inline bool soloClockIsLow(int timeRemaining) { return timeRemaining < 10; }

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "app/core/db/app_database.h"
+#include "app/core/db/daos/maths_dao.h"
+#include "app/core/providers/clock_providers.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/providers/progress_providers.h"
+#include "app/core/providers/shared_preferences_provider.h"
+#include "app/core/providers/sync_providers.h"
+#include "app/core/router/page_transition.h"
+#include "app/core/router/route_page.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/providers/session_providers.h"
+#include "app/core/sync/cloud_sync_manager.h"
+#include "app/core/theme/app_motion.h"
+#include "app/core/theme/app_style.h"
+#include "app/shared/providers/splash_animation_complete_provider.h"
+#include "app/shared/widgets/layout/desktop_scale.h"
+#include "app/shared/widgets/modals/context_extensions.h"
+#include "app/shared/widgets/modals/snack_bar_messenger.h"
+#include "app/shared/widgets/modals/snack_bar_width.h"
+#include "app/platform/preferences_store.h"
+#include "tests/support/fake_network_info.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/run_task.h"
+#include "tests/widgets/widget_test_helpers.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QSequentialAnimationGroup>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Lets database jobs (another thread) come back, within a real-time bound.
+inline bool settleUntil(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return done();
+}
+
+// The maths pages in a real window on the application's router, over a temporary database and preferences,
+// one fake clock, a signed-in learner of the given level and an offline sync manager that counts requests.
+struct MathsScreenHarness {
+    QTemporaryDir dir;
+    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
+    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<PreferencesStore> preferences;
+    std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
+    std::unique_ptr<ProviderContainer> container;
+    QWidget window;
+    std::shared_ptr<AppRouter> router;
+
+    explicit MathsScreenHarness(QSize size, PlayerLevel level = PlayerLevel::novice,
+                                std::optional<QString> storedTopic = std::nullopt)
+    {
+        AppMotion::setAnimationsInstant(true);
+        database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
+        preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
+        if (storedTopic)
+            preferences->setString(QStringLiteral("maths_solo_topic"), *storedTopic);
+        network->online = false;
+        auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
+            .database = database, .networkInfo = network, .timers = time, .monotonicClock = time, .wallClock = time});
+        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
+            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
+            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
+            overrideWithValue(databaseProvider, database),
+            overrideWithValue(sharedPreferencesProvider, preferences),
+            overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(level)),
+            overrideWithValue(cloudSyncManagerProvider, sync),
+        });
+        SessionState session;
+        session.status = SessionStatus::ready;
+        session.userId = QStringLiteral("u1");
+        container->read(sessionLifecycleServiceProvider)->setState(session);
+        container->read(splashAnimationCompleteProvider)->set(true);
+
+        AppStyle::install(&window, AppTheme::lightTheme());
+        auto *scale = new DesktopScale(&window);
+        router = container->read(routerProvider);
+        auto *messenger = new SnackBarMessenger(router->navigator());
+        scale->setChild(new SnackBarWidth(messenger));
+        window.resize(size);
+        scale->setGeometry(window.rect());
+        router->go(QStringLiteral("/"));
+        activateForTest(&window);
+    }
+    ~MathsScreenHarness()
+    {
+        ContextExtensions::removeModal();
+        router.reset();
+        container.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runTask(database->close());
+        AppMotion::setAnimationsInstant(false);
+    }
+
+    QWidget *topScreen() const
+    {
+        Route *top = router->navigator()->topRoute();
+        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
+        return page ? page->screen() : nullptr;
+    }
+    template <typename T>
+    T *find(const QString &name = {}) const
+    {
+        return name.isEmpty() ? window.findChild<T *>() : window.findChild<T *>(name);
+    }
+    QPoint centreOf(const QWidget *w) const { return w->mapTo(&window, w->rect().center()); }
+    void click(const QWidget *w) { clickInWindow(&window, centreOf(w)); }
+    // Ends a page fade at once.
+    void finishTransition()
+    {
+        if (PageTransition *t = router->currentTransition())
+            t->animation()->setCurrentTime(t->animation()->duration());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Time moves on the fake clock; posted work and database replies are let through.
+    void advance(std::chrono::milliseconds by)
+    {
+        time->advance(by);
+        FakeTime::flush();
+    }
+    void save(const QString &route, const QString &state)
+    {
+        const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
+        QDir().mkpath(dir);
+        finishTransition();
+        const QString name = QStringLiteral("%1/%2-%3-%4.png").arg(dir, route, state).arg(window.width());
+        EXPECT_TRUE(window.grab().toImage().save(name)) << name.toStdString();
+    }
+    MathsProgressData row()
+    {
+        MathsDao dao(*database);
+        return runTask(dao.getMathsProgress());
+    }
+};
