@@ -313,11 +313,19 @@ TEST_F(SessionLifecycleTest, AWorkstationQueryThatKeepsFailingCountsAsAnOrdinary
                                  co_return true;
                              }))});
     ASSERT_TRUE(waitUntil([&]() {
-        time->advance(std::chrono::seconds(1)); // the pauses between the three reads
+        // The pauses between the three reads; then time stands, so no request timer runs out while the
+        // login travels over the real socket.
+        if (asked < 3)
+            time->advance(std::chrono::seconds(1));
         FakeTime::flush();
         return session->state().status == SessionStatus::ready;
     }));
     EXPECT_EQ(asked, 3);
+    // A kept profile reaches ready before its background login does.
+    ASSERT_TRUE(waitUntil([&]() {
+        FakeTime::flush();
+        return logins > 0;
+    }));
     EXPECT_EQ(logins, 1);
 }
 

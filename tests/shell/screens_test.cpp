@@ -4,6 +4,10 @@
 #include "app/core/app/my_upgrade_alert.h"
 #include "app/core/providers/app_update_gate_provider.h"
 #include "app/core/router/route_page.h"
+#include "app/core/router/session_overlay_closer.h"
+#include "app/features/school_auth/presentation/widgets/idle_warning_host.h"
+#include "app/features/school_auth/presentation/widgets/lab_close_warning_host.h"
+#include "app/features/school_auth/presentation/widgets/lab_input_listener.h"
 #include "app/core/router/router_provider.h"
 #include "app/shared/providers/splash_animation_complete_provider.h"
 #include "app/shared/screens/not_found_screen.h"
@@ -173,6 +177,22 @@ TEST(Screens, SplashFramesAndTheFirstRoutes)
             h.save(target.mid(1), QStringLiteral("placeholder"));
         }
     }
+}
+
+TEST(Screens, TheRootStackWrapsTheOverlayCloserInTheClassroomGuards)
+{
+    AppHarness h;
+    auto *closer = h.app->findChild<SessionOverlayCloser *>();
+    auto *closeHost = h.app->findChild<LabCloseWarningHost *>();
+    auto *idleHost = h.app->findChild<IdleWarningHost *>();
+    auto *input = h.app->findChild<LabInputListener *>();
+    auto *upgrade = h.app->findChild<MyUpgradeAlert *>();
+    ASSERT_TRUE(closer && closeHost && idleHost && input && upgrade);
+    // Outermost first: upgrade alert, input listener, idle warning, close warning, overlay closer.
+    EXPECT_EQ(closer->parentWidget(), closeHost);
+    EXPECT_EQ(closeHost->parentWidget(), idleHost);
+    EXPECT_EQ(idleHost->parentWidget(), input);
+    EXPECT_EQ(input->parentWidget(), upgrade);
 }
 
 TEST(Screens, NotFoundAndItsGoHomeByKeyboard)

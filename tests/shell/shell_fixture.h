@@ -13,7 +13,7 @@
 #include "app/core/providers/desktop_updater_provider.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/shared_preferences_provider.h"
-#include "app/core/router/pupil_stand_ins.h"
+#include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/utils/app_logger.h"
@@ -87,7 +87,8 @@ inline std::shared_ptr<StudentSignInController> idleStudentSignInController()
 }
 
 // The container of the shell's tests: fake time and lifecycle, preferences in a temporary folder, every
-// address on this machine, version 1.2.0.
+// address on this machine, version 1.2.0. Without an identity client the session holder only holds the
+// states the tests set.
 struct ShellContext {
     QTemporaryDir dir;
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
@@ -125,6 +126,8 @@ struct ShellContext {
             overrideWithValue(studentSignInControllerProvider, idleStudentSignInController()),
             overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
             overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(registry)),
+            // No school chosen on this machine (the real one needs the pupil sign-in's whole stack).
+            overrideWithValue(studentPrefersSchoolTabProvider, false),
         };
         for (auto &o : extra)
             overrides.push_back(std::move(o));

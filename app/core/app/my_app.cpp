@@ -12,6 +12,7 @@
 #include "app/core/theme/app_style.h"
 #include "app/core/theme/app_theme.h"
 #include "app/features/global_players/presentation/widgets/global_challenge_listener.h"
+#include "app/features/school_auth/presentation/widgets/classroom_guard_hosts.h"
 #include "app/shared/widgets/layout/desktop_scale.h"
 #include "app/shared/widgets/modals/snack_bar_messenger.h"
 #include "app/shared/widgets/modals/snack_bar_width.h"
@@ -47,7 +48,9 @@ MyApp::MyApp(ProviderContainer &container, QWidget *parent)
     auto *width = new SnackBarWidth(messenger);
     auto *orientation = new PassThroughHost(width); // no orientation to lock on the desktop
     auto *closer = new SessionOverlayCloser(container.read(sessionLifecycleServiceProvider), navigator, orientation);
-    auto *upgrade = new MyUpgradeAlert(upgrader, navigator, closer);
+    // The classroom guards (input listener, idle warning, close warning) act only for a pupil on a workstation.
+    QWidget *guards = wrapInClassroomGuards(container, closer, [navigator]() -> Navigator * { return navigator; });
+    auto *upgrade = new MyUpgradeAlert(upgrader, navigator, guards);
     m_scale->setChild(upgrade);
 
     new UpdateOfferPresenter(container.read(desktopUpdaterProvider), container.read(urlLauncherProvider), navigator, this);

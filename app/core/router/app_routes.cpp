@@ -10,7 +10,6 @@
 #include "app/features/school_auth/presentation/providers/student_onboarding_controller_provider.h"
 #include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/features/school_auth/presentation/screens/student_onboarding_screen.h"
-#include "app/core/router/pupil_stand_ins.h"
 #include "app/core/router/route_arguments.h"
 #include "app/features/games/maths_challenge/presentation/screens/maths_home_screen.h"
 #include "app/features/games/maths_challenge/presentation/screens/solo_question_screen.h"

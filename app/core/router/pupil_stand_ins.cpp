@@ -1,4 +1,0 @@
-#include "app/core/router/pupil_stand_ins.h"
-
-const Provider<bool> studentPrefersSchoolTabStandInProvider(QStringLiteral("studentPrefersSchoolTabProvider"),
-                                                             [](Ref &) { return false; });
