@@ -155,7 +155,7 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/help-support", {}, "/help-support", "/help-support|"},
         {"/global-players?gameType=speed_race", {}, "/global-players?gameType=speed_race", "/global-players|gameType: speed_race"},
         {"/settings", {}, "/settings", "/settings|"},
-        {"/register-avatar?isEditing=true", {}, "/register-avatar?isEditing=true", "/register-avatar|isEditing: true"},
+        {"/register-avatar?isEditing=true", {}, "/register-avatar?isEditing=true", "register-avatar-editing"},
         {"/game/raduza-dired", {}, "/game/raduza-dired", "/game/raduza-dired|"},
         {"/game/raduza-dired/solo?difficulty=HARD", {}, "/game/raduza-dired/solo?difficulty=HARD",
          "/game/raduza-dired/solo|difficulty: medium"},

@@ -2,6 +2,11 @@
 
 #include "app/core/config/app_settings.h"
 #include "app/core/providers/app_build_info_provider.h"
+#include "app/core/providers/app_config_provider.h"
+#include "app/features/auth/presentation/providers/auth_controller_providers.h"
+#include "app/features/auth/presentation/notifiers/registration_notifier.h"
+#include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/app_settings_provider.h"
 #include "app/core/providers/clock_providers.h"
@@ -31,6 +36,56 @@ struct FakeUpdaterRegistry final : UpdaterRegistry {
     }
 };
 
+// A school repository that knows no school and answers every call with a failure.
+struct NoSchoolRepository final : StudentAuthRepository {
+    static Failure none() { return Failure::network(); }
+    QCoro::Task<Result<StudentAccount>> signIn(InstitutionInfo, QString, QString) override { co_return std::unexpected(none()); }
+    QCoro::Task<Result<StudentAccount>> loadAccount(QString) override { co_return std::unexpected(none()); }
+    QCoro::Task<std::optional<StudentAccount>> cachedAccount(QString) override { co_return std::nullopt; }
+    QCoro::Task<void> revokeToken(QString) override { co_return; }
+    QCoro::Task<Result<QList<InstitutionInfo>>> searchSchools(QString) override { co_return std::unexpected(none()); }
+    std::optional<InstitutionInfo> rememberedSchool() override { return std::nullopt; }
+    void forgetRememberedSchool() override {}
+};
+
+inline std::shared_ptr<AuthController> idleAuthController()
+{
+    AuthController::Dependencies d;
+    const auto refuse = [](QString, QString) -> QCoro::Task<VoidResult> { co_return std::unexpected(Failure::network()); };
+    d.signInWithEmail = refuse;
+    d.signUpWithEmail = refuse;
+    d.signInWithGoogle = []() -> QCoro::Task<VoidResult> { co_return std::unexpected(Failure::network()); };
+    d.sessionStatus = []() { return SessionStatus::unauthenticated; };
+    d.timers = std::make_shared<QtTimerFactory>();
+    return std::make_shared<AuthController>(std::move(d));
+}
+
+inline std::shared_ptr<RegistrationController> idleRegistrationController()
+{
+    RegistrationController::Dependencies d;
+    d.registration = std::make_shared<RegistrationNotifier>();
+    d.loginToBackend = [](LoginPayload) -> QCoro::Task<Result<QJsonValue>> { co_return std::unexpected(Failure::network()); };
+    d.currentEmail = []() { return std::optional<QString>(); };
+    d.advanceRegistrationStatus = [](QString) -> QCoro::Task<void> { co_return; };
+    d.updateAvatar = [](QString) -> QCoro::Task<VoidResult> { co_return std::unexpected(Failure::network()); };
+    return std::make_shared<RegistrationController>(std::move(d));
+}
+
+inline std::shared_ptr<StudentSignInController> idleStudentSignInController()
+{
+    StudentSignInController::Dependencies d;
+    d.repository = std::make_shared<NoSchoolRepository>();
+    d.clock = std::make_shared<FakeTime>();
+    d.prepareStudentSignIn = []() -> QCoro::Task<bool> { co_return false; };
+    d.startStudentSession = [](QString) -> QCoro::Task<void> { co_return; };
+    d.endSessionWithError = []() -> QCoro::Task<void> { co_return; };
+    d.sessionEndedWithError = []() { return false; };
+    d.reportSignInResult = [](QString) {};
+    auto controller = std::make_shared<StudentSignInController>(std::move(d));
+    controller->build({});
+    return controller;
+}
+
 // The container of the shell's tests: fake time and lifecycle, preferences in a temporary folder, every
 // address on this machine, version 1.2.0. Without an identity client the session holder only holds the
 // states the tests set.
@@ -48,6 +103,13 @@ struct ShellContext {
         preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
         AppSettings settings;
         settings.downloadsBaseUrl = feedBase;
+        // The sign-in screens build the account clients: every address on this machine, nothing listening.
+        settings.identityBaseUrl = QStringLiteral("http://127.0.0.1:1/identity");
+        settings.identityTokenBaseUrl = QStringLiteral("http://127.0.0.1:1/token");
+        settings.websiteBaseUrl = QStringLiteral("http://127.0.0.1:1/site");
+        AppConfig config = AppConfig::defaults();
+        config.apiBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        config.wsBaseUrl = QStringLiteral("ws://127.0.0.1:1/ws");
         std::vector<ProviderOverride> overrides{
             overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
             overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
@@ -55,6 +117,13 @@ struct ShellContext {
             overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)),
             overrideWithValue(sharedPreferencesProvider, preferences),
             overrideWithValue(appSettingsProvider, settings),
+            overrideWithValue(appConfigProvider, config),
+            // The sign-in screens' controllers without the account and school clients behind them.
+            overrideWithValue(authControllerProvider, idleAuthController()),
+            overrideWithValue(googleSignInAvailableProvider, false),
+            overrideWithValue(registrationControllerProvider, idleRegistrationController()),
+            overrideWithValue(currentUserProvider, std::optional<AuthUser>()),
+            overrideWithValue(studentSignInControllerProvider, idleStudentSignInController()),
             overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
             overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(registry)),
             // No school chosen on this machine (the real one needs the pupil sign-in's whole stack).

@@ -9,6 +9,7 @@
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 #include "app/features/games/zuno/presentation/widgets/block_drag_data.h"
+#include "app/features/games/zuno/presentation/widgets/zuno_board.h"
 #include "app/shared/providers/splash_animation_complete_provider.h"
 #include "app/shared/widgets/layout/desktop_scale.h"
 #include "app/shared/widgets/modals/context_extensions.h"
@@ -70,6 +71,11 @@ struct ZunoScreenHarness {
             if (OverlayModal *modal = ContextExtensions::currentModal())
                 if (modal->animation())
                     modal->animation()->setCurrentTime(modal->animation()->duration());
+            // The robot's moves run on the animation clock: pictures show where they end.
+            for (ZunoBoard *board : window.findChildren<ZunoBoard *>())
+                for (QVariantAnimation *move : {board->slideAnimation(), board->turnAnimation()})
+                    if (move->state() == QAbstractAnimation::Running)
+                        move->setCurrentTime(move->duration());
             runTask(db->run([](DbSession &) {}));
             FakeTime::flush();
             QCoreApplication::processEvents();

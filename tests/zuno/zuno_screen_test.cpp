@@ -1,4 +1,5 @@
 #include "app/features/games/zuno/domain/services/level_data.h"
+#include "app/features/home/presentation/widgets/game_card.h"
 #include "app/features/games/zuno/presentation/controllers/zuno_controller.h"
 #include "app/features/games/zuno/presentation/theme/zuno_palette.h"
 #include "app/features/games/zuno/presentation/widgets/block_drop_zone.h"
@@ -286,4 +287,22 @@ TEST(ZunoScreenLayout, TwoColumnsOnlyOnAWideLandscapeWindow)
         const ZunoBoard *board = h.puzzle()->board();
         EXPECT_NEAR(board->boardRect().width() / board->tileSize(), h.puzzle()->controller()->state().level.width(), 1e-6);
     }
+}
+
+TEST(ZunoScreenFlow, TheHomeTabsGameCardOpensTheList)
+{
+    ZunoScreenHarness h;
+    h.router->go(QStringLiteral("/"));
+    h.advance(2s);
+    GameCard *zuno = nullptr;
+    for (GameCard *c : h.window.findChildren<GameCard *>())
+        if (c->spec().route == QStringLiteral("/game/zuno") && c->isVisible())
+            zuno = c;
+    ASSERT_TRUE(zuno) << "the home tab shows the puzzle game's card";
+    h.tap(zuno);
+    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/zuno"));
+    ASSERT_TRUE(h.list());
+    h.tap(card(h.list(), 1)->playButton());
+    ASSERT_TRUE(h.puzzle());
+    EXPECT_EQ(h.puzzle()->controller()->state().level.id, 1);
 }

@@ -59,6 +59,7 @@ AppSettings AppSettings::fromEnv(const EnvMap &env, const AppSettings &base)
     readText(env, "CLOUD_STORAGE_BUCKET", s.cloud.storageBucket);
     readText(env, "CLOUD_MEASUREMENT_ID", s.cloud.measurementId);
     readText(env, "DOWNLOADS_BASE_URL", s.downloadsBaseUrl);
+    readText(env, "WEBSITE_BASE_URL", s.websiteBaseUrl);
     readText(env, "GOOGLE_AUTH_URL", s.googleAuthUrl);
     readText(env, "GOOGLE_TOKEN_URL", s.googleTokenUrl);
     if (const QString key = QStringLiteral("GOOGLE_LOOPBACK_PORT"); env.contains(key))

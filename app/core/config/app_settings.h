@@ -45,6 +45,8 @@ struct AppSettings {
     // The maker's download server; the update feed is "<downloadsBaseUrl>/windows/appcast.xml"
     // (DOWNLOADS_BASE_URL).
     QString downloadsBaseUrl = QStringLiteral("https://downloads.vantrel.invalid");
+    // The maker's web site; the legal pages are "<websiteBaseUrl>/privacy" and "/terms" (WEBSITE_BASE_URL).
+    QString websiteBaseUrl = QStringLiteral("https://www.vantrel.invalid");
     // Desktop Google sign-in: consent page (GOOGLE_AUTH_URL), token exchange (GOOGLE_TOKEN_URL), loopback
     // port of the redirect listener (GOOGLE_LOOPBACK_PORT).
     QString googleAuthUrl = QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth");
@@ -54,6 +56,7 @@ struct AppSettings {
     bool operator==(const AppSettings &) const = default;
 
     QString updateFeedUrl() const { return downloadsBaseUrl + QStringLiteral("/windows/appcast.xml"); }
+    QString privacyPolicyUrl() const { return websiteBaseUrl + QStringLiteral("/privacy"); }
 
     static AppSettings defaults() { return {}; }
     // The defaults with the keys of `env` applied. A value that cannot be used (a port out of range, an empty

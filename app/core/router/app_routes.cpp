@@ -2,7 +2,14 @@
 
 #include "app/core/providers/is_desktop_provider.h"
 #include "app/core/providers/provider_container.h"
+#include "app/core/providers/shared_preferences_provider.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/router_provider.h"
+#include "app/features/auth/presentation/screens/auth_screen_factories.h"
+#include "app/features/auth/presentation/screens/onboarding_screen.h"
+#include "app/features/school_auth/presentation/providers/student_onboarding_controller_provider.h"
 #include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
+#include "app/features/school_auth/presentation/screens/student_onboarding_screen.h"
 #include "app/core/router/route_arguments.h"
 #include "app/features/games/maths_challenge/presentation/screens/maths_home_screen.h"
 #include "app/features/games/maths_challenge/presentation/screens/solo_question_screen.h"
@@ -68,18 +75,33 @@ RouteDefinition::Redirect toHubWithoutMatch(const char *hub)
 RouteDefinition login()
 {
     RouteDefinition route = named(plain("/login", [](ProviderContainer &c, const RouteMatch &m) {
-                                      const LoginArgs args{c.read(isDesktopProvider)
-                                                           && c.read(studentPrefersSchoolTabProvider)};
-                                      return placeholder(m, args);
+                                      (void)m;
+                                      return auth_screens::login(c, studentPrefersSchoolTabProvider);
                                   }),
                                   "login");
     route.rebuildWhen = [](ProviderContainer &c, std::function<void()> rebuild) {
         std::vector<Subscription> subscriptions;
         subscriptions.push_back(c.listen<bool>(isDesktopProvider, [rebuild](const bool &) { rebuild(); }));
-        subscriptions.push_back(c.listen<bool>(studentPrefersSchoolTabProvider, [rebuild](const bool &) { rebuild(); }));
+        // The school-tab preference is followed by the screen itself, which keeps the learner's tab choice.
         return subscriptions;
     };
     return route;
+}
+
+// Navigation from a screen through the application's router, which outlives every page.
+std::function<void()> goTo(ProviderContainer &c, const char *location)
+{
+    std::weak_ptr<AppRouter> router = c.read(routerProvider);
+    const QString target = QString::fromLatin1(location);
+    return [router, target]() {
+        if (auto r = router.lock())
+            r->go(target);
+    };
+}
+
+QWidget *onboarding(ProviderContainer &c, const RouteMatch &)
+{
+    return new OnboardingScreen(c.read(sharedPreferencesProvider), goTo(c, "/login"));
 }
 
 } // namespace
@@ -87,16 +109,22 @@ RouteDefinition login()
 std::vector<RouteDefinition> appRoutes()
 {
     return {
-        plain("/onboard"),
+        plain("/onboard", onboarding),
         login(),
-        named(plain("/student-onboarding"), "studentOnboarding"),
+        named(plain("/student-onboarding",
+                    [](ProviderContainer &c, const RouteMatch &) {
+                        return new StudentOnboardingScreen(c.read(studentOnboardingControllerProvider));
+                    }),
+              "studentOnboarding"),
         named(plain("/update-required", [](ProviderContainer &c, const RouteMatch &) { return new UpdateRequiredScreen(c); }),
               "updateRequired"),
-        plain("/signup"),
-        plain("/forgot-password"),
-        plain("/register-info"),
+        plain("/signup", [](ProviderContainer &c, const RouteMatch &) { return auth_screens::signup(c); }),
+        plain("/forgot-password", [](ProviderContainer &c, const RouteMatch &) { return auth_screens::forgotPassword(c); }),
+        plain("/register-info", [](ProviderContainer &c, const RouteMatch &) { return auth_screens::registerInfo(c); }),
         plain("/register-avatar",
-              [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::registerAvatar(m)); }),
+              [](ProviderContainer &c, const RouteMatch &m) {
+                  return auth_screens::registerAvatar(c, route_args::registerAvatar(m).isEditing);
+              }),
         plain("/splash", [](ProviderContainer &c, const RouteMatch &) { return new SplashScreen(c); }),
         plain("/", [](ProviderContainer &c, const RouteMatch &) { return new HomeScreen(c); }),
         plain("/edit-profile"),

@@ -120,7 +120,7 @@ void HomeGreetingHeader::rebuild()
         auto *menu = new AppHeaderButton(QStringLiteral("menu"), [this] {
             if (m_openDrawer)
                 m_openDrawer();
-        }, Qt::white);
+        }, Qt::black);
         menu->setAccessibleName(QStringLiteral("Menu"));
         m_menu = menu;
         row->box()->addWidget(menu, 0, Qt::AlignVCenter);

@@ -22,6 +22,7 @@ public:
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel and the keyboard scroll it
         m_scroll->viewport()->setAutoFillBackground(false);
         m_scroll->setAutoFillBackground(false);
         m_scroll->setWidget(column);

@@ -7,7 +7,7 @@
 ProfileTabPlaceholder::ProfileTabPlaceholder(std::function<void()> openDrawer, QWidget *parent) : ScaledWidget(parent)
 {
     if (ResponsiveLayout::isSmallTablet(this)) {
-        auto *menu = new AppHeaderButton(QStringLiteral("menu"), std::move(openDrawer), Qt::white, this);
+        auto *menu = new AppHeaderButton(QStringLiteral("menu"), std::move(openDrawer), Qt::black, this);
         menu->setAccessibleName(QStringLiteral("Menu"));
         m_menu = menu;
     }

@@ -12,6 +12,7 @@
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/painting/animated_sunburst.h"
+#include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QGraphicsOpacityEffect>
@@ -33,7 +34,9 @@ public:
     BoardView(const LeaderboardResponse &response, bool tablet, int top, int viewportHeight)
         : m_top(top), m_viewport(viewportHeight)
     {
-        m_podium = new PodiumArea(response.topPlayers.mid(0, 3), tablet, this);
+        // An empty board (offline without a kept one) has no podium.
+        if (!response.topPlayers.isEmpty())
+            m_podium = new PodiumArea(response.topPlayers.mid(0, 3), tablet, this);
         for (qsizetype i = 3; i < response.topPlayers.size(); ++i)
             m_rows << new LeaderboardRow(response.topPlayers[i], tablet, this);
     }
@@ -44,7 +47,7 @@ public:
     }
     int contentHeight() const
     {
-        int h = m_top + px(24) + m_podium->sizeHint().height() + px(32);
+        int h = m_top + px(24) + (m_podium ? m_podium->sizeHint().height() : 0) + px(32);
         for (LeaderboardRow *row : m_rows)
             h += row->sizeHint().height();
         return h + px(230);
@@ -68,14 +71,15 @@ private:
     int m_top;
     int m_viewport;
     int m_panelTop = 0;
-    PodiumArea *m_podium;
+    PodiumArea *m_podium = nullptr;
     QList<LeaderboardRow *> m_rows;
 
     void relayout()
     {
-        const QSize podium = m_podium->sizeHint();
+        const QSize podium = m_podium ? m_podium->sizeHint() : QSize(0, 0);
         const int podiumTop = m_top + px(24);
-        m_podium->setGeometry((width() - podium.width()) / 2, podiumTop, podium.width(), podium.height());
+        if (m_podium)
+            m_podium->setGeometry((width() - podium.width()) / 2, podiumTop, podium.width(), podium.height());
         m_panelTop = podiumTop + podium.height();
         int y = m_panelTop + px(32);
         const int side = std::max(0, (width() - px(900)) / 2);
@@ -98,6 +102,7 @@ RankingView::RankingView(ProviderContainer &container, std::function<void()> ope
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel and the keyboard scroll it
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -131,7 +136,7 @@ void RankingView::buildHeader()
         auto *menu = new AppHeaderButton(QStringLiteral("menu"), [this] {
             if (m_openDrawer)
                 m_openDrawer();
-        }, Qt::white, m_header);
+        }, Qt::black, m_header);
         menu->setAccessibleName(QStringLiteral("Menu"));
         m_menu = menu;
     }
@@ -140,7 +145,7 @@ void RankingView::buildHeader()
     m_title->setFontWeight(800);
     m_title->setFontSize(tablet() ? 42 : 32);
     m_title->setMaxLines(1);
-    m_refresh = new AppHeaderButton(QStringLiteral("refresh"), [this] { refresh(); }, Qt::white, m_header);
+    m_refresh = new AppHeaderButton(QStringLiteral("refresh"), [this] { refresh(); }, Qt::black, m_header);
     m_refresh->setAccessibleName(QStringLiteral("Refresh"));
     if (m_menu)
         m_menu->show();
@@ -198,7 +203,9 @@ void RankingView::render()
 {
     const Board board = m_container.read(globalLeaderboardProvider);
     const bool busy = isBusy();
-    m_refresh->setColor(busy ? RankingPalette::grey().lighter(130) : QColor(Qt::white));
+    // Grey and inert while anything loads, so refreshes never overlap.
+    m_refresh->setColor(busy ? RankingPalette::lightBorder() : QColor(Qt::white));
+    m_refresh->icon()->setColor(busy ? RankingPalette::grey() : QColor(Qt::black));
     m_refresh->setOnTap(busy ? std::function<void()>() : [this] { refresh(); });
     m_refresh->setAccessibleName(QStringLiteral("Refresh"));
     logError(board);
@@ -240,8 +247,8 @@ void RankingView::render()
         }
         content = page;
     }
-    content->setAutoFillBackground(false);
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // after setWidget, which turns it on: the sunburst shows through
     m_spinner->setVisible(board.isLoading() || m_refresher->state().running);
     place();
 }

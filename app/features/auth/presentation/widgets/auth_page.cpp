@@ -1,0 +1,86 @@
+#include "app/features/auth/presentation/widgets/auth_page.h"
+
+#include "app/core/theme/app_theme.h"
+#include "app/shared/widgets/layout/design_box.h"
+#include "app/shared/widgets/onboarding/onboarding_theme.h"
+#include "app/shared/widgets/typography/app_text.h"
+
+#include <QPainter>
+#include <QScrollArea>
+
+namespace {
+constexpr double maxWidth = 500;
+}
+
+AuthPage::AuthPage(QWidget *parent)
+    : ScaledWidget(parent), m_scroll(new QScrollArea), m_page(new QWidget), m_column(new QWidget)
+{
+    m_box = new DesignBox(QBoxLayout::TopToBottom, m_column);
+    m_pageBox = new DesignBox(QBoxLayout::TopToBottom, m_page);
+    m_scroll->setWidget(m_page);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_page->setAutoFillBackground(false);
+    auto *outer = new DesignBox(QBoxLayout::TopToBottom, this);
+    outer->addWidget(m_scroll);
+    arrange();
+}
+
+void AuthPage::addBottomGap()
+{
+    if (!isTablet())
+        m_box->addStretch(1);
+}
+
+void AuthPage::arrange()
+{
+    while (QLayoutItem *item = m_pageBox->takeAt(0))
+        delete item;
+    m_pageBox->setDesignMargins(24, isTablet() ? 24 : 32, 24, 24);
+    if (isTablet())
+        m_pageBox->addStretch(1);
+    m_pageBox->addWidget(m_column, isTablet() ? 0 : 1, Qt::AlignHCenter);
+    if (isTablet())
+        m_pageBox->addStretch(1);
+    m_column->setMaximumWidth(px(maxWidth));
+    m_column->setMinimumWidth(qMin(px(maxWidth), qMax(0, width() - px(48))));
+}
+
+void AuthPage::scaleChanged()
+{
+    ScaledWidget::scaleChanged();
+    arrange();
+}
+
+void AuthPage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), OnboardingTheme::standard().grey100);
+}
+
+AuthHeader::AuthHeader(const QString &title, const QString &subtitle, QWidget *parent)
+    : ScaledWidget(parent), m_title(new AppText(title, AppTextVariant::headlineLarge)),
+      m_subtitle(new AppText(subtitle, AppTextVariant::bodyLarge))
+{
+    m_title->setFontFamily(QStringLiteral("din_rounded"));
+    m_title->setFontWeight(700);
+    m_title->setTextAlign(Qt::AlignHCenter);
+    m_subtitle->setTextAlign(Qt::AlignHCenter);
+    m_subtitle->setColor(OnboardingTheme::standard().grey600);
+    auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
+    box->setDesignMargins(0, 0, 0, 24);
+    box->addWidget(m_title);
+    box->addDesignSpacing(12);
+    box->addWidget(m_subtitle);
+    scaleChanged();
+}
+
+void AuthHeader::setSubtitle(const QString &subtitle) { m_subtitle->setText(subtitle); }
+
+void AuthHeader::scaleChanged()
+{
+    ScaledWidget::scaleChanged();
+    m_title->setFontSize(pick(36, 28));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/core/providers/provider_container.h"
+
+#include <QImage>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QObject;
+
+// Fetches the small school logos of the search list. Logos come from the server, so only https addresses
+// are fetched, the download is capped and the decoded size bounded; any failure gives a null image and the
+// tile keeps its initials.
+class SchoolLogoLoader {
+public:
+    virtual ~SchoolLogoLoader() = default;
+    // Calls `done` once with the picture scaled to `sidePixels` (a null image on failure), unless `context`
+    // is gone by then.
+    virtual void load(const QUrl &url, int sidePixels, QObject *context, std::function<void(const QImage &)> done) = 0;
+};
+
+// The loader of the running program, on its own network access manager (never the REST client's).
+class NetworkSchoolLogoLoader final : public SchoolLogoLoader {
+public:
+    static constexpr qint64 maxBytes = 512 * 1024;
+    static constexpr int maxSide = 1024;
+
+    NetworkSchoolLogoLoader();
+    ~NetworkSchoolLogoLoader() override;
+    void load(const QUrl &url, int sidePixels, QObject *context, std::function<void(const QImage &)> done) override;
+    // Whether a logo address may be fetched at all.
+    static bool isAllowed(const QUrl &url);
+    // Decodes `bytes` into a square of `sidePixels`; null when it is no picture or larger than allowed.
+    static QImage decode(const QByteArray &bytes, int sidePixels);
+
+private:
+    std::unique_ptr<QNetworkAccessManager> network_;
+};
+
+extern const Provider<std::shared_ptr<SchoolLogoLoader>> schoolLogoLoaderProvider;

@@ -1,0 +1,229 @@
+#include "app/core/services/session_lifecycle_service.h"
+#include "app/features/school_auth/presentation/controllers/student_sign_in_controller.h"
+#include "app/features/school_auth/presentation/screens/student_sign_in_view.h"
+#include "app/features/school_auth/presentation/widgets/lockout_notice.h"
+#include "app/features/school_auth/presentation/widgets/school_search_sheet.h"
+#include "app/features/school_auth/presentation/widgets/selected_school_card.h"
+#include "app/features/school_auth/presentation/widgets/sign_in_banner.h"
+#include "app/features/school_auth/presentation/widgets/sign_in_button.h"
+#include "app/features/school_auth/presentation/widgets/sign_in_footer.h"
+#include "app/shared/widgets/accessibility/live_region.h"
+#include "app/shared/widgets/animations/circular_progress.h"
+#include "app/shared/widgets/buttons/text_link_button.h"
+#include "app/shared/widgets/forms/app_text_field.h"
+#include "app/shared/widgets/forms/text_editing_controller.h"
+#include "tests/accounts/accounts_fixture.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class StudentSignInViewTest : public AccountsFixture {
+protected:
+    std::shared_ptr<StudentSignInController> makeController(ClassroomWorkstationSetting setting = {})
+    {
+        StudentSignInController::Dependencies d;
+        d.repository = container->read(studentAuthRepositoryProvider);
+        d.clock = time;
+        d.prepareStudentSignIn = []() -> QCoro::Task<bool> { co_return true; };
+        d.startStudentSession = [this](QString userId) -> QCoro::Task<void> {
+            SessionState s;
+            s.status = SessionStatus::needsStudentOnboarding;
+            s.userId = userId;
+            s.isStudent = true;
+            session()->setState(s);
+            co_return;
+        };
+        d.endSessionWithError = []() -> QCoro::Task<void> { co_return; };
+        d.sessionEndedWithError = []() { return false; };
+        d.reportSignInResult = [](QString) {};
+        auto c = std::make_shared<StudentSignInController>(std::move(d));
+        c->build(setting);
+        return c;
+    }
+    std::shared_ptr<SessionLifecycleService> session() { return container->read(sessionLifecycleServiceProvider); }
+    void open(ClassroomWorkstationSetting setting = {}, QSize size = QSize(1366, 768))
+    {
+        controller = makeController(setting);
+        view = new StudentSignInView(*container, controller);
+        openRoot(view, size);
+        time->advance(std::chrono::milliseconds(0)); // the first frame
+    }
+    SchoolSearchSheet *sheet() const
+    {
+        OverlayModal *m = ContextExtensions::currentModal();
+        return m ? qobject_cast<SchoolSearchSheet *>(m->child()) : nullptr;
+    }
+    void closeSheetWithEscape()
+    {
+        settleModal();
+        QTest::keyClick(sheet()->field()->editor(), Qt::Key_Escape);
+        drainDeletes();
+    }
+    void typeInto(AppTextField *field, const QString &text)
+    {
+        field->editor()->setFocus();
+        QTest::keyClicks(field->editor(), text);
+    }
+    void loginReplies(FakeReply reply) { server.on(QStringLiteral("POST"), QStringLiteral("/auth/institution/login"), std::move(reply)); }
+    int logins() const { return server.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/login")); }
+    void chooseSchoolDirectly() { controller->selectSchool(school()); }
+
+    std::shared_ptr<StudentSignInController> controller;
+    StudentSignInView *view = nullptr;
+};
+
+TEST_F(StudentSignInViewTest, PicksTheSchoolByKeyboardAndSignsIn)
+{
+    open();
+    ASSERT_TRUE(sheet()) << "opens by itself without a school";
+    EXPECT_TRUE(view->isSearchOpen());
+    closeSheetWithEscape();
+    EXPECT_FALSE(sheet());
+    EXPECT_TRUE(view->schoolCard()->chooseButton()->hasFocus()) << "focus back on the card";
+    save(QStringLiteral("login-school"), QStringLiteral("no-school"));
+
+    // Reopen with the card's button by keyboard, type two letters, wait, pick with the arrow and Enter.
+    QTest::keyClick(view->schoolCard()->chooseButton(), Qt::Key_Space);
+    ASSERT_TRUE(sheet());
+    settleModal();
+    schools(QJsonArray{schoolJson("s-1", "North School", "NS")});
+    QTest::keyClicks(sheet()->field()->editor(), QStringLiteral("no"));
+    time->advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return sheet()->content() == SchoolSearchSheet::Content::results; }));
+    QTest::keyClick(sheet()->field()->editor(), Qt::Key_Down);
+    QTest::keyClick(sheet()->field()->editor(), Qt::Key_Return);
+    drainDeletes();
+    time->advance(0ms);
+    EXPECT_FALSE(sheet());
+    EXPECT_EQ(controller->state().value().school->id, QStringLiteral("s-1"));
+    EXPECT_TRUE(view->usernameField()->editorHasFocus());
+    save(QStringLiteral("login-school"), QStringLiteral("school-chosen"));
+
+    loginReplies(FakeReply::json(200, QJsonObject{{"token", kToken}, {"user", pupilJson(QStringLiteral("pending"))}}));
+    QTest::keyClicks(view->usernameField()->editor(), QStringLiteral("ana"));
+    QTest::keyClick(view->usernameField()->editor(), Qt::Key_Return);
+    EXPECT_TRUE(view->pinField()->editorHasFocus()) << "Enter moves on";
+    QTest::keyClicks(view->pinField()->editor(), QStringLiteral("48179x"));
+    EXPECT_EQ(view->pinField()->text(), kPin) << "digits only, four at most";
+    EXPECT_TRUE(view->signInButton()->isActionEnabled());
+    save(QStringLiteral("login-school"), QStringLiteral("filled"));
+    // A held Enter: the first starts the sign-in, the rest find an empty PIN.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return session()->state().status == SessionStatus::needsStudentOnboarding; }));
+    EXPECT_EQ(logins(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(
+        server.requests(QStringLiteral("POST"), QStringLiteral("/auth/institution/login"))[0].body).object();
+    EXPECT_EQ(body.value(QStringLiteral("username")).toString(), QStringLiteral("ana"));
+}
+
+TEST_F(StudentSignInViewTest, TheFirstFrameAndARaisedSignalOpenOneSheet)
+{
+    controller = makeController();
+    controller->changeSchool(); // the signal rises before the first frame
+    view = new StudentSignInView(*container, controller);
+    openRoot(view);
+    time->advance(0ms);
+    ASSERT_TRUE(sheet());
+    const QWidget *first = sheet();
+    controller->changeSchool();
+    EXPECT_EQ(sheet(), first) << "no second sheet over the first";
+    closeSheetWithEscape();
+    EXPECT_FALSE(view->isSearchOpen());
+}
+
+TEST_F(StudentSignInViewTest, AWrongPinEmptiesAndFocusesThePinEveryTime)
+{
+    open();
+    closeSheetWithEscape();
+    chooseSchoolDirectly();
+    loginReplies(FakeReply::error(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Wrong")));
+    typeInto(view->usernameField(), QStringLiteral("ana"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        typeInto(view->pinField(), QStringLiteral("1234"));
+        view->signInButton()->setFocus(); // the click's focus
+        QTest::keyClick(view->signInButton(), Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return logins() == attempt && !view->isBusy(); }));
+        time->advance(0ms);
+        EXPECT_TRUE(view->pinField()->text().isEmpty()) << attempt;
+        EXPECT_TRUE(view->pinField()->editorHasFocus()) << attempt;
+        EXPECT_FALSE(view->errorBanner()->text().isEmpty());
+        EXPECT_EQ(view->usernameField()->text(), QStringLiteral("ana")) << "the username stays";
+    }
+    save(QStringLiteral("login-school"), QStringLiteral("wrong-pin"));
+}
+
+TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
+{
+    open();
+    closeSheetWithEscape();
+    chooseSchoolDirectly();
+    loginReplies(FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked"),
+                                  QJsonObject{{"retryAfterSeconds", 65}}));
+    typeInto(view->usernameField(), QStringLiteral("ana"));
+    typeInto(view->pinField(), QStringLiteral("1234"));
+    QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return view->lockoutNotice() && view->lockoutNotice()->secondsLeft(); }));
+    LockoutNotice *notice = view->lockoutNotice();
+    EXPECT_EQ(notice->text(), QStringLiteral("Too many wrong PINs. Try again in 1:05. Ask your teacher for help."));
+    save(QStringLiteral("login-school"), QStringLiteral("locked"));
+    // A complete PIN and Enter while locked: nothing is sent and the PIN stays.
+    typeInto(view->pinField(), QStringLiteral("5678"));
+    EXPECT_FALSE(view->signInButton()->isActionEnabled());
+    QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
+    EXPECT_EQ(view->pinField()->text(), QStringLiteral("5678"));
+    EXPECT_EQ(logins(), 1);
+    time->advance(5s);
+    EXPECT_EQ(notice->text(), QStringLiteral("Too many wrong PINs. Try again in 1:00. Ask your teacher for help."));
+    time->advance(60s);
+    EXPECT_TRUE(notice->text().isEmpty());
+    EXPECT_TRUE(view->signInButton()->isActionEnabled());
+    const QStringList announced = LiveRegion::announced(notice);
+    ASSERT_EQ(announced.size(), 3) << announced.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(announced[0].contains(QStringLiteral("1:05")));
+    EXPECT_TRUE(announced[1].contains(QStringLiteral("1:00")));
+    EXPECT_EQ(announced[2], QStringLiteral("You can try again now."));
+}
+
+TEST_F(StudentSignInViewTest, AWorkstationSchoolIsFixedAndTheEndNoticeGoesAtTheFirstAttempt)
+{
+    SessionState ended;
+    ended.endReason = SessionEndReason::idle;
+    session()->setState(ended);
+    const InstitutionInfo lab{QStringLiteral("s-lab"), QStringLiteral("Lab School"), QString(), std::nullopt, QStringLiteral("lab")};
+    open(ClassroomWorkstationSetting{true, lab, false});
+    EXPECT_FALSE(sheet()) << "the workstation's school is there already";
+    EXPECT_FALSE(view->schoolCard()->changeButton()->isVisibleTo(view));
+    EXPECT_FALSE(view->schoolCard()->chooseButton()->isVisibleTo(view));
+    EXPECT_FALSE(view->endNotice()->text().isEmpty());
+    EXPECT_TRUE(view->usernameField()->editorHasFocus());
+    save(QStringLiteral("login-school"), QStringLiteral("workstation"));
+    loginReplies(FakeReply::error(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Wrong")));
+    typeInto(view->usernameField(), QStringLiteral("ana"));
+    typeInto(view->pinField(), QStringLiteral("1234"));
+    QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
+    EXPECT_TRUE(view->endNotice()->text().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return logins() == 1 && !view->isBusy(); }));
+    EXPECT_TRUE(view->endNotice()->text().isEmpty()) << "does not come back";
+
+    // The privacy link opens the site's page.
+    view->footer()->privacyButton()->activate();
+    ASSERT_EQ(launcher->opened.size(), 1);
+    EXPECT_EQ(launcher->opened[0], QUrl(QStringLiteral("http://127.0.0.1:1/site/privacy")));
+    launcher->result = false;
+    view->footer()->privacyButton()->activate();
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("SignInFooter: could not open the privacy policy: ")));
+}
+
+TEST_F(StudentSignInViewTest, AFormStillLoadingShowsOnlyASpinner)
+{
+    open(ClassroomWorkstationSetting{false, std::nullopt, true});
+    EXPECT_TRUE(view->spinner()->isVisibleTo(view));
+    EXPECT_FALSE(sheet());
+    save(QStringLiteral("login-school"), QStringLiteral("loading"));
+}
+
+} // namespace

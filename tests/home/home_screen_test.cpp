@@ -1,0 +1,488 @@
+#include "app/core/api/api_client.h"
+#include "app/core/db/app_database.h"
+#include "app/core/providers/api_client_providers.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/providers/is_desktop_provider.h"
+#include "app/core/providers/progress_providers.h"
+#include "app/core/providers/streak_service_provider.h"
+#include "app/core/providers/ws_service_providers.h"
+#include "app/core/router/app_router.h"
+#include "app/core/router/route_page.h"
+#include "app/core/router/router_provider.h"
+#include "app/core/theme/app_style.h"
+#include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
+#include "app/features/home/domain/services/streak_service.h"
+#include "app/features/home/presentation/providers/home_stand_ins.h"
+#include "app/features/home/presentation/providers/navbar_index_provider.h"
+#include "app/features/home/presentation/screens/home_screen.h"
+#include "app/features/home/presentation/widgets/competitions_card.h"
+#include "app/features/home/presentation/widgets/fire_text.h"
+#include "app/features/home/presentation/widgets/fun_games_section.h"
+#include "app/features/home/presentation/widgets/home_greeting_header.h"
+#include "app/features/home/presentation/widgets/home_view.h"
+#include "app/features/home/presentation/widgets/lab_student_header.h"
+#include "app/features/home/presentation/widgets/streak_card.h"
+#include "app/features/home/presentation/widgets/streak_section.h"
+#include "app/features/ranking/presentation/screens/ranking_view.h"
+#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/shared/providers/splash_animation_complete_provider.h"
+#include "app/shared/widgets/animations/shared_element.h"
+#include "app/shared/widgets/buttons/app_button.h"
+#include "app/shared/widgets/layout/desktop_scale.h"
+#include "app/shared/widgets/modals/context_extensions.h"
+#include "app/shared/widgets/modals/snack_bar_messenger.h"
+#include "app/shared/widgets/modals/snack_bar_width.h"
+#include "app/shared/widgets/navigation/app_drawer.h"
+#include "app/shared/widgets/navigation/app_floating_navbar.h"
+#include "app/shared/widgets/navigation/app_side_navbar.h"
+#include "app/shared/widgets/navigation/navbar_tab.h"
+#include "app/shared/widgets/painting/animated_sunburst.h"
+#include "app/shared/widgets/states/shimmer_loading.h"
+#include "tests/live/ws_service_fixture.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/widgets/widget_test_helpers.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMovie>
+#include <QJsonArray>
+#include <QVariantAnimation>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString boardPath = QStringLiteral("/leaderboard/global");
+
+QJsonObject player(int rank, const char *name, int score)
+{
+    return QJsonObject{{"id", QStringLiteral("p%1").arg(rank)}, {"rank", rank}, {"name", name}, {"score", score},
+                       {"avatarKey", QStringLiteral("avatar_%1").arg(rank + 1)}};
+}
+
+// The label a control shows (what assistive technology reads).
+QString nameOf(QWidget *w)
+{
+    if (auto *tab = qobject_cast<NavbarTab *>(w))
+        return tab->label();
+    if (auto *card = qobject_cast<GameCard *>(w))
+        return card->spec().title;
+    return w ? w->accessibleName() : QString();
+}
+
+void key(QWidget *window, Qt::Key k)
+{
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : window, k);
+}
+
+QJsonObject fiveBoard()
+{
+    return QJsonObject{{"topPlayers", QJsonArray{player(1, "Ana", 980), player(2, "Ben", 870), player(3, "Cleo", 760),
+                                                 player(4, "Dev", 650), player(5, "Eli", 540)}},
+                       {"currentUser", player(4, "Dev", 650)}};
+}
+
+// Counts catalogue requests; its catalogue is what the test sets.
+class CountingQuiz final : public QuizV2Controller {
+public:
+    int loads = 0;
+    QCoro::Task<void> loadCatalog() override
+    {
+        ++loads;
+        setState(QuizV2State{state().catalog, true}); // loading until the test says otherwise
+        co_return;
+    }
+    void set(QuizV2State state) { setState(std::move(state)); }
+};
+
+struct Options {
+    QSize size{1366, 768};
+    std::optional<AuthUser> user;
+    bool pupil = false;
+    bool workstation = false;
+    std::optional<QString> pupilName;
+    PupilSignOutFlow signOut;
+};
+
+// The real router and home over the fake back end, in a window like the application's root view.
+class HomeScreenTest : public WsServiceFixture {
+protected:
+    void open(Options options = {})
+    {
+        db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
+        context = std::make_unique<ShellContext>();
+        // The home runs on the same fake clock as the live service.
+        context->container.reset();
+        context->time = time;
+        rebuildContainer(options);
+
+        context->setSession(SessionStatus::ready, options.pupil);
+        context->container->read(splashAnimationCompleteProvider)->set(true);
+        AppStyle::install(&window, AppTheme::lightTheme());
+        scale = new DesktopScale(&window);
+        router = context->container->read(routerProvider);
+        messenger = new SnackBarMessenger(router->navigator());
+        scale->setChild(new SnackBarWidth(messenger));
+        window.resize(options.size);
+        scale->setGeometry(window.rect());
+        activateForTest(&window);
+        router->go(QStringLiteral("/"));
+        settle();
+    }
+    void rebuildContainer(const Options &options)
+    {
+        // ShellContext made its container with its own clock; make it again over ours.
+        AppSettings settings;
+        settings.downloadsBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        std::vector<ProviderOverride> overrides{
+            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
+            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
+            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
+            overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(context->lifecycle)),
+            overrideWithValue(sharedPreferencesProvider, context->preferences),
+            overrideWithValue(appSettingsProvider, settings),
+            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
+            overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(context->registry)),
+            overrideWithValue(vantrelWsServiceProvider, service),
+            overrideWithValue(apiClientProvider,
+                              std::make_shared<APIClient>(APIClient::Options{http.baseUrl(), std::nullopt, {}, nullptr, time, time})),
+            overrideWithValue(databaseProvider, db),
+            overrideWithValue(isDesktopProvider, true),
+            overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{options.workstation, std::nullopt, false}),
+            overrideWithValue(quizV2ControllerProvider, std::shared_ptr<QuizV2Controller>(quiz)),
+            overrideWithValue(homePupilNameProvider, options.pupilName),
+        };
+        if (options.user)
+            overrides.push_back(overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(options.user)));
+        if (options.signOut)
+            overrides.push_back(overrideWithValue(pupilSignOutFlowProvider, options.signOut));
+        context->container = std::make_unique<ProviderContainer>(std::move(overrides));
+    }
+    void TearDown() override
+    {
+        ContextExtensions::removeModal();
+        delete scale;
+        scale = nullptr;
+        router.reset();
+        if (context)
+            context->container.reset();
+        if (db)
+            runTask(db->close());
+    }
+
+    // Lets loads, fades and layout passes finish.
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            FakeTime::flush();
+            QCoreApplication::processEvents();
+            if (HomeScreen *h = home()) {
+                if (h->content()->animation())
+                    h->content()->animation()->setCurrentTime(h->content()->animation()->duration());
+                QList<NavbarTab *> tabs;
+                if (h->floatingNavbar())
+                    tabs << h->floatingNavbar()->tabs();
+                if (h->sideNavbar())
+                    tabs << h->sideNavbar()->tabs();
+                for (NavbarTab *tab : tabs)
+                    for (QVariantAnimation *a : tab->animations())
+                        a->setCurrentTime(a->duration());
+            }
+            // Endless decoration (the turning sunburst, the flame, the shimmer sweep) holds still in pictures.
+            for (AnimatedSunburst *sun : window.findChildren<AnimatedSunburst *>())
+                sun->animation()->pause();
+            for (QLabel *label : window.findChildren<QLabel *>())
+                if (label->movie())
+                    label->movie()->setPaused(true);
+            for (FunGamesSection *games : window.findChildren<FunGamesSection *>())
+                games->pillSweep()->stop();
+        }
+    }
+    HomeScreen *home() const
+    {
+        Route *top = router ? router->navigator()->topRoute() : nullptr;
+        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
+        return page ? qobject_cast<HomeScreen *>(page->screen()) : nullptr;
+    }
+    HomeView *homeView() const { return home() ? qobject_cast<HomeView *>(home()->tabView()) : nullptr; }
+    RankingView *ranking() const { return home() ? qobject_cast<RankingView *>(home()->tabView()) : nullptr; }
+    void resize(QSize size)
+    {
+        window.resize(size);
+        scale->setGeometry(window.rect());
+        settle();
+    }
+    void save(const QString &route, const QString &state)
+    {
+        settle();
+        const QString folder = QStringLiteral(VANTREL_BINARY_DIR "/screens");
+        QDir().mkpath(folder);
+        const QString name = QStringLiteral("%1/%2-%3-%4.png").arg(folder, route, state).arg(window.width());
+        EXPECT_TRUE(window.grab().toImage().save(name)) << name.toStdString();
+    }
+    bool waitFor(std::function<bool()> condition)
+    {
+        return waitUntil([&] {
+            settle();
+            return condition();
+        });
+    }
+    QPoint centreOf(QWidget *w) const { return w->mapTo(&window, w->rect().center()); }
+
+    QTemporaryDir dir;
+    FakeHttpServer http;
+    std::shared_ptr<AppDatabase> db;
+    std::shared_ptr<CountingQuiz> quiz = std::make_shared<CountingQuiz>();
+    std::unique_ptr<ShellContext> context;
+    QWidget window;
+    DesktopScale *scale = nullptr;
+    SnackBarMessenger *messenger = nullptr;
+    std::shared_ptr<AppRouter> router;
+};
+
+AuthUser learner(const char *name, std::optional<QString> school = std::nullopt)
+{
+    AuthUser user;
+    user.uid = QStringLiteral("u1");
+    user.displayName = QString::fromUtf8(name);
+    user.photoUrl = QStringLiteral("avatar_4");
+    user.institutionName = school;
+    if (school)
+        user.institutionRole = QStringLiteral("student");
+    return user;
+}
+
+} // namespace
+
+TEST_F(HomeScreenTest, TheNavigationFollowsTheWidthAndKeepsTheTab)
+{
+    http.on("GET", boardPath, FakeReply::json(200, fiveBoard()));
+    open({.user = learner("Ada Lovelace")});
+    ASSERT_TRUE(home());
+    EXPECT_EQ(home()->form(), HomeScreen::Form::desktop);
+    EXPECT_TRUE(home()->sideNavbar() && home()->sideNavbar()->isVisible());
+    EXPECT_FALSE(home()->floatingNavbar());
+    ASSERT_TRUE(homeView());
+    EXPECT_EQ(homeView()->header()->greeting(), QStringLiteral("Hi, Ada 👋"));
+    save("home", "home");
+
+    resize(QSize(700, 768));
+    EXPECT_EQ(home()->form(), HomeScreen::Form::smallTablet);
+    ASSERT_TRUE(home()->drawer());
+    EXPECT_FALSE(home()->drawer()->isOpen());
+    save("home", "home");
+    ASSERT_TRUE(homeView() && homeView()->header()->menuButton());
+    clickInWindow(&window, centreOf(homeView()->header()->menuButton()));
+    home()->drawer()->animation()->setCurrentTime(AppDrawer::slideMs);
+    EXPECT_TRUE(home()->drawer()->isOpen());
+    save("home", "drawer");
+    // A tab chosen in the drawer closes it first.
+    home()->sideNavbar()->tabs()[1]->activate();
+    settle();
+    EXPECT_FALSE(home()->drawer()->isOpen());
+    EXPECT_EQ(home()->selectedIndex(), 1);
+    ASSERT_TRUE(ranking());
+
+    resize(QSize(450, 768));
+    EXPECT_EQ(home()->form(), HomeScreen::Form::phone);
+    ASSERT_TRUE(home()->floatingNavbar());
+    EXPECT_EQ(home()->selectedIndex(), 1) << "a resize keeps the tab";
+    EXPECT_TRUE(ranking());
+    home()->floatingNavbar()->tabs()[0]->activate();
+    settle();
+    save("home", "home");
+
+    resize(QSize(1366, 768));
+    home()->sideNavbar()->tabs()[2]->activate();
+    settle();
+    EXPECT_EQ(home()->selectedIndex(), 2);
+    save("home", "profile");
+}
+
+TEST_F(HomeScreenTest, KeyboardReachesTabsThenCardsAndActivatesThem)
+{
+    open({.user = learner("Ada")});
+    ASSERT_TRUE(homeView());
+    QStringList order;
+    for (int i = 0; i < 12 && order.size() < 7; ++i) {
+        key(&window, Qt::Key_Tab);
+        const QString name = nameOf(QApplication::focusWidget());
+        if (!name.isEmpty() && !order.contains(name))
+            order << name;
+    }
+    EXPECT_EQ(order, (QStringList{"Home", "Ranking", "Profile", "RADUZA DIRED", "ZUNO", "VANTREL QUIZ", "MATHS CHALLENGE"}));
+
+    home()->sideNavbar()->tabs()[1]->setFocus(Qt::TabFocusReason);
+    key(&window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(home()->selectedIndex(), 1);
+    EXPECT_TRUE(ranking());
+}
+
+TEST_F(HomeScreenTest, AGameCardOpensItsRouteOnEnterAndOnAClick)
+{
+    open();
+    ASSERT_TRUE(homeView());
+    QList<GameCard *> cards = homeView()->games()->cards();
+    ASSERT_EQ(cards.size(), 4);
+    EXPECT_EQ(SharedElement::tagOf(cards[0]), QStringLiteral("game_card_RADUZA DIRED"));
+    cards[3]->setFocus(Qt::TabFocusReason);
+    key(&window, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/game/maths-challenge"));
+    router->navigator()->pop();
+    settle();
+    ASSERT_TRUE(homeView());
+
+    // Hovering lifts the card (drawn above its neighbours by the section's overlay).
+    cards = homeView()->games()->cards();
+    moveInWindow(&window, centreOf(cards[1]));
+    cards[1]->tiltAnimation()->setCurrentTime(GameCard::liftMs);
+    EXPECT_DOUBLE_EQ(cards[1]->tilt(), 1.0);
+    save("home", "card-lifted");
+    clickInWindow(&window, centreOf(cards[1]));
+    settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/game/zuno"));
+}
+
+TEST_F(HomeScreenTest, BackOpensTheExitPrompt)
+{
+    open();
+    // The shell opened over another page, so a back request has somewhere to go.
+    router->go(QStringLiteral("/game/zuno"));
+    router->push(QStringLiteral("/"));
+    settle();
+    ASSERT_TRUE(home());
+    EXPECT_FALSE(router->back());
+    settle();
+    EXPECT_TRUE(ContextExtensions::currentModal());
+    EXPECT_TRUE(home()) << "the shell stays";
+    save("home", "exit-prompt");
+}
+
+TEST_F(HomeScreenTest, ARecordedPlayShowsOnTheOpenStreakCard)
+{
+    open();
+    ASSERT_TRUE(homeView());
+    StreakCard *card = homeView()->streakSection()->card();
+    ASSERT_TRUE(card->streakNumber());
+    EXPECT_EQ(card->streakNumber()->text(), QStringLiteral("0"));
+    runTask(context->container->read(streakServiceProvider)->recordPlaySession());
+    ASSERT_TRUE(waitFor([&] { return card->model().streak == 1; }));
+    EXPECT_EQ(card->streakNumber()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(card->model().week[0].isToday) << "the fake clock's day is a Monday";
+    save("home", "streak-played");
+}
+
+TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)
+{
+    http.on("GET", boardPath, FakeReply::json(200, fiveBoard()));
+    open();
+    home()->sideNavbar()->tabs()[1]->activate();
+    settle();
+    ASSERT_TRUE(ranking());
+    ASSERT_TRUE(waitFor([&] { return ranking() && ranking()->shown() == RankingView::Shown::board; }));
+    ASSERT_TRUE(ranking()->rankBar());
+    EXPECT_EQ(ranking()->rankBar()->rankText(), QStringLiteral("4"));
+    EXPECT_EQ(ranking()->rankBar()->scoreText(), QStringLiteral("650"));
+    const auto rows = ranking()->board()->findChildren<LeaderboardRow *>();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->rankText(), QStringLiteral("04"));
+    EXPECT_EQ(ranking()->board()->findChildren<PodiumUser *>().size(), 3);
+    save("home", "ranking-online");
+
+    // A refresh at once is refused with the waiting message... after one successful refresh.
+    ranking()->refresh();
+    ASSERT_TRUE(waitFor([&] { return http.count("GET", boardPath) == 2 && !ranking()->isBusy(); }));
+    time->advance(30s);
+    ranking()->refresh();
+    ASSERT_TRUE(waitFor([&] { return messenger->current(); }));
+    EXPECT_EQ(messenger->current()->message(), QStringLiteral("Please wait 30 seconds before refreshing again."));
+    EXPECT_EQ(http.count("GET", boardPath), 2);
+    save("home", "ranking-wait");
+}
+
+TEST_F(HomeScreenTest, TheRankingTabOfflineWithoutACacheAndWithABadBody)
+{
+    http.on("GET", boardPath, FakeReply::error(503, "DOWN", "down"));
+    open({.size = QSize(450, 768)});
+    home()->floatingNavbar()->tabs()[1]->activate();
+    settle();
+    ASSERT_TRUE(waitFor([&] { return ranking() && ranking()->shown() == RankingView::Shown::board; }));
+    EXPECT_TRUE(ranking()->board()->findChildren<PodiumArea *>().isEmpty()) << "an empty board: no podium";
+    EXPECT_EQ(ranking()->rankBar()->rankText(), QStringLiteral("0"));
+    save("home", "ranking-offline");
+
+    http.on("GET", boardPath, FakeReply::json(200, QJsonArray{}));
+    ranking()->refresh();
+    ASSERT_TRUE(waitFor([&] { return ranking()->shown() == RankingView::Shown::error; }));
+    save("home", "ranking-error");
+}
+
+TEST_F(HomeScreenTest, CompetitionsCardForPupilsOnly)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> school;
+        QList<QuizV2CatalogItem> catalog;
+        bool loading;
+        bool shown;
+        int loads;
+        QString badge;
+    };
+    const QuizV2CatalogItem live{"a", true, false}, tried{"b", true, true}, closed{"c", false, false};
+    const QList<Case> cases{
+        {"home learner", std::nullopt, {}, false, false, 0, ""},
+        {"pupil, empty catalogue", "Hill School", {}, false, true, 1, ""},
+        {"pupil, loading", "Hill School", {}, true, true, 0, ""},
+        {"one live", "Hill School", {live, tried, closed}, false, true, 0, "LIVE NOW"},
+        {"three live", "Hill School", {live, live, live}, false, true, 0, "3 LIVE NOW"},
+    };
+    for (const Case &c : cases) {
+        quiz = std::make_shared<CountingQuiz>();
+        quiz->set(QuizV2State{c.catalog, c.loading});
+        open({.user = learner("Ada", c.school)});
+        ASSERT_TRUE(homeView()) << c.name;
+        CompetitionsCard *card = homeView()->competitionsCard();
+        EXPECT_EQ(card->isShown(), c.shown) << c.name;
+        EXPECT_EQ(quiz->loads, c.loads) << c.name;
+        EXPECT_EQ(card->badgeText(), c.badge) << c.name;
+        EXPECT_EQ(homeView()->header()->hasInstitutionBadge(), c.school.has_value()) << c.name;
+        if (QString(c.name) == QStringLiteral("three live"))
+            save("home", "pupil-competitions");
+        TearDown();
+        window.hide();
+    }
+}
+
+TEST_F(HomeScreenTest, ThePupilBarSignsOutToTheSignInPage)
+{
+    auto answer = std::make_shared<bool>(false);
+    auto calls = std::make_shared<int>(0);
+    PupilSignOutFlow flow = [answer, calls, this](QPointer<QWidget>, ProviderContainer &) -> QCoro::Task<bool> {
+        ++*calls;
+        if (*answer)
+            context->setSession(SessionStatus::unauthenticated); // as the real sign-out ends the session
+        co_return *answer;
+    };
+    open({.user = learner("Mia", QStringLiteral("Hill School")), .pupil = true, .workstation = true, .pupilName = QStringLiteral("Mia"),
+          .signOut = flow});
+    ASSERT_TRUE(home());
+    LabStudentHeader *bar = home()->pupilBar();
+    ASSERT_TRUE(bar->isShown());
+    EXPECT_EQ(bar->label(), QStringLiteral("Signed in as Mia"));
+    save("home", "pupil-bar");
+
+    clickInWindow(&window, centreOf(bar->signOutButton()));
+    settle();
+    EXPECT_EQ(*calls, 1);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/")) << "a cancelled sign-out stays home";
+
+    *answer = true;
+    clickInWindow(&window, centreOf(bar->signOutButton()));
+    settle();
+    EXPECT_EQ(*calls, 2);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/login"));
+}
