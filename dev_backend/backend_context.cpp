@@ -1,5 +1,6 @@
 #include "dev_backend/backend_context.h"
 
+#include "dev_backend/backend_http.h"
 #include "dev_backend/progress_store.h"
 #include "dev_backend/user_store.h"
 
@@ -18,6 +19,17 @@ std::expected<TokenClaims, FakeReply> BackendContext::authenticate(const Recorde
     if (!claims || claims->kind == QStringLiteral("refresh"))
         return std::unexpected(FakeReply::error(401, QStringLiteral("AUTH_INVALID_TOKEN"), QStringLiteral("The token is not valid")));
     return *claims;
+}
+
+std::expected<BackendContext::CallerAndBody, FakeReply> BackendContext::authenticateWithBody(const RecordedRequest &request) const
+{
+    auto caller = authenticate(request);
+    if (!caller)
+        return std::unexpected(caller.error());
+    auto body = jsonObjectBody(request);
+    if (!body)
+        return std::unexpected(body.error());
+    return CallerAndBody{std::move(*caller), std::move(*body)};
 }
 
 QJsonObject BackendContext::snapshotOf(const QString &userId) const

@@ -46,6 +46,12 @@ struct BackendContext {
     // The caller of a REST call from its bearer token: 401 "AUTH_REQUIRED" without one, "AUTH_INVALID_TOKEN"
     // for an unknown, revoked or refresh token, "AUTH_EXPIRED_TOKEN" for an expired personal one.
     std::expected<TokenClaims, FakeReply> authenticate(const RecordedRequest &request) const;
+    // The caller and the JSON object body of a call that needs both; the caller is checked first.
+    struct CallerAndBody {
+        TokenClaims caller;
+        QJsonObject body;
+    };
+    std::expected<CallerAndBody, FakeReply> authenticateWithBody(const RecordedRequest &request) const;
     // The learner's profile under "user" beside the progress members: the body of the login reply and of the
     // snapshot.
     QJsonObject snapshotOf(const QString &userId) const;

@@ -61,14 +61,13 @@ void AccountModule::install(BackendContext &context)
     });
 
     context.router.add(QStringLiteral("PATCH"), QStringLiteral("/auth/fcm-token"), [ctx](const BackendRequest &request) {
-        const auto caller = ctx->authenticate(request.http);
-        if (!caller)
-            return caller.error();
-        const auto body = jsonObjectBody(request.http);
-        if (!body)
-            return body.error();
+        const auto call = ctx->authenticateWithBody(request.http);
+        if (!call)
+            return call.error();
+        const TokenClaims &caller = call->caller;
+        const QJsonObject &body = call->body;
         // Push messages do not exist on the desktop: the token is checked and dropped.
-        if (const auto token = requiredText(*body, QStringLiteral("fcmToken")); !token)
+        if (const auto token = requiredText(body, QStringLiteral("fcmToken")); !token)
             return validationFailed(token.error());
         return FakeReply::json(200, QJsonObject{{QStringLiteral("ok"), true}});
     });
@@ -86,23 +85,22 @@ void AccountModule::install(BackendContext &context)
     });
 
     context.router.add(QStringLiteral("PUT"), QStringLiteral("/users/me"), [ctx, identity](const BackendRequest &request) {
-        const auto caller = ctx->authenticate(request.http);
-        if (!caller)
-            return caller.error();
-        const auto body = jsonObjectBody(request.http);
-        if (!body)
-            return body.error();
-        const auto profile = readProfile(*body, false);
+        const auto call = ctx->authenticateWithBody(request.http);
+        if (!call)
+            return call.error();
+        const TokenClaims &caller = call->caller;
+        const QJsonObject &body = call->body;
+        const auto profile = readProfile(body, false);
         if (!profile)
             return validationFailed(profile.error());
-        if (caller->kind == QStringLiteral("personal")) {
-            const auto account = identity->account(caller->subject);
-            ctx->users.ensurePersonal(caller->subject, account ? account->email : QString(),
+        if (caller.kind == QStringLiteral("personal")) {
+            const auto account = identity->account(caller.subject);
+            ctx->users.ensurePersonal(caller.subject, account ? account->email : QString(),
                                       account ? account->displayName : QString());
-        } else if (!ctx->users.exists(caller->subject)) {
+        } else if (!ctx->users.exists(caller.subject)) {
             return notFound();
         }
-        ctx->users.update(caller->subject, *profile);
-        return FakeReply::json(200, QJsonObject{{QStringLiteral("user"), ctx->users.json(caller->subject).value_or(QJsonObject())}});
+        ctx->users.update(caller.subject, *profile);
+        return FakeReply::json(200, QJsonObject{{QStringLiteral("user"), ctx->users.json(caller.subject).value_or(QJsonObject())}});
     });
 }

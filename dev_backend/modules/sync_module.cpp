@@ -108,13 +108,12 @@ void SyncModule::install(BackendContext &context)
     });
 
     context.router.add(QStringLiteral("POST"), QStringLiteral("/sync/bulk"), [ctx](const BackendRequest &request) {
-        const auto caller = ctx->authenticate(request.http);
-        if (!caller)
-            return caller.error();
-        const auto body = jsonObjectBody(request.http);
-        if (!body)
-            return body.error();
-        if (const auto merged = ctx->progress.mergeUpload(caller->subject, *body); !merged)
+        const auto call = ctx->authenticateWithBody(request.http);
+        if (!call)
+            return call.error();
+        const TokenClaims &caller = call->caller;
+        const QJsonObject &body = call->body;
+        if (const auto merged = ctx->progress.mergeUpload(caller.subject, body); !merged)
             return validationFailed(merged.error());
         return FakeReply::json(200, QJsonObject{{QStringLiteral("ok"), true}});
     });
@@ -131,18 +130,17 @@ void SyncModule::install(BackendContext &context)
     };
 
     context.router.add(QStringLiteral("POST"), QStringLiteral("/quiz/attempt/{id}/answer"), [ctx, ownAttempt](const BackendRequest &request) {
-        const auto caller = ctx->authenticate(request.http);
-        if (!caller)
-            return caller.error();
-        const auto body = jsonObjectBody(request.http);
-        if (!body)
-            return body.error();
-        const auto question = requiredInteger(*body, QStringLiteral("questionIndex"));
-        const auto answer = requiredInteger(*body, QStringLiteral("answerIndex"));
+        const auto call = ctx->authenticateWithBody(request.http);
+        if (!call)
+            return call.error();
+        const TokenClaims &caller = call->caller;
+        const QJsonObject &body = call->body;
+        const auto question = requiredInteger(body, QStringLiteral("questionIndex"));
+        const auto answer = requiredInteger(body, QStringLiteral("answerIndex"));
         for (const auto *field : {&question, &answer})
             if (!*field)
                 return validationFailed(field->error());
-        const auto attempt = ownAttempt(request, *caller);
+        const auto attempt = ownAttempt(request, caller);
         if (!attempt)
             return attempt.error();
         if (*question < 0 || *question >= rowInt(*attempt, QStringLiteral("total_questions")) || *answer < 0 || *answer > 3)
@@ -156,16 +154,15 @@ void SyncModule::install(BackendContext &context)
     });
 
     context.router.add(QStringLiteral("POST"), QStringLiteral("/quiz/attempt/{id}/finish"), [ctx, ownAttempt](const BackendRequest &request) {
-        const auto caller = ctx->authenticate(request.http);
-        if (!caller)
-            return caller.error();
-        const auto body = jsonObjectBody(request.http);
-        if (!body)
-            return body.error();
-        const auto seconds = requiredInteger(*body, QStringLiteral("timeTakenSeconds"));
+        const auto call = ctx->authenticateWithBody(request.http);
+        if (!call)
+            return call.error();
+        const TokenClaims &caller = call->caller;
+        const QJsonObject &body = call->body;
+        const auto seconds = requiredInteger(body, QStringLiteral("timeTakenSeconds"));
         if (!seconds || *seconds < 0)
             return validationFailed(seconds ? QStringLiteral("timeTakenSeconds must not be negative") : seconds.error());
-        const auto attempt = ownAttempt(request, *caller);
+        const auto attempt = ownAttempt(request, caller);
         if (!attempt)
             return attempt.error();
         const QString id = rowText(*attempt, QStringLiteral("id"));

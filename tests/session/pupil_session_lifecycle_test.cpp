@@ -15,6 +15,7 @@
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 #include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/core/db/db_session.h"
+#include "tests/session/session_test_base.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_identity_service.h"
@@ -39,7 +40,7 @@ const QString kToken = QStringLiteral("pupil-token-xyz");
 
 // The session service in a container over the fake back end, with a pupil session that TokenManager
 // restored at start (in memory) and the pupil's completed row in the local users table.
-class PupilSessionLifecycleTest : public ::testing::Test {
+class PupilSessionLifecycleTest : public SessionTestBase {
 protected:
     PupilSessionLifecycleTest()
     {
@@ -69,50 +70,20 @@ protected:
     }
     ~PupilSessionLifecycleTest() override
     {
-        if (container) {
-            runTask(session->endSession());
-            const auto sync = container->read(cloudSyncManagerProvider);
-            waitUntil([&]() {
-                FakeTime::flush();
-                return !sync->isCycleRunning();
-            });
-            container.reset();
-        }
+        if (container)
+            endSessionAndDropContainer();
         EXPECT_FALSE(LogCapture::contains(kToken));
     }
 
     void start()
     {
-        AppConfig config = AppConfig::defaults();
-        config.apiBaseUrl = backend.baseUrl();
-        config.wsBaseUrl = ws.url();
-        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
-            overrideWithValue(appConfigProvider, config),
-            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>()),
-            overrideWithValue(identityClientProvider, identity),
-            overrideWithValue(tokenManagerProvider, tokens),
-            overrideWithValue(sharedPreferencesProvider, prefs),
-            overrideWithValue(databaseProvider, db),
-            overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
-            overrideWithValue(syncNetworkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
-            overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)),
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time)),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
-            overrideWithValue(desktopGoogleSignInProvider, std::shared_ptr<DesktopGoogleSignIn>()),
-            overrideWithValue(classroomWorkstationReaderProvider, std::make_shared<const ClassroomWorkstationReader>(
-                                                                      dir.filePath(QStringLiteral("classroom.json")))),
-        });
+        std::vector<ProviderOverride> overrides = sessionOverrides();
+        overrides.push_back(overrideWithValue(classroomWorkstationReaderProvider, std::make_shared<const ClassroomWorkstationReader>(
+                                                                                      dir.filePath(QStringLiteral("classroom.json")))));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         session = container->read(sessionLifecycleServiceProvider);
         QObject::connect(session.get(), &SessionLifecycleService::transitioned,
                          [this](const SessionState &, const SessionState &current) { states << current; });
-    }
-    bool settlesAt(SessionStatus status)
-    {
-        return waitUntil([&]() {
-            FakeTime::flush();
-            return session->state().status == status && !session->isEnding();
-        });
     }
     // Starts the restored pupil and waits until the background snapshot has merged.
     void startReady()
@@ -125,7 +96,6 @@ protected:
             return container->read(syncSessionGateProvider)->mergedEpoch() == epoch();
         }));
     }
-    qint64 epoch() { return container->read(sessionEpochProvider)->value(); }
     int revokes() const { return backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")); }
     QString endEvent() const
     {
@@ -135,22 +105,6 @@ protected:
         return QString();
     }
 
-    FakeHttpServer backend;
-    FakeIdentityService service{backend};
-    FakeWsServer ws;
-    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
-    std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();
-    std::shared_ptr<IdentityClient> identity = std::make_shared<IdentityClient>(
-        IdentityClient::Config{service.identityBaseUrl(), service.tokenBaseUrl(), service.apiKey(), keys, time, time});
-    QTemporaryDir dir;
-    std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
-    std::shared_ptr<TokenManager> tokens =
-        std::make_shared<TokenManager>(keys, identity, time, [this]() { return prefs.get(); });
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
-    std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
-    std::shared_ptr<FakeAppLifecycle> lifecycle = std::make_shared<FakeAppLifecycle>();
-    std::unique_ptr<ProviderContainer> container;
-    std::shared_ptr<SessionLifecycleService> session;
     QList<SessionState> states;
     QString registrationStatus = QStringLiteral("completed");
 };

@@ -19,6 +19,7 @@
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
+#include "tests/session/session_test_base.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_identity_service.h"
@@ -41,7 +42,7 @@ using namespace std::chrono_literals;
 const QString kEmail = QStringLiteral("ada@example.com");
 const QString kPassword = QStringLiteral("secret-pw");
 
-class SessionLifecycleTest : public ::testing::Test {
+class SessionLifecycleTest : public SessionTestBase {
 protected:
     SessionLifecycleTest()
     {
@@ -75,37 +76,14 @@ protected:
     {
         if (!container)
             return;
-        runTask(session->endSession());
-        const auto sync = container->read(cloudSyncManagerProvider);
-        waitUntil([&]() {
-            FakeTime::flush();
-            return !sync->isCycleRunning();
-        });
-        container.reset();
+        endSessionAndDropContainer();
         session.reset();
     }
 
     ProviderContainer &start(std::vector<ProviderOverride> extra = {})
     {
         stop();
-        AppConfig config = AppConfig::defaults();
-        config.apiBaseUrl = backend.baseUrl();
-        config.wsBaseUrl = ws.url();
-        std::vector<ProviderOverride> overrides{
-            overrideWithValue(appConfigProvider, config),
-            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>()),
-            overrideWithValue(identityClientProvider, identity),
-            overrideWithValue(tokenManagerProvider, tokens),
-            overrideWithValue(sharedPreferencesProvider, prefs),
-            overrideWithValue(databaseProvider, db),
-            overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
-            overrideWithValue(syncNetworkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
-            overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)),
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time)),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
-            overrideWithValue(desktopGoogleSignInProvider, std::shared_ptr<DesktopGoogleSignIn>()),
-        };
+        std::vector<ProviderOverride> overrides = sessionOverrides();
         for (ProviderOverride &o : extra)
             overrides.push_back(std::move(o));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
@@ -116,33 +94,9 @@ protected:
         return *container;
     }
     void signIn() { runTask(identity->signInWithPassword(kEmail, kPassword)); }
-    bool settlesAt(SessionStatus status)
-    {
-        return waitUntil([&]() {
-            FakeTime::flush();
-            return session->state().status == status && !session->isEnding();
-        });
-    }
-    qint64 epoch() { return container->read(sessionEpochProvider)->value(); }
     std::optional<User> row() { return runTask(db->userDao().getUser(uid)); }
     void markCompleted() { prefs->setBool(uid + QStringLiteral("_profile_completed"), true); }
 
-    FakeHttpServer backend;
-    FakeIdentityService service{backend};
-    FakeWsServer ws;
-    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
-    std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();
-    std::shared_ptr<IdentityClient> identity = std::make_shared<IdentityClient>(
-        IdentityClient::Config{service.identityBaseUrl(), service.tokenBaseUrl(), service.apiKey(), keys, time, time});
-    QTemporaryDir dir;
-    std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
-    std::shared_ptr<TokenManager> tokens =
-        std::make_shared<TokenManager>(keys, identity, time, [this]() { return prefs.get(); });
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
-    std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
-    std::shared_ptr<FakeAppLifecycle> lifecycle = std::make_shared<FakeAppLifecycle>();
-    std::unique_ptr<ProviderContainer> container;
-    std::shared_ptr<SessionLifecycleService> session;
     QList<SessionStatus> statuses;
     QString uid;
     std::optional<QString> registrationStatus = QStringLiteral("completed");

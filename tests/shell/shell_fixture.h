@@ -118,22 +118,30 @@ struct ShellContext {
             overrideWithValue(sharedPreferencesProvider, preferences),
             overrideWithValue(appSettingsProvider, settings),
             overrideWithValue(appConfigProvider, config),
-            // The sign-in screens' controllers without the account and school clients behind them.
-            overrideWithValue(authControllerProvider, idleAuthController()),
-            overrideWithValue(googleSignInAvailableProvider, false),
-            overrideWithValue(registrationControllerProvider, idleRegistrationController()),
-            overrideWithValue(currentUserProvider, std::optional<AuthUser>()),
-            overrideWithValue(studentSignInControllerProvider, idleStudentSignInController()),
             overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
             overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(registry)),
             // No school chosen on this machine (the real one needs the pupil sign-in's whole stack).
             overrideWithValue(studentPrefersSchoolTabProvider, false),
         };
+        for (auto &o : signInScreenOverrides())
+            overrides.push_back(std::move(o));
         for (auto &o : extra)
             overrides.push_back(std::move(o));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     ~ShellContext() { container.reset(); }
+
+    // The sign-in screens' controllers without the account and school clients behind them.
+    static std::vector<ProviderOverride> signInScreenOverrides()
+    {
+        return {
+            overrideWithValue(authControllerProvider, idleAuthController()),
+            overrideWithValue(googleSignInAvailableProvider, false),
+            overrideWithValue(registrationControllerProvider, idleRegistrationController()),
+            overrideWithValue(currentUserProvider, std::optional<AuthUser>()),
+            overrideWithValue(studentSignInControllerProvider, idleStudentSignInController()),
+        };
+    }
 
     std::shared_ptr<SessionLifecycleService> session() { return container->read(sessionLifecycleServiceProvider); }
     void setSession(SessionStatus status, bool pupil = false)

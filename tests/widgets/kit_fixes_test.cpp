@@ -253,3 +253,23 @@ TEST(AppFonts, LexendExtraBoldIsShipped)
     QFont f = AppFonts::font(QStringLiteral("lexend"), 20, 800);
     EXPECT_EQ(QFontInfo(f).styleName(), QStringLiteral("ExtraBold"));
 }
+
+TEST(AppButtonLook, EveryVariantsLabelStandsOutFromWhatIsBehindIt)
+{
+    RootFixture root;
+    const auto &look = AppTheme::lightTheme().components.appButton;
+    const struct {
+        AppButtonVariant variant;
+        QColor label;
+    } cases[] = {
+        {AppButtonVariant::filled, look.foreground},
+        {AppButtonVariant::outlined, look.outline}, // no fill: on the page, so not the on-fill white
+        {AppButtonVariant::text, look.outline},
+    };
+    for (const auto &c : cases) {
+        AppButton button(QStringLiteral("Go"), [] {}, c.variant);
+        EXPECT_EQ(button.foregroundColor(), c.label) << int(c.variant);
+        AppButton off(QStringLiteral("Go"), nullptr, c.variant);
+        EXPECT_EQ(off.foregroundColor(), look.disabledForeground) << int(c.variant);
+    }
+}

@@ -3,38 +3,8 @@
 #include "app/core/db/app_database.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/session_providers.h"
+#include "app/core/providers/stream_value.h"
 #include "app/features/ranking/providers/global_leaderboard_provider.h"
-
-#include <functional>
-#include <memory>
-
-namespace {
-
-// The provider's value follows `stream`, each event mapped: loading until the first one.
-template <typename T, typename S, typename Map>
-AsyncValue<T> follow(Ref &ref, const Stream<S> &stream, Map map)
-{
-    std::weak_ptr<Ref> weak = ref.weak_from_this();
-    auto subscription = std::make_shared<Subscription>(stream.listen(
-        [weak, map](const S &value) {
-            if (auto r = weak.lock())
-                r->setSelf(AsyncValue<T>::data(map(value)));
-        },
-        [weak](const StreamError &error) {
-            if (auto r = weak.lock())
-                r->setSelf(AsyncValue<T>::error(error.message));
-        }));
-    ref.onDispose([subscription]() { subscription->cancel(); });
-    return AsyncValue<T>::loading();
-}
-
-template <typename T>
-AsyncValue<T> followAsIs(Ref &ref, const Stream<T> &stream)
-{
-    return follow<T>(ref, stream, [](const T &value) { return value; });
-}
-
-} // namespace
 
 AuthUser authUserFromRow(const User &row)
 {
@@ -59,7 +29,7 @@ const Provider<AsyncValue<std::optional<AuthUser>>> localUserProvider(
         if (!userId)
             return AsyncValue<Value>::data(std::nullopt);
         auto db = ref.watch(databaseProvider);
-        return follow<Value>(ref, db->userDao().watchUser(*userId), [](const std::optional<User> &row) -> Value {
+        return followStream<Value>(ref, db->userDao().watchUser(*userId), [](const std::optional<User> &row) -> Value {
             if (!row)
                 return std::nullopt;
             return authUserFromRow(*row);
@@ -71,7 +41,7 @@ const Provider<AsyncValue<PlayerLevel>> playerLevelProvider(QStringLiteral("play
     if (!userId)
         return AsyncValue<PlayerLevel>::data(PlayerLevel::novice);
     auto db = ref.watch(databaseProvider);
-    return follow<PlayerLevel>(ref, db->userDao().watchUser(*userId), [](const std::optional<User> &row) {
+    return followStream<PlayerLevel>(ref, db->userDao().watchUser(*userId), [](const std::optional<User> &row) {
         return row ? playerLevelFromStored(row->ageCategory, row->ageRange)
                    : playerLevelFromStored(std::nullopt, std::nullopt);
     });
@@ -79,23 +49,23 @@ const Provider<AsyncValue<PlayerLevel>> playerLevelProvider(QStringLiteral("play
 
 const Provider<AsyncValue<MathsProgressData>> mathsProgressStreamProvider(
     QStringLiteral("mathsProgressStreamProvider"),
-    [](Ref &ref) { return followAsIs(ref, ref.watch(databaseProvider)->mathsDao().watchMathsProgress()); });
+    [](Ref &ref) { return followStream(ref, ref.watch(databaseProvider)->mathsDao().watchMathsProgress()); });
 
 const Provider<AsyncValue<NinjaProgressData>> ninjaProgressStreamProvider(
     QStringLiteral("ninjaProgressStreamProvider"),
-    [](Ref &ref) { return followAsIs(ref, ref.watch(databaseProvider)->ninjaDao().watchNinjaProgress()); });
+    [](Ref &ref) { return followStream(ref, ref.watch(databaseProvider)->ninjaDao().watchNinjaProgress()); });
 
 const Provider<AsyncValue<DailyStreakData>> dailyStreakStreamProvider(
     QStringLiteral("dailyStreakStreamProvider"),
-    [](Ref &ref) { return followAsIs(ref, ref.watch(databaseProvider)->streakDao().watchDailyStreak()); });
+    [](Ref &ref) { return followStream(ref, ref.watch(databaseProvider)->streakDao().watchDailyStreak()); });
 
 const Provider<AsyncValue<qint64>> zunoStarsStreamProvider(
     QStringLiteral("zunoStarsStreamProvider"),
-    [](Ref &ref) { return followAsIs(ref, ref.watch(databaseProvider)->zunoDao().watchTotalZunoStars()); });
+    [](Ref &ref) { return followStream(ref, ref.watch(databaseProvider)->zunoDao().watchTotalZunoStars()); });
 
 const Provider<AsyncValue<qint64>> quizPointsStreamProvider(
     QStringLiteral("quizPointsStreamProvider"),
-    [](Ref &ref) { return followAsIs(ref, ref.watch(databaseProvider)->quizDao().watchTotalQuizPoints()); });
+    [](Ref &ref) { return followStream(ref, ref.watch(databaseProvider)->quizDao().watchTotalQuizPoints()); });
 
 const Provider<AsyncValue<qint64>> totalXpStreamProvider(QStringLiteral("totalXpStreamProvider"), [](Ref &ref) {
     // A leaderboard of before counts while it reloads.

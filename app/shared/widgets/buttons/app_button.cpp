@@ -37,7 +37,13 @@ QColor AppButton::backgroundColor() const
     return isDisabled() ? look().disabledBackground : look().background;
 }
 
-QColor AppButton::foregroundColor() const { return isDisabled() ? look().disabledForeground : look().foreground; }
+QColor AppButton::foregroundColor() const
+{
+    if (isDisabled())
+        return look().disabledForeground;
+    // Without a fill the label stands on the page, so it takes the accent instead of the on-fill colour.
+    return m_variant == AppButtonVariant::filled ? look().foreground : look().outline;
+}
 
 QSize AppButton::sizeHint() const
 {

@@ -1,12 +1,11 @@
 #include "app/features/auth/presentation/providers/auth_controller_providers.h"
 
-#include "app/core/providers/api_client_providers.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/session_providers.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
-#include "app/features/auth/presentation/providers/profile_update_stand_in.h"
+#include "app/features/profile/presentation/providers/profile_providers.h"
 
 const Provider<std::optional<AuthUser>> currentUserProvider(
     QStringLiteral("currentUserProvider"), [](Ref &ref) -> std::optional<AuthUser> {
@@ -44,15 +43,18 @@ const Provider<std::shared_ptr<RegistrationController>> registrationControllerPr
         std::shared_ptr<LoginToBackendUseCase> login = ref.read(loginToBackendUseCaseProvider);
         std::shared_ptr<AuthRepository> repository = ref.read(authRepositoryProvider);
         std::shared_ptr<SessionLifecycleService> session = ref.read(sessionLifecycleServiceProvider);
-        std::shared_ptr<APIClient> client = ref.read(apiClientProvider);
+        // The profile use case is taken when the avatar is saved, not when the screen opens.
+        ProviderContainer *container = &ref.container();
         d.loginToBackend = [login](LoginPayload payload) { return login->execute(std::move(payload)); };
         d.currentEmail = [repository]() -> std::optional<QString> {
             const std::optional<AuthUser> user = repository->currentUser();
             return user ? user->email : std::nullopt;
         };
         d.advanceRegistrationStatus = [session](QString status) { return session->advanceRegistrationStatus(status); };
-        d.updateAvatar = [client](QString avatarKey) {
-            return putOwnProfile(client, QJsonObject{{QStringLiteral("avatarKey"), avatarKey}});
+        d.updateAvatar = [container](QString avatarKey) {
+            UpdateProfilePayload payload;
+            payload.avatarKey = avatarKey;
+            return container->read(updateProfileUseCaseProvider)->execute(std::move(payload));
         };
         return std::make_shared<RegistrationController>(std::move(d));
     },

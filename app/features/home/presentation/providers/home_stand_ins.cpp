@@ -1,11 +1,14 @@
 #include "app/features/home/presentation/providers/home_stand_ins.h"
 
+#include "app/core/services/student_sign_out_flow.h"
+#include "app/features/school_auth/presentation/providers/lab_student_name_provider.h"
+
 const Provider<AsyncValue<std::optional<AuthUser>>> homeAccountUserProvider(
     QStringLiteral("homeAccountUserProvider"), [](Ref &) { return AsyncValue<std::optional<AuthUser>>::data(std::nullopt); });
 
 const Provider<std::optional<QString>> homePupilNameProvider(QStringLiteral("homePupilNameProvider"),
-                                                             [](Ref &) { return std::optional<QString>(); });
+                                                             [](Ref &ref) { return ref.watch(labStudentNameProvider); });
 
 const Provider<PupilSignOutFlow> pupilSignOutFlowProvider(QStringLiteral("pupilSignOutFlowProvider"), [](Ref &) -> PupilSignOutFlow {
-    return [](QPointer<QWidget>, ProviderContainer &) -> QCoro::Task<bool> { co_return false; };
+    return [](QPointer<QWidget> view, ProviderContainer &container) { return runStudentSignOutFlow(std::move(view), container); };
 });

@@ -1,22 +1,17 @@
 #include "app/features/school_auth/presentation/widgets/idle_warning_host.h"
 
 #include "app/features/school_auth/presentation/controllers/lab_session_guard.h"
+#include "app/features/school_auth/presentation/widgets/child_filling_layout.h"
 #include "app/features/school_auth/presentation/widgets/lab_notice_card.h"
 #include "app/shared/widgets/modals/owned_dialog.h"
 #include "app/shared/widgets/modals/saving_progress_dialog.h"
 #include "app/shared/widgets/typography/app_text.h"
 
-#include <QVBoxLayout>
-
 IdleWarningHost::IdleWarningHost(std::function<Navigator *()> rootNavigator, QWidget *child,
                                  std::shared_ptr<LabSessionGuard> guard, QWidget *parent)
     : QWidget(parent), m_rootNavigator(std::move(rootNavigator)), m_guard(std::move(guard))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
+    fillWithChild(this, child);
     connect(m_guard.get(), &NotifierBase::stateChanged, this, [this]() { apply(m_guard->state()); });
 }
 

@@ -1,20 +1,15 @@
 #include "app/features/school_auth/presentation/widgets/lab_close_warning_host.h"
 
 #include "app/features/school_auth/presentation/controllers/lab_window_close_guard.h"
+#include "app/features/school_auth/presentation/widgets/child_filling_layout.h"
 #include "app/features/school_auth/presentation/widgets/lab_notice_card.h"
 #include "app/shared/widgets/modals/owned_dialog.h"
-
-#include <QVBoxLayout>
 
 LabCloseWarningHost::LabCloseWarningHost(std::function<Navigator *()> rootNavigator, QWidget *child,
                                          std::shared_ptr<LabWindowCloseGuard> guard, QWidget *parent)
     : QWidget(parent), m_rootNavigator(std::move(rootNavigator)), m_guard(std::move(guard))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
+    fillWithChild(this, child);
     QPointer<LabCloseWarningHost> self(this);
     m_warnings = m_guard->effects().listen([self](const int &) {
         if (self)

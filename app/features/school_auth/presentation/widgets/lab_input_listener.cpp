@@ -1,17 +1,14 @@
 #include "app/features/school_auth/presentation/widgets/lab_input_listener.h"
 
+#include "app/features/school_auth/presentation/widgets/child_filling_layout.h"
+
 #include <QApplication>
 #include <QEvent>
-#include <QVBoxLayout>
 
 LabInputListener::LabInputListener(QWidget *child, std::function<void()> recordInput, QWidget *parent)
     : QWidget(parent), m_child(child), m_recordInput(std::move(recordInput))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
+    fillWithChild(this, child);
     qApp->installEventFilter(this);
 }
 
