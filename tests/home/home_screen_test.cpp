@@ -67,7 +67,7 @@ QString nameOf(QWidget *w)
     if (auto *tab = qobject_cast<NavbarTab *>(w))
         return tab->label();
     if (auto *card = qobject_cast<GameCard *>(w))
-        return card->spec().title;
+        return card->info().title;
     return w ? w->accessibleName() : QString();
 }
 

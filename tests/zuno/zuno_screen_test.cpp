@@ -296,7 +296,7 @@ TEST(ZunoScreenFlow, TheHomeTabsGameCardOpensTheList)
     h.advance(2s);
     GameCard *zuno = nullptr;
     for (GameCard *c : h.window.findChildren<GameCard *>())
-        if (c->spec().route == QStringLiteral("/game/zuno") && c->isVisible())
+        if (c->info().route == QStringLiteral("/game/zuno") && c->isVisible())
             zuno = c;
     ASSERT_TRUE(zuno) << "the home tab shows the puzzle game's card";
     h.tap(zuno);

@@ -74,17 +74,17 @@ protected:
     }
 };
 
-QList<GameCardSpec> FunGamesSection::specs()
+QList<GameCardInfo> FunGamesSection::cardInfos()
 {
-    auto spec = [](const char *title, const char *tag, const QString &art, QColor face, QColor edge, const char *route) {
+    auto card = [](const char *title, const char *tag, const QString &art, QColor face, QColor edge, const char *route) {
         const QString t = QString::fromUtf8(title);
-        return GameCardSpec{t, QString::fromUtf8(tag), art, face, edge, QString::fromUtf8(route), QStringLiteral("game_card_") + t};
+        return GameCardInfo{t, QString::fromUtf8(tag), art, face, edge, QString::fromUtf8(route), QStringLiteral("game_card_") + t};
     };
     return {
-        spec("RADUZA DIRED", "MULTIPLAYER", AssetImages::arith, HomePalette::lavender(), HomePalette::lavenderEdge(), "/game/raduza-dired"),
-        spec("ZUNO", "LOGIC PUZZLE", AssetImages::puzzle, HomePalette::pink(), HomePalette::pinkEdge(), "/game/zuno"),
-        spec("VANTREL QUIZ", "TRIVIA BATTLE", AssetImages::quiz, HomePalette::lightGreen(), HomePalette::lightGreenEdge(), "/game/vantrel-quiz"),
-        spec("MATHS CHALLENGE", "SPEED RACE", AssetImages::maths, HomePalette::lightBlue(), HomePalette::lightBlueEdge(), "/game/maths-challenge"),
+        card("RADUZA DIRED", "MULTIPLAYER", AssetImages::arith, HomePalette::lavender(), HomePalette::lavenderEdge(), "/game/raduza-dired"),
+        card("ZUNO", "LOGIC PUZZLE", AssetImages::puzzle, HomePalette::pink(), HomePalette::pinkEdge(), "/game/zuno"),
+        card("VANTREL QUIZ", "TRIVIA BATTLE", AssetImages::quiz, HomePalette::lightGreen(), HomePalette::lightGreenEdge(), "/game/vantrel-quiz"),
+        card("MATHS CHALLENGE", "SPEED RACE", AssetImages::maths, HomePalette::lightBlue(), HomePalette::lightBlueEdge(), "/game/maths-challenge"),
     };
 }
 
@@ -94,9 +94,9 @@ FunGamesSection::FunGamesSection(Open open, QWidget *parent) : ScaledWidget(pare
     title->setFontWeight(800);
     m_title = title;
     m_pill = new PlayPill(this);
-    for (const GameCardSpec &spec : specs()) {
-        const QString route = spec.route;
-        auto *card = new GameCard(spec, [open, route] { open(route); }, this);
+    for (const GameCardInfo &info : cardInfos()) {
+        const QString route = info.route;
+        auto *card = new GameCard(info, [open, route] { open(route); }, this);
         m_cards << card;
     }
     m_overlay = new Overlay(this);

@@ -18,7 +18,7 @@ public:
     FunGamesSection(Open open, QWidget *parent = nullptr);
 
     // The four cards of the home, in order.
-    static QList<GameCardSpec> specs();
+    static QList<GameCardInfo> cardInfos();
     QList<GameCard *> cards() const { return m_cards; }
     QVariantAnimation *pillSweep() const { return m_sweep; }
     bool hasHeightForWidth() const override { return true; }

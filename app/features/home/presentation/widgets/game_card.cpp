@@ -21,16 +21,16 @@ constexpr double pillPadH = 10;
 constexpr double pillPadV = 4;
 } // namespace
 
-GameCard::GameCard(GameCardSpec spec, std::function<void()> onTap, QWidget *parent)
-    : AppPressedContainer(nullptr, spec.face, parent), m_spec(std::move(spec)), m_art(AssetImages::pixmap(m_spec.artwork))
+GameCard::GameCard(GameCardInfo info, std::function<void()> onTap, QWidget *parent)
+    : AppPressedContainer(nullptr, info.face, parent), m_info(std::move(info)), m_art(AssetImages::pixmap(m_info.artwork))
 {
-    setShadowColor(m_spec.edge);
+    setShadowColor(m_info.edge);
     setRadius(24);
     setDepth(6);
     setOnTap(std::move(onTap));
-    setAccessibleName(m_spec.title);
+    setAccessibleName(m_info.title);
     setCursor(Qt::PointingHandCursor);
-    SharedElement::setTag(this, m_spec.sharedTag);
+    SharedElement::setTag(this, m_info.sharedTag);
     m_tiltAnim = new QVariantAnimation(this);
     m_tiltAnim->setDuration(liftMs);
     m_tiltAnim->setEasingCurve(QEasingCurve::OutCubic);
@@ -87,8 +87,8 @@ void GameCard::paintContent(QPainter &p) const
     const QFontMetricsF tagMetrics(tagFont);
     // Natural layout in design units, scaled down as one piece to fit the face less its padding.
     const double artWidth = m_art.isNull() ? artHeight : artHeight * m_art.width() / std::max(1, m_art.height());
-    const QSizeF pill(tagMetrics.horizontalAdvance(m_spec.tag) + 2 * pillPadH, tagMetrics.height() + 2 * pillPadV);
-    const double naturalW = std::max({artWidth, titleMetrics.horizontalAdvance(m_spec.title), pill.width()});
+    const QSizeF pill(tagMetrics.horizontalAdvance(m_info.tag) + 2 * pillPadH, tagMetrics.height() + 2 * pillPadV);
+    const double naturalW = std::max({artWidth, titleMetrics.horizontalAdvance(m_info.title), pill.width()});
     const double naturalH = artHeight + gap + titleMetrics.height() + gap * 0.6 + pill.height();
     const double pad = pxf(16);
     const QSizeF room(box.width() - 2 * pad, box.height() - 2 * pad - pxf(depth()));
@@ -104,12 +104,12 @@ void GameCard::paintContent(QPainter &p) const
     double y = artHeight + gap;
     p.setFont(titleFont);
     p.setPen(theme().colorScheme.onSurface);
-    p.drawText(QPointF(0, y + titleMetrics.ascent()), m_spec.title);
+    p.drawText(QPointF(0, y + titleMetrics.ascent()), m_info.title);
     y += titleMetrics.height() + gap * 0.6;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 20)); // black at 8 %
     p.drawRoundedRect(QRectF(QPointF(0, y), pill), pill.height() / 2, pill.height() / 2);
     p.setFont(tagFont);
     p.setPen(theme().colorScheme.onSurface);
-    p.drawText(QRectF(QPointF(0, y), pill), Qt::AlignCenter, m_spec.tag);
+    p.drawText(QRectF(QPointF(0, y), pill), Qt::AlignCenter, m_info.tag);
 }

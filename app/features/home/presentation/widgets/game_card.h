@@ -7,7 +7,7 @@
 class QVariantAnimation;
 
 // What one game card shows and opens.
-struct GameCardSpec {
+struct GameCardInfo {
     QString title;
     QString tag;
     QString artwork; // asset path
@@ -25,8 +25,8 @@ class GameCard : public AppPressedContainer {
 public:
     static constexpr int liftMs = 400;
 
-    GameCard(GameCardSpec spec, std::function<void()> onTap, QWidget *parent = nullptr);
-    const GameCardSpec &spec() const { return m_spec; }
+    GameCard(GameCardInfo info, std::function<void()> onTap, QWidget *parent = nullptr);
+    const GameCardInfo &info() const { return m_info; }
     // Lift progress 0..1 as animated now.
     double tilt() const { return m_t; }
     bool isLifted() const { return m_t > 0; }
@@ -42,7 +42,7 @@ protected:
     void hoveredChanged() override;
 
 private:
-    GameCardSpec m_spec;
+    GameCardInfo m_info;
     QPixmap m_art;
     double m_t = 0;
     QVariantAnimation *m_tiltAnim;
