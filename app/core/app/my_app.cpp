@@ -9,6 +9,7 @@
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/core/router/router_provider.h"
 #include "app/core/router/session_overlay_closer.h"
+#include "app/core/theme/app_fonts.h"
 #include "app/core/theme/app_style.h"
 #include "app/core/theme/app_theme.h"
 #include "app/features/global_players/presentation/widgets/global_challenge_listener.h"
@@ -33,6 +34,8 @@ MyApp::MyApp(ProviderContainer &container, QWidget *parent)
     : QWidget(parent), m_router(container.read(routerProvider)), m_scale(new DesktopScale(this))
 {
     setObjectName(QStringLiteral("MyApp"));
+    // The theme's text and icon families come from the bundled fonts, not the system's.
+    AppFonts::registerAll();
     AppStyle::install(this, AppTheme::lightTheme());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
