@@ -6,7 +6,7 @@
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/providers/url_launcher_provider.h"
-#include "app/core/theme/app_style.h"
+#include "app/shared/widgets/style/app_style.h"
 #include "app/features/school_auth/presentation/providers/student_auth_repository_provider.h"
 #include "app/features/school_auth/presentation/widgets/school_logo_loader.h"
 #include "app/shared/widgets/layout/desktop_scale.h"

@@ -1,4 +1,4 @@
-#include "app/core/services/session_lifecycle_service.h"
+#include "app/core/session/session_lifecycle_service.h"
 #include "app/features/school_auth/presentation/controllers/student_sign_in_controller.h"
 #include "app/features/school_auth/presentation/screens/student_sign_in_view.h"
 #include "app/features/school_auth/presentation/widgets/lockout_notice.h"

@@ -1,4 +1,4 @@
-#include "app/core/app/bootstrap.h"
+#include "app/shell/startup/bootstrap.h"
 #include "app/core/config/app_config.h"
 #include "app/core/config/config_exception.h"
 #include "app/core/utils/app_logger.h"
@@ -16,10 +16,10 @@
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 
 #include "app/core/providers/clock_providers.h"
-#include "app/core/router/app_router.h"
-#include "app/core/router/route_page.h"
-#include "app/core/router/router_provider.h"
-#include "app/shared/screens/splash_screen.h"
+#include "app/shared/routing/app_router.h"
+#include "app/shared/routing/route_page.h"
+#include "app/shared/routing/router_provider.h"
+#include "app/shell/screens/splash_screen.h"
 #include "tests/widgets/widget_test_helpers.h"
 
 #include <QLabel>

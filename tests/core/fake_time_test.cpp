@@ -1,4 +1,4 @@
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "tests/support/fake_time.h"
 
 #include <gtest/gtest.h>

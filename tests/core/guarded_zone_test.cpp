@@ -1,4 +1,4 @@
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/exceptions/app_exception.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"

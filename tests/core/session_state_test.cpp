@@ -1,5 +1,5 @@
 #include "app/core/providers/session_providers.h"
-#include "app/features/auth/domain/models/auth_user.h"
+#include "app/core/session/auth_user.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/db/db_test_support.h"
 
-#include "app/core/app/bootstrap.h"
+#include "app/shell/startup/bootstrap.h"
 #include "app/core/config/app_config.h"
 #include "app/core/providers/database_provider.h"
 

@@ -1,6 +1,6 @@
 #include "tests/dev_backend/dev_backend_fixture.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/platform/identity/desktop_google_sign_in.h"
 #include "tests/support/recording_url_launcher.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/api/api_client.h"
 #include "app/core/constants/app_images.h"
 #include "app/core/exceptions/app_exception.h"
-#include "app/core/services/session_epoch.h"
+#include "app/core/session/session_epoch.h"
 #include "app/features/ranking/data/repositories/leaderboard_repository_impl.h"
 #include "app/features/ranking/presentation/widgets/leaderboard_parts.h"
 #include "app/platform/preferences_store.h"

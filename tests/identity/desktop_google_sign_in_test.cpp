@@ -1,4 +1,4 @@
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/exceptions/app_exception.h"
 #include "app/platform/identity/desktop_google_sign_in.h"
 #include "tests/support/fake_http_server.h"

@@ -1,4 +1,4 @@
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/domain/multiplayer/match_start_error.h"
 #include "app/core/exceptions/match_aborted_exception.h"
 #include "app/core/exceptions/match_start_timeout_exception.h"

@@ -1,6 +1,6 @@
 #include "tests/live/ws_service_fixture.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

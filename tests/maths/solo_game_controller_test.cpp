@@ -8,7 +8,7 @@
 #include "app/core/providers/streak_service_provider.h"
 #include "app/core/providers/sync_providers.h"
 #include "app/core/sync/cloud_sync_manager.h"
-#include "app/features/home/domain/services/streak_service.h"
+#include "app/core/services/streak_service.h"
 #include "tests/support/fake_network_info.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_topic_controller.h"

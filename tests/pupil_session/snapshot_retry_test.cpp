@@ -1,4 +1,4 @@
-#include "app/core/services/snapshot_retry.h"
+#include "app/shell/session/snapshot_retry.h"
 #include "app/core/utils/wait_at_most.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"

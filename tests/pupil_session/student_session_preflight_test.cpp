@@ -1,4 +1,4 @@
-#include "app/core/services/student_session_preflight.h"
+#include "app/shell/session/student_session_preflight.h"
 #include "tests/support/fake_identity_auth.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"

@@ -1,5 +1,5 @@
-#include "app/core/services/student_progress_upload.h"
-#include "app/core/services/student_sign_out_controller.h"
+#include "app/shell/session/student_progress_upload.h"
+#include "app/features/school_auth/presentation/controllers/student_sign_out_controller.h"
 #include "app/core/sync/cycle_completion.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"

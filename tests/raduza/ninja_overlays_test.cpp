@@ -3,7 +3,7 @@
 #include "app/features/games/raduza_dired/presentation/widgets/answers_overlay.h"
 #include "app/features/games/raduza_dired/presentation/widgets/hud_overlay.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_palette.h"
-#include "app/platform/game/game_view.h"
+#include "app/shared/widgets/game/game_view.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/support/fake_time.h"

@@ -4,7 +4,7 @@
 #include "app/core/db/daos/streak_dao.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/features/games/raduza_dired/data/stored_ninja_config.h"
 #include "app/features/games/raduza_dired/domain/strategies/ninja_solo_strategy.h"
 #include "app/features/games/raduza_dired/presentation/controllers/number_ninja_controller.h"

@@ -1,5 +1,5 @@
-#include "app/core/providers/student_sign_out_controller_provider.h"
-#include "app/core/services/student_sign_out_flow.h"
+#include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
+#include "app/features/school_auth/presentation/controllers/student_sign_out_flow.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/saving_progress_dialog.h"

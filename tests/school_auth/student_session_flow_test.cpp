@@ -1,4 +1,4 @@
-#include "app/core/services/student_session_flow.h"
+#include "app/shell/session/student_session_flow.h"
 #include "tests/school_auth/school_auth_fixture.h"
 #include "tests/support/fake_network_info.h"
 

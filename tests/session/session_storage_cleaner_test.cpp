@@ -1,6 +1,6 @@
 #include "app/core/db/app_database.h"
 #include "app/core/db/database_exception.h"
-#include "app/core/services/session_storage_cleaner.h"
+#include "app/core/session/session_storage_cleaner.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/app/background_update_rule.h"
+#include "app/shell/startup/background_update_rule.h"
 #include "app/core/services/desktop_updater.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_http_server.h"

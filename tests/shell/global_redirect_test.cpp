@@ -1,4 +1,4 @@
-#include "app/core/router/global_redirect.h"
+#include "app/shell/routing/global_redirect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "tests/support/task_probe.h"
 #include "tests/support/unresponsive_port.h"
 #include "tests/sync/sync_fixture.h"

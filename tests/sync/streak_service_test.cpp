@@ -1,4 +1,4 @@
-#include "app/features/home/domain/services/streak_service.h"
+#include "app/core/services/streak_service.h"
 #include "tests/sync/sync_fixture.h"
 
 #include <QSemaphore>

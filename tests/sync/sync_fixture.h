@@ -8,7 +8,7 @@
 #include "app/core/db/daos/zuno_dao.h"
 #include "app/core/db/db_session.h"
 #include "app/core/managers/token_manager.h"
-#include "app/core/services/session_epoch.h"
+#include "app/core/session/session_epoch.h"
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/sync/sync_repository.h"
 #include "app/core/sync/sync_session_gate.h"

@@ -1,5 +1,5 @@
 #include "app/core/theme/app_colors.h"
-#include "app/core/theme/app_style.h"
+#include "app/shared/widgets/style/app_style.h"
 #include "app/core/utils/title_case_text_input_formatter.h"
 #include "app/shared/widgets/forms/app_form.h"
 #include "app/shared/widgets/forms/app_labeled_field.h"

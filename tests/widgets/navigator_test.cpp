@@ -217,7 +217,7 @@ TEST(Navigator, KitAndRouterFoldersDoNotIncludeEachOther)
         QString forbidden;
     } rules[] = {
         // The router is built on the kit's navigator, so only the kit must stay free of the router: no cycle.
-        {QStringLiteral("/app/shared/widgets"), QStringLiteral("#include \"app/core/router/")},
+        {QStringLiteral("/app/shared/widgets"), QStringLiteral("#include \"app/shared/routing/")},
     };
     for (const auto &rule : rules) {
         QDirIterator it(source + rule.folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,

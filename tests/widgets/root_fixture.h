@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/theme/app_style.h"
+#include "app/shared/widgets/style/app_style.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/layout/desktop_scale.h"
 #include "app/shared/widgets/layout/scaled_box.h"

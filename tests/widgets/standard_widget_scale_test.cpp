@@ -1,4 +1,4 @@
-#include "app/core/theme/app_style.h"
+#include "app/shared/widgets/style/app_style.h"
 #include "app/shared/widgets/layout/desktop_scale.h"
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/layout/scaled_box.h"

@@ -1,6 +1,6 @@
 #include "app/core/network/network_info_impl.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,6 +1,6 @@
 #include "app/core/providers/database_provider.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 
 const Provider<std::shared_ptr<AppDatabase>> databaseProvider(
     QStringLiteral("databaseProvider"), [](Ref &ref) {

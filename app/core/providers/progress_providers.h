@@ -6,7 +6,7 @@
 #include "app/core/db/tables/user.h"
 #include "app/core/domain/questions/player_level.h"
 #include "app/core/providers/provider_container.h"
-#include "app/features/auth/domain/models/auth_user.h"
+#include "app/core/session/auth_user.h"
 
 #include <optional>
 

@@ -6,7 +6,7 @@
 // provider's value also goes when nothing listens to it or watches it any more; families hold one
 // provider per argument value.
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/async_value.h"
 #include "app/core/utils/exception_wrapper.h"
 #include "app/core/utils/stream.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/providers/provider_container.h"
-#include "app/core/services/session_epoch.h"
-#include "app/core/services/session_lifecycle_service.h"
+#include "app/core/session/session_epoch.h"
+#include "app/core/session/session_lifecycle_service.h"
 
 #include <memory>
 #include <optional>

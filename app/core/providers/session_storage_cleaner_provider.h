@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/providers/provider_container.h"
-#include "app/core/services/session_storage_cleaner.h"
+#include "app/core/session/session_storage_cleaner.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/providers/provider_container.h"
-#include "app/features/home/domain/services/streak_service.h"
+#include "app/core/services/streak_service.h"
 
 #include <memory>
 

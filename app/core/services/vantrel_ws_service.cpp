@@ -1,6 +1,6 @@
 #include "app/core/services/vantrel_ws_service.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/managers/token_manager.h"
 #include "app/core/network/network_info.h"
 #include "app/core/network/ws_frame_codec.h"

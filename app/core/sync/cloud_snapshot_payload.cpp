@@ -1,7 +1,7 @@
 #include "app/core/sync/cloud_snapshot_payload.h"
 
 #include "app/core/exceptions/app_exception.h"
-#include "app/core/sync/json_fields.h"
+#include "app/core/utils/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

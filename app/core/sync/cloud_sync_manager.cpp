@@ -1,6 +1,6 @@
 #include "app/core/sync/cloud_sync_manager.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/sync/epoch_checked_transaction.h"
 #include "app/core/sync/offline_quiz_replay.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/db/app_database.h"
 #include "app/core/db/db_session.h"
-#include "app/core/services/session_epoch.h"
+#include "app/core/session/session_epoch.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -3,7 +3,7 @@
 #include "app/core/db/app_database.h"
 #include "app/core/db/db_session.h"
 #include "app/core/exceptions/app_exception.h"
-#include "app/core/services/session_epoch.h"
+#include "app/core/session/session_epoch.h"
 #include "app/core/sync/epoch_checked_transaction.h"
 #include "app/core/utils/app_logger.h"
 

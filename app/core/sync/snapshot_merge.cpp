@@ -5,7 +5,7 @@
 #include "app/core/db/daos/ninja_dao.h"
 #include "app/core/db/daos/zuno_dao.h"
 #include "app/core/db/db_session.h"
-#include "app/core/sync/json_fields.h"
+#include "app/core/utils/json_fields.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/played_dates.h"
 

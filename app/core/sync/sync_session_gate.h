@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/managers/token_manager.h"
-#include "app/core/services/session_epoch.h"
+#include "app/core/session/session_epoch.h"
 #include "app/core/sync/sync_ticket.h"
 
 #include <qcoro/qcorotask.h>

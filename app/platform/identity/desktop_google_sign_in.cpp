@@ -1,7 +1,7 @@
 #include "app/platform/identity/desktop_google_sign_in.h"
 
 #include "app/core/api/http_client.h"
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/utils/app_logger.h"
 #include "app/platform/identity/loopback_redirect_listener.h"

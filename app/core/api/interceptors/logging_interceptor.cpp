@@ -1,7 +1,7 @@
 #include "app/core/api/interceptors/logging_interceptor.h"
 
 #include "app/core/api/log_redaction.h"
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/services/monitoring_service.h"
 #include "app/core/utils/app_logger.h"
 

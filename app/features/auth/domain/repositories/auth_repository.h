@@ -2,7 +2,7 @@
 
 #include "app/core/utils/failure.h"
 #include "app/core/utils/stream.h"
-#include "app/features/auth/domain/models/auth_user.h"
+#include "app/core/session/auth_user.h"
 #include "app/features/auth/domain/models/login_payload.h"
 
 #include <QJsonValue>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/providers/async_value.h"
-#include "app/core/services/session_state.h"
+#include "app/core/session/session_state.h"
 #include "app/core/utils/failure.h"
 #include "app/core/utils/notifier.h"
 

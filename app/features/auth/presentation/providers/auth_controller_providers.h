@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/providers/provider_container.h"
-#include "app/features/auth/domain/models/auth_user.h"
+#include "app/core/session/auth_user.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/controllers/registration_controller.h"
 

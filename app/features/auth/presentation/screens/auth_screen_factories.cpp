@@ -1,10 +1,10 @@
 #include "app/features/auth/presentation/screens/auth_screen_factories.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/session_providers.h"
-#include "app/core/router/app_router.h"
-#include "app/core/router/router_provider.h"
+#include "app/shared/routing/app_router.h"
+#include "app/shared/routing/router_provider.h"
 #include "app/features/auth/presentation/providers/auth_controller_providers.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
 #include "app/features/auth/presentation/screens/forgot_password_screen.h"

@@ -1,6 +1,6 @@
 #include "app/features/auth/presentation/screens/registration_avatar_screen.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/constants/app_images.h"
 #include "app/features/auth/presentation/controllers/registration_controller.h"
 #include "app/features/auth/presentation/widgets/auth_success_dialog.h"

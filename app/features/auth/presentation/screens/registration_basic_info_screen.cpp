@@ -1,6 +1,6 @@
 #include "app/features/auth/presentation/screens/registration_basic_info_screen.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/title_case_text_input_formatter.h"
 #include "app/core/utils/text_input_formatters.h"
 #include "app/features/auth/presentation/controllers/registration_controller.h"

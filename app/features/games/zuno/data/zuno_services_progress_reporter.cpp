@@ -1,6 +1,6 @@
 #include "app/features/games/zuno/data/zuno_services_progress_reporter.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/app_logger.h"
 
 #include <exception>

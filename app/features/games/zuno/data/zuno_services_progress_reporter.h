@@ -2,7 +2,7 @@
 
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/features/games/zuno/domain/services/zuno_progress_reporter.h"
-#include "app/features/home/domain/services/streak_service.h"
+#include "app/core/services/streak_service.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/app/pass_through_host.h"
+#include "app/shared/widgets/layout/pass_through_host.h"
 
 // Sits directly around the routed pages to show incoming challenges over the root navigator. Until the
 // online challenges exist it only shows its child.

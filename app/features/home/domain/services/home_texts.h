@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/auth/domain/models/auth_user.h"
+#include "app/core/session/auth_user.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/played_dates.h"
-#include "app/features/home/domain/services/streak_service.h"
+#include "app/core/services/streak_service.h"
 
 StreakCardModel streakCardModel(const AsyncValue<DailyStreakData> &row, const QDateTime &now)
 {

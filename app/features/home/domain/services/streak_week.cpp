@@ -1,6 +1,6 @@
 #include "app/features/home/domain/services/streak_week.h"
 
-#include "app/features/home/domain/services/streak_service.h"
+#include "app/core/services/streak_service.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #include "app/features/home/presentation/controllers/home_controller.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/exception_wrapper.h"
 
 HomeController::HomeController(std::shared_ptr<FetchHomeDataUseCase> fetch)

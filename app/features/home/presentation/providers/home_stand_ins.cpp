@@ -1,6 +1,6 @@
 #include "app/features/home/presentation/providers/home_stand_ins.h"
 
-#include "app/core/services/student_sign_out_flow.h"
+#include "app/features/school_auth/presentation/controllers/student_sign_out_flow.h"
 #include "app/features/school_auth/presentation/providers/lab_student_name_provider.h"
 
 const Provider<AsyncValue<std::optional<AuthUser>>> homeAccountUserProvider(

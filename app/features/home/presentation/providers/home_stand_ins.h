@@ -4,7 +4,7 @@
 // user is a stand-in (no user) until the greeting reads the account service's user.
 
 #include "app/core/providers/provider_container.h"
-#include "app/features/auth/domain/models/auth_user.h"
+#include "app/core/session/auth_user.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "app/features/home/presentation/screens/home_screen.h"
 
-#include "app/core/router/app_router.h"
+#include "app/shared/routing/app_router.h"
 #include "app/core/theme/app_theme.h"
-#include "app/core/router/router_provider.h"
+#include "app/shared/routing/router_provider.h"
 #include "app/features/home/presentation/controllers/home_controller.h"
 #include "app/features/home/presentation/providers/home_providers.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"

@@ -1,6 +1,6 @@
 #include "app/features/home/presentation/widgets/competitions_card.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/config/asset_images.h"
 #include "app/core/providers/progress_providers.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"

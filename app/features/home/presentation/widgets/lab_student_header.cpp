@@ -1,10 +1,10 @@
 #include "app/features/home/presentation/widgets/lab_student_header.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/is_desktop_provider.h"
 #include "app/core/providers/session_providers.h"
-#include "app/core/router/app_router.h"
-#include "app/core/router/router_provider.h"
+#include "app/shared/routing/app_router.h"
+#include "app/shared/routing/router_provider.h"
 #include "app/features/home/domain/services/home_texts.h"
 #include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"

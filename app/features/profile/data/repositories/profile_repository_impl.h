@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/db/app_database.h"
-#include "app/core/services/session_epoch.h"
+#include "app/core/session/session_epoch.h"
 #include "app/features/profile/data/datasources/profile_remote_data_source.h"
 #include "app/features/profile/domain/repositories/profile_repository.h"
 #include "app/platform/identity/identity_client.h"

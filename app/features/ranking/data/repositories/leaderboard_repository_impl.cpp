@@ -2,7 +2,7 @@
 
 #include "app/core/api/api_client.h"
 #include "app/core/exceptions/app_exception.h"
-#include "app/core/services/session_epoch.h"
+#include "app/core/session/session_epoch.h"
 #include "app/core/utils/app_logger.h"
 #include "app/features/ranking/data/models/leaderboard_json.h"
 #include "app/platform/preferences_store.h"

@@ -1,6 +1,6 @@
 #include "app/features/ranking/presentation/screens/ranking_view.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/app_logger.h"
 #include "app/features/ranking/presentation/controllers/leaderboard_refresh_controller.h"
 #include "app/features/ranking/presentation/widgets/leaderboard_parts.h"

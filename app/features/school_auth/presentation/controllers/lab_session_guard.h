@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/services/app_clock.h"
-#include "app/core/services/session_state.h"
+#include "app/core/session/session_state.h"
 #include "app/core/utils/notifier.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/school_auth/domain/models/lab_guard_state.h"

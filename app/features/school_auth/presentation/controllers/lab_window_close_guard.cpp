@@ -1,6 +1,6 @@
 #include "app/features/school_auth/presentation/controllers/lab_window_close_guard.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
 

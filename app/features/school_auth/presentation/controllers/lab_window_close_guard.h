@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/desktop/app_window.h"
-#include "app/core/services/session_state.h"
+#include "app/core/session/session_state.h"
 #include "app/core/utils/notifier.h"
 #include "app/core/utils/subscription.h"
 #include "app/features/school_auth/domain/models/lab_guard_state.h"

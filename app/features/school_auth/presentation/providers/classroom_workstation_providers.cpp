@@ -1,6 +1,6 @@
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 
 const Provider<std::shared_ptr<const ClassroomWorkstationReader>> classroomWorkstationReaderProvider(
     QStringLiteral("classroomWorkstationReaderProvider"),

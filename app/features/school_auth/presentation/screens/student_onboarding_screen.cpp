@@ -1,6 +1,6 @@
 #include "app/features/school_auth/presentation/screens/student_onboarding_screen.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/constants/app_images.h"
 #include "app/features/school_auth/presentation/controllers/student_onboarding_controller.h"
 #include "app/features/school_auth/presentation/utils/sign_in_error_texts.h"

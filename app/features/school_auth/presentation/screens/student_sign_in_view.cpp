@@ -1,7 +1,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/features/school_auth/presentation/screens/student_sign_in_view.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/app_settings_provider.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/provider_container.h"

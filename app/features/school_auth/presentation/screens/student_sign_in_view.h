@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/providers/async_value.h"
-#include "app/core/services/session_state.h"
+#include "app/core/session/session_state.h"
 #include "app/features/school_auth/domain/models/student_sign_in_state.h"
 #include "app/features/school_auth/presentation/widgets/lockout_notice.h"
 #include "app/shared/widgets/layout/scaled_widget.h"

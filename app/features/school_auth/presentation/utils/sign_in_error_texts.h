@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/services/session_state.h"
+#include "app/core/session/session_state.h"
 
 #include <QString>
 

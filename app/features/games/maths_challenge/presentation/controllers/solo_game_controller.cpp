@@ -1,11 +1,11 @@
 #include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/db/app_database.h"
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/services/app_clock.h"
 #include "app/core/sync/cloud_sync_manager.h"
-#include "app/features/home/domain/services/streak_service.h"
+#include "app/core/services/streak_service.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/maths_challenge/domain/services/band_problem.h"

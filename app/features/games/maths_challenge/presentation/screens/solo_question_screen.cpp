@@ -1,6 +1,6 @@
 #include "app/features/games/maths_challenge/presentation/screens/solo_question_screen.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/theme/app_fonts.h"

@@ -3,7 +3,7 @@
 #include "app/core/db/app_database.h"
 #include "app/core/db/daos/ninja_dao.h"
 #include "app/core/utils/wall_clock.h"
-#include "app/features/home/domain/services/streak_service.h"
+#include "app/core/services/streak_service.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/features/games/raduza_dired/presentation/providers/number_ninja_providers.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/audio_service_provider.h"
 #include "app/core/providers/clock_providers.h"

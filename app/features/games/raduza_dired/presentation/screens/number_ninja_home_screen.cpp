@@ -2,8 +2,8 @@
 
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/provider_container.h"
-#include "app/core/router/app_router.h"
-#include "app/core/router/router_provider.h"
+#include "app/shared/routing/app_router.h"
+#include "app/shared/routing/router_provider.h"
 #include "app/core/theme/app_theme.h"
 #include "app/features/games/raduza_dired/presentation/widgets/difficulty_selector_modal.h"
 #include "app/features/games/raduza_dired/presentation/widgets/game_modes_grid.h"

@@ -1,6 +1,6 @@
 #include "app/features/games/zuno/presentation/controllers/zuno_controller.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/features/games/zuno/domain/services/level_data.h"
 #include "app/features/games/zuno/domain/services/zuno_interpreter.h"
 #include "app/features/games/zuno/domain/services/zuno_star_rule.h"

@@ -1,6 +1,6 @@
 #include "app/features/games/zuno/presentation/providers/zuno_providers.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/streak_service_provider.h"

@@ -1,7 +1,7 @@
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
 
 #include "app/core/providers/provider_container.h"
-#include "app/core/router/router_provider.h"
+#include "app/shared/routing/router_provider.h"
 #include "app/features/games/zuno/domain/services/level_data.h"
 #include "app/features/games/zuno/domain/services/level_to_resume.h"
 #include "app/features/games/zuno/presentation/controllers/zuno_progress_controller.h"

@@ -1,6 +1,6 @@
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/utils/app_logger.h"
 #include "app/features/games/zuno/presentation/controllers/zuno_controller.h"

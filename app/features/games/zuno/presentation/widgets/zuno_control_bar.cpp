@@ -1,6 +1,6 @@
 #include "app/features/games/zuno/presentation/widgets/zuno_control_bar.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/features/games/zuno/presentation/controllers/zuno_controller.h"
 #include "app/features/games/zuno/presentation/theme/zuno_palette.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"

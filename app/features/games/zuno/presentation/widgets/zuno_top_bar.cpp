@@ -1,6 +1,6 @@
 #include "app/features/games/zuno/presentation/widgets/zuno_top_bar.h"
 
-#include "app/core/app/guarded_zone.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/features/games/zuno/domain/services/level_data.h"
 #include "app/features/games/zuno/presentation/controllers/zuno_progress_controller.h"
 #include "app/features/games/zuno/presentation/theme/zuno_palette.h"

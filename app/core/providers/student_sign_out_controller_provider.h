@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/core/providers/provider_container.h"
-#include "app/core/services/student_sign_out_controller.h"
-
-#include <memory>
-
-// Auto-disposed: lives while the sign-out flow or a classroom guard listens to it.
-extern const Provider<std::shared_ptr<StudentSignOutController>> studentSignOutControllerProvider;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/core/network/network_info.h"
+#include "app/core/session/session_state.h"
+#include "app/core/utils/notifier.h"
+#include "app/platform/timer_factory.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// `signedOut`: the session was ended, or had already ended or changed. `needsConfirm`: something is still
+// unsent and the session runs on.
+enum class SignOutResult { signedOut, needsConfirm };
+
+// Signs a pupil out after trying to upload what is unsent, and counts what would be lost. Its state is true
+// while an upload runs.
+class StudentSignOutController : public Notifier<bool> {
+public:
+    struct Dependencies {
+        std::shared_ptr<INetworkInfo> network;
+        std::shared_ptr<TimerFactory> timers;
+        std::function<qint64()> currentEpoch;
+        // The session's operations.
+        std::function<QCoro::Task<void>()> uploadStudentProgress;
+        std::function<QCoro::Task<int>()> pendingSyncCount;
+        std::function<QCoro::Task<void>(std::optional<SessionEndReason>)> endSession;
+        // The competitions' unsent answers.
+        std::function<int()> unsentAnswerCount;
+    };
+
+    static constexpr std::chrono::seconds reachabilityLimit{2};
+
+    explicit StudentSignOutController(Dependencies dependencies, QObject *parent = nullptr);
+
+    bool uploading() const { return state(); }
+
+    // Uploads, counts, and ends the session when nothing is unsent; otherwise keeps a pending confirmation.
+    QCoro::Task<SignOutResult> prepare();
+    // Ends the session if the pending confirmation still belongs to the current session.
+    QCoro::Task<void> confirm();
+    void cancel() { pending_.reset(); }
+    bool hasPendingConfirmation() const { return pending_.has_value(); }
+    // Uploads, counts, ends the session with `reason` whatever is unsent, and yields the count.
+    QCoro::Task<int> silent(SessionEndReason reason);
+
+private:
+    QCoro::Task<int> upload();
+
+    Dependencies d_;
+    std::optional<qint64> pending_;
+};

@@ -1,0 +1,64 @@
+#include "app/shared/routing/page_transition.h"
+
+#include "app/shared/widgets/navigation/navigator.h"
+#include "app/core/theme/app_curves.h"
+
+#include <QPainter>
+
+PageTransition::PageTransition(Navigator *navigator, Direction direction, QWidget *outgoingPage, QImage outgoing,
+                               QWidget *incomingPage, std::chrono::milliseconds duration)
+    : QWidget(navigator), m_direction(direction), m_outgoingPage(outgoingPage), m_incomingPage(incomingPage),
+      m_outgoing(std::move(outgoing)), m_animation(new QVariantAnimation(this))
+{
+    // Kept above the routes like the modal layers; input goes to the pages below.
+    setProperty("vzOverlay", true);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(navigator->rect());
+    if (m_incomingPage)
+        m_incoming = m_incomingPage->grab().toImage();
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setDuration(static_cast<int>(duration.count()));
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] {
+        emit progressChanged(progress());
+        update();
+    });
+    connect(m_animation, &QVariantAnimation::finished, this, &QObject::deleteLater);
+    raise();
+    show();
+    m_animation->start();
+}
+
+double PageTransition::progress() const
+{
+    const int duration = m_animation->duration();
+    return duration <= 0 ? 1.0 : std::clamp(double(m_animation->currentTime()) / duration, 0.0, 1.0);
+}
+
+double PageTransition::fadingOpacity() const
+{
+    const double eased = AppCurves::easeInOut().valueForProgress(m_direction == Direction::forward ? progress() : 1 - progress());
+    return std::clamp(eased, 0.0, 1.0);
+}
+
+void PageTransition::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    // Forward: the old picture under the incoming page fading in. Back: the page now on top (live picture
+    // at the start) under the leaving page's picture fading out.
+    const QImage &below = m_direction == Direction::forward ? m_outgoing : m_incoming;
+    const QImage &fading = m_direction == Direction::forward ? m_incoming : m_outgoing;
+    if (!below.isNull())
+        p.drawImage(rect(), below);
+    else
+        p.fillRect(rect(), palette().window());
+    p.setOpacity(fadingOpacity());
+    p.drawImage(rect(), fading);
+}
+
+void PageTransition::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A resize mid-fade: the live pages are right; keep the pictures, stretched to the new size.
+    update();
+}

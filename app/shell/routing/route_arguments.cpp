@@ -1,0 +1,166 @@
+#include "app/shell/routing/route_arguments.h"
+
+#include <QStringList>
+
+#include <limits>
+
+namespace {
+
+std::optional<int> extraInt(const QVariantMap &extra, const QString &key)
+{
+    const QVariant value = extra.value(key);
+    const int type = value.metaType().id();
+    if (type == QMetaType::Int)
+        return value.toInt();
+    if (type == QMetaType::LongLong) {
+        const qlonglong v = value.toLongLong();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> extraText(const QVariantMap &extra, const QString &key)
+{
+    const QVariant value = extra.value(key);
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return value.toString();
+    return std::nullopt;
+}
+
+template <typename T>
+std::optional<T> extraOf(const QVariantMap &extra, const QString &key)
+{
+    const QVariant value = extra.value(key);
+    if (value.metaType() == QMetaType::fromType<T>())
+        return value.value<T>();
+    return std::nullopt;
+}
+
+std::optional<QString> queryValue(const RouteMatch &match, const QString &key)
+{
+    if (!match.query.hasQueryItem(key))
+        return std::nullopt;
+    return match.query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+QString optionalText(const std::optional<QString> &text)
+{
+    return text ? *text : QStringLiteral("none");
+}
+
+QString optionalInt(const std::optional<int> &value)
+{
+    return value ? QString::number(*value) : QStringLiteral("none");
+}
+
+QString lines(std::initializer_list<std::pair<const char *, QString>> items)
+{
+    QStringList out;
+    for (const auto &[name, value] : items)
+        out << QString::fromLatin1(name) + QStringLiteral(": ") + value;
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+namespace route_args {
+
+RegisterAvatarArgs registerAvatar(const RouteMatch &match)
+{
+    return {queryValue(match, QStringLiteral("isEditing")) == QStringLiteral("true")};
+}
+
+GlobalPlayersArgs globalPlayers(const RouteMatch &match)
+{
+    return {queryValue(match, QStringLiteral("gameType"))};
+}
+
+NinjaSoloArgs ninjaSolo(const RouteMatch &match)
+{
+    const QString name = queryValue(match, QStringLiteral("difficulty")).value_or(QString());
+    for (GameDifficulty d : {GameDifficulty::easy, GameDifficulty::medium, GameDifficulty::hard}) {
+        if (gameDifficultyName(d) == name)
+            return {d};
+    }
+    return {GameDifficulty::medium};
+}
+
+std::optional<MatchArgs> match(const RouteMatch &m)
+{
+    const std::optional<QString> matchId = extraText(m.extra, QStringLiteral("matchId"));
+    if (!matchId)
+        return std::nullopt;
+    return MatchArgs{extraInt(m.extra, QStringLiteral("seed")), *matchId, extraText(m.extra, QStringLiteral("opponentName"))};
+}
+
+ZunoPlayArgs zunoPlay(const RouteMatch &match)
+{
+    bool ok = false;
+    const int level = queryValue(match, QStringLiteral("level")).value_or(QString()).toInt(&ok);
+    return {ok ? level : 1};
+}
+
+MathsSoloArgs mathsSolo(const RouteMatch &match)
+{
+    return {extraInt(match.extra, QStringLiteral("difficultyStep")).value_or(2),
+            extraOf<QuestionTopic>(match.extra, QStringLiteral("topic")).value_or(QuestionTopic::arithmetic)};
+}
+
+std::optional<WaitingRoomArgs> waitingRoom(const RouteMatch &match)
+{
+    const std::optional<GlobalPlayer> opponent = extraOf<GlobalPlayer>(match.extra, QStringLiteral("opponent"));
+    if (!opponent)
+        return std::nullopt;
+    return WaitingRoomArgs{*opponent, extraOf<QDateTime>(match.extra, QStringLiteral("startTime")),
+                           extraText(match.extra, QStringLiteral("challengeId"))};
+}
+
+std::optional<MatchFoundArgs> matchFound(const RouteMatch &match)
+{
+    const std::optional<GlobalPlayer> opponent = extraOf<GlobalPlayer>(match.extra, QStringLiteral("opponent"));
+    if (!opponent)
+        return std::nullopt;
+    return MatchFoundArgs{*opponent, extraText(match.extra, QStringLiteral("gameType")).value_or(QStringLiteral("speed_race")),
+                          extraInt(match.extra, QStringLiteral("seed")), extraText(match.extra, QStringLiteral("matchId"))};
+}
+
+QString describe(const RouteArguments &arguments)
+{
+    struct Visitor {
+        QString operator()(std::monostate) const { return {}; }
+        QString operator()(const LoginArgs &a) const
+        {
+            return lines({{"openOnSchoolTab", a.openOnSchoolTab ? QStringLiteral("true") : QStringLiteral("false")}});
+        }
+        QString operator()(const RegisterAvatarArgs &a) const
+        {
+            return lines({{"isEditing", a.isEditing ? QStringLiteral("true") : QStringLiteral("false")}});
+        }
+        QString operator()(const GlobalPlayersArgs &a) const { return lines({{"gameType", optionalText(a.gameType)}}); }
+        QString operator()(const NinjaSoloArgs &a) const { return lines({{"difficulty", gameDifficultyName(a.difficulty)}}); }
+        QString operator()(const MatchArgs &a) const
+        {
+            return lines({{"seed", optionalInt(a.seed)}, {"matchId", a.matchId}, {"opponentName", optionalText(a.opponentName)}});
+        }
+        QString operator()(const ZunoPlayArgs &a) const { return lines({{"level", QString::number(a.level)}}); }
+        QString operator()(const MathsSoloArgs &a) const
+        {
+            return lines({{"difficultyStep", QString::number(a.difficultyStep)}, {"topic", questionTopicName(a.topic)}});
+        }
+        QString operator()(const WaitingRoomArgs &a) const
+        {
+            return lines({{"opponent", a.opponent.displayName},
+                          {"startTime", a.startTime ? a.startTime->toString(Qt::ISODate) : QStringLiteral("none")},
+                          {"challengeId", optionalText(a.challengeId)}});
+        }
+        QString operator()(const MatchFoundArgs &a) const
+        {
+            return lines({{"opponent", a.opponent.displayName}, {"gameType", a.gameType}, {"seed", optionalInt(a.seed)},
+                          {"matchId", optionalText(a.matchId)}});
+        }
+    };
+    return std::visit(Visitor{}, arguments);
+}
+
+} // namespace route_args

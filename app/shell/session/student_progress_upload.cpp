@@ -1,0 +1,49 @@
+#include "app/shell/session/student_progress_upload.h"
+
+#include "app/core/utils/app_logger.h"
+#include "app/core/utils/event_dispatch.h"
+#include "app/core/utils/wait_at_most.h"
+
+namespace {
+
+// Both tasks are already running; waits for each and passes on the first failure.
+QCoro::Task<void> bothOf(QCoro::Task<void> first, QCoro::Task<void> second)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(first);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        co_await std::move(second);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
+QCoro::Task<void> uploadStudentProgress(std::function<QCoro::Task<void>()> syncNow,
+                                        std::function<QCoro::Task<void>()> resendUnsentAnswers,
+                                        std::shared_ptr<TimerFactory> timers)
+{
+    std::exception_ptr failure;
+    bool inTime = true;
+    try {
+        QCoro::Task<void> sync = syncNow();
+        QCoro::Task<void> resend = resendUnsentAnswers();
+        QCoro::Task<void> both = bothOf(std::move(sync), std::move(resend));
+        QCoro::Task<bool> waiting = waitAtMost(std::move(both), kStudentUploadLimit, timers);
+        inTime = co_await std::move(waiting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        AppLogger::w(QStringLiteral("SessionLifecycleService: student upload stopped: ") + exceptionText(failure));
+    else if (!inTime)
+        AppLogger::w(QStringLiteral("SessionLifecycleService: student upload stopped: TimeoutException after 5 s"));
+}

@@ -1,0 +1,235 @@
+#include "app/shell/session/student_session_flow.h"
+
+#include "app/core/utils/guarded_zone.h"
+#include "app/shell/session/student_progress_upload.h"
+#include "app/core/utils/app_logger.h"
+#include "app/core/utils/event_dispatch.h"
+#include "app/core/utils/wait_at_most.h"
+
+StudentSessionFlow::StudentSessionFlow(Dependencies dependencies, QObject *parent) : QObject(parent), d_(std::move(dependencies)) {}
+
+StudentSessionFlow::~StudentSessionFlow() { cancelRetry(); }
+
+QCoro::Task<bool> StudentSessionFlow::prepareStudentSignIn()
+{
+    Dependencies d = d_;
+    QCoro::Task<void> teardown = d.host->awaitTeardown();
+    co_await std::move(teardown);
+    if (!d.hasPersonalUser())
+        co_return true;
+    std::exception_ptr failure;
+    bool signedOut = false;
+    try {
+        QCoro::Task<bool> signOut = d.signOutPersonal();
+        signedOut = co_await std::move(signOut);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        AppLogger::w(QStringLiteral("SessionLifecycleService: leftover Firebase sign-out failed: ") + exceptionText(failure));
+        co_return false;
+    }
+    co_return signedOut;
+}
+
+QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
+{
+    Dependencies d = d_;
+    QPointer<StudentSessionFlow> self(this);
+    QCoro::Task<void> teardown = d.host->awaitTeardown();
+    co_await std::move(teardown);
+    if (!self)
+        co_return;
+    const qint64 epoch = d.epoch->bump();
+    const auto started = d.clock->elapsed();
+    sessionStart_ = d.wallClock->now();
+    d.host->publishSession(SessionState{SessionStatus::authenticating, userId, true, std::nullopt});
+    auto elapsedMs = [d, started]() { return static_cast<qint64>((d.clock->elapsed() - started).count()); };
+
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> wiping = d.host->wipeIfAnotherUser(userId);
+        co_await std::move(wiping);
+        const std::shared_ptr<StudentAuthRepository> repository = d.repository();
+        QCoro::Task<std::optional<StudentAccount>> reading = repository->cachedAccount(userId);
+        const std::optional<StudentAccount> cached = co_await std::move(reading);
+        if (d.epoch->value() != epoch || !self)
+            co_return;
+        if (cached && !cached->needsOnboarding()) {
+            QCoro::Task<void> routing = routeStudent(*cached, epoch);
+            co_await std::move(routing);
+            d.events->sessionRestore(StudentRestoreSource::cache, elapsedMs());
+            if (self && d.epoch->value() == epoch) {
+                QCoro::Task<void> background = self->loadSnapshot(userId, epoch);
+                spawnGuarded(std::move(background));
+            }
+            co_return;
+        }
+        QCoro::Task<Result<StudentAccount>> loading = repository->loadAccount(userId);
+        const Result<StudentAccount> loaded = co_await std::move(loading);
+        if (d.epoch->value() != epoch || !self)
+            co_return;
+        d.events->sessionRestore(loaded ? StudentRestoreSource::snapshot : StudentRestoreSource::failed, elapsedMs());
+        if (loaded) {
+            QCoro::Task<void> merged = onSnapshotMerged(*loaded, epoch);
+            co_await std::move(merged);
+        } else if (!cached) {
+            QCoro::Task<void> ending = d.host->endSession(SessionEndReason::restoreFailed);
+            co_await std::move(ending);
+        } else {
+            QCoro::Task<void> routing = routeStudent(*cached, epoch);
+            co_await std::move(routing);
+            if (self && d.epoch->value() == epoch)
+                self->retrySnapshot(userId, epoch);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        AppLogger::e(QStringLiteral("SessionLifecycleService: student start failed"), exceptionText(failure));
+        if (d.epoch->value() == epoch) {
+            QCoro::Task<void> ending = d.host->endSession(SessionEndReason::error);
+            co_await std::move(ending);
+        }
+    }
+}
+
+QCoro::Task<void> StudentSessionFlow::routeStudent(StudentAccount account, qint64 epoch)
+{
+    Dependencies d = d_;
+    QPointer<StudentSessionFlow> self(this);
+    if (account.needsOnboarding()) {
+        d.host->publishSession(SessionState{SessionStatus::needsStudentOnboarding, account.id, true, std::nullopt});
+        co_return;
+    }
+    if (d.host->sessionState().status == SessionStatus::ready)
+        co_return;
+    std::exception_ptr failure;
+    bool inTime = true;
+    try {
+        QCoro::Task<void> firstRow = d.firstLocalUser();
+        QCoro::Task<bool> waiting = waitAtMost(std::move(firstRow), localUserLimit, d.timers);
+        inTime = co_await std::move(waiting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        AppLogger::w(QStringLiteral("SessionLifecycleService: student row not ready: ") + exceptionText(failure));
+    else if (!inTime)
+        AppLogger::w(QStringLiteral("SessionLifecycleService: student row not ready: TimeoutException after 2 s"));
+    if (!self || d.epoch->value() != epoch)
+        co_return;
+    d.host->publishSession(SessionState{SessionStatus::ready, account.id, true, std::nullopt});
+    d.host->startRealtime();
+}
+
+QCoro::Task<void> StudentSessionFlow::onSnapshotMerged(StudentAccount account, qint64 epoch)
+{
+    if (!current(epoch))
+        co_return;
+    d_.markSnapshotMerged(epoch);
+    d_.startSyncListening();
+    QCoro::Task<void> routing = routeStudent(std::move(account), epoch);
+    co_await std::move(routing);
+}
+
+QCoro::Task<void> StudentSessionFlow::loadSnapshot(QString userId, qint64 epoch)
+{
+    QPointer<StudentSessionFlow> self(this);
+    std::shared_ptr<StudentAuthRepository> repository = d_.repository();
+    QCoro::Task<Result<StudentAccount>> loading = repository->loadAccount(userId);
+    const Result<StudentAccount> loaded = co_await std::move(loading);
+    if (!self || !self->current(epoch))
+        co_return;
+    if (loaded) {
+        QCoro::Task<void> merged = self->onSnapshotMerged(*loaded, epoch);
+        co_await std::move(merged);
+    } else {
+        self->retrySnapshot(userId, epoch);
+    }
+}
+
+void StudentSessionFlow::retrySnapshot(QString userId, qint64 epoch)
+{
+    cancelRetry();
+    QPointer<StudentSessionFlow> self(this);
+    std::shared_ptr<StudentAuthRepository> repository = d_.repository();
+    std::shared_ptr<SessionEpoch> epochs = d_.epoch;
+    auto attempt = [self, repository, epochs, userId, epoch]() -> QCoro::Task<bool> {
+        if (epochs->value() != epoch)
+            co_return true;
+        QCoro::Task<Result<StudentAccount>> loading = repository->loadAccount(userId);
+        const Result<StudentAccount> loaded = co_await std::move(loading);
+        if (epochs->value() != epoch || !self)
+            co_return true;
+        if (!loaded)
+            co_return false;
+        QCoro::Task<void> merged = self->onSnapshotMerged(*loaded, epoch);
+        co_await std::move(merged);
+        co_return true;
+    };
+    retry_ = new SnapshotRetry(d_.network(), attempt, d_.timers, this);
+    retry_->start();
+}
+
+void StudentSessionFlow::cancelRetry()
+{
+    if (retry_) {
+        retry_->cancel();
+        retry_->deleteLater();
+    }
+    retry_ = nullptr;
+}
+
+QCoro::Task<int> StudentSessionFlow::pendingSyncCount()
+{
+    const QDateTime since = sessionStart_.value_or(d_.wallClock->now());
+    QCoro::Task<int> counting = d_.countPendingSync(since);
+    co_return co_await std::move(counting);
+}
+
+QCoro::Task<void> StudentSessionFlow::uploadStudentProgress()
+{
+    QCoro::Task<void> upload = ::uploadStudentProgress(d_.syncNow, d_.resendUnsentAnswers, d_.timers);
+    co_await std::move(upload);
+}
+
+void StudentSessionFlow::registrationCompleted()
+{
+    const SessionState &state = d_.host->sessionState();
+    if (!state.userId)
+        return;
+    d_.host->publishSession(SessionState{SessionStatus::ready, state.userId, true, std::nullopt});
+    d_.host->startRealtime();
+}
+
+void StudentSessionFlow::tokenCleared()
+{
+    if (!d_.host->sessionState().isStudent)
+        return;
+    QCoro::Task<void> ending = d_.host->endSession(SessionEndReason::tokenRejected);
+    spawnGuarded(std::move(ending));
+}
+
+QCoro::Task<void> StudentSessionFlow::endStudentSession(std::optional<QString> tokenToRevoke, std::optional<SessionEndReason> reason)
+{
+    Dependencies d = d_;
+    if (tokenToRevoke) {
+        const std::shared_ptr<StudentAuthRepository> repository = d.repository();
+        QCoro::Task<void> revoking = repository->revokeToken(*tokenToRevoke);
+        spawnGuarded(std::move(revoking));
+    }
+    int count = 0;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<int> counting = pendingSyncCount();
+        count = co_await std::move(counting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        AppLogger::w(QStringLiteral("SessionLifecycleService: could not count unsent progress: ") + exceptionText(failure));
+        count = 0;
+    }
+    d.events->sessionEnd(reason.value_or(SessionEndReason::signOut), count);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/core/network/network_info.h"
+#include "app/core/services/app_clock.h"
+#include "app/core/session/session_epoch.h"
+#include "app/core/session/session_lifecycle_service.h"
+#include "app/core/session/session_state.h"
+#include "app/shell/session/snapshot_retry.h"
+#include "app/core/session/student_session_events.h"
+#include "app/core/utils/wall_clock.h"
+#include "app/features/school_auth/domain/repositories/student_auth_repository.h"
+#include "app/platform/timer_factory.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What the pupil sessions need of the session service that owns them.
+class StudentSessionHost {
+public:
+    virtual ~StudentSessionHost() = default;
+    virtual const SessionState &sessionState() const = 0;
+    virtual void publishSession(SessionState state) = 0;
+    // Waits for the session end in flight, if any.
+    virtual QCoro::Task<void> awaitTeardown() = 0;
+    virtual QCoro::Task<void> endSession(std::optional<SessionEndReason> reason) = 0;
+    virtual QCoro::Task<void> wipeIfAnotherUser(QString userId) = 0;
+    // The live features of a ready session: the WebSocket (not awaited) and the lifecycle listener.
+    virtual void startRealtime() = 0;
+};
+
+// Pupil sessions: the preparation of a sign-in, the offline-first start with its routing, the background
+// snapshot with its retrier, the unsent-progress count and upload, and the pupil's end steps. Every step
+// after a wait compares the session epoch of its start and drops its result when it moved.
+class StudentSessionFlow : public QObject, public StudentSessionBranch {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        StudentSessionHost *host = nullptr;
+        std::shared_ptr<SessionEpoch> epoch;
+        // Taken when first needed: the service creates the flow before anything of a pupil session exists.
+        std::function<std::shared_ptr<StudentAuthRepository>()> repository;
+        std::shared_ptr<StudentSessionEvents> events;
+        std::function<std::shared_ptr<INetworkInfo>()> network;
+        std::shared_ptr<TimerFactory> timers;
+        std::shared_ptr<AppClock> clock;
+        std::shared_ptr<WallClock> wallClock;
+        // The identity provider's personal user, and its sign-out (a failure is returned, not thrown).
+        std::function<bool()> hasPersonalUser;
+        std::function<QCoro::Task<bool>()> signOutPersonal;
+        // Lets the sync run for the session of `epoch` once its snapshot is merged.
+        std::function<void(qint64 epoch)> markSnapshotMerged;
+        std::function<void()> startSyncListening;
+        // Completes with the first value of the local users row of the session user.
+        std::function<QCoro::Task<void>()> firstLocalUser;
+        // Unsent progress rows changed since `since`.
+        std::function<QCoro::Task<int>(QDateTime since)> countPendingSync;
+        std::function<QCoro::Task<void>()> syncNow;
+        std::function<QCoro::Task<void>()> resendUnsentAnswers;
+    };
+
+    static constexpr std::chrono::seconds localUserLimit{2};
+
+    explicit StudentSessionFlow(Dependencies dependencies, QObject *parent = nullptr);
+    ~StudentSessionFlow() override;
+
+    QCoro::Task<bool> prepareStudentSignIn();
+    QCoro::Task<void> startStudentSession(QString userId);
+    QCoro::Task<int> pendingSyncCount();
+    QCoro::Task<void> uploadStudentProgress();
+    // The pupil finished onboarding: ready, with live features.
+    void registrationCompleted() override;
+    // The pupil token was cleared elsewhere (rejected by the back end or ended by the server).
+    void tokenCleared();
+    // Teardown of a pupil session: the token revocation (not awaited) and the end event with the unsent
+    // count taken before the wipe.
+    QCoro::Task<void> endStudentSession(std::optional<QString> tokenToRevoke, std::optional<SessionEndReason> reason) override;
+    void stopBackgroundWork() override { cancelRetry(); }
+    void cancelRetry();
+    SnapshotRetry *retry() const { return retry_; }
+
+private:
+    QCoro::Task<void> routeStudent(StudentAccount account, qint64 epoch);
+    QCoro::Task<void> onSnapshotMerged(StudentAccount account, qint64 epoch);
+    QCoro::Task<void> loadSnapshot(QString userId, qint64 epoch);
+    void retrySnapshot(QString userId, qint64 epoch);
+    bool current(qint64 epoch) const { return d_.epoch->value() == epoch; }
+
+    Dependencies d_;
+    std::optional<QDateTime> sessionStart_;
+    QPointer<SnapshotRetry> retry_;
+};
