@@ -1,5 +1,6 @@
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/progress_providers.h"
+#include "app/features/home/presentation/providers/total_xp_provider.h"
 #include "app/core/providers/session_providers.h"
 #include "app/features/ranking/providers/global_leaderboard_provider.h"
 #include "tests/sync/sync_fixture.h"

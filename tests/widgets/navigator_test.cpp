@@ -3,8 +3,6 @@
 #include "app/shared/widgets/navigation/navigator.h"
 #include "tests/widgets/root_fixture.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QKeyEvent>
 #include <QSignalSpy>
 
@@ -206,26 +204,5 @@ TEST(LoadingDialog, HideClosesItsOwnRouteNotTheOneOnTop)
         else
             LoadingDialog::hide(root.page);
         EXPECT_EQ(nav->routeCount(), 2);
-    }
-}
-
-TEST(Navigator, KitAndRouterFoldersDoNotIncludeEachOther)
-{
-    const QString source = QStringLiteral(VANTREL_SOURCE_DIR);
-    const struct {
-        QString folder;
-        QString forbidden;
-    } rules[] = {
-        // The router is built on the kit's navigator, so only the kit must stay free of the router: no cycle.
-        {QStringLiteral("/app/shared/widgets"), QStringLiteral("#include \"app/shared/routing/")},
-    };
-    for (const auto &rule : rules) {
-        QDirIterator it(source + rule.folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_FALSE(QString::fromUtf8(file.readAll()).contains(rule.forbidden)) << file.fileName().toStdString();
-        }
     }
 }

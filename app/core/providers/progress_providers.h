@@ -24,8 +24,6 @@ extern const Provider<AsyncValue<DailyStreakData>> dailyStreakStreamProvider;
 extern const Provider<AsyncValue<qint64>> zunoStarsStreamProvider;
 // The sum of quiz points over all quiz attempts.
 extern const Provider<AsyncValue<qint64>> quizPointsStreamProvider;
-// The learner's total experience: the leaderboard's own score when one is loaded, else the local sum.
-extern const Provider<AsyncValue<qint64>> totalXpStreamProvider;
 
 // How a users row reads as an AuthUser (age category, registration status and last login are not carried).
 AuthUser authUserFromRow(const User &row);

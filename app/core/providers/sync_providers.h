@@ -8,6 +8,7 @@
 
 #include <memory>
 
+// Defined in app/shell/wiring/sync_providers.cpp: the sync manager is wired to the quiz feature there.
 // The sync endpoints over the authenticated client.
 extern const Provider<std::shared_ptr<SyncRepository>> syncRepositoryProvider;
 // One gate per container over the session epoch and the token manager.

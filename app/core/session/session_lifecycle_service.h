@@ -34,6 +34,8 @@ public:
     virtual void stopBackgroundWork() = 0;
 };
 
+// The state holder is defined beside this header; the session start, end and pupil parts are defined in
+// app/shell/session/ (session_start, session_end, session_creation, session_student), which know the features.
 // The single owner of the signed-in identity: holds the session state and tells every watcher of each change,
 // synchronously (stateChanged, then transitioned with the previous and the new state). Attached to its
 // container it also runs the sessions: it follows the personal account's user stream, starts personal

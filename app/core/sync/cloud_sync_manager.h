@@ -10,7 +10,7 @@
 #include "app/core/sync/sync_session_gate.h"
 #include "app/core/utils/subscription.h"
 #include "app/core/utils/wall_clock.h"
-#include "app/features/games/vantrel_quiz/domain/repositories/quiz_repository.h"
+#include "app/core/sync/quiz_replay_client.h"
 #include "app/platform/preferences_store.h"
 #include "app/platform/timer_factory.h"
 
@@ -29,15 +29,15 @@
 class CloudSyncManager : public std::enable_shared_from_this<CloudSyncManager> {
 public:
     struct Dependencies {
-        std::shared_ptr<AppDatabase> database;
-        std::shared_ptr<SyncRepository> syncRepository;
-        std::shared_ptr<QuizRepository> quizRepository;
-        std::shared_ptr<SyncSessionGate> gate; // none: nothing is gated and no cycle goes stale
-        std::shared_ptr<INetworkInfo> networkInfo;
-        std::shared_ptr<PreferencesStore> preferences;
-        std::shared_ptr<TimerFactory> timers;
-        std::shared_ptr<AppClock> monotonicClock;
-        std::shared_ptr<WallClock> wallClock;
+        std::shared_ptr<AppDatabase> database{};
+        std::shared_ptr<SyncRepository> syncRepository{};
+        std::shared_ptr<QuizReplayClient> quizRepository{};
+        std::shared_ptr<SyncSessionGate> gate{}; // none: nothing is gated and no cycle goes stale
+        std::shared_ptr<INetworkInfo> networkInfo{};
+        std::shared_ptr<PreferencesStore> preferences{};
+        std::shared_ptr<TimerFactory> timers{};
+        std::shared_ptr<AppClock> monotonicClock{};
+        std::shared_ptr<WallClock> wallClock{};
     };
 
     static constexpr int kMaxRetries = 5;

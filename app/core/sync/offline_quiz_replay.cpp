@@ -50,7 +50,7 @@ std::vector<int> parseAnswers(const std::optional<QString> &stored)
 
 } // namespace
 
-OfflineQuizReplay::OfflineQuizReplay(AppDatabase &db, QuizRepository &quizzes, PreferencesStore *preferences,
+OfflineQuizReplay::OfflineQuizReplay(AppDatabase &db, QuizReplayClient &quizzes, PreferencesStore *preferences,
                                      std::shared_ptr<SessionEpoch> epoch, std::optional<qint64> noted, StaleCheck isStale)
     : db_(db), quizzes_(quizzes), preferences_(preferences), epoch_(std::move(epoch)), noted_(noted),
       isStale_(std::move(isStale))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/db/tables/quiz_attempt.h"
-#include "app/features/games/vantrel_quiz/domain/repositories/quiz_repository.h"
+#include "app/core/sync/quiz_replay_client.h"
 #include "app/platform/preferences_store.h"
 
 #include <qcoro/qcorotask.h>
@@ -23,7 +23,7 @@ public:
 
     static inline const QString kAttemptIdKeyPrefix = QStringLiteral("quiz_backend_attempt_id_");
 
-    OfflineQuizReplay(AppDatabase &db, QuizRepository &quizzes, PreferencesStore *preferences,
+    OfflineQuizReplay(AppDatabase &db, QuizReplayClient &quizzes, PreferencesStore *preferences,
                       std::shared_ptr<SessionEpoch> epoch, std::optional<qint64> noted, StaleCheck isStale);
 
     // `stale` as soon as the session has ended or changed: nothing further is sent or written. A failure to
@@ -37,7 +37,7 @@ private:
     QCoro::Task<bool> markSynced(qint64 rowId);
 
     AppDatabase &db_;
-    QuizRepository &quizzes_;
+    QuizReplayClient &quizzes_;
     PreferencesStore *preferences_;
     std::shared_ptr<SessionEpoch> epoch_;
     std::optional<qint64> noted_;

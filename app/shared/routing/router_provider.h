@@ -5,6 +5,7 @@
 
 #include <memory>
 
+// Defined in app/shell/routing/router_provider.cpp: only the shell knows the program's routes.
 // The application's router, built on first read (by the root view) and kept for the run: the route table,
 // the global redirect and its refresh signals (session, update gate).
 extern const Provider<std::shared_ptr<AppRouter>> routerProvider;

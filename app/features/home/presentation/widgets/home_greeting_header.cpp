@@ -3,6 +3,7 @@
 #include "app/core/config/asset_images.h"
 #include "app/core/constants/app_images.h"
 #include "app/core/providers/progress_providers.h"
+#include "app/features/home/presentation/providers/total_xp_provider.h"
 #include "app/features/home/domain/services/home_texts.h"
 #include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/home/presentation/widgets/home_palette.h"

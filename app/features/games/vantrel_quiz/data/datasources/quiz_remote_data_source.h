@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/api/api_client.h"
-#include "app/features/games/vantrel_quiz/data/models/quiz_finish_response.h"
+#include "app/core/sync/quiz_finish_response.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,4 +1,4 @@
-#include "app/features/games/vantrel_quiz/data/models/quiz_finish_response.h"
+#include "app/core/sync/quiz_finish_response.h"
 
 #include "app/core/exceptions/app_exception.h"
 
