@@ -8,10 +8,10 @@
 
 // What the command line of the development backend asks for.
 struct BackendOptions {
-    QString envFile;
-    QString dataDir; // empty: a fresh temporary folder
-    std::optional<QString> requireVersion;
-    std::optional<QString> offerVersion;
+    QString envFile{};
+    QString dataDir{}; // empty: a fresh temporary folder
+    std::optional<QString> requireVersion{};
+    std::optional<QString> offerVersion{};
     int tokenSeconds = 3600;
     int lockoutSeconds = 300;
     bool help = false;

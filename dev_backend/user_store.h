@@ -14,12 +14,12 @@ class WallClock;
 class UserStore {
 public:
     struct Profile {
-        std::optional<QString> email;
-        std::optional<QString> displayName;
-        std::optional<QString> avatarKey;
-        std::optional<QString> ageCategory;
-        std::optional<QString> ageRange;
-        std::optional<QString> registrationStatus;
+        std::optional<QString> email{};
+        std::optional<QString> displayName{};
+        std::optional<QString> avatarKey{};
+        std::optional<QString> ageCategory{};
+        std::optional<QString> ageRange{};
+        std::optional<QString> registrationStatus{};
     };
 
     UserStore(SqliteConnection &db, const WallClock &clock) : db_(db), clock_(clock) {}

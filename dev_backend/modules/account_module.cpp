@@ -64,7 +64,6 @@ void AccountModule::install(BackendContext &context)
         const auto call = ctx->authenticateWithBody(request.http);
         if (!call)
             return call.error();
-        const TokenClaims &caller = call->caller;
         const QJsonObject &body = call->body;
         // Push messages do not exist on the desktop: the token is checked and dropped.
         if (const auto token = requiredText(body, QStringLiteral("fcmToken")); !token)

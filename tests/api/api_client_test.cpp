@@ -256,8 +256,9 @@ TEST_F(ApiClientTest, UnauthorizedTable)
         EXPECT_EQ(sent, c.sentAuthorization);
         EXPECT_EQ(identity->signOuts, c.personalSignedOut ? 1 : 0);
         EXPECT_EQ(cleared, c.pupilEnded ? 1 : 0);
-        if (c.session == C::pupil)
+        if (c.session == C::pupil) {
             EXPECT_EQ(tokens->hasStudentSession(), !c.pupilEnded);
+        }
         if (!c.errorStatus && c.errorKind == HttpErrorKind::unknown) {
             EXPECT_FALSE(error);
             continue;
@@ -435,7 +436,7 @@ TEST_F(ApiClientTest, ALockoutOfTwoToTheThirtyFirstSecondsReachesTheFailureExact
     server.on(QStringLiteral("POST"), QStringLiteral("/lockout/header"),
               FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked")).withHeader("retry-after", "2147483648"));
     auto api = client(false);
-    for (const QString path : {QStringLiteral("/lockout/body"), QStringLiteral("/lockout/header")}) {
+    for (const QString &path : {QStringLiteral("/lockout/body"), QStringLiteral("/lockout/header")}) {
         const auto locked = runTask(exceptionWrapper([&]() { return api->post(path, QJsonObject{}); }, QStringLiteral("test.lockout")));
         ASSERT_FALSE(locked) << path.toStdString();
         EXPECT_EQ(locked.error().code, QStringLiteral("ACCOUNT_LOCKED")) << path.toStdString();

@@ -28,8 +28,9 @@ TEST(FakeHttpServerTest, ScriptedRepliesInOrderThenTheLastRepeatsAndEverythingIs
         QNetworkReply *reply = send(nam, server.baseUrl() + QStringLiteral("/a?x=1"), "POST", "{\"k\":2}");
         ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
         statuses << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (i == 2)
+        if (i == 2) {
             EXPECT_EQ(reply->rawHeader("retry-after"), "3");
+        }
         reply->deleteLater();
     }
     EXPECT_EQ(statuses, (QList<int>{201, 503, 503}));

@@ -65,8 +65,9 @@ TEST(AssetTable, PicturesAndAnimationsGiveTheirSize)
 {
     static const QRegularExpression picture(QStringLiteral("\\.(png|jpg|gif)$"));
     for (const AssetRow &row : readAssetTable()) {
-        if (picture.match(row.path).hasMatch())
+        if (picture.match(row.path).hasMatch()) {
             EXPECT_TRUE(row.pictureSize().isValid()) << qPrintable(row.path) << " has no \"W × H\" size";
+        }
     }
 }
 

@@ -92,8 +92,9 @@ TEST_P(AssetAnimations, EveryFrameDecodesAndTheLoopIsAsListed)
         EXPECT_EQ(movie.currentImage().size(), rowFor(c.path).pictureSize()) << "frame " << i;
         EXPECT_TRUE(movie.currentImage().hasAlphaChannel()) << "frame " << i;
         totalMs += movie.nextFrameDelay();
-        if (i + 1 < frames)
+        if (i + 1 < frames) {
             ASSERT_TRUE(movie.jumpToNextFrame()) << "frame " << i + 1;
+        }
     }
     if (c.loops) {
         EXPECT_EQ(movie.loopCount(), -1);

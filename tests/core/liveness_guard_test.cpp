@@ -55,8 +55,9 @@ TEST(LivenessGuard, AwaitingWorkTouchesNothingOnceItsOwnerIsGone)
         emit gate.opened();
         QCoreApplication::processEvents();
         EXPECT_EQ(*touchedAfterDeath, 0);
-        if (!destroyDuringAwait)
+        if (!destroyDuringAwait) {
             EXPECT_EQ(owner->writes, 1);
+        }
     }
 }
 

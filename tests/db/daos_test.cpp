@@ -265,7 +265,7 @@ TEST_F(DaosTest, DateTimeOutOfRangeInTheFileIsAClearReadError)
 {
     runTask(db->run([](DbSession &s) {
         s.execute(QStringLiteral("INSERT INTO users (uid, email, display_name, created_at) VALUES ('u1', 'e', 'A', ?);"),
-                  {qint64(9300000000000000000LL)});
+                  {qint64(9300000000000000000ULL)});
     }));
     try {
         runTask(db->userDao().getUser(QStringLiteral("u1")));

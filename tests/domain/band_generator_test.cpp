@@ -15,7 +15,7 @@ struct BandCase {
 };
 
 // The draws of each band, in order, with their bounds (the bounds carry the stretched widths).
-const BandCase kCases[] = {
+const BandCase kBandCases[] = {
     {PlayerLevel::novice, QuestionTier::easy, 0, "7:4 7:3", "4 + 3", 7},
     {PlayerLevel::novice, QuestionTier::easy, 0.5, "9:8 3:2", "8 + 2", 10},
     {PlayerLevel::novice, QuestionTier::medium, 0, "13:12 8:5 t", "7 + 5", 12},
@@ -56,7 +56,7 @@ const BandCase kCases[] = {
 
 TEST(BandGeneratorTest, EveryBandDrawsInItsOrderAndWritesItsText)
 {
-    for (const auto &c : kCases) {
+    for (const auto &c : kBandCases) {
         ScriptedRandom random;
         random.script(QString::fromUtf8(c.draws));
         const auto question = bandQuestion(c.level, c.tier, random, c.stretch);

@@ -23,7 +23,7 @@ struct EngineCase {
     const char *id;
 };
 
-const EngineCase kCases[] = {
+const EngineCase kEngineCases[] = {
     // A duel block: power-up roll, two operands, offsets until three values (0 is drawn again), shuffle, id.
     {GameDifficulty::easy, std::nullopt, "d0.5 11:3 11:4 10:9 10:5 10:0 3:0 2:1 1000000:42", "3 + 4", 7,
      {2, 11, 7}, std::nullopt, "math_42"},
@@ -84,7 +84,7 @@ QStringList stream(std::int64_t seed, int count)
 
 TEST(MathEngineTest, DrawOrderOfEachKindOfExpression)
 {
-    for (const auto &c : kCases) {
+    for (const auto &c : kEngineCases) {
         auto scripted = std::make_unique<ScriptedRandom>();
         scripted->script(QString::fromUtf8(c.draws));
         auto *random = scripted.get();

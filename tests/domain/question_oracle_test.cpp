@@ -57,8 +57,9 @@ TEST(QuestionOracleTest, BandTextsEvaluateToTheirAnswers)
                     ASSERT_EQ(*value, q.answer) << where;
                     ASSERT_FALSE(q.text.contains(looseHyphen)) << where;
                     ASSERT_TRUE(q.traps.isEmpty()) << where;
-                    if (level == PlayerLevel::novice && tier == QuestionTier::easy)
+                    if (level == PlayerLevel::novice && tier == QuestionTier::easy) {
                         ASSERT_LE(q.answer, 10) << where;
+                    }
                     expectSoundWrongAnswers(q, random, 3, where);
                     expectSoundWrongAnswers(q, random, 2, where);
                 }

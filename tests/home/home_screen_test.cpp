@@ -99,11 +99,11 @@ public:
 
 struct Options {
     QSize size{1366, 768};
-    std::optional<AuthUser> user;
+    std::optional<AuthUser> user{};
     bool pupil = false;
     bool workstation = false;
-    std::optional<QString> pupilName;
-    PupilSignOutFlow signOut;
+    std::optional<QString> pupilName{};
+    PupilSignOutFlow signOut{};
 };
 
 // The real router and home over the fake back end, in a window like the application's root view.

@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString path = QStringLiteral("/leaderboard/global");
+const QString kBoardPath = QStringLiteral("/leaderboard/global");
 
 QJsonObject entry(const char *id, QJsonValue rank, const char *name, QJsonValue score)
 {
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(LeaderboardRepositoryTest, AGoodBoardIsCachedAndServesOfflineReads)
 {
-    server.on("GET", path, QList<FakeReply>{FakeReply::json(200, goodBody()), FakeReply::error(500, "BOOM", "down")});
+    server.on("GET", kBoardPath, QList<FakeReply>{FakeReply::json(200, goodBody()), FakeReply::error(500, "BOOM", "down")});
     const LeaderboardResponse fresh = fetch();
     ASSERT_EQ(fresh.topPlayers.size(), 2);
     EXPECT_EQ(fresh.topPlayers[0].name, QStringLiteral("Ana"));
@@ -60,7 +60,7 @@ TEST_F(LeaderboardRepositoryTest, AGoodBoardIsCachedAndServesOfflineReads)
 
     // The server fails: the kept board, as if fresh.
     EXPECT_EQ(fetch(), fresh);
-    EXPECT_EQ(server.count("GET", path), 2);
+    EXPECT_EQ(server.count("GET", kBoardPath), 2);
 }
 
 TEST_F(LeaderboardRepositoryTest, NoServerAndNoCacheGivesTheEmptyBoard)
@@ -76,7 +76,7 @@ TEST_F(LeaderboardRepositoryTest, NoServerAndNoCacheGivesTheEmptyBoard)
 
 TEST_F(LeaderboardRepositoryTest, UnreadableBodiesFailAndKeepTheLastGoodCache)
 {
-    server.on("GET", path, FakeReply::json(200, goodBody()));
+    server.on("GET", kBoardPath, FakeReply::json(200, goodBody()));
     fetch();
     const std::optional<QString> good = cached();
 
@@ -94,7 +94,7 @@ TEST_F(LeaderboardRepositoryTest, UnreadableBodiesFailAndKeepTheLastGoodCache)
         {"a name that is a number", FakeReply::json(200, wrongName)},
     };
     for (const auto &[name, reply] : bad) {
-        server.on("GET", path, reply);
+        server.on("GET", kBoardPath, reply);
         EXPECT_THROW(fetch(), FormatException) << name;
         EXPECT_EQ(cached(), good) << name;
     }
@@ -105,7 +105,7 @@ TEST_F(LeaderboardRepositoryTest, FieldsAreReadStrictlyWithTheirDefaults)
     QJsonObject odd{{"id", "x"}, {"rank", 12.7}, {"score", -3.9}, {"avatarKey", "avatar_5"}, {"avatarUrl", "avatar_9"}};
     QJsonObject urlOnly{{"rank", 4}, {"avatarUrl", "avatar_9"}, {"name", QJsonValue::Null}};
     QJsonObject unknownKey{{"rank", 5}, {"avatarKey", "../../etc/passwd"}};
-    server.on("GET", path,
+    server.on("GET", kBoardPath,
               FakeReply::json(200, QJsonObject{{"topPlayers", QJsonArray{odd, urlOnly, unknownKey}}, {"currentUser", QJsonValue::Null}}));
     const LeaderboardResponse board = fetch();
     ASSERT_EQ(board.topPlayers.size(), 3);
@@ -120,20 +120,20 @@ TEST_F(LeaderboardRepositoryTest, FieldsAreReadStrictlyWithTheirDefaults)
     EXPECT_EQ(twoDigitRank(board.topPlayers[0].rank), QStringLiteral("12"));
     EXPECT_EQ(board.currentUser, LeaderboardEntry::placeholder()) << "currentUser null";
 
-    server.on("GET", path, FakeReply::json(200, QJsonObject{{"currentUser", QJsonObject{{"rank", 1e300}}}}));
+    server.on("GET", kBoardPath, FakeReply::json(200, QJsonObject{{"currentUser", QJsonObject{{"rank", 1e300}}}}));
     EXPECT_THROW(fetch(), FormatException) << "a number beyond any whole count";
 }
 
 TEST_F(LeaderboardRepositoryTest, AReplyHeldPastASignOutIsNeitherCachedNorReturned)
 {
-    server.handle("GET", path, [this](const RecordedRequest &) {
+    server.handle("GET", kBoardPath, [this](const RecordedRequest &) {
         epoch->bump(); // the learner signs out while the reply is on its way
         return FakeReply::json(200, goodBody());
     });
     EXPECT_THROW(fetch(), LeaderboardSessionChanged);
     EXPECT_FALSE(cached());
 
-    server.handle("GET", path, [this](const RecordedRequest &) {
+    server.handle("GET", kBoardPath, [this](const RecordedRequest &) {
         epoch->bump();
         return FakeReply::error(500, "BOOM", "down");
     });

@@ -414,8 +414,9 @@ TEST_F(VantrelWsServiceTest, MalformedFramesAreLoggedAndIgnoredAndTheConnectionS
         server.sendText(QString::fromUtf8(c.frame));
         ASSERT_TRUE(waitForLog(QStringLiteral("WebSocket: Received data: ") + QString::fromUtf8(c.frame)));
         FakeTime::flush();
-        if (c.log)
+        if (c.log) {
             EXPECT_TRUE(LogCapture::contains(QString::fromUtf8(c.log))) << LogCapture::dump().toStdString();
+        }
         EXPECT_EQ(service->state(), WsConnectionState::connected);
     }
     server.sendBinary(QByteArray("\x00\xff", 2));

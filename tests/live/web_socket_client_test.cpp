@@ -136,8 +136,9 @@ TEST(WebSocketClientTest, EndsAndFailuresOfTheConnectionAreReported)
         EXPECT_EQ(log.items.last(), QStringLiteral("disconnected"));
         const bool sawError = std::any_of(log.items.begin(), log.items.end(),
                                           [](const QString &i) { return i.startsWith(QStringLiteral("error:")); });
-        if (c.error)
+        if (c.error) {
             EXPECT_TRUE(sawError) << log.items.join(QLatin1Char('|')).toStdString();
+        }
     }
 }
 

@@ -141,8 +141,9 @@ TEST(BandProblemTest, DrawsQuestionThenWrongAnswersThenShuffleThenId)
         EXPECT_EQ(actualDraws.calls().mid(actualDraws.calls().size() - 4), (QStringList{"int(4)", "int(3)", "int(2)", "int(1000)"})) << where;
         EXPECT_EQ(p.options, values) << where;
         EXPECT_EQ(p.id, QStringLiteral("band_%1_%2").arg(time.now().toMSecsSinceEpoch() * 1000).arg(idDraw));
-        if (c.level < PlayerLevel::challenger)
+        if (c.level < PlayerLevel::challenger) {
             EXPECT_EQ(p.hints, kArithmeticHints) << where;
+        }
     }
 }
 

@@ -202,8 +202,9 @@ TEST(MathsScreens, HubSelectorSoloRunAndResults)
         for (int i = 0; i < 7; ++i) {
             ASSERT_TRUE(reach(solo, SoloGameState::playing));
             h.click(optionButton(solo, true));
-            if (i == 6)
+            if (i == 6) {
                 ASSERT_TRUE(settleUntil([&] { return h.network->checks == 1; }));
+            }
             h.advance(1s);
         }
         ASSERT_TRUE(reach(solo, SoloGameState::results));

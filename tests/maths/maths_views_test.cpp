@@ -69,8 +69,9 @@ TEST(HintSystemCardTest, WhatShowsForHintsCollapseAndFloatingButton)
         EXPECT_EQ(card->isPanelShown(), c.panel) << name;
         EXPECT_EQ(card->panel()->isVisible(), c.panel) << name;
         EXPECT_EQ(card->floatingButton()->isVisible(), c.button) << name;
-        if (c.button)
+        if (c.button) {
             EXPECT_EQ(card->floatingLabel(), QString::fromUtf8(c.label)) << name;
+        }
         if (c.panel) {
             EXPECT_EQ(card->headerText(), QStringLiteral("Hints (%1/3)").arg(c.hintsUsed)) << name;
             EXPECT_EQ(card->shownHintLines().size(), c.hintsUsed) << name;

@@ -211,8 +211,9 @@ TEST(StudentSignOutControllerTest, SilentEndsTheSessionWhateverIsUnsentAndYields
         TaskProbe<int> silent(f.controller->silent(SessionEndReason::idle));
         EXPECT_EQ(f.finish(silent), c.count);
         EXPECT_EQ(f.ends.size(), c.ends);
-        if (c.ends)
+        if (c.ends) {
             EXPECT_EQ(f.ends.first(), SessionEndReason::idle);
+        }
         EXPECT_EQ(LogCapture::contains(QStringLiteral("StudentSignOutController: upload check failed: ")), c.countThrows);
         LogCapture::clear();
     }

@@ -99,8 +99,9 @@ TEST(NinjaOverlays, HudFollowsThePublishedSession)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(hud->hearts()[i]->name(), (i < c.lives ? ninja_palette::heartFilled : ninja_palette::heartOutlined).name);
         EXPECT_EQ(hud->comboLine()->isVisibleTo(hud), c.comboShown);
-        if (c.comboShown)
+        if (c.comboShown) {
             EXPECT_EQ(hud->comboLine()->text(), QStringLiteral("\u00D72 COMBO"));
+        }
     }
     f.publish({.isDoublePoints = true, .hasShield = true});
     EXPECT_TRUE(hud->shieldIcon()->isVisibleTo(hud));

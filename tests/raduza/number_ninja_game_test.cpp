@@ -271,8 +271,9 @@ TEST_F(NumberNinjaGameTest, ARunEndsOnceAlsoWhenABlockLandsInItsLastFrame)
         // Nothing moves once the run is over.
         const QPointF where = game->blocks().empty() ? QPointF() : game->blocks().front()->position;
         frames(60);
-        if (!game->blocks().empty())
+        if (!game->blocks().empty()) {
             EXPECT_EQ(game->blocks().front()->position, where);
+        }
     }
 }
 

@@ -55,7 +55,7 @@ QString screensDir()
 }
 
 // Lets database jobs (another thread) come back, within a real-time bound.
-bool settle(const std::function<bool()> &done)
+bool settleScreen(const std::function<bool()> &done)
 {
     QDeadlineTimer deadline(10s);
     while (!done() && !deadline.hasExpired())
@@ -193,7 +193,7 @@ NumberNinjaSoloScreen *openHardSolo(NinjaHarness &h, bool savePictures)
     EXPECT_EQ(solo->difficulty(), GameDifficulty::hard);
     // The tuning lookup runs after the first frame; the countdown starts when it is back.
     h.advance(1ms);
-    EXPECT_TRUE(settle([&] { return solo->isCountdownRunning(); }));
+    EXPECT_TRUE(settleScreen([&] { return solo->isCountdownRunning(); }));
     return solo;
 }
 
@@ -253,7 +253,7 @@ TEST(NumberNinjaScreens, HomeToHardSoloPlayedToItsEndThenReplayAndForfeit)
     auto *over = qobject_cast<GameOverOverlay *>(solo->endOverlay());
     ASSERT_TRUE(over) << "lives ran out";
     const int score = game->session().score;
-    ASSERT_TRUE(settle([&] { return h.syncs == 1; }));
+    ASSERT_TRUE(settleScreen([&] { return h.syncs == 1; }));
     EXPECT_EQ(h.row().totalXp, score);
     StreakDao streaks(*h.database);
     EXPECT_TRUE(runTask(streaks.getDailyStreak()).playedDates.contains(QStringLiteral("2026-03-02")));
@@ -343,7 +343,7 @@ TEST(NumberNinjaScreens, PickerIsACardFrom600AndASheetBelowAndClosesWithoutOpeni
             } else {
                 clickInWindow(&h.window, QPoint(5, 5)); // outside the picker: its exit plays, then it goes
             }
-            EXPECT_TRUE(settle([&] {
+            EXPECT_TRUE(settleScreen([&] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return !h.window.findChild<DifficultySelectorModal *>();
             }));
@@ -360,10 +360,10 @@ TEST(NumberNinjaScreens, TheStreakFigureFollowsTheStoredRow)
     h.go(QStringLiteral("/game/raduza-dired"));
     auto *home = h.top<NumberNinjaHomeScreen>();
     ASSERT_TRUE(home);
-    ASSERT_TRUE(settle([&] { return home->header()->chipLabel() == QStringLiteral("0"); }));
+    ASSERT_TRUE(settleScreen([&] { return home->header()->chipLabel() == QStringLiteral("0"); }));
     NinjaDao dao(*h.database);
     NinjaProgressCompanion changes;
     changes.highestStreak = 12;
     runTask(dao.updateNinjaProgress(changes));
-    EXPECT_TRUE(settle([&] { return home->header()->chipLabel() == QStringLiteral("12"); }));
+    EXPECT_TRUE(settleScreen([&] { return home->header()->chipLabel() == QStringLiteral("12"); }));
 }

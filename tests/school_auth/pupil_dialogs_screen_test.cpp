@@ -6,6 +6,7 @@
 #include "app/features/school_auth/presentation/widgets/lab_notice_card.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/modals/saving_progress_dialog.h"
+#include "tests/school_auth/pupil_screen_helpers.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/run_task.h"
@@ -19,24 +20,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString shot(const QString &route, const QString &state, const QWidget &window)
-{
-    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/%1-%2-%3.png").arg(route, state).arg(window.width());
-}
-
-template <typename T>
-T *shown()
-{
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
-
-QPoint centreIn(QWidget *window, QWidget *w) { return w->mapTo(window, w->rect().center()); }
 
 // The three classroom hosts around the root navigator, outermost first. The guard reads its clocks from
 // `clock` and ticks on `time`: pass() moves the clocks in one step and lets one tick run, so a quarter of an

@@ -4,6 +4,7 @@
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/saving_progress_dialog.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "tests/school_auth/pupil_screen_helpers.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/run_task.h"
@@ -18,24 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString shot(const QString &route, const QString &state, const QWidget &window)
-{
-    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/%1-%2-%3.png").arg(route, state).arg(window.width());
-}
-
-template <typename T>
-T *shown()
-{
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
-
-QPoint centreIn(QWidget *window, QWidget *w) { return w->mapTo(window, w->rect().center()); }
 
 // The sign-out flow on the root stack; the upload takes 3 s of fake time and leaves `unsent` items.
 struct SignOutFixture {

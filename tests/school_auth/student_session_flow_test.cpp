@@ -166,8 +166,9 @@ TEST_F(StudentSessionFlowTest, StartMatrixRoutesRestoresAndRetries)
         EXPECT_EQ(f->retry() != nullptr && f->retry()->isActive(), c.retrying);
         EXPECT_EQ(host.ends.value(0), c.end);
         // Nothing is merged for a session that ended.
-        if (c.snapshot != Snapshot::ok)
+        if (c.snapshot != Snapshot::ok) {
             EXPECT_TRUE(merged.isEmpty());
+        }
         EXPECT_EQ(host.wipes, QStringList{QStringLiteral("p-1")});
         server.clearRequests();
         (void)flowPtr;

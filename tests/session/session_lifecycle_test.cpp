@@ -144,8 +144,9 @@ TEST_F(SessionLifecycleTest, APersonalStartSettlesByProfileFlagLoginAndRegistrat
         statuses.clear();
         signIn();
         ASSERT_TRUE(waitUntil([&]() { return logins > 0; }));
-        if (!c.loginFails) // the start stays authenticating from its first step: wait for the profile write
+        if (!c.loginFails) { // the start stays authenticating from its first step: wait for the profile write
             ASSERT_TRUE(waitUntil([&]() { return LogCapture::contains(QStringLiteral("Synced profile to local DB for ")); }));
+        }
         ASSERT_TRUE(settlesAt(c.settled));
         EXPECT_EQ(statuses.first(), SessionStatus::authenticating);
         EXPECT_EQ(session->state().userId, uid);
@@ -156,10 +157,12 @@ TEST_F(SessionLifecycleTest, APersonalStartSettlesByProfileFlagLoginAndRegistrat
             EXPECT_EQ(ws.acceptedConnections(), connectionsBefore);
         EXPECT_EQ(session->hasLifecycleListener(), c.listener);
         EXPECT_EQ(container->read(cloudSyncManagerProvider)->isListening(), c.listening);
-        if (!c.loginFails && c.registrationStatus)
+        if (!c.loginFails && c.registrationStatus) {
             EXPECT_EQ(row()->registrationStatus, c.registrationStatus) << "the profile reached the users row";
-        if (c.registrationStatus == QStringLiteral("completed"))
+        }
+        if (c.registrationStatus == QStringLiteral("completed")) {
             EXPECT_EQ(prefs->getBool(uid + QStringLiteral("_profile_completed")), true);
+        }
         runTask(session->endSession());
         logins = 0;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-QJsonObject parse(const char *json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject parseObject(const char *json) { return QJsonDocument::fromJson(json).object(); }
 
 const QDateTime kReadAt(QDate(2026, 3, 2), QTime(9, 0));
 
@@ -79,10 +79,10 @@ TEST(SnapshotReaderTest, ReadsEachPartWithItsDefaultsAndRefusesWrongTypes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         if (!c.check) {
-            EXPECT_THROW(CloudSnapshotPayload::fromJson(parse(c.json), kReadAt), FormatException);
+            EXPECT_THROW(CloudSnapshotPayload::fromJson(parseObject(c.json), kReadAt), FormatException);
             continue;
         }
-        c.check(CloudSnapshotPayload::fromJson(parse(c.json), kReadAt));
+        c.check(CloudSnapshotPayload::fromJson(parseObject(c.json), kReadAt));
     }
 }
 
@@ -103,7 +103,7 @@ TEST(BulkPayloadTest, BodyCarriesOnlyWhatIsPresent)
     payload.newMatchHistory = {match};
     payload.zunoLevelProgress = {ZunoLevelProgressData{.levelId = 3, .starsEarned = 2}};
 
-    const QJsonObject expected = parse(R"({
+    const QJsonObject expected = parseObject(R"({
         "ninjaProgress": {"totalXp": 50, "highestStreak": 4, "gamesPlayed": 0},
         "zunoLevelProgress": [{"levelId": 3, "starsEarned": 2}],
         "dailyStreak": {"currentStreak": 2, "longestStreak": 5, "lastPlayedDate": null, "playedDates": ["2024-05-01"]},

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString sheetDir()
+QString kitSheetDir()
 {
     const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/kit_sheet");
     QDir().mkpath(dir);
@@ -107,22 +107,22 @@ TEST(KitSheet, RendersControlsAtBothScales)
             first->animation()->setCurrentTime(first->animation()->duration());
         }
         const QImage controls = root.window.grab().toImage();
-        EXPECT_TRUE(controls.save(sheetDir() + QStringLiteral("/controls_%1.png").arg(name)));
+        EXPECT_TRUE(controls.save(kitSheetDir() + QStringLiteral("/controls_%1.png").arg(name)));
 
         // The confirm dialog over the page, and the exit question in the modal slot.
         [](QWidget *ctx) -> QCoro::Task<void> {
             co_await showConfirmDialog(ctx, QStringLiteral("Sign out"), QStringLiteral("Stay"),
                                        QStringLiteral("Your progress is saved."), QStringLiteral("Sign out?"));
         }(root.page);
-        EXPECT_TRUE(root.window.grab().toImage().save(sheetDir() + QStringLiteral("/confirm_%1.png").arg(name)));
+        EXPECT_TRUE(root.window.grab().toImage().save(kitSheetDir() + QStringLiteral("/confirm_%1.png").arg(name)));
         root.navigator->pop();
         ExitDialog::show(root.page);
         ContextExtensions::currentModal()->animation()->setCurrentTime(300);
-        EXPECT_TRUE(root.window.grab().toImage().save(sheetDir() + QStringLiteral("/exit_%1.png").arg(name)));
+        EXPECT_TRUE(root.window.grab().toImage().save(kitSheetDir() + QStringLiteral("/exit_%1.png").arg(name)));
         ContextExtensions::showModal(root.page, new AppLoadingCard(QStringLiteral("Saving your progress...")), ModalAlignment::center, false);
         ContextExtensions::currentModal()->animation()->setCurrentTime(300);
         ContextExtensions::showErrorSnackBar(root.page, QStringLiteral("Something went wrong"));
         root.messenger->currentAnimation()->setCurrentTime(400);
-        EXPECT_TRUE(root.window.grab().toImage().save(sheetDir() + QStringLiteral("/loading_%1.png").arg(name)));
+        EXPECT_TRUE(root.window.grab().toImage().save(kitSheetDir() + QStringLiteral("/loading_%1.png").arg(name)));
     }
 }

@@ -101,8 +101,9 @@ TEST(ZunoDropRouting, EachZoneTakesItsOwnDrops)
         const ZunoState s = f.controller()->state();
         EXPECT_EQ(s.program.size(), c.topLevel);
         EXPECT_EQ(s.program.at(0).children.size(), c.nestedChildren);
-        if (c.topLevel == 3)
+        if (c.topLevel == 3) {
             EXPECT_EQ(s.program.at(2).type, BlockType::moveDown);
+        }
         if (c.running)
             f.h.advance(10s);
     }

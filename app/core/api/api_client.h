@@ -29,12 +29,12 @@ class APIClient {
 public:
     using UpdateRequired = std::function<void(std::optional<QString> minVersion)>;
     struct Options {
-        QString baseUrl;
-        std::optional<AppBuildInfo> buildInfo;
-        UpdateRequired onUpdateRequired;
-        std::shared_ptr<TokenManager> tokenManager;
-        std::shared_ptr<TimerFactory> timers;  // default: Qt timers
-        std::shared_ptr<WallClock> clock;      // default: the system clock
+        QString baseUrl{};
+        std::optional<AppBuildInfo> buildInfo{};
+        UpdateRequired onUpdateRequired{};
+        std::shared_ptr<TokenManager> tokenManager{};
+        std::shared_ptr<TimerFactory> timers{};  // default: Qt timers
+        std::shared_ptr<WallClock> clock{};      // default: the system clock
         std::chrono::milliseconds connectTimeout{15000};
     };
 

@@ -10,14 +10,14 @@
 
 // The signed-in personal account as the identity service knows it.
 struct IdentityUser {
-    QString uid;
-    std::optional<QString> email;
-    std::optional<QString> displayName;
+    QString uid{};
+    std::optional<QString> email{};
+    std::optional<QString> displayName{};
     // The account's photo field (this system keeps the avatar key in it).
-    std::optional<QString> photoUrl;
-    std::optional<QDateTime> creationTime;
+    std::optional<QString> photoUrl{};
+    std::optional<QDateTime> creationTime{};
     // Sign-in providers linked to the account ("password", "google.com", "apple.com").
-    QStringList providerIds;
+    QStringList providerIds{};
     bool operator==(const IdentityUser &) const = default;
 };
 

@@ -14,9 +14,9 @@ QString failureKindName(FailureKind kind);
 struct Failure {
     FailureKind kind = FailureKind::server;
     QString message;
-    std::optional<QString> code; // upper-case word ("NETWORK_ERROR", "HTTP_503")
+    std::optional<QString> code{}; // upper-case word ("NETWORK_ERROR", "HTTP_503")
     // 64-bit: lockouts may last up to 2^31 s, which an int cannot hold.
-    std::optional<qint64> retryAfterSeconds;
+    std::optional<qint64> retryAfterSeconds{};
     bool teacherUnlockRequired = false;
 
     static Failure server(QString message, std::optional<QString> code = std::nullopt);

@@ -15,8 +15,8 @@ struct MatchHistoryData {
     QString opponentName{};
     std::optional<QString> opponentAvatar{};
     QString result{};
-    std::optional<qint64> playerScore;
-    std::optional<qint64> opponentScore;
+    std::optional<qint64> playerScore{};
+    std::optional<qint64> opponentScore{};
     qint64 xpEarned = 0;
     QDateTime playedAt{};
     QString syncStatus{};

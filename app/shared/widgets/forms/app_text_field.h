@@ -26,19 +26,19 @@ public:
     using Validator = std::function<std::optional<QString>(const QString &text)>;
 
     struct Config {
-        QString hint;
+        QString hint{};
         TextEditingController *controller = nullptr; // owned by the caller; the field makes its own when null
         bool obscureText = false;
-        QString prefixIcon;
-        Validator validator;
+        QString prefixIcon{};
+        Validator validator{};
         KeyboardType keyboardType = KeyboardType::text;
-        QList<TextInputFormatter> inputFormatters;
+        QList<TextInputFormatter> inputFormatters{};
         bool enabled = true;
         // Only hints for an on-screen keyboard: a physical keyboard types what it types.
         TextCapitalization textCapitalization = TextCapitalization::none;
         AutovalidateMode autovalidateMode = AutovalidateMode::disabled;
         int maxLines = 1;
-        QString accessibleName;
+        QString accessibleName{};
     };
 
     explicit AppTextField(Config config, QWidget *parent = nullptr);

@@ -27,14 +27,14 @@ public:
     };
 
     struct Config {
-        QString tag, title, description, picture;
-        QColor background, edge;
-        QString chipLabel;
-        std::optional<QString> chipImage;
-        std::optional<QString> chipIcon;
+        QString tag{}, title{}, description{}, picture{};
+        QColor background{}, edge{};
+        QString chipLabel{};
+        std::optional<QString> chipImage{};
+        std::optional<QString> chipIcon{};
         double topInset = 0;
         bool isTablet = false;
-        Navigation navigation; // unset parts fall back to the page's navigator
+        Navigation navigation{}; // unset parts fall back to the page's navigator
     };
 
     // The interpolated values for a shrink offset (design units).

@@ -7,12 +7,12 @@
 
 // The body of the backend login. Absent fields are left out of the JSON.
 struct LoginPayload {
-    std::optional<QString> displayName;
-    std::optional<QString> avatarKey;
-    std::optional<QString> email;
-    std::optional<QString> ageRange;
-    std::optional<QString> ageCategory;
-    std::optional<QString> registrationStatus;
+    std::optional<QString> displayName{};
+    std::optional<QString> avatarKey{};
+    std::optional<QString> email{};
+    std::optional<QString> ageRange{};
+    std::optional<QString> ageCategory{};
+    std::optional<QString> registrationStatus{};
 
     bool operator==(const LoginPayload &) const = default;
 };

@@ -18,7 +18,7 @@ struct SessionStats {
     int bestStreak = 0;
     int currentStreak = 0;
     // In the order answered; the order takes part in equality.
-    QList<AttemptResult> attempts;
+    QList<AttemptResult> attempts{};
 
     struct Changes {
         std::optional<int> totalXP{};

@@ -6,11 +6,11 @@
 
 // What one of the game's event streams reports; each stream fills only some fields.
 struct GameEvent {
-    std::optional<int> points;
-    std::optional<int> combo;
-    std::optional<int> lives;
-    std::optional<PowerUpType> powerUp;
-    std::optional<double> duration;
+    std::optional<int> points{};
+    std::optional<int> combo{};
+    std::optional<int> lives{};
+    std::optional<PowerUpType> powerUp{};
+    std::optional<double> duration{};
 
     bool operator==(const GameEvent &) const = default;
 };

@@ -29,18 +29,20 @@ struct GameSession {
     }
 
     struct Changes {
-        std::optional<int> score;
-        std::optional<int> combo;
-        std::optional<int> lives;
-        std::optional<double> timeLeft;
-        std::optional<GameStatus> status;
-        std::optional<bool> isDoublePoints;
-        std::optional<bool> hasShield;
-        std::optional<QList<double>> currentChoices;
+        std::optional<int> score{};
+        std::optional<int> combo{};
+        std::optional<int> lives{};
+        std::optional<double> timeLeft{};
+        std::optional<GameStatus> status{};
+        std::optional<bool> isDoublePoints{};
+        std::optional<bool> hasShield{};
+        std::optional<QList<double>> currentChoices{};
     };
 
+    // No changes: an equal copy. (A default argument of the nested type cannot be used inside this class.)
+    GameSession copyWith() const { return *this; }
     // The difficulty is fixed for the run, so it is not among the changes. A score below 0 becomes 0.
-    GameSession copyWith(const Changes &changes = {}) const
+    GameSession copyWith(const Changes &changes) const
     {
         GameSession copy = *this;
         if (changes.score)
