@@ -8,6 +8,8 @@
 #include "app/features/games/vantrel_quiz/data/repositories/quiz_repository_impl.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_network_info.h"
+#include "app/core/db/tables/match_history.h"
+#include "app/core/db/tables/match_history_companion.h"
 
 #include <QCoreApplication>
 #include <QDir>

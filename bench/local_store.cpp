@@ -4,6 +4,14 @@
 // step is checked and the rows written are counted. Prints the DAO/raw time ratios at the end.
 #include "app/core/db/app_database.h"
 #include "app/core/db/sqlite_connection.h"
+#include "app/core/db/daos/match_history_dao.h"
+#include "app/core/db/daos/quiz_dao.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/match_history.h"
+#include "app/core/db/tables/match_history_companion.h"
+#include "app/core/db/tables/match_history_data.h"
+#include "app/core/db/tables/quiz_attempt.h"
+#include "app/core/db/tables/quiz_attempts_companion.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,6 +10,8 @@
 #include "tests/support/memory_key_store.h"
 #include "tests/support/recording_url_launcher.h"
 #include "tests/support/run_task.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/user.h"
 
 #include <QJsonDocument>
 #include <QTcpServer>

@@ -2,6 +2,22 @@
 
 #include "app/core/db/database_exception.h"
 #include "tests/support/log_capture.h"
+#include "app/core/db/daos/match_history_dao.h"
+#include "app/core/db/daos/maths_dao.h"
+#include "app/core/db/daos/ninja_config_dao.h"
+#include "app/core/db/daos/quiz_dao.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/match_history.h"
+#include "app/core/db/tables/match_history_companion.h"
+#include "app/core/db/tables/maths_progress.h"
+#include "app/core/db/tables/maths_progress_companion.h"
+#include "app/core/db/tables/maths_progress_data.h"
+#include "app/core/db/tables/ninja_config_table.h"
+#include "app/core/db/tables/quiz_attempts_companion.h"
+#include "app/core/db/tables/users.h"
+#include "app/core/db/tables/users_companion.h"
+#include "app/core/db/tables/zuno_level_progress.h"
+#include "app/core/db/tables/zuno_level_progress_companion.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,8 @@
 #include "app/shell/startup/bootstrap.h"
 #include "app/core/config/app_config.h"
 #include "app/core/providers/database_provider.h"
+#include "app/core/db/daos/maths_dao.h"
+#include "app/core/db/daos/user_dao.h"
 
 #include <QFile>
 #include <QWidget>

@@ -1,4 +1,6 @@
 #include "tests/db/db_test_support.h"
+#include "app/core/db/daos/match_history_dao.h"
+#include "app/core/db/tables/match_history_companion.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -3,6 +3,16 @@
 #include "app/core/db/database_exception.h"
 #include "app/core/db/schema_migrator.h"
 #include "tests/support/log_capture.h"
+#include "app/core/db/daos/maths_dao.h"
+#include "app/core/db/daos/ninja_config_dao.h"
+#include "app/core/db/daos/ninja_dao.h"
+#include "app/core/db/daos/quiz_dao.h"
+#include "app/core/db/daos/streak_dao.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/daos/zuno_dao.h"
+#include "app/core/db/tables/ninja_config_table.h"
+#include "app/core/db/tables/users_companion.h"
+#include "app/core/db/tables/zuno_level_progress.h"
 
 #include <set>
 

@@ -4,6 +4,10 @@
 #include "tests/db/db_test_support.h"
 
 #include "app/core/db/database_exception.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/match_history.h"
+#include "app/core/db/tables/ninja_config_table.h"
+#include "app/core/db/tables/quiz_attempts.h"
 
 class StatementShapesTest : public DbFileTest {
 protected:

@@ -10,6 +10,10 @@
 #include "app/core/sync/sync_repository.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_network_info.h"
+#include "app/core/db/tables/daily_streak_data.h"
+#include "app/core/db/tables/match_history_data.h"
+#include "app/core/db/tables/maths_progress_data.h"
+#include "app/core/db/tables/zuno_level_progress_data.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -24,6 +24,7 @@
 #include "tests/support/fake_time.h"
 #include "tests/support/run_task.h"
 #include "tests/widgets/widget_test_helpers.h"
+#include "app/core/db/tables/maths_progress_data.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -17,6 +17,10 @@
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
+#include "app/core/db/tables/daily_streak_companion.h"
+#include "app/core/db/tables/daily_streak_data.h"
+#include "app/core/db/tables/maths_progress_companion.h"
+#include "app/core/db/tables/maths_progress_data.h"
 
 #include <gtest/gtest.h>
 

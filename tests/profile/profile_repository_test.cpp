@@ -7,6 +7,9 @@
 #include "tests/support/fake_time.h"
 #include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/user.h"
+#include "app/core/db/tables/users_companion.h"
 
 #include <QTemporaryDir>
 

@@ -12,6 +12,9 @@
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
+#include "app/core/db/tables/ninja_config_table_companion.h"
+#include "app/core/db/tables/ninja_progress_companion.h"
+#include "app/core/db/tables/ninja_progress_data.h"
 
 #include <gtest/gtest.h>
 

@@ -34,6 +34,8 @@
 #include "tests/support/recording_audio.h"
 #include "tests/support/run_task.h"
 #include "tests/widgets/widget_test_helpers.h"
+#include "app/core/db/tables/ninja_progress_companion.h"
+#include "app/core/db/tables/ninja_progress_data.h"
 
 #include <QDeadlineTimer>
 #include <QScrollArea>

@@ -5,6 +5,8 @@
 #include "app/features/school_auth/presentation/utils/sign_in_error_texts.h"
 #include "tests/school_auth/school_auth_fixture.h"
 #include "tests/support/task_probe.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/users_companion.h"
 
 #include <QDir>
 

@@ -12,6 +12,7 @@
 #include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
 #include "tests/support/task_probe.h"
+#include "app/core/db/tables/users_companion.h"
 
 #include <QFile>
 #include <QJsonArray>

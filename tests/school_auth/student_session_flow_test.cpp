@@ -1,6 +1,8 @@
 #include "app/shell/session/student_session_flow.h"
 #include "tests/school_auth/school_auth_fixture.h"
 #include "tests/support/fake_network_info.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/users_companion.h"
 
 namespace {
 

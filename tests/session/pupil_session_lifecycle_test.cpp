@@ -25,6 +25,8 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/users_companion.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>

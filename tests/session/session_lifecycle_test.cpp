@@ -29,6 +29,8 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/user.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

@@ -3,6 +3,9 @@
 #include "app/core/session/session_storage_cleaner.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
+#include "app/core/db/daos/maths_dao.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/users_companion.h"
 
 #include <QDir>
 #include <QFile>

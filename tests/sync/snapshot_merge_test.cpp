@@ -1,6 +1,8 @@
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/sync/snapshot_merge.h"
 #include "tests/sync/sync_fixture.h"
+#include "app/core/db/daos/ninja_config_dao.h"
+#include "app/core/db/tables/users_companion.h"
 
 #include <QJsonDocument>
 

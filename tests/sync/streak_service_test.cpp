@@ -1,5 +1,6 @@
 #include "app/core/services/streak_service.h"
 #include "tests/sync/sync_fixture.h"
+#include "app/core/db/daos/streak_dao.h"
 
 #include <QSemaphore>
 

@@ -22,6 +22,10 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
+#include "app/core/db/tables/daily_streak.h"
+#include "app/core/db/tables/maths_progress.h"
+#include "app/core/db/tables/ninja_progress.h"
+#include "app/core/db/tables/zuno_progress.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -4,6 +4,11 @@
 #include "app/core/sync/pending_sync.h"
 #include "app/core/sync/pending_sync_counter.h"
 #include "tests/sync/sync_fixture.h"
+#include "app/core/db/tables/daily_streak_data.h"
+#include "app/core/db/tables/match_history_data.h"
+#include "app/core/db/tables/ninja_progress_data.h"
+#include "app/core/db/tables/quiz_attempt.h"
+#include "app/core/db/tables/zuno_level_progress_data.h"
 
 #include <QJsonDocument>
 

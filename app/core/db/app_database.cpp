@@ -1,5 +1,22 @@
 #include "app/core/db/app_database.h"
 
+#include "app/core/db/tables/users.h"
+#include "app/core/db/tables/zuno_progress.h"
+#include "app/core/db/tables/zuno_level_progress.h"
+#include "app/core/db/tables/maths_progress.h"
+#include "app/core/db/tables/ninja_progress.h"
+#include "app/core/db/tables/daily_streak.h"
+#include "app/core/db/tables/quiz_attempts.h"
+#include "app/core/db/tables/match_history.h"
+#include "app/core/db/tables/ninja_config_table.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/daos/maths_dao.h"
+#include "app/core/db/daos/ninja_dao.h"
+#include "app/core/db/daos/streak_dao.h"
+#include "app/core/db/daos/quiz_dao.h"
+#include "app/core/db/daos/zuno_dao.h"
+#include "app/core/db/daos/match_history_dao.h"
+#include "app/core/db/daos/ninja_config_dao.h"
 #include "app/core/db/schema_migrator.h"
 #include "app/core/utils/app_logger.h"
 
@@ -17,10 +34,36 @@ void toUiThread(QObject *context, std::function<void()> fn)
 }
 } // namespace
 
+struct AppDatabase::Parts {
+    explicit Parts(AppDatabase &db)
+        : userDao(db), mathsDao(db), ninjaDao(db), streakDao(db), quizDao(db), zunoDao(db), matchHistoryDao(db), ninjaConfigDao(db)
+    {
+    }
+
+    Users users;
+    ZunoProgress zunoProgress;
+    ZunoLevelProgress zunoLevelProgress;
+    MathsProgress mathsProgress;
+    NinjaProgress ninjaProgress;
+    DailyStreak dailyStreak;
+    QuizAttempts quizAttempts;
+    MatchHistory matchHistory;
+    NinjaConfigTable ninjaConfigTable;
+
+    UserDao userDao;
+    MathsDao mathsDao;
+    NinjaDao ninjaDao;
+    StreakDao streakDao;
+    QuizDao quizDao;
+    ZunoDao zunoDao;
+    MatchHistoryDao matchHistoryDao;
+    NinjaConfigDao ninjaConfigDao;
+};
+
 AppDatabase::AppDatabase() : AppDatabase(QString()) {}
 
 AppDatabase::AppDatabase(QString filePath)
-    : filePath_(std::move(filePath)), context_(std::make_unique<QObject>()),
+    : filePath_(std::move(filePath)), parts_(std::make_unique<Parts>(*this)), context_(std::make_unique<QObject>()),
       resumeContext_(new QObject, [](QObject *object) { object->deleteLater(); })
 {
     QObject *context = context_.get();
@@ -64,10 +107,29 @@ QString AppDatabase::defaultFilePath()
     return QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("db.sqlite")));
 }
 
+const Users &AppDatabase::users() const { return parts_->users; }
+const ZunoProgress &AppDatabase::zunoProgress() const { return parts_->zunoProgress; }
+const ZunoLevelProgress &AppDatabase::zunoLevelProgress() const { return parts_->zunoLevelProgress; }
+const MathsProgress &AppDatabase::mathsProgress() const { return parts_->mathsProgress; }
+const NinjaProgress &AppDatabase::ninjaProgress() const { return parts_->ninjaProgress; }
+const DailyStreak &AppDatabase::dailyStreak() const { return parts_->dailyStreak; }
+const QuizAttempts &AppDatabase::quizAttempts() const { return parts_->quizAttempts; }
+const MatchHistory &AppDatabase::matchHistory() const { return parts_->matchHistory; }
+const NinjaConfigTable &AppDatabase::ninjaConfigTable() const { return parts_->ninjaConfigTable; }
+
+UserDao &AppDatabase::userDao() { return parts_->userDao; }
+MathsDao &AppDatabase::mathsDao() { return parts_->mathsDao; }
+NinjaDao &AppDatabase::ninjaDao() { return parts_->ninjaDao; }
+StreakDao &AppDatabase::streakDao() { return parts_->streakDao; }
+QuizDao &AppDatabase::quizDao() { return parts_->quizDao; }
+ZunoDao &AppDatabase::zunoDao() { return parts_->zunoDao; }
+MatchHistoryDao &AppDatabase::matchHistoryDao() { return parts_->matchHistoryDao; }
+NinjaConfigDao &AppDatabase::ninjaConfigDao() { return parts_->ninjaConfigDao; }
+
 std::vector<const TableInfo *> AppDatabase::allTables() const
 {
-    return {&users_,        &zunoProgress_, &zunoLevelProgress_, &mathsProgress_,   &ninjaProgress_,
-            &dailyStreak_,  &quizAttempts_, &matchHistory_,      &ninjaConfigTable_};
+    return {&parts_->users,        &parts_->zunoProgress, &parts_->zunoLevelProgress, &parts_->mathsProgress,   &parts_->ninjaProgress,
+            &parts_->dailyStreak,  &parts_->quizAttempts, &parts_->matchHistory,      &parts_->ninjaConfigTable};
 }
 
 void AppDatabase::tablesChanged(const QSet<QString> &tables)
@@ -87,10 +149,10 @@ void AppDatabase::tablesChanged(const QSet<QString> &tables)
 QCoro::Task<void> AppDatabase::clearAllData()
 {
     std::vector<const TableInfo *> tables = allTables();
-    const TableInfo *maths = &mathsProgress_;
-    const TableInfo *ninja = &ninjaProgress_;
-    const TableInfo *streak = &dailyStreak_;
-    const TableInfo *tuning = &ninjaConfigTable_;
+    const TableInfo *maths = &parts_->mathsProgress;
+    const TableInfo *ninja = &parts_->ninjaProgress;
+    const TableInfo *streak = &parts_->dailyStreak;
+    const TableInfo *tuning = &parts_->ninjaConfigTable;
     // Not a coroutine: g++ 12 destroys lambda captures twice inside a co_await expression.
     return transaction([tables, maths, ninja, streak, tuning](DbSession &session) {
         for (const TableInfo *t : tables) {

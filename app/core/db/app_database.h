@@ -7,24 +7,7 @@
 
 #include "app/core/db/background_connection.h"
 #include "app/core/db/db_call.h"
-#include "app/core/db/daos/match_history_dao.h"
-#include "app/core/db/daos/maths_dao.h"
-#include "app/core/db/daos/ninja_config_dao.h"
-#include "app/core/db/daos/ninja_dao.h"
-#include "app/core/db/daos/quiz_dao.h"
-#include "app/core/db/daos/streak_dao.h"
-#include "app/core/db/daos/user_dao.h"
-#include "app/core/db/daos/zuno_dao.h"
 #include "app/core/db/db_session.h"
-#include "app/core/db/tables/daily_streak.h"
-#include "app/core/db/tables/match_history.h"
-#include "app/core/db/tables/maths_progress.h"
-#include "app/core/db/tables/ninja_config_table.h"
-#include "app/core/db/tables/ninja_progress.h"
-#include "app/core/db/tables/quiz_attempts.h"
-#include "app/core/db/tables/users.h"
-#include "app/core/db/tables/zuno_level_progress.h"
-#include "app/core/db/tables/zuno_progress.h"
 #include "app/core/utils/stream.h"
 
 #include <QDateTime>
@@ -44,6 +27,27 @@
 #include <variant>
 #include <vector>
 
+// The tables and data-access objects are declared here only: a caller includes the header of the ones it
+// uses (app/core/db/tables/, app/core/db/daos/), so a unit does not compile every table to reach one.
+class Users;
+class ZunoProgress;
+class ZunoLevelProgress;
+class MathsProgress;
+class NinjaProgress;
+class DailyStreak;
+class QuizAttempts;
+class MatchHistory;
+class NinjaConfigTable;
+class UserDao;
+class MathsDao;
+class NinjaDao;
+class StreakDao;
+class QuizDao;
+class ZunoDao;
+class MatchHistoryDao;
+class NinjaConfigDao;
+class TableInfo;
+
 class AppDatabase {
 public:
     static constexpr int schemaVersion = 13;
@@ -62,25 +66,25 @@ public:
     const QString &filePath() const { return filePath_; }
 
     // Table descriptors, in registration order.
-    const Users &users() const { return users_; }
-    const ZunoProgress &zunoProgress() const { return zunoProgress_; }
-    const ZunoLevelProgress &zunoLevelProgress() const { return zunoLevelProgress_; }
-    const MathsProgress &mathsProgress() const { return mathsProgress_; }
-    const NinjaProgress &ninjaProgress() const { return ninjaProgress_; }
-    const DailyStreak &dailyStreak() const { return dailyStreak_; }
-    const QuizAttempts &quizAttempts() const { return quizAttempts_; }
-    const MatchHistory &matchHistory() const { return matchHistory_; }
-    const NinjaConfigTable &ninjaConfigTable() const { return ninjaConfigTable_; }
+    const Users &users() const;
+    const ZunoProgress &zunoProgress() const;
+    const ZunoLevelProgress &zunoLevelProgress() const;
+    const MathsProgress &mathsProgress() const;
+    const NinjaProgress &ninjaProgress() const;
+    const DailyStreak &dailyStreak() const;
+    const QuizAttempts &quizAttempts() const;
+    const MatchHistory &matchHistory() const;
+    const NinjaConfigTable &ninjaConfigTable() const;
     std::vector<const TableInfo *> allTables() const;
 
-    UserDao &userDao() { return userDao_; }
-    MathsDao &mathsDao() { return mathsDao_; }
-    NinjaDao &ninjaDao() { return ninjaDao_; }
-    StreakDao &streakDao() { return streakDao_; }
-    QuizDao &quizDao() { return quizDao_; }
-    ZunoDao &zunoDao() { return zunoDao_; }
-    MatchHistoryDao &matchHistoryDao() { return matchHistoryDao_; }
-    NinjaConfigDao &ninjaConfigDao() { return ninjaConfigDao_; }
+    UserDao &userDao();
+    MathsDao &mathsDao();
+    NinjaDao &ninjaDao();
+    StreakDao &streakDao();
+    QuizDao &quizDao();
+    ZunoDao &zunoDao();
+    MatchHistoryDao &matchHistoryDao();
+    NinjaConfigDao &ninjaConfigDao();
 
     // Runs `job(DbSession &)` on the database thread, after the opening; yields its result or throws its
     // error (DatabaseException for the database's own). The job must not capture UI objects.
@@ -166,24 +170,9 @@ private:
     void tablesChanged(const QSet<QString> &tables);
 
     QString filePath_;
-    Users users_;
-    ZunoProgress zunoProgress_;
-    ZunoLevelProgress zunoLevelProgress_;
-    MathsProgress mathsProgress_;
-    NinjaProgress ninjaProgress_;
-    DailyStreak dailyStreak_;
-    QuizAttempts quizAttempts_;
-    MatchHistory matchHistory_;
-    NinjaConfigTable ninjaConfigTable_;
-
-    UserDao userDao_{*this};
-    MathsDao mathsDao_{*this};
-    NinjaDao ninjaDao_{*this};
-    StreakDao streakDao_{*this};
-    QuizDao quizDao_{*this};
-    ZunoDao zunoDao_{*this};
-    MatchHistoryDao matchHistoryDao_{*this};
-    NinjaConfigDao ninjaConfigDao_{*this};
+    // The table descriptors and the data-access objects (defined beside the constructor).
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 
     std::map<quint64, Watcher> watchers_;
     quint64 nextWatcherId_ = 0;

@@ -4,6 +4,16 @@
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/providers/stream_value.h"
+#include "app/core/db/daos/maths_dao.h"
+#include "app/core/db/daos/ninja_dao.h"
+#include "app/core/db/daos/quiz_dao.h"
+#include "app/core/db/daos/streak_dao.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/daos/zuno_dao.h"
+#include "app/core/db/tables/daily_streak_data.h"
+#include "app/core/db/tables/maths_progress_data.h"
+#include "app/core/db/tables/ninja_progress_data.h"
+#include "app/core/db/tables/user.h"
 
 AuthUser authUserFromRow(const User &row)
 {

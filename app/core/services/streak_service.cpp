@@ -3,6 +3,9 @@
 #include "app/core/db/daos/streak_dao.h"
 #include "app/core/db/db_session.h"
 #include "app/core/utils/played_dates.h"
+#include "app/core/db/tables/daily_streak.h"
+#include "app/core/db/tables/daily_streak_companion.h"
+#include "app/core/db/tables/daily_streak_data.h"
 
 #include <QSet>
 

@@ -7,6 +7,8 @@
 #include "app/core/sync/pending_sync.h"
 #include "app/core/sync/snapshot_merge.h"
 #include "app/core/utils/app_logger.h"
+#include "app/core/db/tables/ninja_config_table.h"
+#include "app/core/db/tables/ninja_config_table_companion.h"
 
 #include <exception>
 

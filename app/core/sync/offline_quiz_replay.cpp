@@ -6,6 +6,8 @@
 #include "app/core/session/session_epoch.h"
 #include "app/core/sync/epoch_checked_transaction.h"
 #include "app/core/utils/app_logger.h"
+#include "app/core/db/tables/quiz_attempt.h"
+#include "app/core/db/tables/quiz_attempts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,6 +6,13 @@
 #include "app/core/db/daos/zuno_dao.h"
 #include "app/core/db/db_session.h"
 #include "app/core/db/sql_value.h"
+#include "app/core/db/tables/daily_streak.h"
+#include "app/core/db/tables/match_history.h"
+#include "app/core/db/tables/maths_progress.h"
+#include "app/core/db/tables/ninja_progress.h"
+#include "app/core/db/tables/quiz_attempts.h"
+#include "app/core/db/tables/zuno_level_progress.h"
+#include "app/core/db/tables/zuno_progress.h"
 
 namespace {
 

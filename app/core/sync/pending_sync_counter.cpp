@@ -3,6 +3,13 @@
 #include "app/core/db/app_database.h"
 #include "app/core/db/db_session.h"
 #include "app/core/db/sql_value.h"
+#include "app/core/db/tables/daily_streak.h"
+#include "app/core/db/tables/match_history.h"
+#include "app/core/db/tables/maths_progress.h"
+#include "app/core/db/tables/ninja_progress.h"
+#include "app/core/db/tables/quiz_attempts.h"
+#include "app/core/db/tables/zuno_level_progress.h"
+#include "app/core/db/tables/zuno_progress.h"
 
 QCoro::Task<qint64> PendingSyncCounter::count(QDateTime since)
 {

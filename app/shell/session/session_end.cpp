@@ -13,6 +13,8 @@
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/user.h"
 
 #include <QPointer>
 

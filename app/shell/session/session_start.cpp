@@ -19,6 +19,8 @@
 #include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/retry.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/users_companion.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorosignal.h>

@@ -1,6 +1,9 @@
 #include "app/core/db/daos/match_history_dao.h"
 
 #include "app/core/db/app_database.h"
+#include "app/core/db/tables/match_history.h"
+#include "app/core/db/tables/match_history_companion.h"
+#include "app/core/db/tables/match_history_data.h"
 
 const MatchHistory &MatchHistoryDao::matchHistory() const { return db_.matchHistory(); }
 

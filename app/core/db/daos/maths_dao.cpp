@@ -1,6 +1,9 @@
 #include "app/core/db/daos/maths_dao.h"
 
 #include "app/core/db/daos/single_row_access.h"
+#include "app/core/db/tables/maths_progress.h"
+#include "app/core/db/tables/maths_progress_companion.h"
+#include "app/core/db/tables/maths_progress_data.h"
 
 namespace {
 using Access = SingleRowAccess<MathsProgress>;

@@ -1,6 +1,9 @@
 #include "app/core/db/daos/ninja_config_dao.h"
 
 #include "app/core/db/app_database.h"
+#include "app/core/db/tables/ninja_config_data.h"
+#include "app/core/db/tables/ninja_config_table.h"
+#include "app/core/db/tables/ninja_config_table_companion.h"
 
 const NinjaConfigTable &NinjaConfigDao::ninjaConfigTable() const { return db_.ninjaConfigTable(); }
 

@@ -1,6 +1,9 @@
 #include "app/core/db/daos/quiz_dao.h"
 
 #include "app/core/db/app_database.h"
+#include "app/core/db/tables/quiz_attempt.h"
+#include "app/core/db/tables/quiz_attempts.h"
+#include "app/core/db/tables/quiz_attempts_companion.h"
 
 const QuizAttempts &QuizDao::quizAttempts() const { return db_.quizAttempts(); }
 

@@ -1,6 +1,9 @@
 #include "app/core/db/daos/streak_dao.h"
 
 #include "app/core/db/daos/single_row_access.h"
+#include "app/core/db/tables/daily_streak.h"
+#include "app/core/db/tables/daily_streak_companion.h"
+#include "app/core/db/tables/daily_streak_data.h"
 
 namespace {
 using Access = SingleRowAccess<DailyStreak>;

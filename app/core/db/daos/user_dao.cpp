@@ -1,6 +1,9 @@
 #include "app/core/db/daos/user_dao.h"
 
 #include "app/core/db/app_database.h"
+#include "app/core/db/tables/user.h"
+#include "app/core/db/tables/users.h"
+#include "app/core/db/tables/users_companion.h"
 
 const Users &UserDao::users() const { return db_.users(); }
 

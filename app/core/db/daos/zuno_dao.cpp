@@ -1,6 +1,10 @@
 #include "app/core/db/daos/zuno_dao.h"
 
 #include "app/core/db/app_database.h"
+#include "app/core/db/tables/zuno_level_progress.h"
+#include "app/core/db/tables/zuno_progress.h"
+#include "app/core/db/tables/zuno_progress_companion.h"
+#include "app/core/db/tables/zuno_progress_data.h"
 
 const ZunoProgress &ZunoDao::zunoProgress() const { return db_.zunoProgress(); }
 const ZunoLevelProgress &ZunoDao::zunoLevelProgress() const { return db_.zunoLevelProgress(); }

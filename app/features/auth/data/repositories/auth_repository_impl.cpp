@@ -5,6 +5,7 @@
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/exception_wrapper.h"
+#include "app/core/db/daos/user_dao.h"
 
 namespace {
 std::optional<AuthUser> mapUser(const std::optional<IdentityUser> &user)

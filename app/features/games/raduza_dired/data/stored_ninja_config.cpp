@@ -4,6 +4,7 @@
 #include "app/core/db/daos/ninja_config_dao.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
+#include "app/core/db/tables/ninja_config_data.h"
 
 QCoro::Task<std::optional<NinjaGameConfig>> loadStoredNinjaConfig(std::shared_ptr<AppDatabase> database)
 {

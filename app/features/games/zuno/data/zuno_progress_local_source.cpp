@@ -1,6 +1,9 @@
 #include "app/features/games/zuno/data/zuno_progress_local_source.h"
 
 #include "app/core/db/database_exception.h"
+#include "app/core/db/tables/zuno_level_progress.h"
+#include "app/core/db/tables/zuno_progress.h"
+#include "app/core/db/tables/zuno_progress_companion.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/app_logger.h"
+#include "app/core/db/tables/zuno_progress.h"
 
 #include <exception>
 

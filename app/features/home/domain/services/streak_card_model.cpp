@@ -4,6 +4,7 @@
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/played_dates.h"
 #include "app/core/services/streak_service.h"
+#include "app/core/db/tables/daily_streak_data.h"
 
 StreakCardModel streakCardModel(const AsyncValue<DailyStreakData> &row, const QDateTime &now)
 {

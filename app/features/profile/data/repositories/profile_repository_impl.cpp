@@ -2,6 +2,7 @@
 
 #include "app/core/db/user_profile_writer.h"
 #include "app/core/utils/exception_wrapper.h"
+#include "app/core/db/daos/user_dao.h"
 
 ProfileRepositoryImpl::ProfileRepositoryImpl(std::shared_ptr<ProfileRemoteDataSource> remote, std::shared_ptr<AppDatabase> database,
                                              std::shared_ptr<IdentityClient> identity, SessionUserId sessionUserId,

@@ -5,6 +5,8 @@
 #include "app/core/utils/wait_at_most.h"
 #include "app/features/school_auth/data/models/student_user_dto.h"
 #include "app/features/school_auth/data/student_api_call.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/user.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "app/features/school_auth/data/datasources/school_auth_remote_data_source.h"
 #include "app/features/school_auth/domain/repositories/student_auth_repository.h"
 #include "app/platform/timer_factory.h"
+#include "app/core/db/tables/users_companion.h"
 
 #include <QJsonObject>
 

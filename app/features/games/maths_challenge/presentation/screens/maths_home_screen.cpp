@@ -16,6 +16,7 @@
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "app/core/db/tables/maths_progress_data.h"
 
 #include <QPainter>
 #include <QScrollArea>
