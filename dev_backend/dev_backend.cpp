@@ -138,13 +138,22 @@ std::expected<void, QString> DevBackend::start()
     try {
         for (const auto &module : s.modules)
             module->install(*s.context);
-        if (s.store.fresh()) {
-            s.store.db().exec(QStringLiteral("BEGIN"));
-            for (const auto &module : s.modules)
-                module->seed(*s.context);
-            s.store.db().exec(QStringLiteral("COMMIT"));
-            s.store.markReady();
-        }
+    } catch (const DatabaseException &error) {
+        return std::unexpected(QStringLiteral("cannot prepare the data: ") + error.message());
+    }
+    // A new file gets every seed; a kept file of an older version the seeds it lacks.
+    if (s.store.needsSeeds()) {
+        const int from = s.store.storedVersion();
+        const auto seeded = s.store.seedAndRaise([raw]() {
+            for (const auto &module : raw->modules)
+                module->seed(*raw->context);
+        });
+        if (!seeded)
+            return std::unexpected(seeded.error());
+        if (from > 0)
+            s.log(QStringLiteral("data file upgraded from version %1 to %2").arg(from).arg(BackendStore::kSchemaVersion));
+    }
+    try {
         for (const auto &module : s.modules)
             module->describeSeeds(*s.context);
     } catch (const DatabaseException &error) {
