@@ -117,8 +117,9 @@ std::expected<void, QString> DevBackend::start()
     s.progress = std::make_unique<ProgressStore>(s.store.db());
     State *raw = &s;
     s.context = std::make_unique<BackendContext>(BackendContext{s.store.db(), *s.tokens, *s.users, *s.progress, s.router,
-                                                                *s.http, *s.ws, s.clock(), *s.setup.timers, s.setup.options, addresses, s.seeds,
-                                                                [raw](const QString &line) { raw->log(line); }, {}});
+                                                                *s.http, *s.ws, s.clock(), *s.setup.timers, s.setup.options,
+                                                                addresses, s.seeds, [raw](const QString &line) { raw->log(line); },
+                                                                {}});
 
     s.router.setApiPrefix(addresses.apiPrefix);
     s.router.setRequiredVersion(s.setup.options.requireVersion);

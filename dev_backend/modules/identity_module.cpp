@@ -118,7 +118,8 @@ void IdentityModule::seed(BackendContext &context)
     for (const DemoAccount &demo : kAccounts) {
         const QString email = QString::fromLatin1(demo.email);
         const auto kept = service_->accountByEmail(email);
-        const QString uid = kept ? kept->uid : service_->addAccount(email, QString::fromLatin1(demo.password), QString::fromLatin1(demo.name));
+        const QString uid =
+            kept ? kept->uid : service_->addAccount(email, QString::fromLatin1(demo.password), QString::fromLatin1(demo.name));
         if (!demo.completed || !context.users.ensurePersonal(uid, email, QString::fromLatin1(demo.name)))
             continue;
         context.users.update(uid, UserStore::Profile{.avatarKey = QStringLiteral("avatar_03"),
