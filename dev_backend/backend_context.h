@@ -17,6 +17,7 @@ class FakeWsServer;
 class ProgressStore;
 class SeedTable;
 class SqliteConnection;
+class TimerFactory;
 class UserStore;
 class WallClock;
 struct WsConnection;
@@ -34,6 +35,8 @@ struct BackendContext {
     FakeHttpServer &http;
     FakeWsServer &ws;
     const WallClock &clock;
+    // Delays and timers go through it, never a QTimer of their own, so tests can drive them.
+    TimerFactory &timers;
     const BackendOptions &options;
     const BackendAddresses &addresses;
     SeedTable &seeds;

@@ -8,27 +8,44 @@ std::expected<void, QString> BackendStore::open(const QString &folder, const QSt
 {
     if (!QDir().mkpath(folder))
         return std::unexpected(QStringLiteral("cannot create the data folder ") + folder);
-    const QString path = QDir(folder).filePath(QStringLiteral("dev-backend.sqlite"));
+    path_ = QDir(folder).filePath(QStringLiteral("dev-backend.sqlite"));
     try {
-        db_.open(path);
-        const int version = db_.userVersion();
-        if (version != 0 && version != kSchemaVersion) {
+        db_.open(path_);
+        storedVersion_ = db_.userVersion();
+        if (storedVersion_ > kSchemaVersion) {
             db_.close();
-            return std::unexpected(QStringLiteral("%1 has version %2; this backend needs version %3. "
-                                                  "Start with another --data folder or remove that file.")
-                                       .arg(path)
-                                       .arg(version)
+            return std::unexpected(QStringLiteral("%1 has version %2, newer than this backend (version %3); it is left as it is. "
+                                                  "Start a backend built from newer code, or another --data folder.")
+                                       .arg(path_)
+                                       .arg(storedVersion_)
                                        .arg(kSchemaVersion));
         }
-        fresh_ = version == 0;
         db_.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         for (const QString &statement : schema)
             db_.exec(statement);
     } catch (const DatabaseException &error) {
         db_.close();
-        return std::unexpected(QStringLiteral("cannot open ") + path + QStringLiteral(": ") + error.message());
+        return std::unexpected(QStringLiteral("cannot open ") + path_ + QStringLiteral(": ") + error.message());
     }
     return {};
 }
 
-void BackendStore::markReady() { db_.setUserVersion(kSchemaVersion); }
+std::expected<void, QString> BackendStore::seedAndRaise(const std::function<void()> &seed)
+{
+    try {
+        db_.exec(QStringLiteral("BEGIN"));
+        seed();
+        db_.setUserVersion(kSchemaVersion);
+        db_.exec(QStringLiteral("COMMIT"));
+    } catch (const DatabaseException &error) {
+        try {
+            if (db_.inTransaction())
+                db_.exec(QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseException &) {
+            // SQLite rolls back on its own when the connection closes.
+        }
+        return std::unexpected(QStringLiteral("cannot seed ") + path_ + QStringLiteral(": ") + error.message());
+    }
+    storedVersion_ = kSchemaVersion;
+    return {};
+}

@@ -2,6 +2,7 @@
 
 #include "app/core/db/database_exception.h"
 #include "app/core/utils/wall_clock.h"
+#include "app/platform/timer_factory.h"
 #include "dev_backend/backend_context.h"
 #include "dev_backend/backend_router.h"
 #include "dev_backend/backend_store.h"
@@ -69,6 +70,8 @@ std::expected<void, QString> DevBackend::start()
     State &s = *state_;
     const BackendAddresses &addresses = s.setup.addresses;
     s.uptime.start();
+    if (!s.setup.timers)
+        return std::unexpected(QStringLiteral("no timer factory was given"));
 
     s.folder = s.setup.options.dataDir;
     if (s.folder.isEmpty()) {
@@ -88,6 +91,7 @@ std::expected<void, QString> DevBackend::start()
     if (!s.sntp->isListening())
         return std::unexpected(QStringLiteral("UDP port %1 of 127.0.0.1 is busy (network time)").arg(addresses.ntpPort));
     s.http->setRecording(false);
+    s.http->setTimers(s.setup.timers.get());
 
     auto identity = std::make_unique<IdentityModule>(*s.http, addresses);
     auto account = std::make_unique<AccountModule>(identity->service());
@@ -113,8 +117,9 @@ std::expected<void, QString> DevBackend::start()
     s.progress = std::make_unique<ProgressStore>(s.store.db());
     State *raw = &s;
     s.context = std::make_unique<BackendContext>(BackendContext{s.store.db(), *s.tokens, *s.users, *s.progress, s.router,
-                                                                *s.http, *s.ws, s.clock(), s.setup.options, addresses, s.seeds,
-                                                                [raw](const QString &line) { raw->log(line); }, {}});
+                                                                *s.http, *s.ws, s.clock(), *s.setup.timers, s.setup.options,
+                                                                addresses, s.seeds, [raw](const QString &line) { raw->log(line); },
+                                                                {}});
 
     s.router.setApiPrefix(addresses.apiPrefix);
     s.router.setRequiredVersion(s.setup.options.requireVersion);
@@ -134,13 +139,22 @@ std::expected<void, QString> DevBackend::start()
     try {
         for (const auto &module : s.modules)
             module->install(*s.context);
-        if (s.store.fresh()) {
-            s.store.db().exec(QStringLiteral("BEGIN"));
-            for (const auto &module : s.modules)
-                module->seed(*s.context);
-            s.store.db().exec(QStringLiteral("COMMIT"));
-            s.store.markReady();
-        }
+    } catch (const DatabaseException &error) {
+        return std::unexpected(QStringLiteral("cannot prepare the data: ") + error.message());
+    }
+    // A new file gets every seed; a kept file of an older version the seeds it lacks.
+    if (s.store.needsSeeds()) {
+        const int from = s.store.storedVersion();
+        const auto seeded = s.store.seedAndRaise([raw]() {
+            for (const auto &module : raw->modules)
+                module->seed(*raw->context);
+        });
+        if (!seeded)
+            return std::unexpected(seeded.error());
+        if (from > 0)
+            s.log(QStringLiteral("data file upgraded from version %1 to %2").arg(from).arg(BackendStore::kSchemaVersion));
+    }
+    try {
         for (const auto &module : s.modules)
             module->describeSeeds(*s.context);
     } catch (const DatabaseException &error) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class TimerFactory;
 class WallClock;
 
 // The stateful loopback backend: the REST, WebSocket and network-time listeners of the fake backend, the
@@ -20,6 +21,9 @@ public:
         BackendAddresses addresses;
         // The backend's clock (tokens, lock-outs, time stamps); the system clock when none is given.
         const WallClock *clock = nullptr;
+        // Every delay and timer of the backend (delayed replies, anything a module schedules): real timers in the
+        // program, the test's hand-driven time in tests. Required.
+        std::shared_ptr<TimerFactory> timers;
         // Where log lines go (method, path, status and time; never bodies or secrets); standard error by default.
         std::function<void(const QString &)> log;
     };
@@ -28,7 +32,7 @@ public:
     ~DevBackend();
 
     // Opens the state, listens and installs the modules. A message when anything fails (a taken port, a data
-    // file of another version); the backend is then unusable.
+    // file of a newer version); the backend is then unusable. A data file of an older version is upgraded.
     std::expected<void, QString> start();
 
     quint16 httpPort() const;

@@ -1,7 +1,9 @@
-// vantrel_dev_backend: the development backend that scripts/run starts beside the program.
+// vantrel_dev_backend: the development backend that scripts/backend runs alone and scripts/run starts beside the
+// program when none answers.
 
 #include "app/core/config/config_exception.h"
 #include "app/core/config/env_file_reader.h"
+#include "app/platform/timer_factory.h"
 #include "dev_backend/dev_backend.h"
 
 #include <QCoreApplication>
@@ -65,7 +67,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    DevBackend backend(DevBackend::Setup{*options, *addresses, nullptr, {}});
+    DevBackend backend(DevBackend::Setup{*options, *addresses, nullptr, std::make_shared<QtTimerFactory>(), {}});
     if (const auto started = backend.start(); !started) {
         err << "vantrel_dev_backend: " << started.error() << '\n';
         return 1;

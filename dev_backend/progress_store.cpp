@@ -322,8 +322,8 @@ void ProgressStore::removeUser(const QString &userId)
         db_.execute(QStringLiteral("DELETE FROM %1 WHERE user_id = ?").arg(QString::fromLatin1(table)), {userId});
 }
 
-void ProgressStore::setTotals(const QString &userId, qint64 mathsXp, qint64 ninjaXp)
+void ProgressStore::seedTotals(const QString &userId, qint64 mathsXp, qint64 ninjaXp)
 {
-    db_.execute(QStringLiteral("INSERT OR REPLACE INTO maths_progress VALUES (?, ?, 0, 0)"), {userId, mathsXp});
-    db_.execute(QStringLiteral("INSERT OR REPLACE INTO ninja_progress VALUES (?, ?, 0)"), {userId, ninjaXp});
+    db_.execute(QStringLiteral("INSERT OR IGNORE INTO maths_progress VALUES (?, ?, 0, 0)"), {userId, mathsXp});
+    db_.execute(QStringLiteral("INSERT OR IGNORE INTO ninja_progress VALUES (?, ?, 0)"), {userId, ninjaXp});
 }

@@ -22,8 +22,8 @@ public:
     // "dailyStreak", "matchHistory", "quizAttempts"); a kind the learner never uploaded is left out.
     QJsonObject snapshot(const QString &userId) const;
     void removeUser(const QString &userId);
-    // Seeds and the leaderboard: the learner's total XP over the games.
-    void setTotals(const QString &userId, qint64 mathsXp, qint64 ninjaXp);
+    // Seeds: the learner's total XP of each game, unless progress of that game is kept already.
+    void seedTotals(const QString &userId, qint64 mathsXp, qint64 ninjaXp);
 
 private:
     SqliteConnection &db_;

@@ -30,23 +30,27 @@ bool UserStore::exists(const QString &id) const
     return !db_.query(QStringLiteral("SELECT 1 FROM users WHERE id = ?"), {id}).empty();
 }
 
-void UserStore::ensurePersonal(const QString &id, const QString &email, const QString &displayName)
+bool UserStore::ensurePersonal(const QString &id, const QString &email, const QString &displayName)
 {
-    db_.execute(QStringLiteral("INSERT OR IGNORE INTO users (id, kind, email, display_name, created_at) VALUES (?, 'personal', ?, ?, ?)"),
-                {id, email, displayName, clock_.now().toSecsSinceEpoch()});
+    return db_.execute(QStringLiteral("INSERT OR IGNORE INTO users (id, kind, email, display_name, created_at) VALUES (?, 'personal', ?, ?, ?)"),
+                {id, email, displayName, clock_.now().toSecsSinceEpoch()})
+        > 0;
 }
 
-void UserStore::addPupil(const QString &id, const QString &institutionId, const QString &username, const QString &displayName,
+bool UserStore::addPupil(const QString &id, const QString &institutionId, const QString &username, const QString &displayName,
                          const std::optional<QString> &registrationStatus)
 {
-    db_.execute(QStringLiteral("INSERT INTO users (id, kind, display_name, registration_status, institution_id, username, "
+    return db_.execute(QStringLiteral("INSERT OR IGNORE INTO users (id, kind, display_name, registration_status, institution_id, username, "
                                "created_at) VALUES (?, 'pupil', ?, ?, ?, ?, ?)"),
-                {id, displayName, sqlText(registrationStatus), institutionId, username, clock_.now().toSecsSinceEpoch()});
+                       {id, displayName, sqlText(registrationStatus), institutionId, username, clock_.now().toSecsSinceEpoch()})
+        > 0;
 }
 
-void UserStore::addInstitution(const QString &id, const QString &name, const QString &code, const QString &region)
+bool UserStore::addInstitution(const QString &id, const QString &name, const QString &code, const QString &region)
 {
-    db_.execute(QStringLiteral("INSERT INTO institutions (id, name, code, region) VALUES (?, ?, ?, ?)"), {id, name, code, region});
+    return db_.execute(QStringLiteral("INSERT OR IGNORE INTO institutions (id, name, code, region) VALUES (?, ?, ?, ?)"),
+                       {id, name, code, region})
+        > 0;
 }
 
 void UserStore::update(const QString &id, const Profile &profile)

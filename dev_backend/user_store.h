@@ -26,11 +26,12 @@ public:
     static QStringList schema();
 
     bool exists(const QString &id) const;
-    // Creates a personal learner's row when it is missing.
-    void ensurePersonal(const QString &id, const QString &email, const QString &displayName);
-    void addPupil(const QString &id, const QString &institutionId, const QString &username, const QString &displayName,
+    // Creates a personal learner's row when it is missing; true when it did.
+    bool ensurePersonal(const QString &id, const QString &email, const QString &displayName);
+    // Seeds: a pupil or a school unless one with that id exists (which is left as it is); true when added.
+    bool addPupil(const QString &id, const QString &institutionId, const QString &username, const QString &displayName,
                   const std::optional<QString> &registrationStatus);
-    void addInstitution(const QString &id, const QString &name, const QString &code, const QString &region);
+    bool addInstitution(const QString &id, const QString &name, const QString &code, const QString &region);
     // Writes the fields that are given; the others keep their values.
     void update(const QString &id, const Profile &profile);
     void touchLogin(const QString &id);

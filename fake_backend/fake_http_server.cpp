@@ -1,5 +1,7 @@
 #include "fake_backend/fake_http_server.h"
 
+#include "app/platform/timer_factory.h"
+
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QJsonArray>
@@ -221,10 +223,14 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
     if (reply.delay.count() > 0) {
         QPointer<QTcpSocket> guard(socket);
         held_.append(guard);
-        QTimer::singleShot(reply.delay, this, [this, guard, recorded, reply]() {
+        auto late = [this, guard, recorded, reply]() {
             if (guard)
                 send(guard, recorded, reply);
-        });
+        };
+        if (timers_)
+            timers_->singleShot(reply.delay, this, std::move(late));
+        else
+            QTimer::singleShot(reply.delay, this, std::move(late));
     } else {
         send(socket, recorded, reply);
     }

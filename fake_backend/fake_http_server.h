@@ -20,6 +20,8 @@
 #include <chrono>
 #include <functional>
 
+class TimerFactory;
+
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 struct RecordedRequest {
@@ -45,7 +47,7 @@ struct FakeReply {
     int status = 200;
     QByteArray body;
     HeaderList headers;
-    std::chrono::milliseconds delay{0}; // real time; keep it short
+    std::chrono::milliseconds delay{0}; // on the server's timers (real time unless setTimers); keep it short
 
     static FakeReply json(int status, const QJsonValue &body);
     static FakeReply text(int status, QByteArray body, QByteArray contentType = "text/plain");
@@ -74,6 +76,8 @@ public:
     bool isListening() const { return port_ != 0; }
     // Off: requests are no longer kept (a long run would keep every one).
     void setRecording(bool on) { recording_ = on; }
+    // Delayed replies wait on `timers` (not owned; it must outlive the server) instead of real time.
+    void setTimers(TimerFactory *timers) { timers_ = timers; }
 
     quint16 port() const { return port_; }
     // "http://127.0.0.1:<port>"
@@ -115,5 +119,6 @@ private:
     FakeHandler fallback_;
     QList<RecordedRequest> requests_;
     bool recording_ = true;
+    TimerFactory *timers_ = nullptr;
     QList<QPointer<QTcpSocket>> held_;
 };

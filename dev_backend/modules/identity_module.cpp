@@ -114,12 +114,14 @@ void IdentityModule::restoreAccounts(BackendContext &context)
 
 void IdentityModule::seed(BackendContext &context)
 {
+    // Keyed on the e-mail address: the accounts of a kept file (restored at install) are left as they are.
     for (const DemoAccount &demo : kAccounts) {
-        const QString uid = service_->addAccount(QString::fromLatin1(demo.email), QString::fromLatin1(demo.password),
-                                                 QString::fromLatin1(demo.name));
-        if (!demo.completed)
+        const QString email = QString::fromLatin1(demo.email);
+        const auto kept = service_->accountByEmail(email);
+        const QString uid =
+            kept ? kept->uid : service_->addAccount(email, QString::fromLatin1(demo.password), QString::fromLatin1(demo.name));
+        if (!demo.completed || !context.users.ensurePersonal(uid, email, QString::fromLatin1(demo.name)))
             continue;
-        context.users.ensurePersonal(uid, QString::fromLatin1(demo.email), QString::fromLatin1(demo.name));
         context.users.update(uid, UserStore::Profile{.avatarKey = QStringLiteral("avatar_03"),
                                                      .ageCategory = QStringLiteral("beginner"),
                                                      .ageRange = QStringLiteral("Novice"),

@@ -38,11 +38,11 @@ void LeaderboardModule::seed(BackendContext &context)
     for (const char *name : kLearners) {
         const QString id = QStringLiteral("learner-%1").arg(++number, 2, 10, QLatin1Char('0'));
         const QString email = QStringLiteral("learner%1@vantrel.test").arg(number);
-        context.users.ensurePersonal(id, email, QString::fromLatin1(name));
-        context.users.update(id, UserStore::Profile{.avatarKey = QStringLiteral("avatar_%1").arg(number % 12 + 1, 2, 10, QLatin1Char('0')),
-                                                    .ageCategory = QStringLiteral("intermediate"),
-                                                    .registrationStatus = QStringLiteral("completed")});
-        context.progress.setTotals(id, xp * 2 / 3, xp / 3);
+        if (context.users.ensurePersonal(id, email, QString::fromLatin1(name)))
+            context.users.update(id, UserStore::Profile{.avatarKey = QStringLiteral("avatar_%1").arg(number % 12 + 1, 2, 10, QLatin1Char('0')),
+                                                        .ageCategory = QStringLiteral("intermediate"),
+                                                        .registrationStatus = QStringLiteral("completed")});
+        context.progress.seedTotals(id, xp * 2 / 3, xp / 3);
         xp -= 170;
     }
 }

@@ -84,11 +84,13 @@ void SchoolModule::seed(BackendContext &context)
         context.users.addPupil(id, QString::fromLatin1(kSchools[0].id), QString::fromLatin1(pupil.username),
                                QString::fromLatin1(pupil.name),
                                pupil.status ? std::optional<QString>(QString::fromLatin1(pupil.status)) : std::nullopt);
-        context.db.execute(QStringLiteral("INSERT INTO pupil_logins (user_id, institution_id, username, pin_hash, teacher_lock) "
-                                          "VALUES (?, ?, ?, ?, ?)"),
-                           {id, QString::fromLatin1(kSchools[0].id), QString::fromLatin1(pupil.username),
-                            PasswordHasher::hash(QString::fromLatin1(pupil.pin)), qint64(pupil.teacherLock ? 1 : 0)});
-        context.progress.setTotals(id, xp, xp / 2);
+        // Checked first: hashing a PIN only to throw it away would slow every upgrade down.
+        if (context.db.query(QStringLiteral("SELECT 1 FROM pupil_logins WHERE user_id = ?"), {id}).empty())
+            context.db.execute(QStringLiteral("INSERT OR IGNORE INTO pupil_logins (user_id, institution_id, username, pin_hash, "
+                                              "teacher_lock) VALUES (?, ?, ?, ?, ?)"),
+                               {id, QString::fromLatin1(kSchools[0].id), QString::fromLatin1(pupil.username),
+                                PasswordHasher::hash(QString::fromLatin1(pupil.pin)), qint64(pupil.teacherLock ? 1 : 0)});
+        context.progress.seedTotals(id, xp, xp / 2);
         xp -= 100;
     }
 }

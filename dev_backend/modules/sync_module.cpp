@@ -68,11 +68,11 @@ QStringList SyncModule::schema() const
 
 void SyncModule::seed(BackendContext &context)
 {
-    context.db.execute(QStringLiteral("INSERT INTO ninja_config VALUES (1, ?)"),
+    context.db.execute(QStringLiteral("INSERT OR IGNORE INTO ninja_config VALUES (1, ?)"),
                        {QString::fromUtf8(QJsonDocument(kNinjaTuning).toJson(QJsonDocument::Compact))});
     const QString week = weekId(context.clock.now().toUTC().date());
     for (int level = 0; level < kCategories.size(); ++level)
-        context.db.execute(QStringLiteral("INSERT INTO weekly_quizzes VALUES (?, ?, ?)"),
+        context.db.execute(QStringLiteral("INSERT OR IGNORE INTO weekly_quizzes VALUES (?, ?, ?)"),
                            {week, kCategories.at(level),
                             QString::fromUtf8(QJsonDocument(quizQuestions(kCategories.at(level), level)).toJson(QJsonDocument::Compact))});
 }

@@ -3,9 +3,13 @@
 #include "dev_backend/backend_options.h"
 #include "dev_backend/backend_store.h"
 #include "dev_backend/dev_backend.h"
+#include "fake_backend/fake_http_server.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/run_task.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -76,17 +80,18 @@ TEST(DevBackendSetupTest, CommandLine)
 TEST(DevBackendSetupTest, BusyPortAndForeignDataFileAreRefused)
 {
     QTemporaryDir dir;
-    FakeTime time;
+    const auto time = std::make_shared<FakeTime>();
+    const std::shared_ptr<TimerFactory> timers(time, time.get());
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
     BackendAddresses addresses;
     addresses.httpPort = squatter.serverPort();
-    DevBackend busy(DevBackend::Setup{BackendOptions{.dataDir = dir.path()}, addresses, &time, [](const QString &) {}});
+    DevBackend busy(DevBackend::Setup{BackendOptions{.dataDir = dir.path()}, addresses, time.get(), timers, [](const QString &) {}});
     const auto started = busy.start();
     ASSERT_FALSE(started.has_value());
     EXPECT_TRUE(started.error().contains(QStringLiteral("busy"))) << started.error().toStdString();
 
-    // A file of another version stays as it is.
+    // A file of a newer version stays as it is.
     const QString old = dir.filePath(QStringLiteral("old"));
     QDir().mkpath(old);
     {
@@ -95,7 +100,7 @@ TEST(DevBackendSetupTest, BusyPortAndForeignDataFileAreRefused)
         db.exec(QStringLiteral("CREATE TABLE kept (x INTEGER)"));
         db.setUserVersion(BackendStore::kSchemaVersion + 7);
     }
-    DevBackend refused(DevBackend::Setup{BackendOptions{.dataDir = old}, BackendAddresses{}, &time, [](const QString &) {}});
+    DevBackend refused(DevBackend::Setup{BackendOptions{.dataDir = old}, BackendAddresses{}, time.get(), timers, [](const QString &) {}});
     const auto opened = refused.start();
     ASSERT_FALSE(opened.has_value());
     EXPECT_TRUE(opened.error().contains(QStringLiteral("version"))) << opened.error().toStdString();
@@ -103,4 +108,23 @@ TEST(DevBackendSetupTest, BusyPortAndForeignDataFileAreRefused)
     check.open(QDir(old).filePath(QStringLiteral("dev-backend.sqlite")));
     EXPECT_EQ(check.userVersion(), BackendStore::kSchemaVersion + 7);
     EXPECT_FALSE(check.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'kept'")).empty());
+}
+
+TEST(DevBackendSetupTest, DelayedRepliesWaitOnTheGivenTimers)
+{
+    FakeTime time;
+    FakeHttpServer server;
+    server.setTimers(&time);
+    // An hour: on real timers the reply would never come within the wait below.
+    server.on(QStringLiteral("GET"), QStringLiteral("/slow"), FakeReply::json(200, QJsonObject()).after(std::chrono::hours(1)));
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(server.baseUrl() + QStringLiteral("/slow"))));
+    ASSERT_TRUE(waitUntil([&] { return server.count(QStringLiteral("GET"), QStringLiteral("/slow")) == 1; }));
+    FakeTime::flush();
+    EXPECT_FALSE(reply->isFinished());
+
+    time.advance(std::chrono::hours(1));
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    reply->deleteLater();
 }

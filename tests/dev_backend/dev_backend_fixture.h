@@ -40,7 +40,8 @@ protected:
         options.dataDir = dataDir.path();
         BackendAddresses addresses; // every port 0: free ones
         backend = std::make_unique<DevBackend>(
-            DevBackend::Setup{options, addresses, backendTime.get(), [this](const QString &line) { backendLog << line; }});
+            DevBackend::Setup{options, addresses, backendTime.get(), std::shared_ptr<TimerFactory>(backendTime, backendTime.get()),
+                              [this](const QString &line) { backendLog << line; }});
         const auto started = backend->start();
         ASSERT_TRUE(started.has_value()) << started.error().toStdString();
         makeClients();
