@@ -231,7 +231,9 @@ TEST(PlayRecordingTest, EachGameKeepsItsOrderAndFailureHandling)
         {Game::maths, Fault::noSync, {true, true, 0, false, false}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "game " << static_cast<int>(c.game) << ", fault " << static_cast<int>(c.fault));
+        static const char *const games[] = {"zuno", "raduza", "maths"};
+        static const char *const faults[] = {"none", "progress write", "streak", "no sync"};
+        SCOPED_TRACE(testing::Message() << games[static_cast<int>(c.game)] << ", fault: " << faults[static_cast<int>(c.fault)]);
         EXPECT_EQ(finishPlay(c.game, c.fault), c.expected);
     }
 }
