@@ -8,8 +8,10 @@
 #include "app/core/providers/streak_service_provider.h"
 #include "app/core/providers/sync_providers.h"
 #include "app/core/sync/cloud_sync_manager.h"
+#include "app/core/services/play_recorder_service.h"
 #include "app/core/services/streak_service.h"
 #include "tests/support/fake_network_info.h"
+#include "app/features/games/maths_challenge/data/maths_progress_local_source.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_topic_controller.h"
 #include "app/features/games/maths_challenge/presentation/providers/solo_game_providers.h"
@@ -78,7 +80,9 @@ protected:
 
     SoloGameController::Dependencies dependencies()
     {
-        return {database, [levels = levels]() { return levels->read(); }, streaks, sync, time, time, time};
+        auto recorder = std::make_shared<PlayRecorderService>(streaks, [sync = sync]() { return sync; });
+        return {std::make_shared<MathsProgressLocalSource>(database), [levels = levels]() { return levels->read(); },
+                recorder, time, time, time};
     }
     std::unique_ptr<SoloGameController> makeController()
     {

@@ -4,11 +4,13 @@
 #include "app/core/db/daos/streak_dao.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
+#include "app/core/providers/play_recorder_provider.h"
 #include "app/core/utils/guarded_zone.h"
 #include "app/features/games/raduza_dired/data/stored_ninja_config.h"
 #include "app/features/games/raduza_dired/domain/strategies/ninja_solo_strategy.h"
 #include "app/features/games/raduza_dired/presentation/controllers/number_ninja_controller.h"
 #include "app/features/games/raduza_dired/presentation/providers/number_ninja_providers.h"
+#include "tests/support/counting_play_recorder.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
@@ -40,12 +42,14 @@ protected:
     {
         // A fresh file each time, so a table of cases can start over.
         database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db%1.sqlite").arg(++databases)));
+        recorder = std::make_shared<CountingPlayRecorder>();
+        recorder->streak = std::make_shared<StreakService>(database, time);
         container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
             overrideWithValue(databaseProvider, database),
             overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
             overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
             overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
-            overrideWithValue(ninjaSyncRequestProvider, std::function<void()>([this]() { ++syncs; })),
+            overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder)),
         });
         keepAlive = container->listen<std::shared_ptr<NumberNinjaController>>(
             numberNinjaControllerProvider, [](const std::shared_ptr<NumberNinjaController> &) {});
@@ -76,7 +80,7 @@ protected:
     std::unique_ptr<ProviderContainer> container;
     Subscription keepAlive;
     std::shared_ptr<NumberNinjaController> controller;
-    int syncs = 0;
+    std::shared_ptr<CountingPlayRecorder> recorder;
     int databases = 0;
 };
 
@@ -122,8 +126,8 @@ TEST_F(NumberNinjaControllerTest, RecordsEachRunIntoTheProgressRowThenTheDayThen
         EXPECT_EQ(stored.highestStreak, c.streak);
         EXPECT_EQ(stored.lastModifiedLocal.toSecsSinceEpoch(), time->now().toSecsSinceEpoch());
         EXPECT_TRUE(playedDates().contains(QStringLiteral("2026-03-02")));
-        EXPECT_EQ(syncs, 1);
-        syncs = 0;
+        EXPECT_EQ(recorder->syncs, 1);
+        recorder->syncs = 0;
     }
 }
 
@@ -137,7 +141,7 @@ TEST_F(NumberNinjaControllerTest, TwoRunsRecordedTogetherBothCount)
     EXPECT_EQ(row().totalXp, 130);
     EXPECT_EQ(row().highestStreak, 5);
     EXPECT_EQ(controller->state().finalScore, 20);
-    EXPECT_EQ(syncs, 2);
+    EXPECT_EQ(recorder->syncs, 2);
 }
 
 TEST_F(NumberNinjaControllerTest, AFailingWriteIsLoggedAndStopsBeforeTheStreakAndTheSync)
@@ -155,7 +159,7 @@ TEST_F(NumberNinjaControllerTest, AFailingWriteIsLoggedAndStopsBeforeTheStreakAn
     ASSERT_TRUE(settle([] { return !LogCapture::entries(LogLevel::error).isEmpty(); }));
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("ninja_progress")));
     EXPECT_FALSE(playedDates().contains(QStringLiteral("2026")));
-    EXPECT_EQ(syncs, 0);
+    EXPECT_EQ(recorder->syncs, 0);
 }
 
 TEST_F(NumberNinjaControllerTest, ARecordingOutlivesItsController)
@@ -168,7 +172,7 @@ TEST_F(NumberNinjaControllerTest, ARecordingOutlivesItsController)
     EXPECT_TRUE(watched.isNull()); // the container let go of it
     runTask(std::move(record));
     EXPECT_EQ(row().totalXp, 20);
-    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(recorder->syncs, 1);
 }
 
 TEST_F(NumberNinjaControllerTest, StoredTuningReachesTheGameAndAFailedReadPlaysOnDefaults)

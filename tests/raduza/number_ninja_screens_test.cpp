@@ -4,6 +4,7 @@
 #include "app/core/db/daos/streak_dao.h"
 #include "app/core/providers/audio_service_provider.h"
 #include "app/core/providers/database_provider.h"
+#include "app/core/providers/play_recorder_provider.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/page_transition.h"
 #include "app/shared/routing/route_page.h"
@@ -31,6 +32,7 @@
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/counting_play_recorder.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/run_task.h"
 #include "tests/widgets/widget_test_helpers.h"
@@ -71,7 +73,7 @@ struct NinjaHarness {
     QTemporaryDir dir;
     std::shared_ptr<AppDatabase> database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
     std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
-    int syncs = 0;
+    std::shared_ptr<CountingPlayRecorder> recorder = std::make_shared<CountingPlayRecorder>();
     ShellContext context;
     QWidget window;
     MyApp *app;
@@ -81,8 +83,9 @@ struct NinjaHarness {
                   {overrideWithValue(isClassroomWorkstationProvider, AsyncValue<bool>::data(true)),
                    overrideWithValue(databaseProvider, database),
                    overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(audio)),
-                   overrideWithValue(ninjaSyncRequestProvider, std::function<void()>([this]() { ++syncs; }))})
+                   overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder))})
     {
+        recorder->streak = std::make_shared<StreakService>(database, context.time);
         context.setSession(SessionStatus::ready);
         app = new MyApp(*context.container, &window);
         window.resize(size);
@@ -255,7 +258,7 @@ TEST(NumberNinjaScreens, HomeToHardSoloPlayedToItsEndThenReplayAndForfeit)
     auto *over = qobject_cast<GameOverOverlay *>(solo->endOverlay());
     ASSERT_TRUE(over) << "lives ran out";
     const int score = game->session().score;
-    ASSERT_TRUE(settleScreen([&] { return h.syncs == 1; }));
+    ASSERT_TRUE(settleScreen([&] { return h.recorder->syncs == 1; }));
     EXPECT_EQ(h.row().totalXp, score);
     StreakDao streaks(*h.database);
     EXPECT_TRUE(runTask(streaks.getDailyStreak()).playedDates.contains(QStringLiteral("2026-03-02")));
@@ -291,7 +294,7 @@ TEST(NumberNinjaScreens, HomeToHardSoloPlayedToItsEndThenReplayAndForfeit)
     h.click(dialog->confirmButton());
     FakeTime::flush();
     EXPECT_TRUE(h.top<NumberNinjaHomeScreen>());
-    EXPECT_EQ(h.syncs, 1);
+    EXPECT_EQ(h.recorder->syncs, 1);
     EXPECT_EQ(h.row().totalXp, score);
     EXPECT_TRUE(h.audio->calls.endsWith(QStringLiteral("stop")));
 }

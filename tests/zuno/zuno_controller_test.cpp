@@ -144,8 +144,8 @@ TEST_F(ZunoControllerTest, RunOfAWinningProgramReportsStepsAndStars)
     EXPECT_FALSE(s.isRunning);
     EXPECT_EQ(s.resultMessage, QStringLiteral("Success!"));
     EXPECT_EQ(s.stars, 3);
-    EXPECT_TRUE(waitUntil([&]() { return reporter->syncs == 1; }));
-    EXPECT_EQ(reporter->streakCalls, 1);
+    EXPECT_TRUE(waitUntil([&]() { return recorder->syncs == 1; }));
+    EXPECT_EQ(recorder->plays, 1);
     EXPECT_EQ(container().read(zunoProgressControllerProvider)->state().levelStars.value(1), 3);
 }
 
@@ -183,7 +183,7 @@ TEST_F(ZunoControllerTest, FailureThenResetAndEmptyRun)
     ASSERT_TRUE(controller->state().resultMessage);
     EXPECT_NE(controller->state().resultMessage, QStringLiteral("Success!"));
     EXPECT_FALSE(controller->state().stars);
-    EXPECT_EQ(reporter->streakCalls, 0);
+    EXPECT_EQ(recorder->plays, 0);
 
     controller->reset();
     EXPECT_TRUE(controller->state().program.isEmpty());
@@ -245,5 +245,5 @@ TEST_F(ZunoControllerTest, ControllerClosedMidRunNeverPublishesAndTheRunEnds)
     finish(task);
     settle();
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(reporter->streakCalls, 0);
+    EXPECT_EQ(recorder->plays, 0);
 }

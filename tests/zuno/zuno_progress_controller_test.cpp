@@ -61,8 +61,8 @@ TEST_F(ZunoProgressControllerTest, StarsOnlyGoUpAndEveryWinRecordsThePlay)
     for (const Step &step : steps) {
         SCOPED_TRACE(step.stars);
         runTask(controller->saveLevelStars(7, step.stars));
-        EXPECT_EQ(reporter->streakCalls, ++streakCalls);
-        EXPECT_EQ(reporter->syncs, step.syncs);
+        EXPECT_EQ(recorder->plays, ++streakCalls);
+        EXPECT_EQ(recorder->syncs, step.syncs);
         EXPECT_EQ(controller->state().totalStars, step.total);
         EXPECT_EQ(controller->state().levelStars.value(7), step.storedStars);
         EXPECT_EQ(scalar("SELECT COUNT(*) AS v FROM zuno_level_progress"), 1);
@@ -83,12 +83,12 @@ TEST_F(ZunoProgressControllerTest, BetterStoredResultMergedAfterTheLoadIsKept)
 TEST_F(ZunoProgressControllerTest, StreakFailureStillSavesAndSyncs)
 {
     auto controller = loadedController();
-    reporter->failStreak = true;
+    recorder->failPlay = true;
     LogCapture::clear();
     runTask(controller->saveLevelStars(4, 3));
     EXPECT_EQ(scalar("SELECT stars_earned AS v FROM zuno_level_progress WHERE level_id = 4"), 3);
     EXPECT_EQ(controller->state().levelStars.value(4), 3);
-    EXPECT_EQ(reporter->syncs, 1);
+    EXPECT_EQ(recorder->syncs, 1);
     EXPECT_FALSE(LogCapture::entries(LogLevel::error).isEmpty());
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("played_dates")));
 }
@@ -121,7 +121,7 @@ TEST_F(ZunoProgressControllerTest, UnlockTable)
         EXPECT_EQ(scalar("SELECT highest_unlocked_section AS v FROM zuno_progress"), c.expectedSection);
         EXPECT_EQ(scalar("SELECT COUNT(*) AS v FROM zuno_progress"), 1);
         EXPECT_EQ(controller->state().highestUnlockedSection, c.expectedSection);
-        EXPECT_EQ(reporter->syncs, c.syncs);
+        EXPECT_EQ(recorder->syncs, c.syncs);
         subscription_.cancel();
     }
 }
@@ -129,8 +129,8 @@ TEST_F(ZunoProgressControllerTest, UnlockTable)
 TEST_F(ZunoProgressControllerTest, TwoControllersLoadingTogetherMakeOneRow)
 {
     auto source = std::make_shared<ZunoProgressLocalSource>(db);
-    ZunoProgressController first(source, reporter, time);
-    ZunoProgressController second(source, reporter, time);
+    ZunoProgressController first(source, recorder, time);
+    ZunoProgressController second(source, recorder, time);
     auto a = first.loadProgress();
     auto b = second.loadProgress();
     runTask(std::move(a));
@@ -147,11 +147,11 @@ TEST_F(ZunoProgressControllerTest, WinOfAControllerGoneMeanwhileIsStoredWithoutS
     EXPECT_FALSE(container().exists(zunoProgressControllerProvider));
     runTask(std::move(save));
     EXPECT_EQ(scalar("SELECT stars_earned AS v FROM zuno_level_progress WHERE level_id = 9"), 2);
-    EXPECT_EQ(reporter->syncs, 0);
-    EXPECT_EQ(reporter->streakCalls, 1);
+    EXPECT_EQ(recorder->syncs, 0);
+    EXPECT_EQ(recorder->plays, 1);
 }
 
-// The container's own reporter: a win reaches the real streak service (today's date stored) and asks the real
+// The container's own recorder: a win reaches the real streak service (today's date stored) and asks the real
 // sync manager for a cycle (which checks the network first); a damaged played-dates value fails the streak
 // step only.
 TEST(ZunoProgressServicesTest, AWinRecordsTheDayAndRequestsASync)

@@ -32,10 +32,10 @@
 struct ZunoScreenHarness {
     QTemporaryDir dir;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
-    std::shared_ptr<CountingProgressReporter> reporter = std::make_shared<CountingProgressReporter>();
+    std::shared_ptr<CountingPlayRecorder> recorder = std::make_shared<CountingPlayRecorder>();
     ShellContext context{QStringLiteral("http://127.0.0.1:1"),
                          {overrideWithValue(databaseProvider, db),
-                          overrideWithValue(zunoProgressReporterProvider, std::shared_ptr<ZunoProgressReporter>(reporter))}};
+                          overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder))}};
     QWidget window;
     DesktopScale *scale;
     std::shared_ptr<AppRouter> router;

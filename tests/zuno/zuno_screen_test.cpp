@@ -158,7 +158,7 @@ TEST(ZunoScreenFlow, FromTheListThroughAWinAFailureAndBackOut)
         EXPECT_EQ(titleOf(h.dialog()), QStringLiteral("VICTORY!"));
         ASSERT_TRUE(p.state().stars.has_value());
         EXPECT_EQ(h.dialog()->findChildren<QWidget *>(QStringLiteral("zunoStarFilled")).size(), *p.state().stars);
-        EXPECT_EQ(h.reporter->streakCalls, 1);
+        EXPECT_EQ(h.recorder->plays, 1);
         EXPECT_EQ(p.screen()->topBar()->starsText()->text(), QStringLiteral("%1/300").arg(*p.state().stars));
         h.save(QStringLiteral("game-zuno-play-victory-dialog"));
 

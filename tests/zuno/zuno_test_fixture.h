@@ -3,7 +3,9 @@
 #include "app/core/db/app_database.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
+#include "app/core/providers/play_recorder_provider.h"
 #include "app/features/games/zuno/presentation/providers/zuno_providers.h"
+#include "tests/support/counting_play_recorder.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/run_task.h"
 
@@ -12,26 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
 
-// Counts what puzzle progress reports; can fail the streak step as a damaged played-dates value does.
-class CountingProgressReporter final : public ZunoProgressReporter {
-public:
-    int streakCalls = 0;
-    int syncs = 0;
-    bool failStreak = false;
-
-    QCoro::Task<void> recordPlaySession() override
-    {
-        ++streakCalls;
-        if (failStreak)
-            throw std::runtime_error("played_dates is not a JSON array of texts");
-        co_return;
-    }
-    void triggerSync() override { ++syncs; }
-};
-
-// A temporary database, one fake time and a container whose streak and sync go to a counting reporter.
+// A temporary database, one fake time and a container whose streak and sync go to a counting recorder.
 class ZunoFixture : public ::testing::Test {
 protected:
     void SetUp() override { resetStore(); }
@@ -42,7 +26,7 @@ protected:
             runTask(db->close());
     }
 
-    // A fresh database, reporter and container.
+    // A fresh database, recorder and container.
     void resetStore()
     {
         container_.reset();
@@ -50,7 +34,7 @@ protected:
             runTask(db->close());
         dir_ = std::make_unique<QTemporaryDir>();
         db = std::make_shared<AppDatabase>(dir_->filePath(QStringLiteral("db.sqlite")));
-        reporter = std::make_shared<CountingProgressReporter>();
+        recorder = std::make_shared<CountingPlayRecorder>();
     }
 
     ProviderContainer &container()
@@ -61,7 +45,7 @@ protected:
                 overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
                 overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
                 overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
-                overrideWithValue(zunoProgressReporterProvider, std::shared_ptr<ZunoProgressReporter>(reporter)),
+                overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder)),
             });
         return *container_;
     }
@@ -89,7 +73,7 @@ protected:
 
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
     std::shared_ptr<AppDatabase> db;
-    std::shared_ptr<CountingProgressReporter> reporter;
+    std::shared_ptr<CountingPlayRecorder> recorder;
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;

@@ -1,13 +1,11 @@
 #include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
 
 #include "app/core/utils/guarded_zone.h"
-#include "app/core/db/app_database.h"
-#include "app/core/db/daos/maths_dao.h"
 #include "app/core/services/app_clock.h"
-#include "app/core/sync/cloud_sync_manager.h"
-#include "app/core/services/streak_service.h"
+#include "app/core/services/play_recorder.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/wall_clock.h"
+#include "app/features/games/maths_challenge/data/maths_progress_local_source.h"
 #include "app/features/games/maths_challenge/domain/services/band_problem.h"
 #include "app/platform/timer_factory.h"
 
@@ -36,17 +34,16 @@ QString describe(const std::exception_ptr &error)
     }
 }
 
-// The tenth answer's save: holds everything it needs, so it finishes even when the screen has gone. A
-// failure is logged and asks for no sync.
-QCoro::Task<void> saveRun(std::shared_ptr<AppDatabase> database, std::shared_ptr<StreakService> streaks,
-                          std::shared_ptr<CloudSyncManager> sync, qint64 xpChange, qint64 bestStreak, QDateTime stamp)
+// The tenth answer's save: the run, then the day's play, then the sync request. Holds everything it needs, so
+// it finishes even when the screen has gone. A failure is logged and asks for no sync.
+QCoro::Task<void> finishRun(std::shared_ptr<MathsProgressLocalSource> progress, std::shared_ptr<PlayRecorder> recorder,
+                          qint64 xpChange, qint64 bestStreak, QDateTime stamp)
 {
     std::exception_ptr failure;
     try {
-        MathsDao dao(*database);
-        auto write = dao.recordSoloRun(xpChange, bestStreak, stamp);
+        auto write = progress->recordRun(xpChange, bestStreak, stamp);
         co_await std::move(write);
-        auto record = streaks->recordPlaySession();
+        auto record = recorder->recordPlay();
         co_await std::move(record);
     } catch (...) {
         failure = std::current_exception();
@@ -55,8 +52,8 @@ QCoro::Task<void> saveRun(std::shared_ptr<AppDatabase> database, std::shared_ptr
         AppLogger::e(QStringLiteral("Solo practice: saving the finished run failed"), describe(failure));
         co_return;
     }
-    // Not awaited: the manager decides whether a cycle runs and logs its own failures.
-    spawnGuarded([sync]() { return sync->triggerSync(); });
+    // Not awaited: the sync decides whether a cycle runs and logs its own failures.
+    recorder->requestSync();
 }
 
 } // namespace
@@ -88,9 +85,8 @@ SoloGameData SoloGameController::freshState() const
 
 void SoloGameController::loadStats()
 {
-    spawnGuarded([this, alive = m_guard.token(), database = m_deps.database]() -> QCoro::Task<void> {
-        MathsDao dao(*database);
-        auto read = dao.getMathsProgress();
+    spawnGuarded([this, alive = m_guard.token(), progress = m_deps.progress]() -> QCoro::Task<void> {
+        auto read = progress->load();
         const auto row = co_await std::move(read);
         if (!alive || !m_active)
             co_return;
@@ -217,7 +213,7 @@ QCoro::Task<void> SoloGameController::submitAnswer(QString answer, SubmissionTyp
         const auto &stats = state().stats;
         const qint64 change = stats.totalXP - m_storedXp;
         m_storedXp = stats.totalXP;
-        auto save = saveRun(m_deps.database, m_deps.streaks, m_deps.sync, change, stats.bestStreak, m_deps.wallClock->now());
+        auto save = finishRun(m_deps.progress, m_deps.recorder, change, stats.bestStreak, m_deps.wallClock->now());
         co_await std::move(save);
         if (!alive || !m_active)
             co_return;
@@ -242,10 +238,9 @@ QCoro::Task<void> SoloGameController::useHint()
         co_return;
     const qint64 change = state().stats.totalXP - m_storedXp;
     m_storedXp = state().stats.totalXP;
-    const auto database = m_deps.database;
+    const auto progress = m_deps.progress;
     const QDateTime stamp = m_deps.wallClock->now();
-    MathsDao dao(*database);
-    auto write = dao.addTotalXp(change, stamp);
+    auto write = progress->addHintCost(change, stamp);
     co_await std::move(write);
 }
 

@@ -14,10 +14,9 @@
 #include <memory>
 
 class AppClock;
-class AppDatabase;
 class AppTimer;
-class CloudSyncManager;
-class StreakService;
+class MathsProgressLocalSource;
+class PlayRecorder;
 class TimerFactory;
 class WallClock;
 
@@ -28,12 +27,12 @@ class WallClock;
 class SoloGameController final : public Notifier<SoloGameData> {
 public:
     struct Dependencies {
-        std::shared_ptr<AppDatabase> database;
+        // The stored totals: read at the start, hint costs and the finished run written.
+        std::shared_ptr<MathsProgressLocalSource> progress;
         // The learner's level at the start of a run; a failure plays the run at novice level.
         std::function<QCoro::Task<PlayerLevel>()> readLevel;
         // The day's play record and the sync request at the end of a run.
-        std::shared_ptr<StreakService> streaks;
-        std::shared_ptr<CloudSyncManager> sync;
+        std::shared_ptr<PlayRecorder> recorder;
         std::shared_ptr<TimerFactory> timers;
         // Question start, deadline and answer times.
         std::shared_ptr<AppClock> clock;

@@ -2,11 +2,11 @@
 
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
+#include "app/core/providers/play_recorder_provider.h"
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/shared_preferences_provider.h"
-#include "app/core/providers/streak_service_provider.h"
-#include "app/core/providers/sync_providers.h"
 #include "app/core/sync/cycle_completion.h"
+#include "app/features/games/maths_challenge/data/maths_progress_local_source.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_topic_controller.h"
 
@@ -61,15 +61,19 @@ private:
 
 } // namespace
 
+const Provider<std::shared_ptr<MathsProgressLocalSource>> mathsProgressLocalSourceProvider(
+    QStringLiteral("mathsProgressLocalSourceProvider"),
+    [](Ref &ref) { return std::make_shared<MathsProgressLocalSource>(ref.watch(databaseProvider)); },
+    ProviderLifetime::autoDispose);
+
 const Provider<std::shared_ptr<SoloGameController>> soloGameControllerProvider(
     QStringLiteral("soloGameControllerProvider"),
     [](Ref &ref) {
         auto reader = std::make_shared<PlayerLevelReader>(ref.container());
         auto controller = std::make_shared<SoloGameController>(SoloGameController::Dependencies{
-            .database = ref.watch(databaseProvider),
+            .progress = ref.watch(mathsProgressLocalSourceProvider),
             .readLevel = [reader]() { return reader->read(); },
-            .streaks = ref.watch(streakServiceProvider),
-            .sync = ref.watch(cloudSyncManagerProvider),
+            .recorder = ref.watch(playRecorderProvider),
             .timers = ref.watch(timerFactoryProvider),
             .clock = ref.watch(appClockProvider),
             .wallClock = ref.watch(wallClockProvider)});

@@ -3,21 +3,20 @@
 #include "app/core/db/app_database.h"
 #include "app/core/db/daos/ninja_dao.h"
 #include "app/core/utils/wall_clock.h"
-#include "app/core/services/streak_service.h"
+#include "app/core/services/play_recorder.h"
 
 namespace {
 
 // Touches nothing of the controller: everything it needs arrives by value.
-QCoro::Task<void> recordRun(std::shared_ptr<AppDatabase> database, std::shared_ptr<StreakService> streak,
-                            std::function<void()> requestSync, QDateTime now, int score, int combo)
+QCoro::Task<void> recordRun(std::shared_ptr<AppDatabase> database, std::shared_ptr<PlayRecorder> recorder, QDateTime now,
+                            int score, int combo)
 {
     NinjaDao dao(*database);
     auto write = dao.recordRun(score, combo, now);
     co_await std::move(write);
-    auto played = streak->recordPlaySession();
+    auto played = recorder->recordPlay();
     co_await std::move(played);
-    if (requestSync)
-        requestSync();
+    recorder->requestSync();
 }
 
 } // namespace
@@ -32,5 +31,5 @@ QCoro::Task<void> NumberNinjaController::onGameOver(std::optional<int> finalScor
     const NinjaSoloGameOverAction action{finalScore.value_or(0), maxCombo.value_or(0)};
     setState(m_strategy.onAction(state(), action));
     const QDateTime now = m_deps.wallClock->now();
-    return recordRun(m_deps.database, m_deps.streak, m_deps.requestSync, now, action.finalScore, action.maxCombo);
+    return recordRun(m_deps.database, m_deps.recorder, now, action.finalScore, action.maxCombo);
 }

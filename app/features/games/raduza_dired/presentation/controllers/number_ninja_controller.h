@@ -6,12 +6,11 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 class AppDatabase;
-class StreakService;
+class PlayRecorder;
 class WallClock;
 
 // Makes a finished solo run count: its score joins the learner's experience, its final combo may raise the
@@ -20,9 +19,8 @@ class NumberNinjaController final : public Notifier<NinjaSoloData> {
 public:
     struct Dependencies {
         std::shared_ptr<AppDatabase> database;
-        std::shared_ptr<StreakService> streak;
-        // Asks the cloud sync for a cycle; nobody waits for it.
-        std::function<void()> requestSync;
+        // The day's play and the sync request.
+        std::shared_ptr<PlayRecorder> recorder;
         // The row's change stamp.
         std::shared_ptr<WallClock> wallClock;
     };

@@ -1,34 +1,20 @@
 #include "app/features/games/raduza_dired/presentation/providers/number_ninja_providers.h"
 
-#include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/audio_service_provider.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
+#include "app/core/providers/play_recorder_provider.h"
 #include "app/core/providers/shared_preferences_provider.h"
-#include "app/core/providers/streak_service_provider.h"
-#include "app/core/providers/sync_providers.h"
 #include "app/features/games/raduza_dired/presentation/controllers/number_ninja_controller.h"
-
-const Provider<std::function<void()>> ninjaSyncRequestProvider(
-    QStringLiteral("ninjaSyncRequestProvider"), [](Ref &ref) -> std::function<void()> {
-        std::weak_ptr<CloudSyncManager> weak = ref.watch(cloudSyncManagerProvider);
-        return [weak]() {
-            if (auto manager = weak.lock()) {
-                spawnGuarded([manager]() -> QCoro::Task<void> {
-                    auto sync = manager->triggerSync();
-                    co_await std::move(sync);
-                });
-            }
-        };
-    });
 
 const Provider<std::shared_ptr<NumberNinjaController>> numberNinjaControllerProvider(
     QStringLiteral("numberNinjaControllerProvider"),
     [](Ref &ref) {
         return std::make_shared<NumberNinjaController>(NumberNinjaController::Dependencies{
-            ref.watch(databaseProvider), ref.watch(streakServiceProvider), ref.watch(ninjaSyncRequestProvider),
-            ref.watch(wallClockProvider)});
+            .database = ref.watch(databaseProvider),
+            .recorder = ref.watch(playRecorderProvider),
+            .wallClock = ref.watch(wallClockProvider)});
     },
     ProviderLifetime::autoDispose);
 

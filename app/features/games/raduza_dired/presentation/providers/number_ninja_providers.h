@@ -3,13 +3,10 @@
 #include "app/core/providers/provider_container.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 
-#include <functional>
 #include <memory>
 
 class NumberNinjaController;
 
-// Asks the cloud sync for a cycle without waiting (a failure is logged).
-extern const Provider<std::function<void()>> ninjaSyncRequestProvider;
 // Auto-dispose: it lives while a solo screen holds it; a later read starts from the initial state.
 extern const Provider<std::shared_ptr<NumberNinjaController>> numberNinjaControllerProvider;
 

@@ -28,9 +28,9 @@ QString errorText(const std::exception_ptr &error)
 } // namespace
 
 ZunoProgressController::ZunoProgressController(std::shared_ptr<ZunoProgressLocalSource> source,
-                                               std::shared_ptr<ZunoProgressReporter> reporter,
+                                               std::shared_ptr<PlayRecorder> recorder,
                                                std::shared_ptr<WallClock> clock)
-    : source_(std::move(source)), reporter_(std::move(reporter)), clock_(std::move(clock))
+    : source_(std::move(source)), recorder_(std::move(recorder)), clock_(std::move(clock))
 {
 }
 
@@ -50,14 +50,14 @@ QCoro::Task<void> ZunoProgressController::saveLevelStars(int levelId, int stars)
     const LivenessToken alive = aliveToken();
     // Held by the frame: the write completes even when the controller goes meanwhile.
     const auto source = source_;
-    const auto reporter = reporter_;
+    const auto recorder = recorder_;
     const auto clock = clock_;
 
     // A failed streak record must not cost the win its stars (a damaged played-dates value would otherwise
     // fail every later win).
     std::exception_ptr streakError;
     try {
-        auto record = reporter->recordPlaySession();
+        auto record = recorder->recordPlay();
         co_await std::move(record);
     } catch (...) {
         streakError = std::current_exception();
@@ -76,7 +76,7 @@ QCoro::Task<void> ZunoProgressController::saveLevelStars(int levelId, int stars)
     levelStars.insert(levelId, stored);
     const int total = sumOf(levelStars);
     setState(state().copyWith({.levelStars = levelStars, .totalStars = total}));
-    reporter->triggerSync();
+    recorder->requestSync();
 }
 
 QCoro::Task<void> ZunoProgressController::unlockNextSection(int sectionId)
@@ -86,11 +86,11 @@ QCoro::Task<void> ZunoProgressController::unlockNextSection(int sectionId)
         co_return;
     const LivenessToken alive = aliveToken();
     const auto source = source_;
-    const auto reporter = reporter_;
+    const auto recorder = recorder_;
     auto unlock = source->unlockSection(next, clock_->now());
     const int stored = co_await std::move(unlock);
     if (!alive)
         co_return;
     setState(state().copyWith({.highestUnlockedSection = stored}));
-    reporter->triggerSync();
+    recorder->requestSync();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/core/services/play_recorder.h"
 #include "app/core/utils/notifier.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/zuno/data/zuno_progress_local_source.h"
 #include "app/features/games/zuno/domain/models/zuno_progress_state.h"
-#include "app/features/games/zuno/domain/services/zuno_progress_reporter.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -15,7 +15,7 @@
 // before the controller goes still complete; only its state update and the upload request are skipped.
 class ZunoProgressController : public Notifier<ZunoProgressState> {
 public:
-    ZunoProgressController(std::shared_ptr<ZunoProgressLocalSource> source, std::shared_ptr<ZunoProgressReporter> reporter,
+    ZunoProgressController(std::shared_ptr<ZunoProgressLocalSource> source, std::shared_ptr<PlayRecorder> recorder,
                            std::shared_ptr<WallClock> clock);
 
     // Reads the tables into the state (the section row is created when missing).
@@ -27,6 +27,6 @@ public:
 
 private:
     std::shared_ptr<ZunoProgressLocalSource> source_;
-    std::shared_ptr<ZunoProgressReporter> reporter_;
+    std::shared_ptr<PlayRecorder> recorder_;
     std::shared_ptr<WallClock> clock_;
 };

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "app/core/providers/provider_container.h"
-#include "app/features/games/zuno/domain/services/zuno_progress_reporter.h"
 #include "app/features/games/zuno/presentation/controllers/zuno_controller.h"
 #include "app/features/games/zuno/presentation/controllers/zuno_progress_controller.h"
 
 #include <memory>
 
-// Where puzzle progress reports the day's play (the streak service) and asks for uploads (the sync manager).
-extern const Provider<std::shared_ptr<ZunoProgressReporter>> zunoProgressReporterProvider;
 // One progress controller shared by the section list and the puzzle screen; gone when neither is shown.
 extern const Provider<std::shared_ptr<ZunoProgressController>> zunoProgressControllerProvider;
 // The puzzle screen's controller; gone with the screen.
