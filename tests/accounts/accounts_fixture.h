@@ -17,7 +17,7 @@
 #include "app/shared/widgets/navigation/navigator.h"
 #include "tests/school_auth/school_auth_fixture.h"
 #include "tests/support/recording_url_launcher.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/screen_harness.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -56,13 +56,6 @@ inline void drainDeletes()
     QCoreApplication::processEvents();
 }
 
-inline QString screensDir()
-{
-    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 // The pupil side over the fake back end plus the container the screens read, and a root window with the
 // kit's stack (scale, snack bars, navigator) to put them in.
 class AccountsFixture : public SchoolAuthFixture {
@@ -98,21 +91,16 @@ protected:
     void openRoot(QWidget *page, QSize size = QSize(1366, 768))
     {
         window = new QWidget;
-        AppStyle::install(window, AppTheme::lightTheme());
-        auto *scale = new DesktopScale(window);
         navigator = new Navigator;
-        auto *messenger = new SnackBarMessenger(navigator);
-        scale->setChild(new SnackBarWidth(messenger));
+        QWidget *content = snackBarRoot(navigator);
         navigator->push(page);
-        window->resize(size);
-        scale->setGeometry(window->rect());
+        buildRootStack(*window, content, size);
         activateForTest(window);
     }
     void save(const QString &route, const QString &state)
     {
         QCoreApplication::processEvents();
-        const QString name = QStringLiteral("%1/%2-%3-%4.png").arg(screensDir(), route, state).arg(window->width());
-        EXPECT_TRUE(window->grab().toImage().save(name)) << name.toStdString();
+        saveScreen(*window, screenFile(route, state, *window));
     }
     // Plays the modal's entrance to its end, so the live content takes the keyboard.
     static void settleModal()

@@ -36,8 +36,7 @@ struct OnboardingHarness {
     void save(const QString &state)
     {
         QCoreApplication::processEvents();
-        const QString name = QStringLiteral("%1/onboard-%2-%3.png").arg(screensDir(), state).arg(window.width());
-        EXPECT_TRUE(window.grab().toImage().save(name)) << name.toStdString();
+        saveScreen(window, QStringLiteral("%1/onboard-%2-%3.png").arg(screensDir(), state).arg(window.width()));
     }
 };
 

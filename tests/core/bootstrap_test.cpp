@@ -20,7 +20,7 @@
 #include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shell/screens/splash_screen.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/widget_test_helpers.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

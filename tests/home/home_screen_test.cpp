@@ -9,7 +9,6 @@
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
-#include "app/shared/widgets/style/app_style.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/core/services/streak_service.h"
 #include "app/features/home/presentation/providers/home_stand_ins.h"
@@ -28,10 +27,7 @@
 #include "app/shell/screens/splash_animation_complete_provider.h"
 #include "app/shared/widgets/animations/shared_element.h"
 #include "app/shared/widgets/buttons/app_button.h"
-#include "app/shared/widgets/layout/desktop_scale.h"
 #include "app/shared/widgets/modals/context_extensions.h"
-#include "app/shared/widgets/modals/snack_bar_messenger.h"
-#include "app/shared/widgets/modals/snack_bar_width.h"
 #include "app/shared/widgets/navigation/app_drawer.h"
 #include "app/shared/widgets/navigation/app_floating_navbar.h"
 #include "app/shared/widgets/navigation/app_side_navbar.h"
@@ -41,7 +37,7 @@
 #include "tests/live/ws_service_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_http_server.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/screen_harness.h"
 
 #include <QDir>
 #include <QLabel>
@@ -120,13 +116,8 @@ protected:
 
         context->setSession(SessionStatus::ready, options.pupil);
         context->container->read(splashAnimationCompleteProvider)->set(true);
-        AppStyle::install(&window, AppTheme::lightTheme());
-        scale = new DesktopScale(&window);
         router = context->container->read(routerProvider);
-        messenger = new SnackBarMessenger(router->navigator());
-        scale->setChild(new SnackBarWidth(messenger));
-        window.resize(options.size);
-        scale->setGeometry(window.rect());
+        scale = buildRootStack(window, snackBarRoot(router->navigator(), &messenger), options.size);
         activateForTest(&window);
         router->go(QStringLiteral("/"));
         settle();
@@ -221,10 +212,7 @@ protected:
     void save(const QString &route, const QString &state)
     {
         settle();
-        const QString folder = QStringLiteral(VANTREL_BINARY_DIR "/screens");
-        QDir().mkpath(folder);
-        const QString name = QStringLiteral("%1/%2-%3-%4.png").arg(folder, route, state).arg(window.width());
-        EXPECT_TRUE(window.grab().toImage().save(name)) << name.toStdString();
+        saveScreen(window, screenFile(route, state, window));
     }
     bool waitFor(std::function<bool()> condition)
     {
@@ -233,7 +221,7 @@ protected:
             return condition();
         });
     }
-    QPoint centreOf(QWidget *w) const { return w->mapTo(&window, w->rect().center()); }
+    QPoint centreOf(QWidget *w) const { return centreIn(&window, w); }
 
     QTemporaryDir dir;
     FakeHttpServer http;

@@ -13,17 +13,13 @@
 #include "app/core/providers/session_providers.h"
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/theme/app_motion.h"
-#include "app/shared/widgets/style/app_style.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
-#include "app/shared/widgets/layout/desktop_scale.h"
 #include "app/shared/widgets/modals/context_extensions.h"
-#include "app/shared/widgets/modals/snack_bar_messenger.h"
-#include "app/shared/widgets/modals/snack_bar_width.h"
 #include "app/platform/preferences_store.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/run_task.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/screen_harness.h"
 #include "app/core/db/tables/maths_progress_data.h"
 
 #include <QDeadlineTimer>
@@ -83,13 +79,8 @@ struct MathsScreenHarness {
         container->read(sessionLifecycleServiceProvider)->setState(session);
         container->read(splashAnimationCompleteProvider)->set(true);
 
-        AppStyle::install(&window, AppTheme::lightTheme());
-        auto *scale = new DesktopScale(&window);
         router = container->read(routerProvider);
-        auto *messenger = new SnackBarMessenger(router->navigator());
-        scale->setChild(new SnackBarWidth(messenger));
-        window.resize(size);
-        scale->setGeometry(window.rect());
+        buildRootStack(window, snackBarRoot(router->navigator()), size);
         router->go(QStringLiteral("/"));
         activateForTest(&window);
     }
@@ -114,7 +105,7 @@ struct MathsScreenHarness {
     {
         return name.isEmpty() ? window.findChild<T *>() : window.findChild<T *>(name);
     }
-    QPoint centreOf(const QWidget *w) const { return w->mapTo(&window, w->rect().center()); }
+    QPoint centreOf(const QWidget *w) const { return centreIn(&window, w); }
     void click(const QWidget *w) { clickInWindow(&window, centreOf(w)); }
     // Ends a page fade at once.
     void finishTransition()
@@ -132,11 +123,8 @@ struct MathsScreenHarness {
     }
     void save(const QString &route, const QString &state)
     {
-        const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
-        QDir().mkpath(dir);
         finishTransition();
-        const QString name = QStringLiteral("%1/%2-%3-%4.png").arg(dir, route, state).arg(window.width());
-        EXPECT_TRUE(window.grab().toImage().save(name)) << name.toStdString();
+        saveScreen(window, screenFile(route, state, window));
     }
     MathsProgressData row()
     {

@@ -9,7 +9,7 @@
 #include "tests/support/fake_time.h"
 #include "tests/support/recording_audio.h"
 #include "tests/widgets/root_fixture.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/widget_test_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,7 @@
 #include "tests/support/counting_play_recorder.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/run_task.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/screen_harness.h"
 #include "app/core/db/tables/ninja_progress_companion.h"
 #include "app/core/db/tables/ninja_progress_data.h"
 
@@ -50,13 +50,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QString screensDir()
-{
-    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 // Lets database jobs (another thread) come back, within a real-time bound.
 bool settleScreen(const std::function<bool()> &done)
@@ -141,13 +134,12 @@ struct NinjaHarness {
                 break;
             }
         }
-        clickInWindow(&window, w->mapTo(&window, w->rect().center()));
+        clickInWindow(&window, centreIn(&window, w));
     }
     void save(const QString &route, const QString &state)
     {
         QCoreApplication::processEvents();
-        const QString name = QStringLiteral("%1/%2-%3-%4.png").arg(screensDir(), route, state).arg(window.width());
-        EXPECT_TRUE(window.grab().toImage().save(name)) << name.toStdString();
+        saveScreen(window, screenFile(route, state, window));
     }
     void advance(std::chrono::milliseconds by) { context.time->advance(by); }
     NinjaProgressData row()

@@ -93,7 +93,7 @@ TEST(PupilDialogsScreenTest, IdleWarningCountsDownStaysByKeyboardAndSignsOutWith
     EXPECT_EQ(card->button()->accessibleName(), QStringLiteral("Stay signed in"));
     f.pass(5s);
     EXPECT_EQ(card->message(), QStringLiteral("Still there? Signing out in 55 seconds"));
-    EXPECT_TRUE(f.root.window.grab().save(shot(QStringLiteral("idle"), QStringLiteral("warning"), f.root.window)));
+    saveScreen(f.root.window, screenFile(QStringLiteral("idle"), QStringLiteral("warning"), f.root.window));
     // Typing does not close it; Space on the focused "Stay signed in" does.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
     EXPECT_TRUE(f.host->isWarningOpen());
@@ -117,7 +117,7 @@ TEST(PupilDialogsScreenTest, IdleWarningCountsDownStaysByKeyboardAndSignsOutWith
     f.pass(900s);
     EXPECT_TRUE(f.host->isSavingOpen());
     EXPECT_FALSE(f.host->isWarningOpen());
-    EXPECT_TRUE(f.root.window.grab().save(shot(QStringLiteral("idle"), QStringLiteral("saving"), f.root.window)));
+    saveScreen(f.root.window, screenFile(QStringLiteral("idle"), QStringLiteral("saving"), f.root.window));
     EXPECT_EQ(f.silentCalls, 1);
     f.guard->update(true, SessionState::unauthenticated());
     EXPECT_FALSE(f.host->isSavingOpen());
@@ -160,7 +160,7 @@ TEST(PupilDialogsScreenTest, CloseWarningShowsAndClosesTheAppByMouse)
     auto *card = shown<LabNoticeCard>();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->message(), QStringLiteral("Some progress isn't saved yet. It will be lost when the app closes."));
-    EXPECT_TRUE(root.window.grab().save(shot(QStringLiteral("close"), QStringLiteral("unsaved-warning"), root.window)));
+    saveScreen(root.window, screenFile(QStringLiteral("close"), QStringLiteral("unsaved-warning"), root.window));
     // A tap outside does not close it.
     clickInWindow(&root.window, QPoint(5, 5));
     EXPECT_TRUE(host->isWarningOpen());

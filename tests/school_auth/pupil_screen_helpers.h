@@ -1,17 +1,12 @@
 #pragma once
 
-// Small helpers of the pupil screen tests: where a picture goes, the shown widget of a type, a widget's centre.
+// Small helpers of the pupil screen tests: the shown widget of a type; pictures and centres come from the
+// shared screen harness.
+
+#include "tests/support/screen_harness.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QWidget>
-
-inline QString shot(const QString &route, const QString &state, const QWidget &window)
-{
-    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/%1-%2-%3.png").arg(route, state).arg(window.width());
-}
 
 template <typename T>
 T *shown()
@@ -21,5 +16,3 @@ T *shown()
             return t;
     return nullptr;
 }
-
-inline QPoint centreIn(QWidget *window, QWidget *w) { return w->mapTo(window, w->rect().center()); }

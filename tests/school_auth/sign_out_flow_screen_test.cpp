@@ -56,10 +56,10 @@ TEST(SignOutFlowScreenTest, FlowConfirmsSavesAndAsksBeforeLosingProgress)
     TaskProbe<bool> flow(runStudentSignOutFlow(f.root.pageButton, *f.container));
     auto *confirm = shown<ConfirmDialog>();
     ASSERT_TRUE(confirm);
-    EXPECT_TRUE(f.root.window.grab().save(shot(QStringLiteral("sign-out"), QStringLiteral("confirm"), f.root.window)));
+    saveScreen(f.root.window, screenFile(QStringLiteral("sign-out"), QStringLiteral("confirm"), f.root.window));
     clickInWindow(&f.root.window, centreIn(&f.root.window, confirm->confirmButton()));
     ASSERT_TRUE(waitUntil([] { return shown<SavingProgressDialog>() != nullptr; }));
-    EXPECT_TRUE(f.root.window.grab().save(shot(QStringLiteral("sign-out"), QStringLiteral("saving"), f.root.window)));
+    saveScreen(f.root.window, screenFile(QStringLiteral("sign-out"), QStringLiteral("saving"), f.root.window));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f.root.window, Qt::Key_Escape);
     EXPECT_TRUE(shown<SavingProgressDialog>()); // cannot be dismissed
     f.time->advance(3s);
@@ -67,7 +67,7 @@ TEST(SignOutFlowScreenTest, FlowConfirmsSavesAndAsksBeforeLosingProgress)
         auto *d = shown<ConfirmDialog>();
         return d && !shown<SavingProgressDialog>();
     }));
-    EXPECT_TRUE(f.root.window.grab().save(shot(QStringLiteral("sign-out"), QStringLiteral("progress-not-saved"), f.root.window)));
+    saveScreen(f.root.window, screenFile(QStringLiteral("sign-out"), QStringLiteral("progress-not-saved"), f.root.window));
     // "Stay signed in" by keyboard: the cancel button.
     auto *second = shown<ConfirmDialog>();
     second->cancelButton()->setFocus(Qt::TabFocusReason);

@@ -10,15 +10,13 @@
 #include "app/shared/routing/router_provider.h"
 #include "app/core/services/app_update_gate.h"
 #include "app/core/providers/app_update_gate_provider.h"
-#include "app/shared/widgets/style/app_style.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
 #include "app/shared/screens/not_found_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shared/widgets/buttons/app_button.h"
-#include "app/shared/widgets/layout/desktop_scale.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_network_info.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/screen_harness.h"
 
 #include <QLabel>
 
@@ -119,12 +117,8 @@ struct RouterHarness {
         // Signed in and past the splash, so the global redirect lets every game route through.
         context.setSession(SessionStatus::ready);
         context.container->read(splashAnimationCompleteProvider)->set(true);
-        AppStyle::install(&window, AppTheme::lightTheme());
-        scale = new DesktopScale(&window);
         router = context.container->read(routerProvider);
-        scale->setChild(router->navigator());
-        window.resize(size);
-        scale->setGeometry(window.rect());
+        scale = buildRootStack(window, router->navigator(), size);
         activateForTest(&window);
     }
     QWidget *topScreen() const

@@ -18,7 +18,7 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/log_capture.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/screen_harness.h"
 
 #include <QDir>
 
@@ -27,13 +27,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString screensDir()
-{
-    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 // The real root view in a window, over the shell's test container.
 struct AppHarness {
@@ -64,8 +57,7 @@ struct AppHarness {
     void save(const QString &route, const QString &state)
     {
         QCoreApplication::processEvents();
-        const QString name = QStringLiteral("%1/%2-%3-%4.png").arg(screensDir(), route, state).arg(window.width());
-        EXPECT_TRUE(window.grab().toImage().save(name)) << name.toStdString();
+        saveScreen(window, screenFile(route, state, window));
     }
     // Plays the splash to its end on the fake clock and the animation's own time.
     void finishSplash()

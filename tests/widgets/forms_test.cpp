@@ -9,7 +9,7 @@
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/widget_test_helpers.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/game/maths_topic_tabs.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/widget_test_helpers.h"
 
 #include <QAccessible>
 

@@ -2,7 +2,7 @@
 #include "app/shared/widgets/painting/animated_sunburst.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/widget_test_helpers.h"
 
 #include <QPainter>
 #include <QSequentialAnimationGroup>

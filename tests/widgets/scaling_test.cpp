@@ -5,7 +5,7 @@
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/widget_test_helpers.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

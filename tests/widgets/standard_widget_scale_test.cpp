@@ -3,7 +3,7 @@
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/layout/standard_widget_scale.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/widget_test_helpers.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "app/core/theme/focus_styles.h"
 #include "app/shared/widgets/typography/animated_score_text.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/widget_test_helpers.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -27,9 +27,7 @@ ZunoState finished(int levelId, std::optional<QString> message, std::optional<in
 // A picture of the window for review, under the build folder.
 void savePicture(QWidget &window, const QString &state)
 {
-    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(window.grab().toImage().save(dir + QStringLiteral("/game-zuno-play-%1-%2.png").arg(state).arg(window.width())));
+    saveScreen(window, screensDir() + QStringLiteral("/game-zuno-play-%1-%2.png").arg(state).arg(window.width()));
 }
 
 struct DialogFixture {

@@ -4,18 +4,16 @@
 #include "app/core/providers/database_provider.h"
 #include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
-#include "app/shared/widgets/style/app_style.h"
 #include "app/features/games/zuno/presentation/providers/zuno_providers.h"
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 #include "app/features/games/zuno/presentation/widgets/block_drag_data.h"
 #include "app/features/games/zuno/presentation/widgets/zuno_board.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
-#include "app/shared/widgets/layout/desktop_scale.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/run_task.h"
-#include "tests/widgets/widget_test_helpers.h"
+#include "tests/support/screen_harness.h"
 #include "tests/zuno/zuno_test_fixture.h"
 
 #include <QDir>
@@ -44,12 +42,8 @@ struct ZunoScreenHarness {
     {
         context.setSession(SessionStatus::ready);
         context.container->read(splashAnimationCompleteProvider)->set(true);
-        AppStyle::install(&window, AppTheme::lightTheme());
-        scale = new DesktopScale(&window);
         router = context.container->read(routerProvider);
-        scale->setChild(router->navigator());
-        window.resize(size);
-        scale->setGeometry(window.rect());
+        scale = buildRootStack(window, router->navigator(), size);
         activateForTest(&window);
     }
     ~ZunoScreenHarness()
@@ -113,17 +107,14 @@ struct ZunoScreenHarness {
                 area->ensureWidgetVisible(w, 0, 0);
                 QCoreApplication::processEvents();
             }
-        clickInWindow(&window, w->mapTo(&window, w->rect().center()));
+        clickInWindow(&window, centreIn(&window, w));
         settle();
     }
 
     void save(const QString &name)
     {
         settle();
-        const QString out = QStringLiteral(VANTREL_BINARY_DIR "/screens");
-        QDir().mkpath(out);
-        const QString file = QStringLiteral("%1/%2-%3x%4.png").arg(out, name).arg(window.width()).arg(window.height());
-        EXPECT_TRUE(window.grab().toImage().save(file)) << file.toStdString();
+        saveScreen(window, QStringLiteral("%1/%2-%3x%4.png").arg(screensDir(), name).arg(window.width()).arg(window.height()));
     }
 };
 

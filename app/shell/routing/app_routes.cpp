@@ -4,6 +4,7 @@
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/shared/routing/app_router.h"
+#include "app/shared/routing/router_links.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/features/auth/presentation/screens/auth_screen_factories.h"
 #include "app/features/auth/presentation/screens/onboarding_screen.h"
@@ -88,17 +89,6 @@ RouteDefinition login()
         return subscriptions;
     };
     return route;
-}
-
-// Navigation from a screen through the application's router, which outlives every page.
-std::function<void()> goTo(ProviderContainer &c, const char *location)
-{
-    std::weak_ptr<AppRouter> router = c.read(routerProvider);
-    const QString target = QString::fromLatin1(location);
-    return [router, target]() {
-        if (auto r = router.lock())
-            r->go(target);
-    };
 }
 
 QWidget *onboarding(ProviderContainer &c, const RouteMatch &)

@@ -1,6 +1,9 @@
 #include "app/shared/widgets/buttons/prompt_link_row.h"
 
 #include "app/core/theme/app_colors.h"
+#include "app/shared/widgets/buttons/text_link_button.h"
+#include "app/shared/widgets/layout/design_box.h"
+#include "app/shared/widgets/onboarding/onboarding_theme.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QPainter>
@@ -37,10 +40,29 @@ PromptLinkRow::PromptLinkRow(const QString &prompt, const QString &linkText, std
     applyStyle();
 }
 
-QColor PromptLinkRow::linkColor() const { return m_link->hasOnTap() ? AppColors::blue() : AppColors::grey500(); }
+PromptLinkRow::PromptLinkRow(const QString &prompt, TextLinkButton *link, QWidget *parent)
+    : ScaledWidget(parent), m_prompt(new AppText(prompt + QLatin1Char(' '), AppTextVariant::bodyMedium)), m_link(link),
+      m_linkLabel(link->labelView()), m_footer(true)
+{
+    m_prompt->setColor(OnboardingTheme::standard().grey600);
+    auto *box = new DesignBox(QBoxLayout::LeftToRight, this);
+    box->addStretch();
+    box->addWidget(m_prompt, 0, Qt::AlignVCenter);
+    box->addWidget(m_link, 0, Qt::AlignVCenter);
+    box->addStretch();
+}
+
+QColor PromptLinkRow::linkColor() const
+{
+    if (m_footer)
+        return static_cast<TextLinkButton *>(m_link)->textColor();
+    return m_link->hasOnTap() ? AppColors::blue() : AppColors::grey500();
+}
 
 void PromptLinkRow::applyStyle()
 {
+    if (m_footer)
+        return;
     const double size = pick(16, 14);
     m_prompt->setFontSize(size);
     m_linkLabel->setFontSize(size);
@@ -55,12 +77,16 @@ QSize PromptLinkRow::linkSize() const
 
 QSize PromptLinkRow::sizeHint() const
 {
+    if (m_footer)
+        return ScaledWidget::sizeHint();
     const QSize p = m_prompt->sizeHint(), l = linkSize();
     return QSize(p.width() + l.width(), qMax(p.height(), l.height()));
 }
 
 int PromptLinkRow::heightForWidth(int width) const
 {
+    if (m_footer)
+        return ScaledWidget::heightForWidth(width);
     const QSize p = m_prompt->sizeHint(), l = linkSize();
     if (p.width() + l.width() <= width)
         return qMax(p.height(), l.height());
@@ -69,6 +95,8 @@ int PromptLinkRow::heightForWidth(int width) const
 
 void PromptLinkRow::relayout()
 {
+    if (m_footer)
+        return; // the box lays the footer form out
     const QSize p = m_prompt->sizeHint(), l = linkSize();
     const QSize label = m_linkLabel->sizeHint();
     if (p.width() + l.width() <= width()) {

@@ -4,6 +4,7 @@
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/session_providers.h"
 #include "app/shared/routing/app_router.h"
+#include "app/shared/routing/router_links.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/features/auth/presentation/providers/auth_controller_providers.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
@@ -22,26 +23,6 @@
 namespace auth_screens {
 
 namespace {
-
-std::function<void()> goTo(ProviderContainer &c, const char *location)
-{
-    std::weak_ptr<AppRouter> router = c.read(routerProvider);
-    const QString target = QString::fromLatin1(location);
-    return [router, target]() {
-        if (auto r = router.lock())
-            r->go(target);
-    };
-}
-
-std::function<void()> pushTo(ProviderContainer &c, const char *location)
-{
-    std::weak_ptr<AppRouter> router = c.read(routerProvider);
-    const QString target = QString::fromLatin1(location);
-    return [router, target]() {
-        if (auto r = router.lock())
-            r->push(target);
-    };
-}
 
 // Back to the previous page when there is one.
 std::function<bool()> popIfPossible(ProviderContainer &c)

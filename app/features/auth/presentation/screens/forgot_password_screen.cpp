@@ -6,14 +6,13 @@
 #include "app/features/auth/presentation/widgets/auth_page.h"
 #include "app/features/auth/presentation/widgets/auth_primary_button.h"
 #include "app/features/auth/presentation/widgets/enter_key_chain.h"
+#include "app/shared/widgets/buttons/prompt_link_row.h"
 #include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/modals/async_action_helper.h"
 #include "app/shared/widgets/modals/context_extensions.h"
-#include "app/shared/widgets/onboarding/onboarding_theme.h"
-#include "app/shared/widgets/typography/app_text.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,15 +31,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(Actions actions, QWidget *parent)
     column->addWidget(m_send);
     page->addBottomGap();
     column->addDesignSpacing(24);
-    auto *row = new QWidget;
-    auto *rowBox = new DesignBox(QBoxLayout::LeftToRight, row);
-    auto *prompt = new AppText(QStringLiteral("Remember your password? "), AppTextVariant::bodyMedium);
-    prompt->setColor(OnboardingTheme::standard().grey600);
-    rowBox->addStretch();
-    rowBox->addWidget(prompt, 0, Qt::AlignVCenter);
-    rowBox->addWidget(m_signIn, 0, Qt::AlignVCenter);
-    rowBox->addStretch();
-    column->addWidget(row);
+    column->addWidget(new PromptLinkRow(QStringLiteral("Remember your password?"), m_signIn));
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
     box->addWidget(page);
     new EnterKeyChain({m_field->editor()}, [this]() { m_send->press(); }, this);

@@ -1,5 +1,6 @@
 #include "app/features/auth/presentation/screens/onboarding_screen.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/config/asset_images.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/platform/preferences_store.h"
@@ -138,7 +139,7 @@ void OnboardingScreen::paintEvent(QPaintEvent *)
     box.moveTop(property("titleTop").toInt() + rise);
     QLinearGradient gradient(box.topLeft(), box.topRight());
     gradient.setColorAt(0, OnboardingTheme::standard().blue800);
-    gradient.setColorAt(1, QColor::fromRgba(0xFF64B5F6));
+    gradient.setColorAt(1, AppColors::blue300());
     p.setOpacity(progressAt(ms, 400, fadeMs));
     p.setFont(font);
     p.setPen(QPen(QBrush(gradient), 1));

@@ -8,6 +8,7 @@
 #include "app/features/auth/presentation/widgets/auth_primary_button.h"
 #include "app/features/auth/presentation/widgets/enter_key_chain.h"
 #include "app/features/auth/presentation/widgets/input_blocker.h"
+#include "app/shared/widgets/buttons/prompt_link_row.h"
 #include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/auth_divider.h"
@@ -15,8 +16,6 @@
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/modals/context_extensions.h"
-#include "app/shared/widgets/onboarding/onboarding_theme.h"
-#include "app/shared/widgets/typography/app_text.h"
 
 #include <QApplication>
 
@@ -58,15 +57,7 @@ SignupScreen::SignupScreen(std::shared_ptr<AuthController> controller, bool goog
     column->addWidget(m_signUp);
     page->addBottomGap();
     column->addDesignSpacing(24);
-    auto *row = new QWidget;
-    auto *rowBox = new DesignBox(QBoxLayout::LeftToRight, row);
-    auto *prompt = new AppText(QStringLiteral("Already have an account? "), AppTextVariant::bodyMedium);
-    prompt->setColor(OnboardingTheme::standard().grey600);
-    rowBox->addStretch();
-    rowBox->addWidget(prompt, 0, Qt::AlignVCenter);
-    rowBox->addWidget(m_signIn, 0, Qt::AlignVCenter);
-    rowBox->addStretch();
-    column->addWidget(row);
+    column->addWidget(new PromptLinkRow(QStringLiteral("Already have an account?"), m_signIn));
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
     box->addWidget(page);
 

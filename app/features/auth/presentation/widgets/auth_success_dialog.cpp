@@ -1,5 +1,6 @@
 #include "app/features/auth/presentation/widgets/auth_success_dialog.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/config/asset_images.h"
 #include "app/features/auth/presentation/widgets/auth_primary_button.h"
 #include "app/shared/widgets/images/asset_image.h"
@@ -33,9 +34,9 @@ protected:
             p.drawPixmap(rect(), m_confetti);
         const QPointF c = QRectF(rect()).center();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(0xFFC8E6C9));
+        p.setBrush(AppColors::green100());
         p.drawEllipse(c, pxf(50), pxf(50));
-        p.setBrush(QColor::fromRgba(0xFF43A047));
+        p.setBrush(AppColors::green600());
         p.drawEllipse(c, pxf(35), pxf(35));
         AppIcon::paint(p, QRectF(c.x() - pxf(22), c.y() - pxf(22), pxf(44), pxf(44)), QStringLiteral("check"), pxf(44),
                        Qt::white);
@@ -103,7 +104,7 @@ void AuthSuccessDialog::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(0, 0, 0, 128));
+    p.fillRect(rect(), AppColors::blackAlpha(128));
     const QRectF card = cardRect();
     const double r = pxf(24);
     QPainterPath path;

@@ -1,5 +1,6 @@
 #include "app/features/home/presentation/widgets/fun_games_section.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/config/asset_images.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/core/theme/app_theme.h"
@@ -66,9 +67,9 @@ protected:
         if (sweep >= 0) {
             const double x = -r.width() * 0.5 + sweep * r.width() * 2;
             QLinearGradient band(QPointF(x - r.width() * 0.3, 0), QPointF(x + r.width() * 0.3, 0));
-            band.setColorAt(0, QColor(255, 255, 255, 0));
-            band.setColorAt(0.5, QColor(255, 255, 255, 115)); // white at 45 %
-            band.setColorAt(1, QColor(255, 255, 255, 0));
+            band.setColorAt(0, AppColors::whiteAlpha(0));
+            band.setColorAt(0.5, AppColors::whiteAlpha(115)); // white at 45 %
+            band.setColorAt(1, AppColors::whiteAlpha(0));
             p.fillPath(pill, band);
         }
     }

@@ -1,5 +1,6 @@
 #include "app/features/home/presentation/widgets/game_card.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/config/asset_images.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/core/theme/app_theme.h"
@@ -107,7 +108,7 @@ void GameCard::paintContent(QPainter &p) const
     p.drawText(QPointF(0, y + titleMetrics.ascent()), m_info.title);
     y += titleMetrics.height() + gap * 0.6;
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 20)); // black at 8 %
+    p.setBrush(AppColors::blackAlpha(20)); // black at 8 %
     p.drawRoundedRect(QRectF(QPointF(0, y), pill), pill.height() / 2, pill.height() / 2);
     p.setFont(tagFont);
     p.setPen(theme().colorScheme.onSurface);

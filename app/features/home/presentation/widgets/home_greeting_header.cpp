@@ -1,5 +1,6 @@
 #include "app/features/home/presentation/widgets/home_greeting_header.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/config/asset_images.h"
 #include "app/core/constants/app_images.h"
 #include "app/core/providers/progress_providers.h"
@@ -37,7 +38,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(pxf(6), pxf(4), -pxf(6), -pxf(10)), pxf(24), pxf(24));
-        BoxShadow{QColor(0, 0, 0, int(20 + 25 * lift)), QPointF(0, pxf(4 + 4 * lift)), pxf(12 + 8 * lift)}.paint(p, shape);
+        BoxShadow{AppColors::blackAlpha(int(20 + 25 * lift)), QPointF(0, pxf(4 + 4 * lift)), pxf(12 + 8 * lift)}.paint(p, shape);
         p.fillPath(shape, HomePalette::headerPanel());
     }
 };

@@ -1,51 +1,51 @@
 #pragma once
 
+#include "app/core/theme/app_colors.h"
+
 #include <QColor>
 
 // The home's own colours: game card faces, the streak's flame tones, the competitions card.
 namespace HomePalette {
 
-inline QColor argb(quint32 value) { return QColor::fromRgba(value); }
-
 // Game cards: face and the slightly darker edge of the same hue.
-inline QColor lavender() { return argb(0xFFE6DDFB); }
-inline QColor lavenderEdge() { return argb(0xFFC9B8F2); }
-inline QColor pink() { return argb(0xFFFBDDEB); }
-inline QColor pinkEdge() { return argb(0xFFF0B7D1); }
-inline QColor lightGreen() { return argb(0xFFDDF5DF); }
-inline QColor lightGreenEdge() { return argb(0xFFB5E3BA); }
-inline QColor lightBlue() { return argb(0xFFDDEEFB); }
-inline QColor lightBlueEdge() { return argb(0xFFB5D7F2); }
+inline QColor lavender() { return AppColors::lavender(); }
+inline QColor lavenderEdge() { return AppColors::lavenderEdge(); }
+inline QColor pink() { return AppColors::blush(); }
+inline QColor pinkEdge() { return AppColors::blushEdge(); }
+inline QColor lightGreen() { return AppColors::mint(); }
+inline QColor lightGreenEdge() { return AppColors::mintEdge(); }
+inline QColor lightBlue() { return AppColors::sky(); }
+inline QColor lightBlueEdge() { return AppColors::skyEdge(); }
 
 // The navigation bars' highlight of the selected tab.
-inline QColor navHighlight() { return argb(0xFFD6EEFF); }
+inline QColor navHighlight() { return AppColors::iceBlue(); }
 
 // Streak.
-inline QColor flameYellow() { return argb(0xFFFFD54F); }
-inline QColor flameOrange() { return argb(0xFFFF9800); }
-inline QColor flameRed() { return argb(0xFFE53935); }
-inline QColor playedShadow() { return argb(0xFFE65100); }
-inline QColor dayIdle() { return argb(0xFFEEF2F7); }
-inline QColor dayIdleBorder() { return argb(0xFFD5DDE8); }
-inline QColor slate() { return argb(0xFF64748B); }
-inline QColor cardFace() { return argb(0xE6FFFFFF); }
-inline QColor cardEdge() { return argb(0xFFE2E8F0); }
-inline QColor panel() { return argb(0xFFFFF3E0); }
+inline QColor flameYellow() { return AppColors::amber300(); }
+inline QColor flameOrange() { return AppColors::orange(); }
+inline QColor flameRed() { return AppColors::red600(); }
+inline QColor playedShadow() { return AppColors::deepOrange900(); }
+inline QColor dayIdle() { return AppColors::mist(); }
+inline QColor dayIdleBorder() { return AppColors::mistEdge(); }
+inline QColor slate() { return AppColors::slate500(); }
+inline QColor cardFace() { return AppColors::whiteAlpha(0xE6); }
+inline QColor cardEdge() { return AppColors::slate200(); }
+inline QColor panel() { return AppColors::orange50(); }
 
 // Header.
-inline QColor amber() { return argb(0xFFFFC107); }
-inline QColor headerPanel() { return argb(0xFFFFFFFF); }
+inline QColor amber() { return AppColors::amber(); }
+inline QColor headerPanel() { return AppColors::white(); }
 
 // Competitions card.
-inline QColor indigo() { return argb(0xFF3F51B5); }
-inline QColor indigoEdge() { return argb(0xFF283593); }
-inline QColor liveRed() { return argb(0xFFFF5252); }
+inline QColor indigo() { return AppColors::indigo(); }
+inline QColor indigoEdge() { return AppColors::indigo800(); }
+inline QColor liveRed() { return AppColors::redAccent(); }
 
 // Games section title pill.
-inline QColor playBlue() { return argb(0xFF2196F3); }
+inline QColor playBlue() { return AppColors::blue(); }
 
 // Desktop background: a light diagonal gradient.
-inline QColor backgroundFrom() { return argb(0xFFEAF4FF); }
-inline QColor backgroundTo() { return argb(0xFFFDF2FF); }
+inline QColor backgroundFrom() { return AppColors::morningBlue(); }
+inline QColor backgroundTo() { return AppColors::morningPink(); }
 
 } // namespace HomePalette

@@ -1,5 +1,6 @@
 #include "app/features/ranking/presentation/widgets/leaderboard_parts.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/config/asset_images.h"
 #include "app/features/ranking/presentation/widgets/podium_3d.h"
 #include "app/features/ranking/presentation/widgets/ranking_palette.h"
@@ -154,7 +155,7 @@ void YourRankBar::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(pxf(1), pxf(1), -pxf(1), -pxf(5));
     QPainterPath pill;
     pill.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    BoxShadow{QColor(0, 0, 0, 30), QPointF(0, pxf(3)), pxf(8)}.paint(p, pill);
+    BoxShadow{AppColors::blackAlpha(30), QPointF(0, pxf(3)), pxf(8)}.paint(p, pill);
     p.setPen(QPen(RankingPalette::lightBorder(), pxf(1)));
     p.setBrush(Qt::white);
     p.drawPath(pill);

@@ -1,5 +1,6 @@
 #include "app/features/games/maths_challenge/presentation/screens/maths_home_screen.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/db/app_database.h"
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/providers/database_provider.h"
@@ -43,8 +44,8 @@ const Provider<AsyncValue<MathsProgressData>> mathsHubProgressProvider(
         return AsyncValue<MathsProgressData>::loading();
     });
 
-const QColor kHeaderFace = QColor::fromRgba(0xFFDBEAFE);
-const QColor kHeaderEdge = QColor::fromRgba(0xFF93C5FD);
+const QColor kHeaderFace = AppColors::softBlue100();
+const QColor kHeaderEdge = AppColors::softBlue300();
 
 } // namespace
 

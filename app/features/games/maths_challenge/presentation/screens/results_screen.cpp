@@ -1,5 +1,6 @@
 #include "app/features/games/maths_challenge/presentation/screens/results_screen.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/features/games/maths_challenge/presentation/widgets/card_picture.h"
 #include "app/features/games/maths_challenge/presentation/widgets/clear_scroll_area.h"
@@ -97,7 +98,7 @@ protected:
     {
         QPainter p(this);
         const double room = pxf(12);
-        m_card.paint(p, QRectF(rect()), room, pxf(24), BoxShadow{QColor(0, 0, 0, 50), QPointF(0, pxf(6)), pxf(16)},
+        m_card.paint(p, QRectF(rect()), room, pxf(24), BoxShadow{AppColors::blackAlpha(50), QPointF(0, pxf(6)), pxf(16)},
                      MathsPalette::white());
         p.fillRect(QRectF(room + pxf(24), m_dividerY, width() - 2 * (room + pxf(24)), qMax(1.0, pxf(1))), MathsPalette::grey300());
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/features/games/maths_challenge/domain/models/session_stats.h"
-#include "app/features/games/maths_challenge/presentation/widgets/clock_animation.h"
+#include "app/shared/widgets/animations/clock_animation.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 #include "app/core/utils/subscription.h"
 #include "app/features/games/maths_challenge/domain/models/solo_game_data.h"
 #include "app/features/games/maths_challenge/presentation/screens/results_screen.h"
-#include "app/features/games/maths_challenge/presentation/widgets/clock_animation.h"
+#include "app/shared/widgets/animations/clock_animation.h"
 #include "app/features/games/maths_challenge/presentation/widgets/hint_system_card.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/layout/scaled_widget.h"

@@ -1,5 +1,6 @@
 #include "app/features/games/maths_challenge/presentation/widgets/hint_system_card.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/features/games/maths_challenge/presentation/widgets/card_picture.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_close_button.h"
@@ -33,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        m_card.paint(p, QRectF(rect()), pxf(12), pxf(24), BoxShadow{QColor(0, 0, 0, 40), QPointF(0, pxf(4)), pxf(12)},
+        m_card.paint(p, QRectF(rect()), pxf(12), pxf(24), BoxShadow{AppColors::blackAlpha(40), QPointF(0, pxf(4)), pxf(12)},
                      MathsPalette::white());
     }
 
@@ -77,7 +78,7 @@ protected:
         p.translate(-pill.center());
         QPainterPath shape;
         shape.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-        BoxShadow{QColor(0, 0, 0, 60), QPointF(0, pxf(3)), pxf(6)}.paint(p, shape);
+        BoxShadow{AppColors::blackAlpha(60), QPointF(0, pxf(3)), pxf(6)}.paint(p, shape);
         p.fillPath(shape, isPressed() ? MathsPalette::orange700() : MathsPalette::orange());
         const QRectF icon(pill.left() + pxf(16), pill.top(), pxf(24), pill.height());
         AppIcon::paint(p, icon, AppIcons::lightBulb.name, pxf(24), MathsPalette::white());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/games/maths_challenge/presentation/widgets/clock_animation.h"
+#include "app/shared/widgets/animations/clock_animation.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 
 #include <QList>

@@ -1,5 +1,6 @@
 #include "app/features/games/maths_challenge/presentation/widgets/maths_difficulty_tile.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -8,13 +9,13 @@ MathsDifficultyTile::Look MathsDifficultyTile::lookOf(QuestionTier tier)
 {
     switch (tier) {
     case QuestionTier::easy:
-        return {QStringLiteral("🟢"), QStringLiteral("Easy"), QColor::fromRgba(0xFF10B981), QColor::fromRgba(0xFF047857)};
+        return {QStringLiteral("🟢"), QStringLiteral("Easy"), AppColors::emerald500(), AppColors::emerald700()};
     case QuestionTier::medium:
-        return {QStringLiteral("🟡"), QStringLiteral("Medium"), QColor::fromRgba(0xFFF59E0B), QColor::fromRgba(0xFFD97706)};
+        return {QStringLiteral("🟡"), QStringLiteral("Medium"), AppColors::honey500(), AppColors::honey600()};
     case QuestionTier::hard:
         break;
     }
-    return {QStringLiteral("🔴"), QStringLiteral("Hard"), QColor::fromRgba(0xFFEF4444), QColor::fromRgba(0xFFB91C1C)};
+    return {QStringLiteral("🔴"), QStringLiteral("Hard"), AppColors::crimson500(), AppColors::crimson700()};
 }
 
 int MathsDifficultyTile::stepOf(QuestionTier tier)

@@ -1,5 +1,6 @@
 #include "app/features/games/maths_challenge/presentation/widgets/maths_game_modes_grid.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/images/asset_image.h"
@@ -15,11 +16,11 @@ MathsGameModesGrid::MathsGameModesGrid(std::function<void()> onSolo, std::functi
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_solo = makeTile(QStringLiteral("assets/icons/solo.png"), QStringLiteral("Solo Practice"),
-                      QStringLiteral("Practice & Level Up"), QColor::fromRgba(0xFFA7F3D0), QColor::fromRgba(0xFF10B981),
+                      QStringLiteral("Practice & Level Up"), AppColors::emerald200(), AppColors::emerald500(),
                       std::move(onSolo));
     m_solo->setObjectName(QStringLiteral("mathsSoloTile"));
     m_race = makeTile(QStringLiteral("assets/icons/race.png"), QStringLiteral("Speed Race"),
-                      QStringLiteral("Race Against Others"), QColor::fromRgba(0xFF93C5FD), QColor::fromRgba(0xFF60A5FA),
+                      QStringLiteral("Race Against Others"), AppColors::softBlue300(), AppColors::softBlue400(),
                       std::move(onRace));
     m_race->setObjectName(QStringLiteral("mathsRaceTile"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/games/maths_challenge/presentation/widgets/clock_animation.h"
+#include "app/shared/widgets/animations/clock_animation.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 // The problem text, centred in the rounded face at its heaviest, shrunk to fit its space (never grown). It fades

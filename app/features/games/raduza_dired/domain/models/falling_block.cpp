@@ -1,5 +1,7 @@
 #include "app/features/games/raduza_dired/domain/models/falling_block.h"
 
+#include "app/core/theme/app_colors.h"
+
 #include <array>
 
 void FallingBlock::updatePosition(double progress, QSizeF view)
@@ -34,11 +36,12 @@ FallingBlock::Outcome FallingBlock::update(double dt, QSizeF view)
 
 QColor blockPaletteColour(int index)
 {
-    static const std::array<QRgb, 6> palette{0xFF6B6B, 0x4D96FF, 0x6BCB77, 0xFFB319, 0xB983FF, 0x00ADB5};
-    return QColor(palette[static_cast<std::size_t>(index) % palette.size()]);
+    static const std::array<QColor, 6> palette{AppColors::candyRed(),    AppColors::candyBlue(),   AppColors::candyGreen(),
+                                               AppColors::candyYellow(), AppColors::candyPurple(), AppColors::candyTeal()};
+    return palette[static_cast<std::size_t>(index) % palette.size()];
 }
 
-QColor powerUpBlockColour() { return QColor(0xFFD700); }
+QColor powerUpBlockColour() { return AppColors::gold(); }
 
 QColor blockDepthColour(const QColor &body)
 {

@@ -1,5 +1,6 @@
 #include "app/features/games/raduza_dired/presentation/game/block_label.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/shared/widgets/painting/gaussian_blur.h"
 
@@ -25,7 +26,7 @@ QImage renderBlockLabel(const QString &text, QSizeF blockSize, double pixelRatio
         QPainter p(&shadow);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setFont(font);
-        p.setPen(QColor(0, 0, 0, qRound(255 * kShadowOpacity)));
+        p.setPen(AppColors::blackAlpha(qRound(255 * kShadowOpacity)));
         p.drawText(box.translated(1, 1), Qt::AlignCenter, text);
     }
     QImage label = shadow;

@@ -1,5 +1,7 @@
 #include "app/features/games/raduza_dired/presentation/widgets/confetti_field.h"
 
+#include "app/core/theme/app_colors.h"
+
 #include <QPainter>
 #include <QRandomGenerator>
 
@@ -8,8 +10,9 @@
 namespace {
 QColor confettiColour(int i)
 {
-    static const QRgb colours[] = {0xFF9800, 0xFFC107, 0xFFEB3B, 0x4CAF50, 0x2196F3, 0xE91E63};
-    return QColor(colours[i % 6]);
+    static const QColor colours[] = {AppColors::orange(), AppColors::amber(), AppColors::yellow(),
+                                     AppColors::green(),  AppColors::blue(),  AppColors::pink()};
+    return colours[i % 6];
 }
 } // namespace
 

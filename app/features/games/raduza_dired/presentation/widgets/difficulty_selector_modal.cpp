@@ -1,5 +1,6 @@
 #include "app/features/games/raduza_dired/presentation/widgets/difficulty_selector_modal.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_palette.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
@@ -20,17 +21,17 @@ struct Choice {
     const char *emoji;
     const char *title;
     const char *line;
-    QRgb face;
-    QRgb edge;
+    QColor face;
+    QColor edge;
     const char *route;
 };
 
 const Choice choices[] = {
-    {"\U0001F7E2", "Beginner", "Simple math. Perfect for training!", 0x10B981, 0x047857,
+    {"\U0001F7E2", "Beginner", "Simple math. Perfect for training!", AppColors::emerald500(), AppColors::emerald700(),
      "/game/raduza-dired/solo?difficulty=easy"},
-    {"\U0001F7E1", "Intermediate", "Adds multiplication. A real challenge!", 0xF59E0B, 0xD97706,
+    {"\U0001F7E1", "Intermediate", "Adds multiplication. A real challenge!", AppColors::honey500(), AppColors::honey600(),
      "/game/raduza-dired/solo?difficulty=medium"},
-    {"\U0001F534", "Advanced", "Negatives & division. Ultimate focus!", 0xEF4444, 0xB91C1C,
+    {"\U0001F534", "Advanced", "Negatives & division. Ultimate focus!", AppColors::crimson500(), AppColors::crimson700(),
      "/game/raduza-dired/solo?difficulty=hard"},
 };
 
@@ -92,7 +93,7 @@ DifficultySelectorModal::DifficultySelectorModal(bool sheet, QWidget *parent) : 
     titleRow->addWidget(title, 1);
     auto *closeIcon = new AppIcon(AppIcons::close, 20, ninja_palette::ink());
     closeIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *close = new AppPressedContainer(closeIcon, QColor(0xE7E2D6));
+    auto *close = new AppPressedContainer(closeIcon, AppColors::sand());
     close->setRadius(20);
     close->setDepth(3);
     close->setPadding(QMarginsF(8, 8, 8, 8));
@@ -121,12 +122,12 @@ DifficultySelectorModal::DifficultySelectorModal(bool sheet, QWidget *parent) : 
         choiceTitle->setFontWeight(800);
         texts->addWidget(choiceTitle);
         auto *line = new AppText(QString::fromUtf8(c.line), AppTextVariant::bodyMedium);
-        line->setColor(QColor::fromRgbF(1, 1, 1, 0.85f));
+        line->setColor(AppColors::withOpacity(AppColors::white(), 0.85));
         texts->addWidget(line);
         row->box()->addLayout(texts, 1);
         row->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *tile = new AppPressedContainer(row, QColor(c.face));
-        tile->setShadowColor(QColor(c.edge));
+        auto *tile = new AppPressedContainer(row, c.face);
+        tile->setShadowColor(c.edge);
         tile->setRadius(20);
         tile->setDepth(5);
         tile->setPadding(QMarginsF(18, 14, 18, 14));

@@ -1,5 +1,6 @@
 #include "app/features/games/raduza_dired/presentation/widgets/trophy_completion_overlay.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/features/games/raduza_dired/presentation/widgets/end_overlay_parts.h"
@@ -55,9 +56,9 @@ protected:
         p.drawText(QRectF(-r, -r, 2 * r, 2 * r), Qt::AlignCenter, QStringLiteral("\U0001F3C6"));
         if (shimmer >= 0 && shimmer <= 1) {
             QLinearGradient g(QPointF(-r + 2 * r * shimmer - r * 0.4, 0), QPointF(-r + 2 * r * shimmer + r * 0.4, 0));
-            g.setColorAt(0, QColor(255, 255, 255, 0));
-            g.setColorAt(0.5, QColor(255, 255, 255, 90));
-            g.setColorAt(1, QColor(255, 255, 255, 0));
+            g.setColorAt(0, AppColors::whiteAlpha(0));
+            g.setColorAt(0.5, AppColors::whiteAlpha(90));
+            g.setColorAt(1, AppColors::whiteAlpha(0));
             p.setPen(Qt::NoPen);
             p.setBrush(g);
             p.drawEllipse(QPointF(0, 0), r, r);
@@ -83,8 +84,8 @@ protected:
         p.translate(width() / 2.0, height() / 2.0);
         p.scale(grow, grow);
         const QRectF box(-pxf(110), -pxf(52), pxf(220), pxf(104));
-        p.setPen(QPen(QColor(255, 255, 255, 40), pxf(1.5)));
-        p.setBrush(QColor(255, 255, 255, 18));
+        p.setPen(QPen(AppColors::whiteAlpha(40), pxf(1.5)));
+        p.setBrush(AppColors::whiteAlpha(18));
         p.drawRoundedRect(box, pxf(20), pxf(20));
         QFont font = theme().fontFamily.isEmpty() ? p.font() : QFont(theme().fontFamily);
         font.setPixelSize(px(14));

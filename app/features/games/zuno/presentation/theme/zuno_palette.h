@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/theme/app_colors.h"
 #include "app/features/games/zuno/domain/models/block_type.h"
 #include "app/shared/widgets/typography/app_icons.h"
 
@@ -7,31 +8,31 @@
 
 // The puzzle screens' own colours and block symbols: every chip of a block group shares its colour.
 struct ZunoPalette {
-    static QColor blue() { return QColor::fromRgba(0xFF2196F3); }
-    static QColor blueLight() { return QColor::fromRgba(0xFFE3F2FD); }
-    static QColor orange() { return QColor::fromRgba(0xFFFF9800); }
-    static QColor orangeLight() { return QColor::fromRgba(0xFFFFF3E0); }
-    static QColor indigo() { return QColor::fromRgba(0xFF3F51B5); }
-    static QColor teal() { return QColor::fromRgba(0xFF009688); }
-    static QColor green() { return QColor::fromRgba(0xFF4CAF50); }
-    static QColor greenLight() { return QColor::fromRgba(0xFFE8F5E9); }
-    static QColor amber() { return QColor::fromRgba(0xFFFFC107); }
-    static QColor amberLight() { return QColor::fromRgba(0xFFFFF8E1); }
-    static QColor red() { return QColor::fromRgba(0xFFF44336); }
-    static QColor pink() { return QColor::fromRgba(0xFFEC407A); }
-    static QColor pinkLight() { return QColor::fromRgba(0xFFFCE4EC); }
-    static QColor pinkEdge() { return QColor::fromRgba(0xFFF8BBD0); }
-    static QColor nearBlack() { return QColor::fromRgba(0xFF263238); }
-    static QColor black() { return QColor::fromRgba(0xFF000000); }
-    static QColor grey50() { return QColor::fromRgba(0xFFFAFAFA); }
-    static QColor grey100() { return QColor::fromRgba(0xFFF5F5F5); }
-    static QColor grey200() { return QColor::fromRgba(0xFFEEEEEE); }
-    static QColor grey300() { return QColor::fromRgba(0xFFE0E0E0); }
-    static QColor grey400() { return QColor::fromRgba(0xFFBDBDBD); }
-    static QColor grey500() { return QColor::fromRgba(0xFF9E9E9E); }
-    static QColor grey600() { return QColor::fromRgba(0xFF757575); }
-    static QColor grey800() { return QColor::fromRgba(0xFF424242); }
-    static QColor grey900() { return QColor::fromRgba(0xFF212121); }
+    static QColor blue() { return AppColors::blue(); }
+    static QColor blueLight() { return AppColors::blue50(); }
+    static QColor orange() { return AppColors::orange(); }
+    static QColor orangeLight() { return AppColors::orange50(); }
+    static QColor indigo() { return AppColors::indigo(); }
+    static QColor teal() { return AppColors::teal(); }
+    static QColor green() { return AppColors::green(); }
+    static QColor greenLight() { return AppColors::green50(); }
+    static QColor amber() { return AppColors::amber(); }
+    static QColor amberLight() { return AppColors::amber50(); }
+    static QColor red() { return AppColors::red(); }
+    static QColor pink() { return AppColors::pink400(); }
+    static QColor pinkLight() { return AppColors::pink50(); }
+    static QColor pinkEdge() { return AppColors::pink100(); }
+    static QColor nearBlack() { return AppColors::blueGrey900(); }
+    static QColor black() { return AppColors::black(); }
+    static QColor grey50() { return AppColors::grey50(); }
+    static QColor grey100() { return AppColors::grey100(); }
+    static QColor grey200() { return AppColors::grey200(); }
+    static QColor grey300() { return AppColors::grey300(); }
+    static QColor grey400() { return AppColors::grey400(); }
+    static QColor grey500() { return AppColors::grey500(); }
+    static QColor grey600() { return AppColors::grey600(); }
+    static QColor grey800() { return AppColors::grey800(); }
+    static QColor grey900() { return AppColors::grey900(); }
 
     static QColor groupColor(BlockType type)
     {

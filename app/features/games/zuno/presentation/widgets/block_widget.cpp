@@ -1,5 +1,6 @@
 #include "app/features/games/zuno/presentation/widgets/block_widget.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/features/games/zuno/presentation/theme/zuno_palette.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -25,7 +26,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 110));
+        p.setBrush(AppColors::blackAlpha(110));
         p.drawEllipse(QRectF(rect()));
         AppIcon::paint(p, QRectF(rect()), QStringLiteral("close"), pxf(13), Qt::white);
     }

@@ -1,5 +1,6 @@
 #include "app/features/games/zuno/presentation/widgets/zuno_board.h"
 
+#include "app/core/theme/app_colors.h"
 #include "app/features/games/zuno/presentation/theme/zuno_palette.h"
 #include "app/shared/widgets/typography/app_icon.h"
 
@@ -197,7 +198,7 @@ void ZunoBoard::paintTile(QPainter &p, TileType type, const QRectF &cell, bool i
         break;
     case TileType::gap: {
         QRectF shadow = box.translated(0, cell.width() * 0.04);
-        roundedTile(p, shadow, QColor(0, 0, 0, 90), std::nullopt, radius, border);
+        roundedTile(p, shadow, AppColors::blackAlpha(90), std::nullopt, radius, border);
         roundedTile(p, box, ZunoPalette::nearBlack(), ZunoPalette::black(), radius, border);
         break;
     }
@@ -222,7 +223,7 @@ void ZunoBoard::paintAvatar(QPainter &p, double tile) const
         QPainterPath halo;
         const double grow = tile * 0.02 * i;
         halo.addRoundedRect(body.adjusted(-grow, -grow + tile * 0.03, grow, grow + tile * 0.03), radius + grow, radius + grow);
-        p.fillPath(halo, QColor(0, 0, 0, 18));
+        p.fillPath(halo, AppColors::blackAlpha(18));
     }
     QPainterPath shape;
     shape.addRoundedRect(body, radius, radius);

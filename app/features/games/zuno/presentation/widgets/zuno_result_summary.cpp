@@ -4,7 +4,7 @@
 #include "app/features/games/zuno/domain/services/level_data.h"
 #include "app/features/games/zuno/presentation/controllers/zuno_controller.h"
 
-QColor ZunoResultSummary::amber() { return QColor::fromRgba(0xFFFFC107); }
+QColor ZunoResultSummary::amber() { return AppColors::amber(); }
 
 ZunoResultSummary ZunoResultSummary::of(const ZunoState &state)
 {

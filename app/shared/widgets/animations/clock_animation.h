@@ -11,8 +11,8 @@ class AppTimer;
 class QWidget;
 class TimerFactory;
 
-// Where the maths views take their animation time from: the container's clock and timer factory, so tests
-// move every animation with the fake time.
+// Where a view that must move with the fake time takes its animation time from: the container's clock and timer
+// factory, so tests move every such animation with the fake time.
 struct MotionClock {
     std::shared_ptr<AppClock> clock;
     std::shared_ptr<TimerFactory> timers;

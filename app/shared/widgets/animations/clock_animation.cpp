@@ -1,4 +1,4 @@
-#include "app/features/games/maths_challenge/presentation/widgets/clock_animation.h"
+#include "app/shared/widgets/animations/clock_animation.h"
 
 #include "app/core/services/app_clock.h"
 #include "app/core/theme/app_motion.h"

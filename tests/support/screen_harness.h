@@ -1,0 +1,62 @@
+#pragma once
+
+// The root window of the screen tests and where their pictures go. Each folder's fixture puts its own
+// container and pages in it.
+
+#include "app/shared/widgets/layout/desktop_scale.h"
+#include "app/shared/widgets/modals/snack_bar_messenger.h"
+#include "app/shared/widgets/modals/snack_bar_width.h"
+#include "app/shared/widgets/navigation/navigator.h"
+#include "app/shared/widgets/style/app_style.h"
+#include "tests/support/widget_test_helpers.h"
+
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// The root view's stack as the application builds it, in `window`: the light theme, the desktop scale with
+// `content` in it, the window at `size` and the scale filling it. Showing the window is left to the caller.
+inline DesktopScale *buildRootStack(QWidget &window, QWidget *content, QSize size)
+{
+    AppStyle::install(&window, AppTheme::lightTheme());
+    auto *scale = new DesktopScale(&window);
+    scale->setChild(content);
+    window.resize(size);
+    scale->setGeometry(window.rect());
+    return scale;
+}
+
+// What the application's root view puts in the scale: the snack-bar messenger over `navigator`, in the
+// width the snack bars take. `messenger`, when given, receives the messenger.
+inline QWidget *snackBarRoot(Navigator *navigator, SnackBarMessenger **messenger = nullptr)
+{
+    auto *m = new SnackBarMessenger(navigator);
+    if (messenger)
+        *messenger = m;
+    return new SnackBarWidth(m);
+}
+
+// The folder of the screen pictures, made when missing.
+inline QString screensDir()
+{
+    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// "<folder>/<route>-<state>-<window width>.png": the usual name of a screen picture.
+inline QString screenFile(const QString &route, const QString &state, const QWidget &window)
+{
+    return QStringLiteral("%1/%2-%3-%4.png").arg(screensDir(), route, state).arg(window.width());
+}
+
+// Saves what `window` shows to `file`; a picture that cannot be written fails the test.
+inline void saveScreen(QWidget &window, const QString &file)
+{
+    EXPECT_TRUE(window.grab().toImage().save(file)) << file.toStdString();
+}
+
+// The centre of `w` in `window`'s coordinates, where a click on it lands.
+inline QPoint centreIn(const QWidget *window, const QWidget *w) { return w->mapTo(window, w->rect().center()); }
