@@ -488,6 +488,32 @@ private:
     }
 };
 
+// For a provider that follows a stream: its value is loading until the stream's first event, then each event
+// mapped through `map` (or the stream's error) as it comes; the subscription ends with the provider's value.
+template <typename T, typename S, typename Map>
+AsyncValue<T> followStream(Ref &ref, const Stream<S> &stream, Map map)
+{
+    std::weak_ptr<Ref> weak = ref.weak_from_this();
+    auto subscription = std::make_shared<Subscription>(stream.listen(
+        [weak, map](const S &value) {
+            if (auto r = weak.lock())
+                r->setSelf(AsyncValue<T>::data(map(value)));
+        },
+        [weak](const StreamError &error) {
+            if (auto r = weak.lock())
+                r->setSelf(AsyncValue<T>::error(error.message));
+        }));
+    ref.onDispose([subscription]() { subscription->cancel(); });
+    return AsyncValue<T>::loading();
+}
+
+// The same, each event as it is.
+template <typename T>
+AsyncValue<T> followStream(Ref &ref, const Stream<T> &stream)
+{
+    return followStream<T>(ref, stream, [](const T &value) -> const T & { return value; });
+}
+
 // A provider whose value follows a stream: loading until the first event, then each event or error. A
 // stream that already holds a value (a ValueStream) gives that value at once.
 template <typename T>
@@ -498,21 +524,11 @@ public:
         : Provider<AsyncValue<T>>(
               std::move(name),
               [factory = std::move(factory)](Ref &ref) {
-                  std::weak_ptr<Ref> weak = ref.weak_from_this();
                   const Stream<T> stream = factory(ref);
-                  auto subscription = std::make_shared<Subscription>(stream.listen(
-                      [weak](const T &value) {
-                          if (auto r = weak.lock())
-                              r->setSelf(AsyncValue<T>::data(value));
-                      },
-                      [weak](const StreamError &error) {
-                          if (auto r = weak.lock())
-                              r->setSelf(AsyncValue<T>::error(error.message));
-                      }));
-                  ref.onDispose([subscription]() { subscription->cancel(); });
+                  AsyncValue<T> value = followStream(ref, stream);
                   if (const std::optional<T> &held = stream.heldValue())
                       return AsyncValue<T>::data(*held);
-                  return AsyncValue<T>::loading();
+                  return value;
               },
               lifetime)
     {
