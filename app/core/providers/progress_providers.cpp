@@ -3,7 +3,7 @@
 #include "app/core/db/app_database.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/session_providers.h"
-#include "app/core/providers/provider_container.h"
+#include "app/core/providers/async_providers.h"
 
 AuthUser authUserFromRow(const User &row)
 {
