@@ -3,7 +3,7 @@
 #include "app/core/db/app_database.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/session_providers.h"
-#include "app/core/providers/stream_value.h"
+#include "app/core/providers/async_providers.h"
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/db/daos/ninja_dao.h"
 #include "app/core/db/daos/quiz_dao.h"

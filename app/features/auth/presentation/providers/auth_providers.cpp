@@ -7,7 +7,7 @@
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/identity_client_provider.h"
 #include "app/core/providers/network_info_provider.h"
-#include "app/core/providers/stream_value.h"
+#include "app/core/providers/async_providers.h"
 #include "app/core/providers/notification_service_provider.h"
 #include "app/core/providers/url_launcher_provider.h"
 #include "app/features/auth/data/repositories/auth_repository_impl.h"
