@@ -145,7 +145,8 @@ QPointer<Route> AppRouter::pushReplacement(const QString &location, const QVaria
     const RouteHandle replaced(m_navigator->topRoute());
     const QPointer<PageTransition> before = m_transition;
     QPointer<Route> route = showPage(resolve(location, extra), false);
-    if (!m_transition || m_transition == before) {
+    // No fade, or one already over (no duration): nothing to wait for.
+    if (!m_transition || m_transition == before || m_transition->animation()->state() == QAbstractAnimation::Stopped) {
         removeReplaced(replaced);
         return route;
     }
