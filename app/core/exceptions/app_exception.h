@@ -98,6 +98,15 @@ public:
     QString toString() const override { return QStringLiteral("FormatException: ") + message(); }
 };
 
+// A value of server JSON with the wrong type: a text where a number belongs, a fraction where a whole number
+// belongs, a number too large to be one of ours, a required key missing. The server broke its contract, so it
+// maps to a server failure rather than to a validation one; existing handlers of FormatException still catch it.
+class JsonTypeException : public FormatException {
+public:
+    using FormatException::FormatException;
+    QString toString() const override { return QStringLiteral("JsonTypeException: ") + message(); }
+};
+
 // The Google sign-in gave no credential or was cancelled.
 class SignInCancelledException : public AppException {
 public:

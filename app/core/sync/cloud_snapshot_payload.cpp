@@ -18,11 +18,11 @@ std::optional<std::vector<Row>> readList(const QJsonObject &json, const QString 
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     if (!value.isArray())
-        throw FormatException(QStringLiteral("\"%1\" is not a list").arg(key));
+        throw JsonTypeException(QStringLiteral("\"%1\" is not a list").arg(key));
     std::vector<Row> rows;
     for (const QJsonValue &entry : value.toArray()) {
         if (!entry.isObject())
-            throw FormatException(QStringLiteral("an entry of \"%1\" is not an object").arg(key));
+            throw JsonTypeException(QStringLiteral("an entry of \"%1\" is not an object").arg(key));
         rows.push_back(read(entry.toObject()));
     }
     return rows;
@@ -34,10 +34,10 @@ QString playedDatesText(const QJsonObject &streak)
     if (value.isUndefined() || value.isNull())
         return QStringLiteral("[]");
     if (!value.isArray())
-        throw FormatException(QStringLiteral("\"playedDates\" is not a list"));
+        throw JsonTypeException(QStringLiteral("\"playedDates\" is not a list"));
     for (const QJsonValue &date : value.toArray())
         if (!date.isString())
-            throw FormatException(QStringLiteral("an entry of \"playedDates\" is not a text"));
+            throw JsonTypeException(QStringLiteral("an entry of \"playedDates\" is not a text"));
     return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
 }
 

@@ -1,21 +1,16 @@
 #include "app/core/sync/quiz_finish_response.h"
 
 #include "app/core/exceptions/app_exception.h"
+#include "app/core/utils/json_fields.h"
 
 #include <QJsonDocument>
 
-#include <cmath>
-
 namespace {
 
+// Any number, truncated: the server may send a score as a fraction.
 qint64 requiredWhole(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
-    const double number = value.toDouble();
-    // Range-checked before it becomes an integer.
-    if (!value.isDouble() || !std::isfinite(number) || std::fabs(number) > 9007199254740992.0)
-        throw FormatException(QStringLiteral("QuizFinishResponse: \"%1\" is missing or not a number").arg(key));
-    return static_cast<qint64>(std::trunc(number));
+    return json_fields::required(json_fields::optionalTruncatedInteger(json, key), key);
 }
 
 } // namespace
@@ -32,7 +27,7 @@ QuizFinishResponse QuizFinishResponse::fromJson(const QJsonObject &json)
     if (revealed.isArray())
         response.revealedCorrect = revealed.toArray();
     else if (!revealed.isUndefined() && !revealed.isNull())
-        throw FormatException(QStringLiteral("QuizFinishResponse: \"revealedCorrect\" is not a list"));
+        throw JsonTypeException(QStringLiteral("QuizFinishResponse: \"revealedCorrect\" is not a list"));
     return response;
 }
 

@@ -16,7 +16,7 @@ struct QuizFinishResponse {
     bool operator==(const QuizFinishResponse &) const = default;
 
     // The five scores are required (any number, truncated); "revealedCorrect" defaults to the empty list.
-    // Throws FormatException otherwise.
+    // Throws JsonTypeException otherwise.
     static QuizFinishResponse fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
     QString toString() const;

@@ -59,6 +59,8 @@ Classified classify(const std::exception_ptr &error)
                 QStringLiteral("Firebase"), e.message(), false};
     } catch (const SocketException &e) {
         return {Failure::network(), QStringLiteral("Network"), e.message(), true};
+    } catch (const JsonTypeException &e) {
+        return {Failure::server(e.message()), QStringLiteral("Format"), e.message(), false};
     } catch (const FormatException &e) {
         return {Failure::validation(e.message()), QStringLiteral("Format"), e.message(), false};
     } catch (const SignInCancelledException &) {

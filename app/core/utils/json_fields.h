@@ -6,20 +6,40 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
-// Strict readers of server JSON for the sync: a present value of the wrong type throws FormatException
-// naming the key; missing or null gives the fallback.
+// Readers of server JSON. Missing or null gives the fallback (or none); a present value of the wrong type
+// throws JsonTypeException naming the key. Only a date-time text that does not parse throws a plain
+// FormatException. A record whose key is required reads the optional form and passes it through required().
 namespace json_fields {
 
+// A whole JSON number within ±2^53: a fraction, a non-finite or larger number, or another type throws.
 qint64 integer(const QJsonObject &object, const QString &key, qint64 fallback);
 std::optional<qint64> optionalInteger(const QJsonObject &object, const QString &key);
+// Any JSON number, truncated toward zero: for values the server may send as a fraction. A non-finite number,
+// one beyond ±2^53 or another type throws.
+qint64 truncatedInteger(const QJsonObject &object, const QString &key, qint64 fallback);
+std::optional<qint64> optionalTruncatedInteger(const QJsonObject &object, const QString &key);
 QString text(const QJsonObject &object, const QString &key, const QString &fallback);
 std::optional<QString> optionalText(const QJsonObject &object, const QString &key);
-// An ISO-8601 text as local time; missing or null gives `fallback`, a text that does not parse throws.
+bool boolean(const QJsonObject &object, const QString &key, bool fallback);
+std::optional<bool> optionalBoolean(const QJsonObject &object, const QString &key);
+// An ISO-8601 text as local time; a text that does not parse throws FormatException.
 QDateTime dateTime(const QJsonObject &object, const QString &key, const QDateTime &fallback);
+std::optional<QDateTime> optionalDateTime(const QJsonObject &object, const QString &key);
 // An object, or none when missing or null; another type throws.
 std::optional<QJsonObject> optionalObject(const QJsonObject &object, const QString &key);
 // An ISO-8601 text parsed to local time, or none.
 std::optional<QDateTime> parseIsoDateTime(const QString &text);
+
+// Throws JsonTypeException for a required key that was missing or null.
+[[noreturn]] void throwMissing(const QString &key);
+template <typename T>
+T required(std::optional<T> value, const QString &key)
+{
+    if (!value)
+        throwMissing(key);
+    return std::move(*value);
+}
 
 } // namespace json_fields

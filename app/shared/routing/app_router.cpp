@@ -138,6 +138,46 @@ QPointer<Route> AppRouter::push(const QString &location, const QVariantMap &extr
     return showPage(resolve(location, extra), false);
 }
 
+QPointer<Route> AppRouter::pushReplacement(const QString &location, const QVariantMap &extra)
+{
+    if (!m_navigator)
+        return nullptr;
+    const RouteHandle replaced(m_navigator->topRoute());
+    const QPointer<PageTransition> before = m_transition;
+    QPointer<Route> route = showPage(resolve(location, extra), false);
+    // No fade, or one already over (no duration): nothing to wait for.
+    if (!m_transition || m_transition == before || m_transition->animation()->state() == QAbstractAnimation::Stopped) {
+        removeReplaced(replaced);
+        return route;
+    }
+    // The replaced route stays until the new page has faded in.
+    m_pendingRemovals.push_back({m_transition, replaced});
+    QPointer<PageTransition> fade = m_transition;
+    connect(m_transition->animation(), &QVariantAnimation::finished, this, [this, fade] { settleRemovals(fade); });
+    return route;
+}
+
+void AppRouter::settleRemovals(const PageTransition *ended)
+{
+    std::vector<RouteHandle> due;
+    std::erase_if(m_pendingRemovals, [&](const PendingRemoval &pending) {
+        const bool isDue = !pending.fade || pending.fade == ended;
+        if (isDue)
+            due.push_back(pending.route);
+        return isDue;
+    });
+    for (const RouteHandle &route : due)
+        removeReplaced(route);
+}
+
+void AppRouter::removeReplaced(const RouteHandle &route)
+{
+    // A go() meanwhile has already removed it (the handle is null then); and never the last route, as when the
+    // new page was popped before its fade ended.
+    if (m_navigator && m_navigator->routeCount() > 1)
+        m_navigator->removeRoute(route);
+}
+
 bool AppRouter::pop(const QVariant &result)
 {
     return closeTop(result, false);
@@ -238,8 +278,11 @@ void AppRouter::setRefreshSignals(RouterRefreshSignals *refreshSignals)
 void AppRouter::startTransition(int direction, QWidget *outgoingPage, const QImage &outgoing, QWidget *incomingPage,
                                 std::chrono::milliseconds duration, const QHash<QString, QRect> &sharedElements)
 {
-    if (m_transition)
+    if (m_transition) {
+        // A fade cut short still ends for the routes waiting on it.
+        settleRemovals(m_transition);
         m_transition->deleteLater();
+    }
     m_transition = new PageTransition(m_navigator, direction == 0 ? PageTransition::Direction::forward
                                                                   : PageTransition::Direction::back,
                                       outgoingPage, outgoing, incomingPage, duration);

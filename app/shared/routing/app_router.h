@@ -47,6 +47,9 @@ public:
     void start(const QString &location = initialLocation);
     QPointer<Route> go(const QString &location, const QVariantMap &extra = {});
     QPointer<Route> push(const QString &location, const QVariantMap &extra = {});
+    // Pushes the page as push does and removes the route that was on top, by its handle, once the new page's
+    // fade has ended (at once when it has none): the routes below stay, and back leads to the one below.
+    QPointer<Route> pushReplacement(const QString &location, const QVariantMap &extra = {});
     // Closes the top route; asks nobody.
     bool pop(const QVariant &result = {});
     // A back request: the top route may refuse it (a game asking whether to forfeit).
@@ -89,6 +92,12 @@ private:
     bool m_notificationsRead = false;
     bool m_notificationsScheduled = false;
     std::vector<Subscription> m_kept;
+    // Routes replaced by pushReplacement, each removed when its fade ends.
+    struct PendingRemoval {
+        QPointer<PageTransition> fade;
+        RouteHandle route;
+    };
+    std::vector<PendingRemoval> m_pendingRemovals;
 
     const RouteDefinition *find(const QString &path) const;
     bool closeTop(const QVariant &result, bool askTheRoute);
@@ -96,4 +105,6 @@ private:
     void startTransition(int direction, QWidget *outgoingPage, const class QImage &outgoing, QWidget *incomingPage,
                          std::chrono::milliseconds duration, const QHash<QString, QRect> &sharedElements);
     void afterRoutesChanged();
+    void settleRemovals(const PageTransition *ended);
+    void removeReplaced(const RouteHandle &route);
 };

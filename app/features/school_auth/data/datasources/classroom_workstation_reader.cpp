@@ -1,7 +1,7 @@
 #include "app/features/school_auth/data/datasources/classroom_workstation_reader.h"
 
 #include "app/core/utils/app_logger.h"
-#include "app/features/school_auth/data/models/json_fields.h"
+#include "app/core/utils/json_fields.h"
 #include "app/features/school_auth/data/models/school_dto.h"
 
 #include <QDir>
@@ -47,7 +47,7 @@ ClassroomWorkstationSetting ClassroomWorkstationReader::parse(const QByteArray &
     try {
         const QJsonObject object = school.toObject();
         InstitutionInfo info = SchoolDto::fromJson(object).toEntity();
-        info.role = json_fields::optionalString(object, QStringLiteral("role"));
+        info.role = json_fields::optionalText(object, QStringLiteral("role"));
         if (info.id.trimmed().isEmpty() || info.name.trimmed().isEmpty())
             throw ClassroomSettingException(QStringLiteral("the school needs an id and a name"));
         setting.school = std::move(info);

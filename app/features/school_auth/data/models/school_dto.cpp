@@ -1,16 +1,16 @@
 #include "app/features/school_auth/data/models/school_dto.h"
 
-#include "app/core/exceptions/app_exception.h"
-#include "app/features/school_auth/data/models/json_fields.h"
+#include "app/core/utils/json_fields.h"
 
 SchoolDto SchoolDto::fromJson(const QJsonObject &json)
 {
+    using namespace json_fields;
     SchoolDto dto;
-    dto.id = json_fields::requiredString(json, QStringLiteral("id"));
-    dto.name = json_fields::requiredString(json, QStringLiteral("name"));
-    dto.code = json_fields::optionalString(json, QStringLiteral("code")).value_or(QString());
-    dto.logoUrl = json_fields::optionalString(json, QStringLiteral("logoUrl"));
-    dto.region = json_fields::optionalString(json, QStringLiteral("region"));
+    dto.id = required(optionalText(json, QStringLiteral("id")), QStringLiteral("id"));
+    dto.name = required(optionalText(json, QStringLiteral("name")), QStringLiteral("name"));
+    dto.code = text(json, QStringLiteral("code"), QString());
+    dto.logoUrl = optionalText(json, QStringLiteral("logoUrl"));
+    dto.region = optionalText(json, QStringLiteral("region"));
     return dto;
 }
 

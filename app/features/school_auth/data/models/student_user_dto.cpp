@@ -1,21 +1,18 @@
 #include "app/features/school_auth/data/models/student_user_dto.h"
 
-#include "app/core/exceptions/app_exception.h"
-#include "app/features/school_auth/data/models/json_fields.h"
+#include "app/core/utils/json_fields.h"
 
 StudentUserDto StudentUserDto::fromJson(const QJsonObject &json)
 {
+    using namespace json_fields;
     StudentUserDto dto;
-    dto.id = json_fields::requiredString(json, QStringLiteral("id"));
-    dto.displayName = json_fields::optionalString(json, QStringLiteral("displayName")).value_or(QString());
-    dto.username = json_fields::optionalString(json, QStringLiteral("username"));
-    dto.registrationStatus = json_fields::optionalString(json, QStringLiteral("registrationStatus"));
-    dto.institutionId = json_fields::optionalString(json, QStringLiteral("institutionId"));
-    const QJsonValue institution = json.value(QStringLiteral("institution"));
-    if (institution.isObject())
-        dto.institution = SchoolDto::fromJson(institution.toObject());
-    else if (!institution.isUndefined() && !institution.isNull())
-        throw FormatException(QStringLiteral("\"institution\" must be an object or null"));
+    dto.id = required(optionalText(json, QStringLiteral("id")), QStringLiteral("id"));
+    dto.displayName = text(json, QStringLiteral("displayName"), QString());
+    dto.username = optionalText(json, QStringLiteral("username"));
+    dto.registrationStatus = optionalText(json, QStringLiteral("registrationStatus"));
+    dto.institutionId = optionalText(json, QStringLiteral("institutionId"));
+    if (const std::optional<QJsonObject> institution = optionalObject(json, QStringLiteral("institution")))
+        dto.institution = SchoolDto::fromJson(*institution);
     return dto;
 }
 

@@ -1,0 +1,155 @@
+#include "app/core/exceptions/app_exception.h"
+#include "app/core/sync/quiz_finish_response.h"
+#include "app/core/utils/exception_wrapper.h"
+#include "app/core/utils/json_fields.h"
+#include "tests/support/run_task.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace json_fields;
+
+// What a reader gave: a value, none, or which exception it threw.
+enum class Outcome { value, none, typeError, formatError };
+
+struct NumberCase {
+    const char *name;
+    QJsonValue value; // undefined: the key is missing
+    Outcome strict;
+    qint64 strictValue;
+    Outcome truncated;
+    qint64 truncatedValue;
+};
+
+void PrintTo(const NumberCase &c, std::ostream *os) { *os << c.name; }
+
+template <typename Read>
+std::pair<Outcome, qint64> outcomeOf(Read read)
+{
+    try {
+        const std::optional<qint64> value = read();
+        return value ? std::pair{Outcome::value, *value} : std::pair{Outcome::none, qint64(0)};
+    } catch (const JsonTypeException &) {
+        return {Outcome::typeError, 0};
+    } catch (const FormatException &) {
+        return {Outcome::formatError, 0};
+    }
+}
+
+QJsonObject holding(const QJsonValue &value)
+{
+    QJsonObject object;
+    if (!value.isUndefined())
+        object.insert(QStringLiteral("n"), value);
+    return object;
+}
+
+class JsonNumberReaders : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(JsonNumberReaders, StrictRefusesFractionsTruncatedCutsThemTowardZero)
+{
+    const NumberCase &c = GetParam();
+    const QJsonObject object = holding(c.value);
+    const QString key = QStringLiteral("n");
+
+    EXPECT_EQ(outcomeOf([&] { return optionalInteger(object, key); }), std::pair(c.strict, c.strictValue));
+    EXPECT_EQ(outcomeOf([&] { return optionalTruncatedInteger(object, key); }), std::pair(c.truncated, c.truncatedValue));
+    // The forms with a fallback read alike, giving the fallback where the optional form gives none.
+    const auto withFallback = [](Outcome outcome, qint64 value) {
+        return outcome == Outcome::none ? std::pair{Outcome::value, qint64(-99)} : std::pair{outcome, value};
+    };
+    EXPECT_EQ(outcomeOf([&] { return std::optional(integer(object, key, -99)); }), withFallback(c.strict, c.strictValue));
+    EXPECT_EQ(outcomeOf([&] { return std::optional(truncatedInteger(object, key, -99)); }),
+              withFallback(c.truncated, c.truncatedValue));
+}
+
+constexpr double kTwoTo53 = 9007199254740992.0;
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonNumberReaders, ::testing::Values(
+    NumberCase{"whole", QJsonValue(12), Outcome::value, 12, Outcome::value, 12},
+    NumberCase{"fraction", QJsonValue(12.5), Outcome::typeError, 0, Outcome::value, 12},
+    NumberCase{"negative fraction", QJsonValue(-12.9), Outcome::typeError, 0, Outcome::value, -12},
+    NumberCase{"2^53", QJsonValue(-kTwoTo53), Outcome::value, -9007199254740992LL, Outcome::value, -9007199254740992LL},
+    NumberCase{"beyond 2^53", QJsonValue(2 * kTwoTo53), Outcome::typeError, 0, Outcome::typeError, 0},
+    NumberCase{"1e300", QJsonValue(1e300), Outcome::typeError, 0, Outcome::typeError, 0},
+    NumberCase{"NaN", QJsonValue(std::numeric_limits<double>::quiet_NaN()), Outcome::typeError, 0, Outcome::typeError, 0},
+    NumberCase{"infinity", QJsonValue(-std::numeric_limits<double>::infinity()), Outcome::typeError, 0, Outcome::typeError, 0},
+    NumberCase{"text", QJsonValue(QStringLiteral("12")), Outcome::typeError, 0, Outcome::typeError, 0},
+    NumberCase{"boolean", QJsonValue(true), Outcome::typeError, 0, Outcome::typeError, 0},
+    NumberCase{"null", QJsonValue(QJsonValue::Null), Outcome::none, 0, Outcome::none, 0},
+    NumberCase{"missing", QJsonValue(QJsonValue::Undefined), Outcome::none, 0, Outcome::none, 0}));
+
+TEST(JsonFieldReaders, TextsBooleansAndDateTimesReadTheirTypeOnly)
+{
+    const QJsonObject object = QJsonDocument::fromJson(R"({"name": "Ada", "on": false, "at": "2024-05-01T10:00:00Z",
+        "nothing": null, "number": 3, "bad date": "yesterday", "word": "true"})").object();
+    const QDateTime fallback(QDate(2026, 1, 1), QTime(0, 0));
+
+    EXPECT_EQ(text(object, QStringLiteral("name"), QString()), QStringLiteral("Ada"));
+    EXPECT_EQ(text(object, QStringLiteral("nothing"), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(optionalText(object, QStringLiteral("missing")), std::nullopt);
+    EXPECT_EQ(boolean(object, QStringLiteral("on"), true), false);
+    EXPECT_EQ(optionalBoolean(object, QStringLiteral("nothing")), std::nullopt);
+    EXPECT_EQ(dateTime(object, QStringLiteral("at"), fallback).toMSecsSinceEpoch(),
+              QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch());
+    EXPECT_EQ(dateTime(object, QStringLiteral("missing"), fallback), fallback);
+    EXPECT_EQ(required(optionalText(object, QStringLiteral("name")), QStringLiteral("name")), QStringLiteral("Ada"));
+
+    EXPECT_THROW(text(object, QStringLiteral("number"), QString()), JsonTypeException);
+    EXPECT_THROW(optionalBoolean(object, QStringLiteral("word")), JsonTypeException);
+    EXPECT_THROW(dateTime(object, QStringLiteral("number"), fallback), JsonTypeException);
+    EXPECT_THROW(optionalObject(object, QStringLiteral("name")), JsonTypeException);
+    EXPECT_THROW(required(optionalText(object, QStringLiteral("nothing")), QStringLiteral("nothing")), JsonTypeException);
+    // A text that is no date is bad input, not a wrong type.
+    try {
+        optionalDateTime(object, QStringLiteral("bad date"));
+        ADD_FAILURE() << "an unparsable date-time was read";
+    } catch (const JsonTypeException &) {
+        ADD_FAILURE() << "an unparsable date-time is no type error";
+    } catch (const FormatException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("\"bad date\" is not a date-time"));
+    }
+}
+
+// A record with required truncated numbers: a fraction is cut, a missing or mistyped one fails.
+TEST(JsonFieldReaders, QuizFinishResponseReadsAnyNumberTruncated)
+{
+    const auto read = [](const char *json) { return QuizFinishResponse::fromJson(QJsonDocument::fromJson(json).object()); };
+    const QuizFinishResponse response =
+        read(R"({"totalScore": 12.5, "rank": 3, "correctAnswers": -0.5, "baseScore": 1e3, "speedBonus": 0})");
+    EXPECT_EQ(response.totalScore, 12);
+    EXPECT_EQ(response.correctAnswers, 0);
+    EXPECT_EQ(response.baseScore, 1000);
+    EXPECT_THROW(read(R"({"totalScore": 1, "rank": 3, "correctAnswers": 1, "baseScore": 1})"), JsonTypeException);
+    EXPECT_THROW(read(R"({"totalScore": "1", "rank": 3, "correctAnswers": 1, "baseScore": 1, "speedBonus": 0})"),
+                 JsonTypeException);
+    EXPECT_THROW(read(R"({"totalScore": 1e300, "rank": 3, "correctAnswers": 1, "baseScore": 1, "speedBonus": 0})"),
+                 FormatException);
+}
+
+TEST(JsonFieldReaders, AWrongTypeIsAServerFailureWithoutCodeAndABadDateAValidationFailure)
+{
+    const QJsonObject object = QJsonDocument::fromJson(R"({"score": 12.5, "at": "soon"})").object();
+    QCoro::Task<Result<qint64>> readScore = exceptionWrapper(
+        [object]() -> QCoro::Task<qint64> { co_return integer(object, QStringLiteral("score"), 0); },
+        QStringLiteral("readScore"));
+    const Result<qint64> wrongType = runTask(std::move(readScore));
+    ASSERT_FALSE(wrongType.has_value());
+    EXPECT_EQ(wrongType.error(), Failure::server(QStringLiteral("\"score\" is not an integer")));
+    EXPECT_EQ(wrongType.error().code, std::nullopt);
+
+    QCoro::Task<Result<QDateTime>> readDate = exceptionWrapper(
+        [object]() -> QCoro::Task<QDateTime> { co_return dateTime(object, QStringLiteral("at"), QDateTime()); },
+        QStringLiteral("readDate"));
+    const Result<QDateTime> badDate = runTask(std::move(readDate));
+    ASSERT_FALSE(badDate.has_value());
+    EXPECT_EQ(badDate.error(), Failure::validation(QStringLiteral("\"at\" is not a date-time")));
+}
+
+} // namespace
