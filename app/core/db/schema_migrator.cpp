@@ -3,7 +3,7 @@
 #include "app/core/db/database_exception.h"
 
 namespace {
-QString quoted(const QString &name) { return u'"' + name + u'"'; }
+QString quotedIdentifier(const QString &name) { return u'"' + name + u'"'; }
 
 const QStringList progressDefaultTables = {QStringLiteral("maths_progress"), QStringLiteral("ninja_progress"),
                                            QStringLiteral("daily_streak")};
@@ -19,7 +19,7 @@ struct UpgradeBlock {
 QStringList storedColumns(SqliteConnection &connection, const QString &table)
 {
     QStringList names;
-    for (const SqlRow &row : connection.query(QStringLiteral("PRAGMA table_info(%1);").arg(quoted(table))))
+    for (const SqlRow &row : connection.query(QStringLiteral("PRAGMA table_info(%1);").arg(quotedIdentifier(table))))
         names << std::get<QString>(row.value(QStringLiteral("name")));
     return names;
 }
@@ -58,7 +58,7 @@ void SchemaMigrator::createTable(SqliteConnection &c, const QString &name) const
 
 void SchemaMigrator::insertDefaultRow(SqliteConnection &c, const QString &name) const
 {
-    c.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES;").arg(quoted(name)));
+    c.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES;").arg(quotedIdentifier(name)));
 }
 
 void SchemaMigrator::insertTuningRow(SqliteConnection &c) const
@@ -100,15 +100,15 @@ void SchemaMigrator::addLevelStamps(SqliteConnection &c) const
     QStringList common;
     for (const ColumnDef &col : levels.columns())
         if (existing.contains(col.name))
-            common << quoted(col.name);
+            common << quotedIdentifier(col.name);
     c.exec(QStringLiteral("BEGIN IMMEDIATE;"));
     try {
-        c.exec(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(quoted(rebuilt)));
+        c.exec(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(quotedIdentifier(rebuilt)));
         c.exec(levels.createStatement(rebuilt));
         c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3;")
-                   .arg(quoted(rebuilt), common.join(QStringLiteral(", ")), quoted(name)));
-        c.exec(QStringLiteral("DROP TABLE %1;").arg(quoted(name)));
-        c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2;").arg(quoted(rebuilt), quoted(name)));
+                   .arg(quotedIdentifier(rebuilt), common.join(QStringLiteral(", ")), quotedIdentifier(name)));
+        c.exec(QStringLiteral("DROP TABLE %1;").arg(quotedIdentifier(name)));
+        c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2;").arg(quotedIdentifier(rebuilt), quotedIdentifier(name)));
         c.exec(QStringLiteral("COMMIT;"));
     } catch (...) {
         if (c.inTransaction())

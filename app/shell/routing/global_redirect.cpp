@@ -2,13 +2,13 @@
 
 namespace {
 
-const QString splash = QStringLiteral("/splash");
-const QString home = QStringLiteral("/");
-const QString login = QStringLiteral("/login");
-const QString updateRequired = QStringLiteral("/update-required");
-const QString studentOnboarding = QStringLiteral("/student-onboarding");
-const QString registerInfo = QStringLiteral("/register-info");
-const QString registerAvatar = QStringLiteral("/register-avatar");
+const QString splashPath = QStringLiteral("/splash");
+const QString homePath = QStringLiteral("/");
+const QString loginPath = QStringLiteral("/login");
+const QString updateRequiredPath = QStringLiteral("/update-required");
+const QString studentOnboardingPath = QStringLiteral("/student-onboarding");
+const QString registerInfoPath = QStringLiteral("/register-info");
+const QString registerAvatarPath = QStringLiteral("/register-avatar");
 
 std::optional<QString> stayOr(bool stay, const QString &target)
 {
@@ -21,14 +21,14 @@ std::optional<QString> pupilRedirect(const RedirectInputs &in, const QString &pa
 {
     switch (in.session.status) {
     case SessionStatus::authenticating:
-        return stayOr(path == login || path == splash, splash);
+        return stayOr(path == loginPath || path == splashPath, splashPath);
     case SessionStatus::needsStudentOnboarding:
-        return stayOr(path == studentOnboarding, studentOnboarding);
+        return stayOr(path == studentOnboardingPath, studentOnboardingPath);
     case SessionStatus::ready:
-        if (path == splash && !in.splashAnimationComplete)
+        if (path == splashPath && !in.splashAnimationComplete)
             return std::nullopt;
-        if (path == splash || path == login || path == registerInfo || path == studentOnboarding)
-            return home;
+        if (path == splashPath || path == loginPath || path == registerInfoPath || path == studentOnboardingPath)
+            return homePath;
         return std::nullopt;
     default:
         return std::nullopt;
@@ -39,24 +39,24 @@ std::optional<QString> personalRedirect(const RedirectInputs &in, const QString 
 {
     switch (in.session.status) {
     case SessionStatus::unauthenticated:
-        if (path == splash && !in.splashAnimationComplete)
+        if (path == splashPath && !in.splashAnimationComplete)
             return std::nullopt;
-        return stayOr(isAuthenticationPath(path), login);
+        return stayOr(isAuthenticationPath(path), loginPath);
     case SessionStatus::authenticating:
-        return stayOr(isAuthenticationPath(path), splash);
+        return stayOr(isAuthenticationPath(path), splashPath);
     case SessionStatus::needsBasicInfo:
-        return stayOr(path == registerInfo, registerInfo);
+        return stayOr(path == registerInfoPath, registerInfoPath);
     case SessionStatus::needsAvatar:
-        return stayOr(path == registerAvatar, registerAvatar);
+        return stayOr(path == registerAvatarPath, registerAvatarPath);
     case SessionStatus::needsStudentOnboarding:
         return std::nullopt;
     case SessionStatus::ready:
-        if (path == splash && !in.splashAnimationComplete)
+        if (path == splashPath && !in.splashAnimationComplete)
             return std::nullopt;
-        if (isAuthenticationPath(path) || path == splash || path == registerInfo)
-            return home;
-        if (path == registerAvatar)
-            return stayOr(query.queryItemValue(QStringLiteral("isEditing")) == QStringLiteral("true"), home);
+        if (isAuthenticationPath(path) || path == splashPath || path == registerInfoPath)
+            return homePath;
+        if (path == registerAvatarPath)
+            return stayOr(query.queryItemValue(QStringLiteral("isEditing")) == QStringLiteral("true"), homePath);
         return std::nullopt;
     }
     return std::nullopt;
@@ -66,19 +66,19 @@ std::optional<QString> personalRedirect(const RedirectInputs &in, const QString 
 
 bool isAuthenticationPath(const QString &path)
 {
-    return path == login || path == QStringLiteral("/signup") || path == QStringLiteral("/onboard")
+    return path == loginPath || path == QStringLiteral("/signup") || path == QStringLiteral("/onboard")
         || path == QStringLiteral("/forgot-password");
 }
 
 std::optional<QString> globalRedirect(const RedirectInputs &inputs, const QString &path, const QUrlQuery &query)
 {
     if (inputs.updateRequired)
-        return stayOr(path == updateRequired, updateRequired);
-    if (path == updateRequired)
-        return splash;
+        return stayOr(path == updateRequiredPath, updateRequiredPath);
+    if (path == updateRequiredPath)
+        return splashPath;
     if (inputs.session.isStudent)
         return pupilRedirect(inputs, path);
-    if (inputs.session.status == SessionStatus::ready && path == studentOnboarding)
-        return home;
+    if (inputs.session.status == SessionStatus::ready && path == studentOnboardingPath)
+        return homePath;
     return personalRedirect(inputs, path, query);
 }

@@ -6,22 +6,22 @@
 #include "app/core/db/tables/maths_progress_data.h"
 
 namespace {
-using Access = SingleRowAccess<MathsProgress>;
-constexpr const char *owner = "MathsDao";
+using MathsAccess = SingleRowAccess<MathsProgress>;
+constexpr const char *kMathsOwner = "MathsDao";
 } // namespace
 
 const MathsProgress &MathsDao::mathsProgress() const { return db_.mathsProgress(); }
 
-MathsProgressData MathsDao::getOrCreate(DbSession &session, const MathsProgress &table) { return Access::getOrCreate(session, table, owner); }
+MathsProgressData MathsDao::getOrCreate(DbSession &session, const MathsProgress &table) { return MathsAccess::getOrCreate(session, table, kMathsOwner); }
 
-QCoro::Task<MathsProgressData> MathsDao::getMathsProgress() { return Access::get(db_, db_.mathsProgress(), owner); }
+QCoro::Task<MathsProgressData> MathsDao::getMathsProgress() { return MathsAccess::get(db_, db_.mathsProgress(), kMathsOwner); }
 
 QCoro::Task<void> MathsDao::updateMathsProgress(MathsProgressCompanion changes)
 {
-    return Access::update(db_, db_.mathsProgress(), owner, changes.toColumns());
+    return MathsAccess::update(db_, db_.mathsProgress(), kMathsOwner, changes.toColumns());
 }
 
-ValueStream<MathsProgressData> MathsDao::watchMathsProgress() { return Access::watch(db_, db_.mathsProgress(), owner); }
+ValueStream<MathsProgressData> MathsDao::watchMathsProgress() { return MathsAccess::watch(db_, db_.mathsProgress(), kMathsOwner); }
 
 QCoro::Task<void> MathsDao::addTotalXp(qint64 xpChange, QDateTime modified)
 {

@@ -6,19 +6,19 @@
 #include "app/core/db/tables/ninja_progress_data.h"
 
 namespace {
-using Access = SingleRowAccess<NinjaProgress>;
-constexpr const char *owner = "NinjaDao";
+using NinjaAccess = SingleRowAccess<NinjaProgress>;
+constexpr const char *kNinjaOwner = "NinjaDao";
 } // namespace
 
 const NinjaProgress &NinjaDao::ninjaProgress() const { return db_.ninjaProgress(); }
 
-NinjaProgressData NinjaDao::getOrCreate(DbSession &session, const NinjaProgress &table) { return Access::getOrCreate(session, table, owner); }
+NinjaProgressData NinjaDao::getOrCreate(DbSession &session, const NinjaProgress &table) { return NinjaAccess::getOrCreate(session, table, kNinjaOwner); }
 
-QCoro::Task<NinjaProgressData> NinjaDao::getNinjaProgress() { return Access::get(db_, db_.ninjaProgress(), owner); }
+QCoro::Task<NinjaProgressData> NinjaDao::getNinjaProgress() { return NinjaAccess::get(db_, db_.ninjaProgress(), kNinjaOwner); }
 
 QCoro::Task<void> NinjaDao::updateNinjaProgress(NinjaProgressCompanion changes)
 {
-    return Access::update(db_, db_.ninjaProgress(), owner, changes.toColumns());
+    return NinjaAccess::update(db_, db_.ninjaProgress(), kNinjaOwner, changes.toColumns());
 }
 
 QCoro::Task<void> NinjaDao::recordRun(qint64 score, qint64 combo, QDateTime now)
@@ -35,4 +35,4 @@ QCoro::Task<void> NinjaDao::recordRun(qint64 score, qint64 combo, QDateTime now)
     });
 }
 
-ValueStream<NinjaProgressData> NinjaDao::watchNinjaProgress() { return Access::watch(db_, db_.ninjaProgress(), owner); }
+ValueStream<NinjaProgressData> NinjaDao::watchNinjaProgress() { return NinjaAccess::watch(db_, db_.ninjaProgress(), kNinjaOwner); }

@@ -6,19 +6,19 @@
 #include "app/core/db/tables/daily_streak_data.h"
 
 namespace {
-using Access = SingleRowAccess<DailyStreak>;
-constexpr const char *owner = "StreakDao";
+using StreakAccess = SingleRowAccess<DailyStreak>;
+constexpr const char *kStreakOwner = "StreakDao";
 } // namespace
 
 const DailyStreak &StreakDao::dailyStreak() const { return db_.dailyStreak(); }
 
-DailyStreakData StreakDao::getOrCreate(DbSession &session, const DailyStreak &table) { return Access::getOrCreate(session, table, owner); }
+DailyStreakData StreakDao::getOrCreate(DbSession &session, const DailyStreak &table) { return StreakAccess::getOrCreate(session, table, kStreakOwner); }
 
-QCoro::Task<DailyStreakData> StreakDao::getDailyStreak() { return Access::get(db_, db_.dailyStreak(), owner); }
+QCoro::Task<DailyStreakData> StreakDao::getDailyStreak() { return StreakAccess::get(db_, db_.dailyStreak(), kStreakOwner); }
 
 QCoro::Task<void> StreakDao::updateDailyStreak(DailyStreakCompanion changes)
 {
-    return Access::update(db_, db_.dailyStreak(), owner, changes.toColumns());
+    return StreakAccess::update(db_, db_.dailyStreak(), kStreakOwner, changes.toColumns());
 }
 
-ValueStream<DailyStreakData> StreakDao::watchDailyStreak() { return Access::watch(db_, db_.dailyStreak(), owner); }
+ValueStream<DailyStreakData> StreakDao::watchDailyStreak() { return StreakAccess::watch(db_, db_.dailyStreak(), kStreakOwner); }

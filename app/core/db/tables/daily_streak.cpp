@@ -1,7 +1,7 @@
 #include "app/core/db/tables/daily_streak.h"
 
 namespace {
-std::vector<ColumnDef> tableColumns()
+std::vector<ColumnDef> dailyStreakColumns()
 {
     return {
         ColumnDef{.name = QStringLiteral("id"), .sqlType = QStringLiteral("INTEGER"), .autoIncrement = true},
@@ -16,6 +16,6 @@ std::vector<ColumnDef> tableColumns()
 } // namespace
 
 DailyStreak::DailyStreak(const QString &alias)
-    : Table(QStringLiteral("daily_streak"), alias, tableColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
+    : Table(QStringLiteral("daily_streak"), alias, dailyStreakColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
 {
 }

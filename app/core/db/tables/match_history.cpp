@@ -1,7 +1,7 @@
 #include "app/core/db/tables/match_history.h"
 
 namespace {
-std::vector<ColumnDef> tableColumns()
+std::vector<ColumnDef> matchHistoryColumns()
 {
     return {
         ColumnDef{.name = QStringLiteral("id"), .sqlType = QStringLiteral("TEXT")},
@@ -19,6 +19,6 @@ std::vector<ColumnDef> tableColumns()
 } // namespace
 
 MatchHistory::MatchHistory(const QString &alias)
-    : Table(QStringLiteral("match_history"), alias, tableColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
+    : Table(QStringLiteral("match_history"), alias, matchHistoryColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
 {
 }

@@ -1,7 +1,7 @@
 #include "app/core/db/tables/maths_progress.h"
 
 namespace {
-std::vector<ColumnDef> tableColumns()
+std::vector<ColumnDef> mathsProgressColumns()
 {
     return {
         ColumnDef{.name = QStringLiteral("id"), .sqlType = QStringLiteral("INTEGER"), .autoIncrement = true},
@@ -15,6 +15,6 @@ std::vector<ColumnDef> tableColumns()
 } // namespace
 
 MathsProgress::MathsProgress(const QString &alias)
-    : Table(QStringLiteral("maths_progress"), alias, tableColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
+    : Table(QStringLiteral("maths_progress"), alias, mathsProgressColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
 {
 }

@@ -1,7 +1,7 @@
 #include "app/core/db/tables/ninja_config_table.h"
 
 namespace {
-std::vector<ColumnDef> tableColumns()
+std::vector<ColumnDef> ninjaConfigTableColumns()
 {
     return {
         ColumnDef{.name = QStringLiteral("id"), .sqlType = QStringLiteral("INTEGER"), .clientDefault = SqlValue(qint64(1))},
@@ -21,6 +21,6 @@ std::vector<ColumnDef> tableColumns()
 } // namespace
 
 NinjaConfigTable::NinjaConfigTable(const QString &alias)
-    : Table(QStringLiteral("ninja_config_table"), alias, tableColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
+    : Table(QStringLiteral("ninja_config_table"), alias, ninjaConfigTableColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
 {
 }

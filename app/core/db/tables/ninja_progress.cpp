@@ -1,7 +1,7 @@
 #include "app/core/db/tables/ninja_progress.h"
 
 namespace {
-std::vector<ColumnDef> tableColumns()
+std::vector<ColumnDef> ninjaProgressColumns()
 {
     return {
         ColumnDef{.name = QStringLiteral("id"), .sqlType = QStringLiteral("INTEGER"), .autoIncrement = true},
@@ -15,6 +15,6 @@ std::vector<ColumnDef> tableColumns()
 } // namespace
 
 NinjaProgress::NinjaProgress(const QString &alias)
-    : Table(QStringLiteral("ninja_progress"), alias, tableColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
+    : Table(QStringLiteral("ninja_progress"), alias, ninjaProgressColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
 {
 }

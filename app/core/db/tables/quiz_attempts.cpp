@@ -1,7 +1,7 @@
 #include "app/core/db/tables/quiz_attempts.h"
 
 namespace {
-std::vector<ColumnDef> tableColumns()
+std::vector<ColumnDef> quizAttemptsColumns()
 {
     return {
         ColumnDef{.name = QStringLiteral("id"), .sqlType = QStringLiteral("INTEGER"), .autoIncrement = true},
@@ -22,6 +22,6 @@ std::vector<ColumnDef> tableColumns()
 } // namespace
 
 QuizAttempts::QuizAttempts(const QString &alias)
-    : Table(QStringLiteral("quiz_attempts"), alias, tableColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{QStringList{QStringLiteral("week_id")}})
+    : Table(QStringLiteral("quiz_attempts"), alias, quizAttemptsColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{QStringList{QStringLiteral("week_id")}})
 {
 }

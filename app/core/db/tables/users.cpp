@@ -1,7 +1,7 @@
 #include "app/core/db/tables/users.h"
 
 namespace {
-std::vector<ColumnDef> tableColumns()
+std::vector<ColumnDef> usersColumns()
 {
     return {
         ColumnDef{.name = QStringLiteral("uid"), .sqlType = QStringLiteral("TEXT")},
@@ -22,6 +22,6 @@ std::vector<ColumnDef> tableColumns()
 } // namespace
 
 Users::Users(const QString &alias)
-    : Table(QStringLiteral("users"), alias, tableColumns(), QStringList{QStringLiteral("uid")}, std::vector<QStringList>{})
+    : Table(QStringLiteral("users"), alias, usersColumns(), QStringList{QStringLiteral("uid")}, std::vector<QStringList>{})
 {
 }

@@ -1,7 +1,7 @@
 #include "app/core/db/tables/zuno_level_progress.h"
 
 namespace {
-std::vector<ColumnDef> tableColumns()
+std::vector<ColumnDef> zunoLevelProgressColumns()
 {
     return {
         ColumnDef{.name = QStringLiteral("level_id"), .sqlType = QStringLiteral("INTEGER")},
@@ -13,6 +13,6 @@ std::vector<ColumnDef> tableColumns()
 } // namespace
 
 ZunoLevelProgress::ZunoLevelProgress(const QString &alias)
-    : Table(QStringLiteral("zuno_level_progress"), alias, tableColumns(), QStringList{QStringLiteral("level_id")}, std::vector<QStringList>{})
+    : Table(QStringLiteral("zuno_level_progress"), alias, zunoLevelProgressColumns(), QStringList{QStringLiteral("level_id")}, std::vector<QStringList>{})
 {
 }

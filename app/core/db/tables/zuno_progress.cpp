@@ -1,7 +1,7 @@
 #include "app/core/db/tables/zuno_progress.h"
 
 namespace {
-std::vector<ColumnDef> tableColumns()
+std::vector<ColumnDef> zunoProgressColumns()
 {
     return {
         ColumnDef{.name = QStringLiteral("id"), .sqlType = QStringLiteral("INTEGER"), .autoIncrement = true},
@@ -13,6 +13,6 @@ std::vector<ColumnDef> tableColumns()
 } // namespace
 
 ZunoProgress::ZunoProgress(const QString &alias)
-    : Table(QStringLiteral("zuno_progress"), alias, tableColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
+    : Table(QStringLiteral("zuno_progress"), alias, zunoProgressColumns(), QStringList{QStringLiteral("id")}, std::vector<QStringList>{})
 {
 }

@@ -9,7 +9,7 @@ const QString kMinus = QStringLiteral(" \u2212 ");
 const QString kTimes = QStringLiteral(" \u00D7 ");
 const QString kDivide = QStringLiteral(" \u00F7 ");
 
-QString num(long long v)
+QString numberText(long long v)
 {
     return QString::number(v);
 }
@@ -103,7 +103,7 @@ public:
     }
 
 private:
-    static QString show(long long v) { return v < 0 ? QStringLiteral("(") + num(v) + QStringLiteral(")") : num(v); }
+    static QString show(long long v) { return v < 0 ? QStringLiteral("(") + numberText(v) + QStringLiteral(")") : numberText(v); }
     static ArithmeticQuestion make(const QString &text, double answer) { return {text, answer, {}}; }
 
     static ArithmeticQuestion add(long long a, long long b) { return make(show(a) + kPlus + show(b), a + b); }
@@ -130,10 +130,10 @@ private:
         const int a = n(2, 12);
         const int b = n(2, 12);
         const int c = n(1, 50);
-        const QString product = QStringLiteral("(") + num(a) + kTimes + num(b) + QStringLiteral(")");
+        const QString product = QStringLiteral("(") + numberText(a) + kTimes + numberText(b) + QStringLiteral(")");
         if (coin())
-            return make(product + kMinus + num(c), a * b - c);
-        return make(product + kPlus + num(c), a * b + c);
+            return make(product + kMinus + numberText(c), a * b - c);
+        return make(product + kPlus + numberText(c), a * b + c);
     }
 
     ArithmeticQuestion negatives()
@@ -177,16 +177,16 @@ private:
     ArithmeticQuestion square()
     {
         const int a = n(2, 20);
-        return make(num(a) + QStringLiteral("\u00B2"), a * a);
+        return make(numberText(a) + QStringLiteral("\u00B2"), a * a);
     }
 
     ArithmeticQuestion decimal()
     {
         const int m = n(1, 50);
         switch (random().nextInt(3)) {
-        case 0: return make(num(2 * m) + kTimes + QStringLiteral("0.5"), m);
-        case 1: return make(num(4 * m) + kTimes + QStringLiteral("0.25"), m);
-        default: return make(num(2 * m + 1) + kDivide + QStringLiteral("2"), m + 0.5);
+        case 0: return make(numberText(2 * m) + kTimes + QStringLiteral("0.5"), m);
+        case 1: return make(numberText(4 * m) + kTimes + QStringLiteral("0.25"), m);
+        default: return make(numberText(2 * m + 1) + kDivide + QStringLiteral("2"), m + 0.5);
         }
     }
 
@@ -197,17 +197,17 @@ private:
         const int c = n(2, 9);
         const int d = n(2, 9);
         if (coin())
-            return make(QStringLiteral("(") + num(a) + kPlus + num(b) + QStringLiteral(")") + kTimes + num(c),
+            return make(QStringLiteral("(") + numberText(a) + kPlus + numberText(b) + QStringLiteral(")") + kTimes + numberText(c),
                         (a + b) * c);
-        return make(QStringLiteral("(") + num(a) + kTimes + num(c) + QStringLiteral(")") + kMinus
-                        + QStringLiteral("(") + num(b) + kTimes + num(d) + QStringLiteral(")"),
+        return make(QStringLiteral("(") + numberText(a) + kTimes + numberText(c) + QStringLiteral(")") + kMinus
+                        + QStringLiteral("(") + numberText(b) + kTimes + numberText(d) + QStringLiteral(")"),
                     a * c - b * d);
     }
 
     ArithmeticQuestion squareRoot()
     {
         const int a = n(2, 20);
-        return make(QStringLiteral("\u221A") + num(a * a), a);
+        return make(QStringLiteral("\u221A") + numberText(a * a), a);
     }
 
     static int gcd(int a, int b) { return b == 0 ? a : gcd(b, a % b); }
@@ -217,7 +217,7 @@ private:
         const int p = pick(QList<int>{10, 25, 50});
         const int k = 100 / gcd(p, 100);
         const int m = n(1, 20);
-        return make(num(p) + QStringLiteral("% of ") + num(k * m), k * m * p / 100);
+        return make(numberText(p) + QStringLiteral("% of ") + numberText(k * m), k * m * p / 100);
     }
 };
 

@@ -10,7 +10,7 @@
 namespace {
 constexpr double padV = 32;
 constexpr double topGap = 32;
-constexpr double tabSpacing = 18;
+constexpr double sideTabSpacing = 18;
 } // namespace
 
 AppSideNavbar::AppSideNavbar(QList<FloatingNavbarItem> items, int selectedIndex, QColor highlight, bool opaque, QWidget *parent)
@@ -58,7 +58,7 @@ QSize AppSideNavbar::sizeHint() const
 {
     int h = px(2 * padV + topGap);
     for (NavbarTab *tab : m_tabs)
-        h += tab->sizeHint().height() + 2 * px(tabSpacing);
+        h += tab->sizeHint().height() + 2 * px(sideTabSpacing);
     return QSize(px(railWidth), h);
 }
 
@@ -66,15 +66,15 @@ void AppSideNavbar::place()
 {
     int total = 0;
     for (NavbarTab *tab : m_tabs)
-        total += tab->sizeHint().height() + 2 * px(tabSpacing);
+        total += tab->sizeHint().height() + 2 * px(sideTabSpacing);
     const int top = px(padV + topGap);
     const int room = height() - top - px(padV);
     int y = top + qMax(0, (room - total) / 2);
     for (NavbarTab *tab : m_tabs) {
         const QSize s = tab->sizeHint();
-        y += px(tabSpacing);
+        y += px(sideTabSpacing);
         tab->setGeometry((width() - s.width()) / 2, y, s.width(), s.height());
-        y += s.height() + px(tabSpacing);
+        y += s.height() + px(sideTabSpacing);
     }
 }
 

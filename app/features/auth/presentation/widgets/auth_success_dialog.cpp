@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr double maxWidth = 500, band = 150;
+constexpr double successMaxWidth = 500, successBand = 150;
 
-// The confetti band with the green tick in its middle.
+// The confetti successBand with the green tick in its middle.
 class SuccessBand final : public ScaledWidget {
 public:
-    SuccessBand() : m_confetti(AssetImage::load(AssetImages::confetti)) { setFixedHeight(px(band)); }
+    SuccessBand() : m_confetti(AssetImage::load(AssetImages::confetti)) { setFixedHeight(px(successBand)); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -44,7 +44,7 @@ protected:
     void scaleChanged() override
     {
         ScaledWidget::scaleChanged();
-        setFixedHeight(px(band));
+        setFixedHeight(px(successBand));
     }
 
 private:
@@ -85,7 +85,7 @@ AuthSuccessDialog::AuthSuccessDialog(std::function<void()> onContinue, QWidget *
 
 QRect AuthSuccessDialog::cardRect() const
 {
-    const int w = qMin(width() - (isTablet() ? px(48) : 0), px(maxWidth));
+    const int w = qMin(width() - (isTablet() ? px(48) : 0), px(successMaxWidth));
     const int h = m_card->layout()->heightForWidth(w) > 0 ? m_card->layout()->heightForWidth(w) : m_card->sizeHint().height();
     const int x = (width() - w) / 2;
     const int y = isTablet() ? (height() - h) / 2 : height() - h;
