@@ -204,6 +204,23 @@ PlayOutcome finishPlay(Game game, Fault fault)
             !LogCapture::entries(LogLevel::error).isEmpty()};
 }
 
+// A database, fake time and an offline sync manager that counts every request at its reachability check.
+struct OfflineSync {
+    QTemporaryDir dir;
+    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
+    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
+    std::shared_ptr<FakeNetworkInfo> network = offlineNetwork();
+    std::shared_ptr<CloudSyncManager> sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
+        .database = db, .networkInfo = network, .timers = time, .monotonicClock = time, .wallClock = time});
+
+    static std::shared_ptr<FakeNetworkInfo> offlineNetwork()
+    {
+        auto network = std::make_shared<FakeNetworkInfo>();
+        network->online = false;
+        return network;
+    }
+};
+
 } // namespace
 
 // Each game keeps its own order and failure handling when a play ends: the puzzles record the day first and
@@ -242,13 +259,11 @@ TEST(PlayRecordingTest, EachGameKeepsItsOrderAndFailureHandling)
 // A sync lookup that throws or yields nothing asks for nothing and never throws; a real manager is asked.
 TEST(PlayRecorderServiceTest, SyncRequestGoesOnlyToAManagerFound)
 {
-    QTemporaryDir dir;
-    auto db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
-    auto time = std::make_shared<FakeTime>();
-    auto network = std::make_shared<FakeNetworkInfo>();
-    network->online = false;
-    auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
-        .database = db, .networkInfo = network, .timers = time, .monotonicClock = time, .wallClock = time});
+    OfflineSync world;
+    const auto db = world.db;
+    const auto time = world.time;
+    const auto network = world.network;
+    const auto sync = world.sync;
     struct Case {
         const char *name;
         std::function<std::shared_ptr<CloudSyncManager>()> find;
@@ -278,13 +293,11 @@ TEST(PlayRecorderServiceTest, SyncRequestGoesOnlyToAManagerFound)
 // A recording still running when the container goes stores the day and reads nothing of the container.
 TEST(PlayRecorderServiceTest, RecorderOutlivingItsContainerRecordsTheDayWithoutSync)
 {
-    QTemporaryDir dir;
-    auto db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
-    auto time = std::make_shared<FakeTime>();
-    auto network = std::make_shared<FakeNetworkInfo>();
-    network->online = false;
-    auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
-        .database = db, .networkInfo = network, .timers = time, .monotonicClock = time, .wallClock = time});
+    OfflineSync world;
+    const auto db = world.db;
+    const auto time = world.time;
+    const auto network = world.network;
+    const auto sync = world.sync;
     auto container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
         overrideWithValue(databaseProvider, db),
         overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
