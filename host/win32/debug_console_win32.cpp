@@ -13,7 +13,8 @@ namespace {
 // Reopens `stream` on the new console; when that fails, points descriptor `fd` at standard output's.
 void reopenOnConsole(FILE *stream, int fd)
 {
-    if (freopen("CONOUT$", "w", stream) == nullptr)
+    FILE *reopened = nullptr;
+    if (freopen_s(&reopened, "CONOUT$", "w", stream) != 0 || reopened == nullptr)
         _dup2(_fileno(stdout), fd);
 }
 
