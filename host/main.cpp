@@ -1,20 +1,28 @@
-// The program the user starts: makes the application and the host window, loads data/app.so from the
-// program's own folder and hands the window to the application's entry.
+// The program the user starts: prepares the process (debug console, COM, arguments), makes the application and
+// the host window, places it and lets its title bar follow the user's theme, loads data/app.so from the program's
+// own folder and hands the window to the application's entry. What each step does on each system lies behind
+// host/platform/host_platform.h.
 //
 // VANTREL_FIRST_FRAME_PROBE=1 makes it print "vantrel_code: first frame after <ms> ms" once the first frame
-// has been painted and then close the window, so start-up cost can be measured (bench/startup.cpp).
+// has been painted, then the window's title and icon, and then close the window, so start-up cost can be
+// measured (bench/startup.cpp).
 #include "guarded_notify.h"
+#include "host/platform/host_platform.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QIcon>
 #include <QLibrary>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 using AppRunFn = int (*)(QWidget *host, int argc, char **argv);
@@ -44,6 +52,17 @@ public:
     }
 };
 
+// Offers every native message to the host module; never consumes one.
+class NativeMessageForwarder : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        host::handleNativeMessage(std::string_view(eventType.constData(), static_cast<std::size_t>(eventType.size())),
+                                  message);
+        return false;
+    }
+};
+
 // Reports the time of the first paint in `window` (or any widget in it), then closes the window.
 class FirstFrameProbe : public QObject {
 public:
@@ -58,6 +77,11 @@ protected:
             // After the paint has finished: the frame is complete.
             QTimer::singleShot(0, this, [this] {
                 std::printf("vantrel_code: first frame after %.1f ms\n", sinceStart_.nsecsElapsed() / 1e6);
+                if (window_) {
+                    const QList<QSize> iconSizes = window_->windowIcon().availableSizes();
+                    std::printf("vantrel_code: window \"%s\", icon %d px\n", qPrintable(window_->windowTitle()),
+                                iconSizes.isEmpty() ? 0 : iconSizes.last().width());
+                }
                 std::fflush(stdout);
                 if (window_)
                     window_->close();
@@ -77,14 +101,27 @@ int main(int argc, char **argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    host::prepareDebugConsole();
+    // Before the application: Qt's own COM use then finds the thread a single-threaded apartment.
+    host::ComApartment comApartment;
+    const std::vector<std::string> arguments = host::programArguments(argc, argv);
+
     HostApplication application(argc, argv);
     // The per-user data folder (preferences, key store) is named after these.
     QApplication::setOrganizationName(QStringLiteral("Vantrel Zuzu"));
     QApplication::setApplicationName(QStringLiteral("Vantrel Zuzu"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/host/app_icon_256.png")));
+    NativeMessageForwarder nativeMessages;
+    application.installNativeEventFilter(&nativeMessages);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Vantrel Zuzu"));
-    window.setGeometry(10, 10, 1280, 720);
+    const host::HostRect initial = host::kInitialWindowRect;
+    window.setGeometry(initial.x, initial.y, initial.width, initial.height);
+    // The native window exists from here on, still hidden.
+    void *const nativeWindow = reinterpret_cast<void *>(window.winId());
+    host::placeWindow(nativeWindow, initial);
+    host::followSystemTheme(nativeWindow);
 
     const QString libraryPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so"));
     QLibrary library(libraryPath);
@@ -99,12 +136,20 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIntValue("VANTREL_FIRST_FRAME_PROBE") == 1)
         application.installEventFilter(&probe);
 
-    if (run(&window, argc, argv) != 0)
+    // The application's arguments: UTF-8, without the program name.
+    std::vector<char *> appArgv;
+    for (const std::string &argument : arguments)
+        appArgv.push_back(const_cast<char *>(argument.c_str()));
+    appArgv.push_back(nullptr);
+    if (run(&window, static_cast<int>(arguments.size()), appArgv.data()) != 0)
         return fail(QStringLiteral("the application could not start"));
+    // The bootstrap shows the window itself; this is for one that stopped before.
     window.show();
     if (!window.windowHandle())
         return fail(QStringLiteral("the window could not be created"));
     const int status = application.exec();
     application.frameworkError = nullptr;
+    // COM goes before the window object.
+    comApartment.release();
     return status == 0 ? 0 : 1;
 }

@@ -25,9 +25,11 @@ struct RunResult {
     QString err;
 };
 
-RunResult runProgram(const QString &program)
+RunResult runProgram(const QString &program, const QString &workingFolder = {})
 {
     QProcess process;
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("VANTREL_FIRST_FRAME_PROBE"), QStringLiteral("1"));
@@ -60,6 +62,23 @@ TEST(HostProgramTest, ShowsTheFirstFrameAndExitsZeroWhenTheWindowCloses)
     const RunResult r = runProgram(kProgram);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("vantrel_code: first frame after "))) << r.out.toStdString();
+}
+
+TEST(HostProgramTest, LoadsTheLibraryBesideItselfNotOneInTheWorkingFolderAndSetsTitleAndIcon)
+{
+    // A working folder with a data/app.so of its own that is no library: loading it would fail the start.
+    QTemporaryDir workingFolder;
+    ASSERT_TRUE(QDir(workingFolder.path()).mkdir(QStringLiteral("data")));
+    QFile decoy(workingFolder.filePath(QStringLiteral("data/app.so")));
+    ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
+    decoy.write("not a library");
+    decoy.close();
+
+    const RunResult r = runProgram(kProgram, workingFolder.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("vantrel_code: first frame after "))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("vantrel_code: window \"Vantrel Zuzu\", icon 256 px")))
+        << r.out.toStdString();
 }
 
 TEST(HostProgramTest, ExitsOneWithAClearMessageWithoutTheApplicationLibrary)

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-// Runs the bootstrap; the first view appears in `host` as its only child. Command-line arguments are not
-// used. Returns 1 only without a host window.
+// Runs the bootstrap; the first view appears in `host` as its only child. The arguments (UTF-8, without the
+// program name) are not used. Returns 1 only without a host window.
 extern "C" Q_DECL_EXPORT int vantrel_app_run(QWidget *host, int argc, char **argv)
 {
     Q_UNUSED(argc);
