@@ -14,6 +14,8 @@ struct BackendOptions {
     std::optional<QString> offerVersion{};
     int tokenSeconds = 3600;
     int lockoutSeconds = 300;
+    // The demo global competition opens this long after the backend started.
+    int competitionOpensInSeconds = 120;
     bool help = false;
 
     // `arguments` without the program name. Yields a message naming the bad argument.

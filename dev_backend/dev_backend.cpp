@@ -7,6 +7,7 @@
 #include "dev_backend/backend_router.h"
 #include "dev_backend/backend_store.h"
 #include "dev_backend/modules/account_module.h"
+#include "dev_backend/modules/competition_module.h"
 #include "dev_backend/modules/health_module.h"
 #include "dev_backend/modules/identity_module.h"
 #include "dev_backend/modules/leaderboard_module.h"
@@ -102,6 +103,7 @@ std::expected<void, QString> DevBackend::start()
     s.modules.push_back(std::make_unique<SyncModule>());
     s.modules.push_back(std::make_unique<LeaderboardModule>());
     s.modules.push_back(std::make_unique<LiveModule>());
+    s.modules.push_back(std::make_unique<CompetitionModule>());
 
     QStringList schema = TokenService::schema() + UserStore::schema() + ProgressStore::schema();
     for (const auto &module : s.modules)

@@ -87,7 +87,9 @@ public:
     QCoro::Task<void> loadCatalog() override
     {
         ++loads;
-        setState(QuizV2State{state().catalog, true}); // loading until the test says otherwise
+        QuizV2State loading = state();
+        loading.isLoading = true; // loading until the test says otherwise
+        setState(std::move(loading));
         co_return;
     }
     void set(QuizV2State state) { setState(std::move(state)); }
@@ -424,17 +426,28 @@ TEST_F(HomeScreenTest, CompetitionsCardForPupilsOnly)
         int loads;
         QString badge;
     };
-    const QuizV2CatalogItem live{"a", true, false}, tried{"b", true, true}, closed{"c", false, false};
+    const auto item = [](const char *id, QuizV2Status status, bool attempted) {
+        QuizV2CatalogItem i;
+        i.id = QString::fromLatin1(id);
+        i.status = status;
+        i.hasAttempted = attempted;
+        return i;
+    };
+    const QuizV2CatalogItem live = item("a", QuizV2Status::active, false), tried = item("b", QuizV2Status::active, true),
+                            closed = item("c", QuizV2Status::closed, false), grace = item("d", QuizV2Status::gracePeriod, false);
     const QList<Case> cases{
         {"home learner", std::nullopt, {}, false, false, 0, ""},
         {"pupil, empty catalogue", "Hill School", {}, false, true, 1, ""},
         {"pupil, loading", "Hill School", {}, true, true, 0, ""},
-        {"one live", "Hill School", {live, tried, closed}, false, true, 0, "LIVE NOW"},
+        {"one live", "Hill School", {live, tried, closed, grace}, false, true, 0, "LIVE NOW"},
         {"three live", "Hill School", {live, live, live}, false, true, 0, "3 LIVE NOW"},
     };
     for (const Case &c : cases) {
         quiz = std::make_shared<CountingQuiz>();
-        quiz->set(QuizV2State{c.catalog, c.loading});
+        QuizV2State state;
+        state.catalog = c.catalog;
+        state.isLoading = c.loading;
+        quiz->set(state);
         open({.user = learner("Ada", c.school)});
         ASSERT_TRUE(homeView()) << c.name;
         CompetitionsCard *card = homeView()->competitionsCard();

@@ -19,7 +19,7 @@
 
 namespace {
 constexpr double iconArea = 48; // a prefix or suffix icon's square
-constexpr double iconSize = 24;
+constexpr double textFieldIconSize = 24;
 constexpr double errorGap = 8;
 
 // The show/hide button of a password field.
@@ -36,7 +36,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QColor c = AppColors::withOpacity(theme().iconColor, 0.6);
         AppIcon::paint(p, rect(), obscured ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
-                       pxf(iconSize), c);
+                       pxf(textFieldIconSize), c);
         QPainterPath ring;
         ring.addEllipse(QRectF(rect()).adjusted(pxf(4), pxf(4), -pxf(4), -pxf(4)));
         paintFocusRing(p, ring);
@@ -106,7 +106,7 @@ AppTextField::AppTextField(Config config, QWidget *parent)
     m_editor->setInputMethodHints(hints);
 
     if (!m_config.prefixIcon.isEmpty()) {
-        m_prefix = new AppIcon(m_config.prefixIcon, iconSize, std::nullopt, this);
+        m_prefix = new AppIcon(m_config.prefixIcon, textFieldIconSize, std::nullopt, this);
         m_prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (m_config.obscureText) {
@@ -293,8 +293,8 @@ void AppTextField::placeChildren()
     const double pad = pxf(16);
     double left = pad, right = pad;
     if (m_prefix) {
-        m_prefix->setGeometry(QRectF(pxf(12), (boxH - pxf(iconSize)) / 2, pxf(iconSize), pxf(iconSize)).toRect());
-        left = pxf(12) + pxf(iconSize) + pxf(12);
+        m_prefix->setGeometry(QRectF(pxf(12), (boxH - pxf(textFieldIconSize)) / 2, pxf(textFieldIconSize), pxf(textFieldIconSize)).toRect());
+        left = pxf(12) + pxf(textFieldIconSize) + pxf(12);
     }
     if (m_eye) {
         m_eye->setGeometry(QRectF(width() - pxf(iconArea), (boxH - pxf(iconArea)) / 2, pxf(iconArea), pxf(iconArea)).toRect());

@@ -69,26 +69,47 @@ void CompetitionsCard::follow()
         return;
     }
     if (!m_catalogSubscription.active()) {
-        const std::shared_ptr<QuizV2Controller> quiz = m_container.read(quizV2ControllerProvider);
-        m_liveCount = quiz->state().liveCount();
-        // Only the live count matters here: other changes of the competitions' state leave the card alone.
-        const QMetaObject::Connection connection =
-            QObject::connect(quiz.get(), &NotifierBase::stateChanged, this, [this, weak = std::weak_ptr<QuizV2Controller>(quiz)] {
-                const auto q = weak.lock();
-                if (!q)
-                    return;
-                const int live = q->state().liveCount();
-                if (live == m_liveCount)
-                    return;
-                m_liveCount = live;
-                rebuild();
-            });
-        m_catalogSubscription = Subscription([connection] { QObject::disconnect(connection); });
+        // A new signed-in user gets a new controller: the card follows the provider, not one object.
+        Subscription controllers = m_container.listen<std::shared_ptr<QuizV2Controller>>(
+            quizV2ControllerProvider, [this](const std::shared_ptr<QuizV2Controller> &quiz) { followQuiz(quiz); });
+        m_catalogSubscription = Subscription([this, controllers = std::make_shared<Subscription>(std::move(controllers))]() {
+            controllers->cancel();
+            QObject::disconnect(m_quizConnection);
+        });
+        followQuiz(m_container.read(quizV2ControllerProvider));
     }
     setVisible(true);
     if (changed)
         rebuild();
     scheduleCheck();
+}
+
+int CompetitionsCard::liveCountOf(const QuizV2State &state)
+{
+    int live = 0;
+    for (const QuizV2CatalogItem &item : state.catalog)
+        live += item.status == QuizV2Status::active && !item.hasAttempted ? 1 : 0;
+    return live;
+}
+
+void CompetitionsCard::followQuiz(const std::shared_ptr<QuizV2Controller> &quiz)
+{
+    QObject::disconnect(m_quizConnection);
+    // Only the live count matters here: other changes of the competitions' state leave the card alone.
+    const auto update = [this](const QuizV2State &state) {
+        const int live = liveCountOf(state);
+        if (live == m_liveCount)
+            return;
+        m_liveCount = live;
+        if (m_card)
+            rebuild();
+    };
+    m_quizConnection = QObject::connect(quiz.get(), &NotifierBase::stateChanged, this,
+                                        [update, weak = std::weak_ptr<QuizV2Controller>(quiz)] {
+                                            if (const auto q = weak.lock())
+                                                update(q->state());
+                                        });
+    update(quiz->state());
 }
 
 void CompetitionsCard::scheduleCheck()

@@ -9,6 +9,7 @@
 class AppPressedContainer;
 class AppText;
 class QuizV2Controller;
+struct QuizV2State;
 
 // The school pupil's way to the live competitions: a badge with the live count, the title, a line naming
 // the school and a "Play now" chip. A home learner (no school on the users row) gets no card and no
@@ -38,10 +39,15 @@ private:
     bool m_checkScheduled = false;
     AppPressedContainer *m_card = nullptr;
     AppText *m_badge = nullptr;
+    // Before the subscriptions: cancelling the catalogue one disconnects it.
+    QMetaObject::Connection m_quizConnection;
     Subscription m_userSubscription;
     Subscription m_catalogSubscription;
 
+    // Live competitions: open now and not yet done by this learner.
+    static int liveCountOf(const QuizV2State &state);
     void follow();
+    void followQuiz(const std::shared_ptr<QuizV2Controller> &quiz);
     void rebuild();
     void scheduleCheck();
 };

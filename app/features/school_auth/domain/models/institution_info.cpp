@@ -3,13 +3,13 @@
 #include <QHashFunctions>
 
 namespace {
-QString optionalText(const std::optional<QString> &value) { return value ? *value : QStringLiteral("null"); }
+QString institutionInfoText(const std::optional<QString> &value) { return value ? *value : QStringLiteral("null"); }
 } // namespace
 
 QString InstitutionInfo::toString() const
 {
     return QStringLiteral("InstitutionInfo(id: %1, name: %2, code: %3, logoUrl: %4, role: %5, region: %6)")
-        .arg(id, name, code, optionalText(logoUrl), optionalText(role), optionalText(region));
+        .arg(id, name, code, institutionInfoText(logoUrl), institutionInfoText(role), institutionInfoText(region));
 }
 
 size_t qHash(const InstitutionInfo &info, size_t seed)

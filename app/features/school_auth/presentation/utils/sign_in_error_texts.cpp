@@ -17,19 +17,6 @@ std::optional<QString> lookup(const auto &table, const QString &code)
 
 } // namespace
 
-std::optional<QString> commonErrorText(const std::optional<QString> &code)
-{
-    static constexpr std::array<std::pair<const char *, const char *>, 4> table{{
-        {"NETWORK_ERROR", "You're offline. Check your connection and try again."},
-        {"RATE_LIMITED", "Too many requests. Wait a moment and try again."},
-        {"SERVICE_UNAVAILABLE", "Temporarily unavailable. Try again shortly."},
-        {"INTERNAL_ERROR", "Something went wrong on our side. Try again."},
-    }};
-    if (!code)
-        return std::nullopt;
-    return lookup(table, *code);
-}
-
 std::optional<QString> schoolSignInErrorText(const std::optional<QString> &code)
 {
     static constexpr std::array<std::pair<const char *, const char *>, 8> table{{
@@ -49,11 +36,6 @@ std::optional<QString> schoolSignInErrorText(const std::optional<QString> &code)
     if (auto text = commonErrorText(code))
         return text;
     return kFallback;
-}
-
-QString commonErrorTextOrFallback(const std::optional<QString> &code)
-{
-    return commonErrorText(code).value_or(kFallback);
 }
 
 std::optional<QString> sessionEndNotice(const std::optional<SessionEndReason> &reason)
