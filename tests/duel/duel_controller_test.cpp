@@ -203,6 +203,8 @@ TEST_F(DuelControllerTest, CountdownThenSixtySecondsOnTheMeasuredClock)
     EXPECT_EQ(shown, (QList<int>{3, 2, 1, 1}));
     EXPECT_EQ(state().status, NinjaMatchStatus::playing);
     EXPECT_DOUBLE_EQ(state().matchTimer, 60.0);
+    // A wall clock set back an hour neither stretches nor cuts the match.
+    time->setWallClock(time->now().addSecs(-3600));
     time->advance(2500ms);
     EXPECT_NEAR(state().matchTimer, 57.5, 1e-9);
 }

@@ -2,9 +2,7 @@
 
 #include "app/core/services/vantrel_ws_service.h"
 
-namespace live_match_events {
-
-std::optional<QString> dataMatchId(const QJsonObject &data)
+std::optional<QString> LiveMatchEvents::dataMatchId(const QJsonObject &data)
 {
     const QJsonValue id = data.value(QStringLiteral("matchId"));
     if (!id.isString())
@@ -12,7 +10,7 @@ std::optional<QString> dataMatchId(const QJsonObject &data)
     return id.toString();
 }
 
-Subscription listen(const VantrelWsService &service, QStringList names, std::optional<QString> matchId,
+Subscription LiveMatchEvents::listen(const VantrelWsService &service, QStringList names, std::optional<QString> matchId,
                     std::function<void(const QJsonObject &)> onMessage, MatchIdReader reader)
 {
     return service.events().listen(
@@ -29,7 +27,7 @@ Subscription listen(const VantrelWsService &service, QStringList names, std::opt
         });
 }
 
-bool isAboutOpponent(const QJsonObject &envelope, const QString &matchId, const std::optional<QString> &sessionUserId,
+bool LiveMatchEvents::isAboutOpponent(const QJsonObject &envelope, const QString &matchId, const std::optional<QString> &sessionUserId,
                      const MatchIdReader &reader)
 {
     const QJsonValue data = envelope.value(QStringLiteral("data"));
@@ -41,5 +39,3 @@ bool isAboutOpponent(const QJsonObject &envelope, const QString &matchId, const 
     const QJsonValue player = object.value(QStringLiteral("playerId"));
     return player.isString() && player.toString() != *sessionUserId;
 }
-
-} // namespace live_match_events

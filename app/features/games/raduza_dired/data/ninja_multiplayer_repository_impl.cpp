@@ -169,7 +169,7 @@ std::optional<MultiplayerGameEvent> NinjaMultiplayerRepositoryImpl::parseOpponen
 Subscription NinjaMultiplayerRepositoryImpl::subscribeToOpponentEvents(const QString &matchId, EventHandler onEvent,
                                                                        ErrorHandler onError)
 {
-    return live_match_events::listen(
+    return LiveMatchEvents::listen(
         *m_deps.service, {kOpponentEvent}, matchId,
         [clock = m_deps.wallClock, onEvent = std::move(onEvent), onError = std::move(onError)](const QJsonObject &envelope) {
             std::optional<MultiplayerGameEvent> event;
@@ -187,7 +187,7 @@ Subscription NinjaMultiplayerRepositoryImpl::subscribeToOpponentEvents(const QSt
 
 Subscription NinjaMultiplayerRepositoryImpl::subscribeToOpponentGestures(GestureHandler onGesture)
 {
-    return live_match_events::listen(*m_deps.service, {kOpponentGesture}, std::nullopt,
+    return LiveMatchEvents::listen(*m_deps.service, {kOpponentGesture}, std::nullopt,
                                      [onGesture = std::move(onGesture)](const QJsonObject &envelope) {
                                          const QJsonValue data = envelope.value(QStringLiteral("data"));
                                          QJsonValue gesture = data.toObject().value(QStringLiteral("gesture"));

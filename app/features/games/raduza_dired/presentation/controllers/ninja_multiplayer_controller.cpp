@@ -153,7 +153,7 @@ QCoro::Task<void> NinjaMultiplayerController::initializeMatch(QString matchId)
         co_return;
     }
 
-    m_abortSubscription = live_match_events::listen(*m_deps.service, {kMatchAborted}, match->matchId,
+    m_abortSubscription = LiveMatchEvents::listen(*m_deps.service, {kMatchAborted}, match->matchId,
                                                     [this](const QJsonObject &envelope) {
                                                         // After the end an abort would turn the results
                                                         // into a failed start.
@@ -176,7 +176,7 @@ QCoro::Task<void> NinjaMultiplayerController::initializeMatch(QString matchId)
 void NinjaMultiplayerController::installMatchListeners(const MultiplayerMatch &match)
 {
     const VantrelWsService &service = *m_deps.service;
-    m_resumeSubscription = live_match_events::listen(service, {kResumeState, kResumeFailed}, std::nullopt,
+    m_resumeSubscription = LiveMatchEvents::listen(service, {kResumeState, kResumeFailed}, std::nullopt,
                                                      [this](const QJsonObject &envelope) {
                                                          if (!isMounted())
                                                              return;
@@ -185,17 +185,17 @@ void NinjaMultiplayerController::installMatchListeners(const MultiplayerMatch &m
                                                          else
                                                              onResumeState(envelope);
                                                      });
-    m_forfeitSubscription = live_match_events::listen(service, kOpponentForfeits, match.matchId, [this](const QJsonObject &) {
+    m_forfeitSubscription = LiveMatchEvents::listen(service, kOpponentForfeits, match.matchId, [this](const QJsonObject &) {
         if (isMounted())
             onOpponentForfeit();
     });
-    m_resultsSubscription = live_match_events::listen(service, {kMatchResults}, match.matchId,
+    m_resultsSubscription = LiveMatchEvents::listen(service, {kMatchResults}, match.matchId,
                                                       [this](const QJsonObject &envelope) {
                                                           if (isMounted())
                                                               onResults(envelope);
                                                       });
-    m_opponentConnectionSubscription = live_match_events::listen(
-        service, {live_match_events::kPlayerReconnecting, live_match_events::kPlayerReconnected}, std::nullopt,
+    m_opponentConnectionSubscription = LiveMatchEvents::listen(
+        service, {LiveMatchEvents::kPlayerReconnecting, LiveMatchEvents::kPlayerReconnected}, std::nullopt,
         [this](const QJsonObject &envelope) {
             if (isMounted())
                 onOpponentConnection(envelope);
@@ -543,9 +543,9 @@ void NinjaMultiplayerController::onOpponentConnection(const QJsonObject &envelop
     if (!match || state().status == NinjaMatchStatus::ended)
         return;
     const std::optional<QString> me = m_deps.sessionUserId ? m_deps.sessionUserId() : std::nullopt;
-    if (!live_match_events::isAboutOpponent(envelope, match->matchId, me))
+    if (!LiveMatchEvents::isAboutOpponent(envelope, match->matchId, me))
         return;
-    if (envelope.value(QStringLiteral("event")).toString() == live_match_events::kPlayerReconnecting) {
+    if (envelope.value(QStringLiteral("event")).toString() == LiveMatchEvents::kPlayerReconnecting) {
         AppLogger::i(QStringLiteral("NinjaMultiplayer: Opponent disconnected, showing banner..."));
         setState(state().copyWith({.isOpponentReconnecting = true}));
         return;
@@ -640,7 +640,7 @@ void NinjaMultiplayerController::onResumeState(const QJsonObject &envelope)
     if (!match || !m_resumePending || state().status == NinjaMatchStatus::ended)
         return;
     const QJsonValue dataValue = envelope.value(QStringLiteral("data"));
-    if (!dataValue.isObject() || live_match_events::dataMatchId(dataValue.toObject()) != match->matchId)
+    if (!dataValue.isObject() || LiveMatchEvents::dataMatchId(dataValue.toObject()) != match->matchId)
         return;
     const QJsonObject data = dataValue.toObject();
     // Read everything before changing anything: a snapshot that does not read leaves the state as it was.
