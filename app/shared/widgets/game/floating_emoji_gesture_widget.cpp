@@ -9,7 +9,13 @@
 #include <algorithm>
 
 FloatingEmojiGestureWidget::FloatingEmojiGestureWidget(const QString &emoji, Qt::Alignment alignment, QWidget *parent)
-    : ScaledWidget(parent), m_emoji(emoji), m_alignment(alignment), m_anim(new QVariantAnimation(this))
+    : FloatingEmojiGestureWidget(emoji, alignment, Look{}, parent)
+{
+}
+
+FloatingEmojiGestureWidget::FloatingEmojiGestureWidget(const QString &emoji, Qt::Alignment alignment, Look look,
+                                                       QWidget *parent)
+    : ScaledWidget(parent), m_emoji(emoji), m_alignment(alignment), m_look(look), m_anim(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_anim->setStartValue(0);
@@ -40,7 +46,7 @@ double FloatingEmojiGestureWidget::opacity() const { return opacityAt(elapsed())
 QFont FloatingEmojiGestureWidget::emojiFont() const
 {
     QFont f(QStringLiteral("Noto Color Emoji"));
-    f.setPixelSize(qMax(1, px(48)));
+    f.setPixelSize(qMax(1, px(m_look.size)));
     return f;
 }
 
@@ -48,7 +54,7 @@ QRectF FloatingEmojiGestureWidget::emojiRect() const
 {
     const QFontMetricsF fm(emojiFont());
     const QSizeF s(fm.horizontalAdvance(m_emoji), fm.height());
-    const double inset = pxf(32);
+    const double inset = pxf(m_look.inset);
     double x = (width() - s.width()) / 2;
     if (m_alignment & Qt::AlignLeft)
         x = inset;

@@ -1,7 +1,6 @@
 #include "app/features/games/raduza_dired/presentation/screens/number_ninja_solo_screen.h"
 
 #include "app/core/utils/guarded_zone.h"
-#include "app/core/config/app_assets.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/progress_providers.h"
@@ -17,38 +16,35 @@
 #include "app/features/games/raduza_dired/presentation/providers/number_ninja_providers.h"
 #include "app/features/games/raduza_dired/presentation/widgets/answers_overlay.h"
 #include "app/features/games/raduza_dired/presentation/widgets/countdown_layer.h"
+#include "app/features/games/raduza_dired/presentation/widgets/fire_effect_layer.h"
+#include "app/features/games/raduza_dired/presentation/widgets/ninja_backdrop.h"
 #include "app/features/games/raduza_dired/presentation/widgets/game_over_overlay.h"
 #include "app/features/games/raduza_dired/presentation/widgets/hud_overlay.h"
 #include "app/features/games/raduza_dired/presentation/widgets/trophy_completion_overlay.h"
 #include "app/shared/widgets/game/game_view.h"
 #include "app/platform/timer_factory.h"
-#include "app/shared/widgets/images/asset_image.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/navigation/navigator.h"
 
-#include <QLabel>
-#include <QMovie>
-#include <QPainter>
 
 namespace {
 using namespace std::chrono_literals;
 constexpr auto countdownStep = 1s;
 const QString homeRoute = QStringLiteral("/game/raduza-dired");
-const QString explosionAsset = QStringLiteral("assets/animated_gifs/explosion.gif");
 } // namespace
 
 NumberNinjaSoloScreen::NumberNinjaSoloScreen(ProviderContainer &container, GameDifficulty difficulty, QWidget *parent)
     : ScaledWidget(parent), m_container(container), m_difficulty(difficulty)
 {
     setObjectName(QStringLiteral("NumberNinjaSoloScreen"));
-    // The page paints all of itself, so the pages below are not repainted with every frame.
+    // The backdrop covers the whole page, so the pages below are not repainted with every frame.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timers = container.read(timerFactoryProvider);
     m_controllerHold = container.listen<std::shared_ptr<NumberNinjaController>>(
         numberNinjaControllerProvider, [](const std::shared_ptr<NumberNinjaController> &) {});
     m_controller = container.read(numberNinjaControllerProvider);
-    m_background = AssetImage::load(QStringLiteral("assets/images/ninja_number_bg.png"));
+    m_backdrop = new NinjaBackdrop(this);
 
     // 1. The game, at novice until the learner's level arrives.
     m_game = new NumberNinjaGame(difficulty, std::nullopt, ninjaGameDependencies(container), this);
@@ -60,8 +56,7 @@ NumberNinjaSoloScreen::NumberNinjaSoloScreen(ProviderContainer &container, GameD
     m_view->addOverlay(QStringLiteral("HUD"), new HudOverlay(m_game));
     m_view->addOverlay(QStringLiteral("Answers"), new AnswersOverlay(m_game, m_timers));
     connect(m_view, &GameView::designSizeChanged, m_game, &NumberNinjaGame::setViewSize);
-    m_effectsLayer = new QWidget(this);
-    m_effectsLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_effectsLayer = new FireEffectLayer(m_timers, this);
     m_countdown = new CountdownLayer(this);
     m_countdown->setValue(m_countdownValue);
 
@@ -213,38 +208,9 @@ void NumberNinjaSoloScreen::onGameOver(std::optional<int> finalScore, std::optio
     spawnGuarded(m_controller->onGameOver(finalScore, maxCombo));
 }
 
-void NumberNinjaSoloScreen::onFireEffect(QPointF point)
-{
-    Effect effect;
-    effect.key = ++m_nextEffectKey;
-    effect.x = point.x();
-    effect.y = point.y();
-    auto *label = new QLabel(m_effectsLayer);
-    auto *movie = new QMovie(AppAssets::resourcePath(explosionAsset), QByteArray(), label);
-    movie->setScaledSize(QSize(px(kEffectSize), px(kEffectSize)));
-    label->setMovie(movie);
-    const QPoint origin = m_view->geometry().topLeft();
-    label->setGeometry(origin.x() + px(effect.x - kEffectSize / 2), origin.y() + px(effect.y - kEffectSize / 2),
-                       px(kEffectSize), px(kEffectSize));
-    movie->start();
-    label->show();
-    effect.view = label;
-    m_effects.append(effect);
-    const quint64 key = effect.key;
-    m_timers->singleShot(std::chrono::milliseconds(kEffectMs), this, [this, key]() { removeEffect(key); });
-}
+void NumberNinjaSoloScreen::onFireEffect(QPointF point) { m_effectsLayer->burst(point); }
 
-void NumberNinjaSoloScreen::removeEffect(quint64 key)
-{
-    for (int i = 0; i < m_effects.size(); ++i) {
-        if (m_effects[i].key == key) {
-            if (m_effects[i].view)
-                m_effects[i].view->deleteLater();
-            m_effects.removeAt(i);
-            return;
-        }
-    }
-}
+int NumberNinjaSoloScreen::effectCount() const { return m_effectsLayer->count(); }
 
 void NumberNinjaSoloScreen::onReplay() { m_game->resetGame(); }
 
@@ -292,33 +258,16 @@ void NumberNinjaSoloScreen::placeLayers()
 {
     const int canvasWidth = std::min(width(), px(kMaxCanvasWidth));
     m_view->setGeometry((width() - canvasWidth) / 2, 0, canvasWidth, height());
+    m_backdrop->setGeometry(rect());
     m_effectsLayer->setGeometry(rect());
+    m_effectsLayer->setViewOrigin(m_view->geometry().topLeft());
     m_countdown->setGeometry(rect());
     if (m_endOverlay)
         m_endOverlay->setGeometry(rect());
-    for (const Effect &effect : m_effects) {
-        if (effect.view)
-            effect.view->move(m_view->x() + px(effect.x - kEffectSize / 2), m_view->y() + px(effect.y - kEffectSize / 2));
-    }
 }
 
 void NumberNinjaSoloScreen::resizeEvent(QResizeEvent *)
 {
     placeLayers();
     m_game->setViewSize(m_view->designSize());
-}
-
-void NumberNinjaSoloScreen::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (m_background.isNull())
-        return;
-    // Cover: fill the page, cropping what does not fit; scaled once per size, since every frame repaints.
-    if (m_coverSize != size()) {
-        m_coverSize = size();
-        const QSize scaled = m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        m_cover = m_background.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    p.drawPixmap((width() - m_cover.width()) / 2, (height() - m_cover.height()) / 2, m_cover);
 }

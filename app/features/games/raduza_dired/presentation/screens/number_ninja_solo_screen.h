@@ -11,11 +11,12 @@
 
 class AppTimer;
 class CountdownLayer;
+class FireEffectLayer;
+class NinjaBackdrop;
 class GameView;
 class NumberNinjaController;
 class NumberNinjaGame;
 class ProviderContainer;
-class QLabel;
 class Route;
 class TimerFactory;
 
@@ -25,8 +26,6 @@ class NumberNinjaSoloScreen : public ScaledWidget {
     Q_OBJECT
 public:
     static constexpr double kMaxCanvasWidth = 700;
-    static constexpr int kEffectMs = 800;
-    static constexpr double kEffectSize = 120;
 
     NumberNinjaSoloScreen(ProviderContainer &container, GameDifficulty difficulty, QWidget *parent = nullptr);
     ~NumberNinjaSoloScreen() override;
@@ -40,7 +39,7 @@ public:
     bool isCountdownRunning() const;
     // The end overlay shown now, or null.
     QWidget *endOverlay() const { return m_endOverlay; }
-    int effectCount() const { return static_cast<int>(m_effects.size()); }
+    int effectCount() const;
 
     void onReplay();
     // What a back request does: asks whether to forfeit instead of leaving.
@@ -49,23 +48,14 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct Effect {
-        quint64 key = 0;
-        double x = 0;
-        double y = 0;
-        QPointer<QLabel> view;
-    };
-
     void startUp();
     void startCountdown();
     void countdownTick();
     void onSessionChanged();
     void onFireEffect(QPointF point);
     void onGameOver(std::optional<int> finalScore, std::optional<int> maxCombo);
-    void removeEffect(quint64 key);
     void placeLayers();
     void leave();
     void didPopNext();
@@ -74,12 +64,10 @@ private:
     GameDifficulty m_difficulty;
     std::shared_ptr<TimerFactory> m_timers;
     std::shared_ptr<NumberNinjaController> m_controller;
-    QPixmap m_background;
-    QPixmap m_cover;
-    QSize m_coverSize;
+    NinjaBackdrop *m_backdrop;
     NumberNinjaGame *m_game;
     GameView *m_view;
-    QWidget *m_effectsLayer;
+    FireEffectLayer *m_effectsLayer;
     CountdownLayer *m_countdown;
     QPointer<QWidget> m_endOverlay;
     QPointer<Route> m_route;
@@ -87,8 +75,6 @@ private:
     int m_countdownValue = 3;
     bool m_countdownShowing = true;
     bool m_started = false;
-    QList<Effect> m_effects;
-    quint64 m_nextEffectKey = 0;
 
     // Subscriptions last: cancelled first.
     Subscription m_controllerHold;

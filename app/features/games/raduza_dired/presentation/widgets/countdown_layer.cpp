@@ -41,7 +41,7 @@ void CountdownLayer::paintEvent(QPaintEvent *)
     p.setOpacity(fade);
     p.translate(width() / 2.0, height() / 2.0);
     p.scale(grow, grow);
-    p.setFont(AppFonts::font(theme().fontFamily, pxf(100), 900));
+    p.setFont(AppFonts::font(theme().fontFamily, pxf(m_numberSize), 900));
     p.setPen(ninja_palette::orange());
     p.drawText(QRectF(-width() / 2.0, -height() / 2.0, width(), height()), Qt::AlignCenter, QString::number(m_value));
 }

@@ -16,6 +16,8 @@ public:
     explicit CountdownLayer(QWidget *parent = nullptr);
 
     void setValue(int value);
+    // The number's size in design units (100 by default).
+    void setNumberSize(double size) { m_numberSize = size; update(); }
     int value() const { return m_value; }
     // Milliseconds since the number appeared.
     QVariantAnimation *animation() const { return m_animation; }
@@ -25,5 +27,6 @@ protected:
 
 private:
     int m_value = 3;
+    double m_numberSize = 100;
     QVariantAnimation *m_animation;
 };

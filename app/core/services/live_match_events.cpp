@@ -1,0 +1,41 @@
+#include "app/core/services/live_match_events.h"
+
+#include "app/core/services/vantrel_ws_service.h"
+
+std::optional<QString> LiveMatchEvents::dataMatchId(const QJsonObject &data)
+{
+    const QJsonValue id = data.value(QStringLiteral("matchId"));
+    if (!id.isString())
+        return std::nullopt;
+    return id.toString();
+}
+
+Subscription LiveMatchEvents::listen(const VantrelWsService &service, QStringList names, std::optional<QString> matchId,
+                    std::function<void(const QJsonObject &)> onMessage, MatchIdReader reader)
+{
+    return service.events().listen(
+        [names = std::move(names), matchId = std::move(matchId), onMessage = std::move(onMessage),
+         reader = std::move(reader)](const QJsonObject &envelope) {
+            if (!names.contains(envelope.value(QStringLiteral("event")).toString()))
+                return;
+            if (matchId) {
+                const QJsonValue data = envelope.value(QStringLiteral("data"));
+                if (!data.isObject() || reader(data.toObject()) != matchId)
+                    return;
+            }
+            onMessage(envelope);
+        });
+}
+
+bool LiveMatchEvents::isAboutOpponent(const QJsonObject &envelope, const QString &matchId, const std::optional<QString> &sessionUserId,
+                     const MatchIdReader &reader)
+{
+    const QJsonValue data = envelope.value(QStringLiteral("data"));
+    if (!data.isObject() || !sessionUserId)
+        return false;
+    const QJsonObject object = data.toObject();
+    if (reader(object) != matchId)
+        return false;
+    const QJsonValue player = object.value(QStringLiteral("playerId"));
+    return player.isString() && player.toString() != *sessionUserId;
+}

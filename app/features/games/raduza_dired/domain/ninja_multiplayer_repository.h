@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/core/utils/stream.h"
+#include "app/core/utils/subscription.h"
+#include "app/features/games/raduza_dired/domain/multiplayer_models/multiplayer_game_event.h"
+#include "app/features/games/raduza_dired/domain/multiplayer_models/multiplayer_match.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+// A duel's messages: the learner's events go out in batches, gestures go out at once, the opponent's events
+// and gestures come in, and the start handshake yields the match. Listeners run inside the connection's own
+// delivery, in arrival order with every other message of it.
+class NinjaMultiplayerRepository {
+public:
+    using EventHandler = std::function<void(const MultiplayerGameEvent &)>;
+    // A relayed event that did not read; later ones still arrive.
+    using ErrorHandler = std::function<void(const StreamError &)>;
+    using GestureHandler = std::function<void(const QString &)>;
+
+    virtual ~NinjaMultiplayerRepository() = default;
+
+    // Buffers the event for the next batch (a game over sends at once); power-ups the wire has no name for are
+    // dropped.
+    virtual void sendGameEvent(const QString &matchId, const MultiplayerGameEvent &event) = 0;
+    // Sent volatile: dropped while the connection is down.
+    virtual void sendGesture(const QString &matchId, const QString &gesture) = 0;
+    [[nodiscard]] virtual Subscription subscribeToOpponentEvents(const QString &matchId, EventHandler onEvent,
+                                                                 ErrorHandler onError) = 0;
+    [[nodiscard]] virtual Subscription subscribeToOpponentGestures(GestureHandler onGesture) = 0;
+    // Fails with MatchAbortedException or the gate's time-out.
+    virtual QCoro::Task<MultiplayerMatch> acknowledgeMatchAndStart(QString matchId, QString localPlayerId) = 0;
+    // Sends what the batch holds and stops its timer.
+    virtual void dispose() = 0;
+};
