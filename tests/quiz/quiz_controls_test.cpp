@@ -227,20 +227,20 @@ TEST(QuizSlideIn, RestartPutsOptionsBackToTheRightAndTheEndBringsThemHome)
 {
     ControlWindow w;
     QuizSlideIn slide;
-    QList<QuizSlideInSlot *> slots;
+    QList<QuizSlideInSlot *> slotList;
     for (int i = 0; i < 3; ++i) {
-        slots << slide.wrap(new AppText(QStringLiteral("Option %1").arg(i), AppTextVariant::bodyLarge), i);
-        w.column->box()->addWidget(slots.last());
+        slotList << slide.wrap(new AppText(QStringLiteral("Option %1").arg(i), AppTextVariant::bodyLarge), i);
+        w.column->box()->addWidget(slotList.last());
     }
     activateForTest(&w.window);
     slide.restart();
     EXPECT_EQ(slide.animation()->duration(), QuizSlideIn::durationMs);
-    EXPECT_NEAR(slots[2]->offsetShare(), 0.35, 1e-9);
-    EXPECT_NEAR(slots[0]->opacity(), 0.0, 1e-9);
+    EXPECT_NEAR(slotList[2]->offsetShare(), 0.35, 1e-9);
+    EXPECT_NEAR(slotList[0]->opacity(), 0.0, 1e-9);
     slide.animation()->setCurrentTime(QuizSlideIn::durationMs / 2);
-    EXPECT_LT(slots[0]->offsetShare(), slots[2]->offsetShare());
+    EXPECT_LT(slotList[0]->offsetShare(), slotList[2]->offsetShare());
     slide.animation()->setCurrentTime(QuizSlideIn::durationMs);
-    for (QuizSlideInSlot *s : slots) {
+    for (QuizSlideInSlot *s : slotList) {
         EXPECT_NEAR(s->offsetShare(), 0.0, 1e-9);
         EXPECT_NEAR(s->opacity(), 1.0, 1e-9);
         EXPECT_EQ(s->child()->x(), 0);

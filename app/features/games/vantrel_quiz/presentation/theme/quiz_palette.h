@@ -30,5 +30,7 @@ struct QuizPalette {
     static QColor headerFace() { return QColor::fromRgba(0xFFE2F6C6); }
     static QColor headerEdge() { return QColor::fromRgba(0xFFCBE3A8); }
     static QColor orange() { return AppColors::orange(); }
+    static QColor historyBlue() { return QColor::fromRgba(0xFF1A5FAB); }
+    static QColor purple() { return QColor::fromRgba(0xFF9B59B6); }
     static QColor black(double opacity) { return AppColors::withOpacity(AppColors::black(), opacity); }
 };
