@@ -14,6 +14,7 @@ struct BackendOptions {
     std::optional<QString> offerVersion{};
     int tokenSeconds = 3600;
     int lockoutSeconds = 300;
+    int weeklyOpensInSeconds = 0; // the weekly quiz window opens this long after the start
     bool help = false;
 
     // `arguments` without the program name. Yields a message naming the bad argument.
