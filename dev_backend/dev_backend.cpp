@@ -11,6 +11,9 @@
 #include "dev_backend/modules/identity_module.h"
 #include "dev_backend/modules/leaderboard_module.h"
 #include "dev_backend/modules/live_module.h"
+#include "dev_backend/modules/online/duel_start_server.h"
+#include "dev_backend/modules/online/match_hub.h"
+#include "dev_backend/modules/online_play_module.h"
 #include "dev_backend/modules/school_module.h"
 #include "dev_backend/modules/sync_module.h"
 #include "dev_backend/progress_store.h"
@@ -102,6 +105,11 @@ std::expected<void, QString> DevBackend::start()
     s.modules.push_back(std::make_unique<SyncModule>());
     s.modules.push_back(std::make_unique<LeaderboardModule>());
     s.modules.push_back(std::make_unique<LiveModule>());
+    auto online = std::make_unique<OnlinePlayModule>();
+    online->addGameServer(QStringLiteral("raduza_dired"), [](BackendContext &context, MatchHub &hub, ScriptedOpponent &) {
+        return std::make_unique<DuelStartServer>(hub, context.clock);
+    });
+    s.modules.push_back(std::move(online));
 
     QStringList schema = TokenService::schema() + UserStore::schema() + ProgressStore::schema();
     for (const auto &module : s.modules)
