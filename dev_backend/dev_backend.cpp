@@ -12,6 +12,9 @@
 #include "dev_backend/modules/identity_module.h"
 #include "dev_backend/modules/leaderboard_module.h"
 #include "dev_backend/modules/live_module.h"
+#include "dev_backend/modules/online/duel_start_server.h"
+#include "dev_backend/modules/online/match_hub.h"
+#include "dev_backend/modules/online_play_module.h"
 #include "dev_backend/modules/school_module.h"
 #include "dev_backend/modules/sync_module.h"
 #include "dev_backend/modules/weekly_quiz_module.h"
@@ -107,6 +110,11 @@ std::expected<void, QString> DevBackend::start()
     s.modules.push_back(std::make_unique<WeeklyQuizModule>());
     s.modules.push_back(std::make_unique<LiveModule>());
     s.modules.push_back(std::make_unique<CompetitionModule>());
+    auto online = std::make_unique<OnlinePlayModule>();
+    online->addGameServer(QStringLiteral("raduza_dired"), [](BackendContext &context, MatchHub &hub, ScriptedOpponent &) {
+        return std::make_unique<DuelStartServer>(hub, context.clock);
+    });
+    s.modules.push_back(std::move(online));
 
     QStringList schema = TokenService::schema() + UserStore::schema() + ProgressStore::schema();
     for (const auto &module : s.modules)

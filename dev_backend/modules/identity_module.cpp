@@ -26,6 +26,7 @@ struct DemoAccount {
 constexpr DemoAccount kAccounts[] = {
     {"sam.demo@vantrel.test", "demo-pass-1", "Sam Demo", "personal, registration completed", true},
     {"new.demo@vantrel.test", "demo-pass-2", "", "personal, no profile yet", false},
+    {"kai.demo@vantrel.test", "demo-pass-3", "Kai Demo", "personal, registration completed (second)", true},
 };
 constexpr const char *kGoogleEmail = "google.demo@vantrel.test";
 constexpr const char *kGoogleName = "Gia Demo";

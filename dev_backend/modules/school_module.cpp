@@ -31,6 +31,7 @@ constexpr DemoPupil kPupils[] = {
     {"pupil-ada", "ada.demo", "1234", "Ada Demo", "completed", "pupil, onboarding done", false},
     {"pupil-ben", "ben.demo", "2345", "Ben Demo", nullptr, "pupil, onboarding not done", false},
     {"pupil-cleo", "cleo.demo", "3456", "Cleo Demo", "completed", "pupil, locked until a teacher unlocks", true},
+    {"pupil-dara", "dara.demo", "4567", "Dara Demo", "completed", "pupil, onboarding done (second)", false},
 };
 
 FakeReply invalidCredentials()

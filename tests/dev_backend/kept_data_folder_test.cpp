@@ -84,8 +84,8 @@ TEST_F(KeptDataFolderTest, AFreshFolderIsSeeded)
     const struct {
         const char *table;
         qsizetype count;
-    } seeded[] = {{"institutions", 2},   {"pupil_logins", 3}, {"identity_accounts", 2}, {"users", 3 + 12 + 1},
-                  {"maths_progress", 15}, {"ninja_config", 1}, {"weekly_quizzes", 4}};
+    } seeded[] = {{"institutions", 2},   {"pupil_logins", 4}, {"identity_accounts", 3}, {"users", 4 + 12 + 2 + 1},
+                  {"maths_progress", 17}, {"ninja_config", 1}, {"weekly_quizzes", 4}};
     for (const auto &s : seeded) {
         const std::string &text = rows[s.table];
         EXPECT_EQ(text.empty() ? 0 : std::count(text.begin(), text.end(), '\n') + 1, s.count) << s.table;

@@ -1,3 +1,4 @@
+#include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
 #include "app/core/config/app_config.h"
 #include "app/core/managers/token_manager.h"
 #include "app/core/providers/app_build_info_provider.h"
@@ -312,6 +313,10 @@ TEST_F(SessionLifecycleTest, TheTeardownRunsInOrderAndLeavesTheComputerClean)
     container->read(navbarIndexProvider)->setIndex(2);
     container->read(registrationNotifierProvider)->setBasicInfo(QStringLiteral("Novice"), QStringLiteral("Ada"));
     const auto notifier = container->read(registrationNotifierProvider);
+    // The learner's outgoing challenge must not reach the next learner.
+    container->read(pendingChallengeNotifierProvider)
+        ->setChallenge(GlobalPlayer{QStringLiteral("p2"), QStringLiteral("Ana"), 1000, QStringLiteral("avatar_02"), true},
+                       QStringLiteral("raduza_dired"), QDateTime(), QStringLiteral("c1"));
 
     auto first = session->endSession();
     auto second = session->endSession(SessionEndReason::idle);
@@ -330,6 +335,7 @@ TEST_F(SessionLifecycleTest, TheTeardownRunsInOrderAndLeavesTheComputerClean)
     EXPECT_EQ(container->read(navbarIndexProvider)->index(), 0);
     EXPECT_NE(container->read(registrationNotifierProvider), notifier);
     EXPECT_EQ(container->read(registrationNotifierProvider)->state(), RegistrationState{});
+    EXPECT_EQ(container->read(pendingChallengeNotifierProvider)->state(), PendingChallengeState{});
     EXPECT_FALSE(session->hasLifecycleListener());
     EXPECT_FALSE(container->read(cloudSyncManagerProvider)->isListening());
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("SessionLifecycleService: System cleared!")));

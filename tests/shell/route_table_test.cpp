@@ -76,10 +76,13 @@ TEST(RouteArguments, ExtraArgumentsOfTheWrongTypeCountAsAbsent)
     EXPECT_EQ(route_args::match(at("/game/maths-challenge/race", {{"matchId", 17}})), std::nullopt);
     EXPECT_EQ(route_args::match(at("/game/maths-challenge/race", {{"matchId", "m1"}, {"seed", 9}, {"opponentName", "Ana"}})),
               (MatchArgs{9, "m1", "Ana"}));
+    // A seed beyond 32 bits is kept whole: both players must seed the same stream.
+    EXPECT_EQ(route_args::match(at("/game/maths-challenge/race", {{"matchId", "m1"}, {"seed", qlonglong(1) << 40}})),
+              (MatchArgs{qint64(1) << 40, "m1", std::nullopt}));
     EXPECT_EQ(route_args::match(at("/game/raduza-dired/multiplayer", {{"matchId", "m1"}, {"seed", 2.5}})),
               (MatchArgs{std::nullopt, "m1", std::nullopt}));
 
-    const GlobalPlayer ana{"p1", "Ana"};
+    const GlobalPlayer ana{"p1", "Ana", 1000, "avatar_01", true};
     const QDateTime when(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
     EXPECT_EQ(route_args::waitingRoom(at("/game/waiting", {{"opponent", "Ana"}})), std::nullopt);
     EXPECT_EQ(route_args::waitingRoom(at("/game/waiting", {{"opponent", QVariant::fromValue(ana)}, {"startTime", when},
@@ -151,7 +154,7 @@ struct RouteCase {
 TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
 {
     RouterHarness h;
-    const GlobalPlayer ana{"p1", "Ana"};
+    const GlobalPlayer ana{"p1", "Ana", 1000, "avatar_01", true};
     const QList<RouteCase> cases{
         {"/", {}, "/", "homeScreen"},
         {"/edit-profile", {}, "/edit-profile", "/edit-profile|"},
@@ -179,13 +182,11 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/game/maths-challenge/race", {}, "/game/maths-challenge", "mathsHomeScreen"},
         {"/game/maths-challenge/race", {{"matchId", "r1"}, {"opponentName", "Ana"}}, "/game/maths-challenge/race",
          "/game/maths-challenge/race|seed: none\nmatchId: r1\nopponentName: Ana"},
-        {"/game/waiting", {{"opponent", QVariant::fromValue(ana)}}, "/game/waiting",
-         "/game/waiting|opponent: Ana\nstartTime: none\nchallengeId: none"},
+        {"/game/waiting", {{"opponent", QVariant::fromValue(ana)}}, "/game/waiting", "matchWaitingRoomScreen"},
         {"/game/waiting", {}, "/game/waiting", "404"},
         {"/game/match-found", {{"matchId", "m1"}}, "/game/match-found", "404"},
         {"/game/match-found", {{"opponent", "Ana"}}, "/game/match-found", "404"},
-        {"/game/match-found", {{"opponent", QVariant::fromValue(ana)}}, "/game/match-found",
-         "/game/match-found|opponent: Ana\ngameType: speed_race\nseed: none\nmatchId: none"},
+        {"/game/match-found", {{"opponent", QVariant::fromValue(ana)}, {"gameType", "chess"}}, "/game/match-found", "matchFoundScreen"},
         {"/no/such/page", {}, "/no/such/page", "404"},
         {"/game/zuno/", {}, "/game/zuno/", "404"},
         {"/update-required", {}, "/", "homeScreen"},

@@ -19,6 +19,8 @@
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 #include "app/features/home/presentation/screens/home_screen.h"
+#include "app/features/global_players/presentation/screens/match_found_screen.h"
+#include "app/features/global_players/presentation/screens/match_waiting_room_screen.h"
 #include "app/shared/screens/not_found_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_flow_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_history_screen.h"
@@ -158,15 +160,15 @@ std::vector<RouteDefinition> appRoutes()
                            }),
                      toHubWithoutMatch("/game/maths-challenge")),
         fade("/game/waiting", pageFade,
-             [](ProviderContainer &, const RouteMatch &m) -> QWidget * {
+             [](ProviderContainer &c, const RouteMatch &m) -> QWidget * {
                  if (const auto args = route_args::waitingRoom(m))
-                     return placeholder(m, *args);
+                     return MatchWaitingRoomScreen::create(c, args->opponent, args->startTime, args->challengeId);
                  return new NotFoundScreen;
              }),
         fade("/game/match-found", pageFade,
-             [](ProviderContainer &, const RouteMatch &m) -> QWidget * {
+             [](ProviderContainer &c, const RouteMatch &m) -> QWidget * {
                  if (const auto args = route_args::matchFound(m))
-                     return placeholder(m, *args);
+                     return MatchFoundScreen::create(c, args->opponent, args->gameType, args->seed, args->matchId);
                  return new NotFoundScreen;
              }),
     };

@@ -20,6 +20,16 @@ std::optional<int> extraInt(const QVariantMap &extra, const QString &key)
     return std::nullopt;
 }
 
+// Seeds are 64-bit: any integer type of the extra, kept whole.
+std::optional<qint64> extraInt64(const QVariantMap &extra, const QString &key)
+{
+    const QVariant value = extra.value(key);
+    const int type = value.metaType().id();
+    if (type == QMetaType::Int || type == QMetaType::LongLong)
+        return value.toLongLong();
+    return std::nullopt;
+}
+
 std::optional<QString> extraText(const QVariantMap &extra, const QString &key)
 {
     const QVariant value = extra.value(key);
@@ -49,7 +59,7 @@ QString optionalText(const std::optional<QString> &text)
     return text ? *text : QStringLiteral("none");
 }
 
-QString optionalInt(const std::optional<int> &value)
+QString optionalInt(const std::optional<qint64> &value)
 {
     return value ? QString::number(*value) : QStringLiteral("none");
 }
@@ -91,7 +101,7 @@ std::optional<MatchArgs> match(const RouteMatch &m)
     const std::optional<QString> matchId = extraText(m.extra, QStringLiteral("matchId"));
     if (!matchId)
         return std::nullopt;
-    return MatchArgs{extraInt(m.extra, QStringLiteral("seed")), *matchId, extraText(m.extra, QStringLiteral("opponentName"))};
+    return MatchArgs{extraInt64(m.extra, QStringLiteral("seed")), *matchId, extraText(m.extra, QStringLiteral("opponentName"))};
 }
 
 ZunoPlayArgs zunoPlay(const RouteMatch &match)
@@ -122,7 +132,7 @@ std::optional<MatchFoundArgs> matchFound(const RouteMatch &match)
     if (!opponent)
         return std::nullopt;
     return MatchFoundArgs{*opponent, extraText(match.extra, QStringLiteral("gameType")).value_or(QStringLiteral("speed_race")),
-                          extraInt(match.extra, QStringLiteral("seed")), extraText(match.extra, QStringLiteral("matchId"))};
+                          extraInt64(match.extra, QStringLiteral("seed")), extraText(match.extra, QStringLiteral("matchId"))};
 }
 
 QString describe(const RouteArguments &arguments)
@@ -150,13 +160,13 @@ QString describe(const RouteArguments &arguments)
         }
         QString operator()(const WaitingRoomArgs &a) const
         {
-            return lines({{"opponent", a.opponent.displayName},
+            return lines({{"opponent", a.opponent.name},
                           {"startTime", a.startTime ? a.startTime->toString(Qt::ISODate) : QStringLiteral("none")},
                           {"challengeId", optionalText(a.challengeId)}});
         }
         QString operator()(const MatchFoundArgs &a) const
         {
-            return lines({{"opponent", a.opponent.displayName}, {"gameType", a.gameType}, {"seed", optionalInt(a.seed)},
+            return lines({{"opponent", a.opponent.name}, {"gameType", a.gameType}, {"seed", optionalInt(a.seed)},
                           {"matchId", optionalText(a.matchId)}});
         }
     };

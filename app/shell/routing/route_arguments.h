@@ -32,7 +32,7 @@ struct NinjaSoloArgs {
 };
 // The two-player games (Raduza Dired duel, speed race).
 struct MatchArgs {
-    std::optional<int> seed;
+    std::optional<qint64> seed;
     QString matchId;
     std::optional<QString> opponentName;
     bool operator==(const MatchArgs &) const = default;
@@ -55,7 +55,7 @@ struct WaitingRoomArgs {
 struct MatchFoundArgs {
     GlobalPlayer opponent;
     QString gameType = QStringLiteral("speed_race");
-    std::optional<int> seed;
+    std::optional<qint64> seed;
     std::optional<QString> matchId;
     bool operator==(const MatchFoundArgs &) const = default;
 };

@@ -12,6 +12,7 @@
 #include "app/core/utils/event_dispatch.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/core/db/daos/user_dao.h"
 #include "app/core/db/tables/user.h"
@@ -135,7 +136,8 @@ QCoro::Task<void> SessionLifecycleService::runTeardown(std::optional<SessionEndR
         if (!self || !container_)
             co_return;
         container_->invalidate(registrationNotifierProvider);
-        // The outgoing challenge of the online play is invalidated here as well once it has a provider.
+        // The outgoing challenge belongs to the learner who sent it: the next one starts with none.
+        container_->invalidate(pendingChallengeNotifierProvider);
         AppLogger::i(QStringLiteral("SessionLifecycleService: System cleared! All local data has been successfully wiped."));
     } catch (...) {
         failure = std::current_exception();

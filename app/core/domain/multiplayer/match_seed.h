@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QJsonValue>
+
+#include <optional>
+
+// The seed of a live match as the server sends it: a whole JSON number (exact only below 2^53, which the server
+// keeps to) or a text of decimal digits only (no sign, no spaces), read as a 64-bit integer. A fraction, any other text, a number outside
+// the 64-bit range or anything else gives none.
+std::optional<qint64> matchSeed(const QJsonValue &value);

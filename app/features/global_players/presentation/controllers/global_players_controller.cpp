@@ -1,0 +1,73 @@
+#include "app/features/global_players/presentation/controllers/global_players_controller.h"
+
+#include "app/core/utils/app_logger.h"
+#include "app/features/global_players/domain/repositories/global_players_repository.h"
+#include "app/features/global_players/presentation/controllers/online_players_fetch.h"
+
+GlobalPlayersController::GlobalPlayersController(Dependencies dependencies)
+    : Notifier(OnlinePlayers::loading()), m_deps(std::move(dependencies))
+{
+}
+
+void GlobalPlayersController::load()
+{
+    const LivenessToken alive = aliveToken();
+    m_deps.fetch->fetch([this, alive](const Result<QList<GlobalPlayer>> &result) {
+        if (!alive)
+            return;
+        if (!result) {
+            AppLogger::e(QStringLiteral("Failed to load global players: ") + result.error().message);
+            setState(OnlinePlayers::error(result.error()));
+            return;
+        }
+        QList<GlobalPlayer> players = *result;
+        if (const std::optional<QString> self = m_deps.currentUserId ? m_deps.currentUserId() : std::nullopt)
+            players.removeIf([&](const GlobalPlayer &p) { return p.id == *self; });
+        setState(OnlinePlayers::data(std::move(players)));
+    });
+}
+
+void GlobalPlayersController::onSocketEvent(const QJsonObject &event)
+{
+    if (event.value(QStringLiteral("event")).toString() != QLatin1String("player_presence_update"))
+        return;
+    const QJsonValue data = event.value(QStringLiteral("data"));
+    if (!data.isObject())
+        return;
+    const QJsonValue userId = data.toObject().value(QStringLiteral("userId"));
+    const QJsonValue status = data.toObject().value(QStringLiteral("status"));
+    if (userId.isString() && status.isString())
+        applyPresence(userId.toString(), status.toString());
+}
+
+void GlobalPlayersController::applyPresence(const QString &userId, const QString &status)
+{
+    const std::optional<QString> self = m_deps.currentUserId ? m_deps.currentUserId() : std::nullopt;
+    if ((self && *self == userId) || !state().hasData())
+        return;
+    const QList<GlobalPlayer> &players = state().value();
+    const bool listed = std::any_of(players.begin(), players.end(), [&](const GlobalPlayer &p) { return p.id == userId; });
+    if (status == QLatin1String("online") || status == QLatin1String("idle")) {
+        if (!listed && m_deps.refetch)
+            m_deps.refetch();
+        return;
+    }
+    if (!listed)
+        return;
+    QList<GlobalPlayer> shorter = players;
+    shorter.removeIf([&](const GlobalPlayer &p) { return p.id == userId; });
+    setState(OnlinePlayers::data(std::move(shorter)));
+}
+
+QCoro::Task<void> GlobalPlayersController::cancelChallenge(QString challengeId)
+{
+    std::shared_ptr<GlobalPlayersRepository> repository = m_deps.repository;
+    if (!repository)
+        co_return;
+    QCoro::Task<VoidResult> cancel = repository->cancelChallenge(challengeId);
+    const VoidResult result = co_await std::move(cancel);
+    if (!result)
+        AppLogger::e(QStringLiteral("Failed to cancel challenge: ") + result.error().message);
+    else
+        AppLogger::d(QStringLiteral("Successfully canceled challenge: ") + challengeId);
+}

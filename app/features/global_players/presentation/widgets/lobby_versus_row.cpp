@@ -1,0 +1,40 @@
+#include "app/features/global_players/presentation/widgets/lobby_versus_row.h"
+
+#include "app/core/constants/app_images.h"
+#include "app/core/theme/app_colors.h"
+#include "app/shared/widgets/images/avatar_circle.h"
+#include "app/shared/widgets/typography/app_text.h"
+
+namespace {
+ScaledBox *lobbyPlayerColumn(AvatarCircle *avatar, const QString &label)
+{
+    auto *column = new ScaledBox(QBoxLayout::TopToBottom);
+    column->box()->addWidget(avatar, 0, Qt::AlignHCenter);
+    column->box()->addDesignSpacing(8);
+    auto *name = new AppText(label, AppTextVariant::titleSmall);
+    name->setTextAlign(Qt::AlignHCenter);
+    name->setMaxLines(1);
+    column->box()->addWidget(name);
+    return column;
+}
+} // namespace
+
+LobbyVersusRow::LobbyVersusRow(const std::optional<QString> &ownAvatarKey, const QString &opponentName,
+                               const QString &opponentAvatarKey, double diameter, QWidget *parent)
+    : ScaledBox(QBoxLayout::LeftToRight, parent),
+      m_own(new AvatarCircle(AppImages::getAvatar(ownAvatarKey), diameter, AvatarCircleLook{AppColors::blue(), 3, std::nullopt})),
+      m_opponent(new AvatarCircle(AppImages::getAvatar(opponentAvatarKey), diameter,
+                                  AvatarCircleLook{AppColors::red(), 3, std::nullopt}))
+{
+    m_own->setAccessibleName(QStringLiteral("You"));
+    m_opponent->setAccessibleName(opponentName);
+    box()->addStretch();
+    box()->addWidget(lobbyPlayerColumn(m_own, QStringLiteral("You")));
+    box()->addDesignSpacing(24);
+    auto *versus = new AppText(QStringLiteral("VS"), AppTextVariant::headlineSmall);
+    versus->setColor(AppColors::grey600());
+    box()->addWidget(versus, 0, Qt::AlignVCenter);
+    box()->addDesignSpacing(24);
+    box()->addWidget(lobbyPlayerColumn(m_opponent, opponentName));
+    box()->addStretch();
+}
