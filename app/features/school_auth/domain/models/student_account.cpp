@@ -3,13 +3,13 @@
 #include <QHashFunctions>
 
 namespace {
-QString optionalText(const std::optional<QString> &value) { return value ? *value : QStringLiteral("null"); }
+QString studentAccountOptionalText(const std::optional<QString> &value) { return value ? *value : QStringLiteral("null"); }
 } // namespace
 
 QString StudentAccount::toString() const
 {
     return QStringLiteral("StudentAccount(id: %1, displayName: %2, username: %3, registrationStatus: %4, institutionId: %5)")
-        .arg(id, displayName, optionalText(username), optionalText(registrationStatus), optionalText(institutionId));
+        .arg(id, displayName, studentAccountOptionalText(username), studentAccountOptionalText(registrationStatus), studentAccountOptionalText(institutionId));
 }
 
 size_t qHash(const StudentAccount &account, size_t seed)
