@@ -329,7 +329,7 @@ TEST_F(ApiClientTest, ACallerGivenAuthorizationIsKept)
     identity->signIn();
     server.on(QStringLiteral("POST"), QStringLiteral("/link"), FakeReply::empty(204));
     auto api = client();
-    runTask(api->post(QStringLiteral("/link"), QJsonObject{}, RequestOptions{{{QStringLiteral("Authorization"), QStringLiteral("Bearer own")}}}));
+    runTask(api->post(QStringLiteral("/link"), QJsonObject{}, RequestOptions{.headers = {{QStringLiteral("Authorization"), QStringLiteral("Bearer own")}}, .receiveTimeout = {}}));
     EXPECT_EQ(server.requests().value(0).header("authorization"), "Bearer own");
 }
 
@@ -388,7 +388,7 @@ TEST_F(ApiClientTest, LogsRedactSecretsAndNeverShowAuthBodies)
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("🚀 [API] REQUEST[POST] => PATH: /auth/student/login")));
 
     runTask(api->post(QStringLiteral("/classes"), QJsonObject{{"groups", QJsonArray{QJsonObject{{"members", QJsonArray{QJsonObject{{"PIN", "4321"}, {"Password", "hunter2"}, {"age", 8}}}}}}}},
-                      RequestOptions{{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + kPupilToken}}}));
+                      RequestOptions{.headers = {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + kPupilToken}}, .receiveTimeout = {}}));
     EXPECT_FALSE(LogCapture::contains(QStringLiteral("hunter2")));
     EXPECT_FALSE(LogCapture::contains(QStringLiteral("kid@example.invalid")));
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("\"PIN\": \"***\"")));

@@ -489,5 +489,5 @@ TEST_F(HomeScreenTest, ThePupilBarSignsOutToTheSignInPage)
     clickInWindow(&window, centreOf(bar->signOutButton()));
     settle();
     EXPECT_EQ(*calls, 2);
-    EXPECT_NE(router->currentLocation(), QStringLiteral("/game/zuno")) << "nothing but the sign-in page follows";
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/login")) << "the sign-in page follows";
 }

@@ -1,6 +1,7 @@
 #include "app/core/api/api_client.h"
 #include "app/core/providers/api_client_providers.h"
 #include "app/core/providers/clock_providers.h"
+#include "app/core/providers/progress_uploaded_provider.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/providers/ws_service_providers.h"
@@ -116,6 +117,17 @@ TEST_F(LeaderboardProviderTest, FetchesOnlyForAReadySessionAndAgainWhenTheConnec
     FakeTime::flush();
     EXPECT_EQ(board(), Board::data(std::nullopt));
     EXPECT_EQ(score(), -1);
+}
+
+TEST_F(LeaderboardProviderTest, AnUploadOfProgressFetchesTheBoardAgain)
+{
+    setSession(SessionStatus::ready);
+    ASSERT_TRUE(settled());
+    http.on("GET", path, FakeReply::json(200, body(190)));
+    container->read(progressUploadedProvider)->add(std::monostate{});
+    ASSERT_TRUE(waitUntil([&] { return gets() == 2; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(score(), 190) << "the learner's total moves without a restart";
 }
 
 TEST_F(LeaderboardProviderTest, ManualRefreshIsSpacedByAMinuteOnTheMonotonicClock)

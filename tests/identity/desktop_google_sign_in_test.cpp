@@ -150,6 +150,22 @@ TEST_F(DesktopGoogleSignInTest, NoAnswerFor180SecondsYieldsNoneAndFreesThePort)
     EXPECT_TRUE(again.listen(QHostAddress::LocalHost, port));
 }
 
+TEST_F(DesktopGoogleSignInTest, ABrowserThatCannotBeOpenedEndsTheAttemptWithAnErrorAndFreesThePort)
+{
+    const quint16 port = freePort();
+    DesktopGoogleSignIn signIn = makeSignIn(port);
+    launcher->result = false;
+    try {
+        runTask(signIn.credential());
+        ADD_FAILURE() << "the attempt went on without a browser";
+    } catch (const IdentityException &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("browser could not be opened"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(time->activeTimers(), 0);
+    QTcpServer again;
+    EXPECT_TRUE(again.listen(QHostAddress::LocalHost, port));
+}
+
 TEST_F(DesktopGoogleSignInTest, ATakenPortFailsAsASocketError)
 {
     QTcpServer occupant;

@@ -111,6 +111,76 @@ TEST_F(IdentityClientTest, ServiceErrorsBecomeTheKnownIdentityCodes)
     }
 }
 
+TEST_F(IdentityClientTest, ASignOutWhileASignInIsOnItsWayIsNotUndoneByTheReply)
+{
+    identity.addAccount(QStringLiteral("ada@example.com"), QStringLiteral("secret-pw"));
+    identity.addGoogleIdentity(QStringLiteral("google-id-token"), QStringLiteral("gina@example.com"), QStringLiteral("Gina"));
+    struct Case {
+        const char *operation;
+        std::function<QCoro::Task<IdentityUser>(IdentityClient &)> signIn;
+    };
+    const Case cases[] = {
+        {"signInWithPassword",
+         [](IdentityClient &c) { return c.signInWithPassword(QStringLiteral("ada@example.com"), QStringLiteral("secret-pw")); }},
+        {"signUp", [](IdentityClient &c) { return c.signUp(QStringLiteral("new@example.com"), QStringLiteral("secret-pw")); }},
+        {"signInWithIdp",
+         [](IdentityClient &c) { return c.signInWithGoogle(GoogleCredential{QStringLiteral("access"), QStringLiteral("google-id-token")}); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.operation);
+        auto client = makeClient();
+        // The learner signs out while the request is at the service, before its reply comes back.
+        const QString path = identity.operationPath(QString::fromLatin1(c.operation));
+        QMetaObject::Connection during = QObject::connect(&server, &FakeHttpServer::requestReceived, [&](const RecordedRequest &r) {
+            if (r.path != path)
+                return;
+            QCoro::Task<void> out = client->signOut(); // local only: done at once
+            (void)out;
+        });
+        QString message;
+        try {
+            runTask(c.signIn(*client));
+        } catch (const IdentityException &e) {
+            message = e.message();
+        }
+        QObject::disconnect(during);
+        EXPECT_EQ(message, QStringLiteral("The sign-in was interrupted."));
+        EXPECT_FALSE(client->currentUser());
+        EXPECT_FALSE(keys->entries.contains(IdentityClient::kStorageKey));
+        EXPECT_EQ(server.count(QStringLiteral("POST"), identity.operationPath(QStringLiteral("lookup"))), 0);
+    }
+}
+
+TEST_F(IdentityClientTest, AGoogleSignInRefusedInsideAnOkReplyGetsAKnownCodeAndOurText)
+{
+    struct Case {
+        QJsonObject reply;
+        const char *code;
+        const char *message;
+    };
+    const Case cases[] = {
+        // The address belongs to a password account.
+        {QJsonObject{{QStringLiteral("needConfirmation"), true},
+                     {QStringLiteral("email"), QStringLiteral("ada@example.com")},
+                     {QStringLiteral("providerId"), QStringLiteral("google.com")}},
+         "account-exists-with-different-credential", "This email already has an account. Sign in with your password."},
+        {QJsonObject{{QStringLiteral("errorMessage"), QStringLiteral("FEDERATED_USER_ID_ALREADY_LINKED")}},
+         "credential-already-in-use", "This Google account is already linked to another account."},
+    };
+    for (const Case &c : cases) {
+        server.on(QStringLiteral("POST"), identity.operationPath(QStringLiteral("signInWithIdp")), FakeReply::json(200, c.reply));
+        auto client = makeClient();
+        try {
+            runTask(client->signInWithGoogle(GoogleCredential{QStringLiteral("access"), QStringLiteral("google-id-token")}));
+            ADD_FAILURE() << "signed in";
+        } catch (const IdentityException &e) {
+            EXPECT_EQ(e.code(), QString::fromLatin1(c.code));
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_FALSE(client->currentUser());
+    }
+}
+
 TEST_F(IdentityClientTest, AnIdTokenNearItsExpiryIsRefreshedOnce)
 {
     identity.addAccount(QStringLiteral("ada@example.com"), QStringLiteral("secret-pw"));

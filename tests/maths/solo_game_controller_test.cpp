@@ -233,7 +233,7 @@ TEST_F(SoloGameControllerTest, HintsAreStoredAtOnceAsChangesNeverBelowZero)
     answer(*c, true);
     time->advance(1s);
     runTask(c->useHint());
-    EXPECT_EQ(row().totalXp, 50 + 10 - 2);
+    EXPECT_EQ(row().totalXp, 50 - 2) << "the hint stores its cost, not the run's answers";
     for (int i = 0; i < 9; ++i) {
         answer(*c, true);
         time->advance(1s);
@@ -244,22 +244,36 @@ TEST_F(SoloGameControllerTest, HintsAreStoredAtOnceAsChangesNeverBelowZero)
 
 TEST_F(SoloGameControllerTest, RunLeftEarlyKeepsOnlyItsHintCosts)
 {
-    auto c = makeController();
-    startPlaying(*c);
-    runTask(c->useHint());
-    for (int i = 0; i < 5; ++i) {
-        answer(*c, true);
-        time->advance(1s);
+    struct Case {
+        const char *name;
+        int answersBeforeHint;
+        int answersAfterHint;
+    };
+    const Case cases[] = {{"hint first", 0, 5}, {"nine answers, then a hint", 9, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setRow(40, 3, 2);
+        auto controller = makeController();
+        startPlaying(*controller);
+        auto play = [&](int answers) {
+            for (int i = 0; i < answers; ++i) {
+                answer(*controller, true);
+                time->advance(1s);
+            }
+        };
+        play(c.answersBeforeHint);
+        runTask(controller->useHint());
+        play(c.answersAfterHint);
+        controller.reset(); // the run is forfeited
+        FakeTime::flush();
+        const auto stored = row();
+        EXPECT_EQ(stored.totalXp, 40 - 2);
+        EXPECT_EQ(stored.gamesPlayed, 2);
+        EXPECT_EQ(stored.highestStreak, 3);
+        EXPECT_EQ(streakRow().lastPlayedDate, std::nullopt);
+        EXPECT_EQ(syncRequests(), 0);
+        EXPECT_EQ(time->activeTimers(), 0);
     }
-    c.reset();
-    FakeTime::flush();
-    const auto stored = row();
-    EXPECT_EQ(stored.totalXp, 38);
-    EXPECT_EQ(stored.gamesPlayed, 2);
-    EXPECT_EQ(stored.highestStreak, 3);
-    EXPECT_EQ(streakRow().lastPlayedDate, std::nullopt);
-    EXPECT_EQ(syncRequests(), 0);
-    EXPECT_EQ(time->activeTimers(), 0);
 }
 
 TEST_F(SoloGameControllerTest, FailedFinalSaveIsLoggedAndStillReachesResults)

@@ -65,7 +65,8 @@ TEST(NinjaOverlays, AnAnswersOnlyViewShowsOneButtonPerChoiceWhilePlaying)
     EXPECT_TRUE(answers->buttons().isEmpty()) << "not while ready";
     f.publish({.status = GameStatus::playing});
     ASSERT_EQ(answers->buttons().size(), 5);
-    EXPECT_EQ(answers->buttons()[4]->faceColour(), ninja_palette::answerColour(0)) << "the fifth is orange again";
+    EXPECT_EQ(answers->buttons()[0]->faceColour(), ninja_palette::orange());
+    EXPECT_EQ(answers->buttons()[4]->faceColour(), ninja_palette::orange()) << "the fifth is orange again";
 
     // A tap with no block to answer is wrong: red at once, its colour again 400 ms after the first tap.
     AnswerButton *b = answers->buttons()[1];

@@ -267,9 +267,11 @@ TEST(NumberNinjaScreens, HomeToHardSoloPlayedToItsEndThenReplayAndForfeit)
     EXPECT_FALSE(solo->isCountdownShowing());
     EXPECT_EQ(solo->effectCount(), static_cast<int>(leftOver));
 
-    // A back request asks first; Cancel plays on.
+    // A back request (the mouse's back button, as on the desktop there is no back control) asks first;
+    // Cancel plays on.
     h.advance(500ms);
-    EXPECT_FALSE(h.router()->back());
+    QTest::mouseClick(solo, Qt::BackButton, Qt::NoModifier, solo->rect().center());
+    ASSERT_TRUE(ContextExtensions::currentModal()) << "the back button reached the router";
     auto *dialog = qobject_cast<ConfirmDialog *>(ContextExtensions::currentModal()->child());
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(game->loop().isPaused());
@@ -278,8 +280,9 @@ TEST(NumberNinjaScreens, HomeToHardSoloPlayedToItsEndThenReplayAndForfeit)
     h.click(dialog->cancelButton());
     EXPECT_FALSE(ContextExtensions::currentModal());
     EXPECT_FALSE(game->loop().isPaused());
-    // Quit leaves for the home and records nothing.
-    EXPECT_FALSE(h.router()->back());
+    // Alt+Left is the same request; Quit leaves for the home and records nothing.
+    QTest::keyClick(solo, Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(ContextExtensions::currentModal()) << "Alt+Left reached the router";
     dialog = qobject_cast<ConfirmDialog *>(ContextExtensions::currentModal()->child());
     ASSERT_TRUE(dialog);
     settleModal();

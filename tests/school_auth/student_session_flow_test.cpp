@@ -77,7 +77,7 @@ protected:
         d.markSnapshotMerged = [this](qint64 e) { mergedEpochs.append(e); };
         d.startSyncListening = [this] { ++syncListening; };
         d.firstLocalUser = []() -> QCoro::Task<void> { co_return; };
-        d.countPendingSync = [this](QDateTime since) -> QCoro::Task<int> {
+        d.countPendingSync = [this](std::optional<QDateTime> since) -> QCoro::Task<int> {
             countedSince.append(since);
             co_return pending;
         };
@@ -105,7 +105,7 @@ protected:
     FakeHost host;
     QList<std::pair<QString, QVariantMap>> events;
     QList<qint64> mergedEpochs;
-    QList<QDateTime> countedSince;
+    QList<std::optional<QDateTime>> countedSince;
     int syncListening = 0;
     int pending = 0;
     bool personalUser = false;

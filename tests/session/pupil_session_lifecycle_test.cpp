@@ -167,6 +167,61 @@ TEST_F(PupilSessionLifecycleTest, ASignOutRevokesTheTokenBesideTheTeardownAndCou
     EXPECT_TRUE(waitUntil([]() { return LogCapture::contains(QStringLiteral("StudentAuthRepository: token revoke failed: ")); }));
 }
 
+TEST_F(PupilSessionLifecycleTest, AfterARestartTheSignOutStillCountsProgressNeverSent)
+{
+    // Yesterday: the pupil signed in on this computer, earned 120 XP offline and closed the program.
+    const QDateTime signedIn = time->now();
+    runTask(tokens->saveStudentSession(kToken, true, kPupil));
+    const qint64 played = signedIn.addSecs(3600).toSecsSinceEpoch();
+    auto playYesterday = [&]() {
+        runTask(db->run([played](DbSession &s) {
+            s.execute(QStringLiteral("INSERT OR REPLACE INTO maths_progress (id, total_xp, highest_streak, games_played, "
+                                     "last_modified_local, last_synced_local) VALUES (1, 120, 4, 1, ?, NULL)"),
+                      {played}, {QStringLiteral("maths_progress")});
+        }));
+    };
+    const QString storedWithTime = keys->entries.value(TokenManager::kSessionKey);
+    QJsonObject older = QJsonDocument::fromJson(storedWithTime.toUtf8()).object();
+    older.remove(QStringLiteral("startedAt"));
+    ASSERT_NE(older.size(), QJsonDocument::fromJson(storedWithTime.toUtf8()).object().size()) << "the time is stored";
+    // Today the backend is unreachable.
+    backend.handle(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"), [](const RecordedRequest &) {
+        return FakeReply::error(503, QStringLiteral("SERVICE_UNAVAILABLE"), QStringLiteral("down"));
+    });
+    backend.setFallback([](const RecordedRequest &) {
+        return FakeReply::error(503, QStringLiteral("SERVICE_UNAVAILABLE"), QStringLiteral("down"));
+    });
+    time->setWallClock(signedIn.addDays(1));
+
+    const struct {
+        const char *name;
+        QString stored;
+    } cases[] = {
+        {"stored with its sign-in time", storedWithTime},
+        {"stored by an older program, without one", QString::fromUtf8(QJsonDocument(older).toJson(QJsonDocument::Compact))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (container)
+            endSessionAndDropContainer();
+        cacheRow(QStringLiteral("completed")); // (the previous case's sign-out wiped both)
+        playYesterday();
+        keys->entries.insert(TokenManager::kSessionKey, c.stored);
+        // The restart: a fresh token manager restores the stored session.
+        tokens = std::make_shared<TokenManager>(keys, identity, time, [this]() { return prefs.get(); });
+        ASSERT_FALSE(runTask(tokens->restore()));
+        start();
+        ASSERT_TRUE(settlesAt(SessionStatus::ready));
+        const int withYesterday = runTask(session->pendingSyncCount());
+        // The same count with yesterday's row sent: exactly that row made the difference.
+        runTask(db->run([](DbSession &s) {
+            s.execute(QStringLiteral("UPDATE maths_progress SET last_synced_local = last_modified_local"), {},
+                      {QStringLiteral("maths_progress")});
+        }));
+        EXPECT_EQ(withYesterday - runTask(session->pendingSyncCount()), 1) << "the sign-out must ask before wiping it";
+    }
+}
+
 TEST_F(PupilSessionLifecycleTest, ASignInThroughTheFormStartsTheSessionAndReportsSuccess)
 {
     runTask(tokens->clearStudentToken()); // nobody restored at start

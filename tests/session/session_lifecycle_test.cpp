@@ -191,6 +191,67 @@ TEST_F(SessionLifecycleTest, ASecondStartIsDroppedAndTheSameReadyUserStartsNothi
     EXPECT_EQ(logins, 1);
 }
 
+TEST_F(SessionLifecycleTest, SigningInAgainDuringAStalledLoginStartsTheNewSession)
+{
+    backend.setTimers(time.get());
+    struct Case {
+        const char *name;
+        FakeReply firstLogin;
+    };
+    const Case cases[] = {
+        {"held 3 s", FakeReply::json(200, QJsonObject{}).after(3s)},
+        {"never answered", FakeReply::neverAnswer()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs->clear();
+        start();
+        int seen = 0;
+        backend.handle(QStringLiteral("POST"), QStringLiteral("/auth/login"), [&](const RecordedRequest &) {
+            if (++seen == 1)
+                return c.firstLogin;
+            QJsonObject user{{QStringLiteral("displayName"), QStringLiteral("Ada")},
+                             {QStringLiteral("registrationStatus"), QStringLiteral("completed")}};
+            return FakeReply::json(200, QJsonObject{{QStringLiteral("user"), user}});
+        });
+        signIn();
+        ASSERT_TRUE(waitUntil([&]() { return seen == 1; }));
+        // The form is free again: the learner signs in once more, which signs the held user out first.
+        signIn();
+        ASSERT_TRUE(waitUntil([&]() { return seen == 2; }));
+        ASSERT_TRUE(settlesAt(SessionStatus::ready));
+        time->advance(3s); // the first login's late reply, when it comes, changes nothing
+        for (int i = 0; i < 5; ++i) {
+            FakeTime::flush();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(session->state().status, SessionStatus::ready);
+        EXPECT_EQ(session->state().userId, uid);
+        EXPECT_TRUE(identity->currentUser());
+        EXPECT_EQ(epoch(), 3) << "first start, the sign-out, the second start";
+        stop();
+    }
+}
+
+TEST_F(SessionLifecycleTest, ALoginTheBackendNeverAnswersEndsInTheNetworkErrorInsteadOfWaitingForever)
+{
+    backend.handle(QStringLiteral("POST"), QStringLiteral("/auth/login"), [this](const RecordedRequest &) {
+        ++logins;
+        return FakeReply::neverAnswer();
+    });
+    start();
+    signIn();
+    ASSERT_TRUE(waitUntil([&]() { return logins == 1; }));
+    FakeTime::flush();
+    EXPECT_EQ(session->state().status, SessionStatus::authenticating);
+    time->advance(29s);
+    EXPECT_EQ(session->state().status, SessionStatus::authenticating);
+    time->advance(1s);
+    ASSERT_TRUE(settlesAt(SessionStatus::ready));
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("Failed to sync backend on startup: No internet connection")));
+    EXPECT_TRUE(container->read(cloudSyncManagerProvider)->isListening());
+}
+
 TEST_F(SessionLifecycleTest, AnExceptionDuringTheStartSignsOutTheSessionAndTheNextSignInStartsAgain)
 {
     // A database file that cannot be opened makes the start throw.

@@ -109,12 +109,15 @@ TEST_F(CloudSyncManagerTest, TwoRequestsRacingThroughTheReachabilityCheckStartOn
 
 TEST_F(CloudSyncManagerTest, PushStampsAndPullsAgain)
 {
+    int uploads = 0;
+    Subscription counting = uploaded->listen([&](const std::monostate &) { ++uploads; });
     touchMaths(nowSeconds(), 40);
     exec("INSERT INTO match_history (id, game_type, opponent_name, result, xp_earned, played_at, sync_status) VALUES "
          "('m1', 'speed_race', 'Ana', 'win', 3, 1714557600, 'pending_sync')",
          {}, {"match_history"});
     trigger();
     ASSERT_EQ(bulkPushes(), 1);
+    ASSERT_TRUE(waitUntil([&] { return uploads == 1; }));
     const QJsonObject body = lastBulkBody();
     EXPECT_EQ(body.value("mathsProgress").toObject().value("totalXp").toInt(), 40);
     EXPECT_EQ(body.value("newMatchHistory").toArray().size(), 1);

@@ -62,10 +62,13 @@ protected:
         runTask(db->close());
     }
 
+    // Told by the manager after each cycle that pushed progress.
+    std::shared_ptr<Stream<std::monostate>> uploaded = std::make_shared<Stream<std::monostate>>();
+
     std::shared_ptr<CloudSyncManager> makeManager(std::shared_ptr<SyncSessionGate> withGate)
     {
         return std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
-            db, syncRepository, quizRepository, std::move(withGate), network, prefs, time, time, time});
+            db, syncRepository, quizRepository, std::move(withGate), network, prefs, time, time, time, uploaded});
     }
 
     // The back end answers every sync endpoint: an empty snapshot, no tuning, a bulk upload accepted.

@@ -56,6 +56,8 @@ TEST(AppTextField, ObscureToggleCycleAndNoEyeWithoutObscure)
     fx.show();
     ASSERT_TRUE(password->hasObscureToggle());
     EXPECT_EQ(lineOf(password)->echoMode(), QLineEdit::Password);
+    lineOf(password)->setText(QStringLiteral("4817"));
+    EXPECT_EQ(lineOf(password)->displayText(), QString(4, QChar(0x2022))) << "masked with bullets";
     EXPECT_EQ(password->currentDecoration().suffixIcon, QStringLiteral("visibility_off"));
     clickInWindow(&fx.window, password->obscureToggle()->mapTo(&fx.window, password->obscureToggle()->rect().center()));
     EXPECT_FALSE(password->isObscured());

@@ -29,6 +29,8 @@ TEST(OnboardingStepLayout, LoadingIgnoresTapsAndNoActionIsDisabled)
     clickInWindow(&root.window, b->mapTo(&root.window, b->rect().center()));
     b->activate();
     EXPECT_EQ(taps, 0);
+    EXPECT_EQ(b->color(), QColor::fromRgba(0xFFBDBDBD)) << "grey while saving";
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(b)->state().disabled) << "announced disabled while saving";
     layout->setAction([&] { ++taps; }, false);
     clickInWindow(&root.window, b->mapTo(&root.window, b->rect().center()));
     EXPECT_EQ(taps, 1);

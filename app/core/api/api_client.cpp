@@ -58,6 +58,7 @@ QCoro::Task<QJsonValue> APIClient::call(QString method, QString path, QJsonValue
     ApiRequest request = client->makeRequest(method, path, std::move(body), std::move(query));
     for (const auto &[name, value] : options.headers)
         request.setHeader(name, value);
+    request.receiveTimeout = options.receiveTimeout;
     // The task is built in its own statement: a by-value argument inside the co_await would be a temporary
     // living across the suspension, which this compiler mishandles.
     QCoro::Task<ApiResponse> task = client->fetch(std::move(request));

@@ -19,6 +19,8 @@
 // Extra settings of one call.
 struct RequestOptions {
     QList<QPair<QString, QString>> headers;
+    // A limit on the wait for the reply after the request went out (HttpClientException of kind receiveTimeout).
+    std::optional<std::chrono::milliseconds> receiveTimeout;
 };
 
 // The application's one way to its REST back end: JSON under the configured base URL, through six

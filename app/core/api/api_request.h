@@ -9,6 +9,9 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 
+#include <chrono>
+#include <optional>
+
 // One REST call as the interceptors see it. `extra` holds per-request values that travel with the request
 // through retries; `id` identifies the call (kept across retries).
 struct ApiRequest {
@@ -20,6 +23,8 @@ struct ApiRequest {
     QJsonValue body = QJsonValue::Undefined; // undefined: no body
     QUrlQuery query;
     QVariantMap extra;
+    // Time allowed for the reply once the request has been sent; none: no limit (the client's default).
+    std::optional<std::chrono::milliseconds> receiveTimeout;
 
     // Header names are matched without regard to case.
     std::optional<QString> header(const QString &name) const;

@@ -168,6 +168,18 @@ QCoro::Task<ApiResponse> HttpClient::send(const ApiRequest &request)
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::requestSent, connectTimer.get(), &AppTimer::stop);
+    // The receive phase starts once the request is out, for a request that limits it.
+    bool receiveTimedOut = false;
+    std::unique_ptr<AppTimer> receiveTimer = config_.timers->createTimer();
+    receiveTimer->setSingleShot(true);
+    if (request.receiveTimeout) {
+        QObject::connect(receiveTimer.get(), &AppTimer::timeout, reply, [&receiveTimedOut, reply]() {
+            receiveTimedOut = true;
+            reply->abort();
+        });
+        QObject::connect(reply, &QNetworkReply::requestSent, receiveTimer.get(),
+                         [timer = receiveTimer.get(), limit = *request.receiveTimeout]() { timer->start(limit); });
+    }
     // A large body is still being written when the connection is long established.
     QObject::connect(reply, &QNetworkReply::uploadProgress, connectTimer.get(), [timer = connectTimer.get()](qint64 sent, qint64) {
         if (sent > 0)
@@ -177,6 +189,7 @@ QCoro::Task<ApiResponse> HttpClient::send(const ApiRequest &request)
 
     co_await reply;
     connectTimer->stop();
+    receiveTimer->stop();
     inFlight_.remove(reply);
     reply->deleteLater();
 
@@ -190,6 +203,10 @@ QCoro::Task<ApiResponse> HttpClient::send(const ApiRequest &request)
         throw HttpClientException(HttpErrorKind::connectionTimeout, request.method, request.path,
                                   QStringLiteral("The connection took longer than %1 ms and was aborted")
                                       .arg(config_.connectTimeout.count()));
+    if (receiveTimedOut)
+        throw HttpClientException(HttpErrorKind::receiveTimeout, request.method, request.path,
+                                  QStringLiteral("No reply within %1 ms; the request was aborted")
+                                      .arg(request.receiveTimeout->count()));
     if (!statusAttribute.isValid()) {
         const HttpErrorKind kind = kindOf(reply->error());
         throw HttpClientException(kind, request.method, request.path,

@@ -20,7 +20,8 @@ class QNetworkReply;
 
 // JSON over HTTP under one base URL, through a list of interceptors (QNetworkAccessManager underneath).
 // Qt has no connect time-out of its own: the connect phase is timed on the injected timers up to the moment
-// the request has been sent (or its body has started to go out). There is no send or receive time-out.
+// the request has been sent (or its body has started to go out). There is no send time-out, and a receive time-out
+// only for a request that asks for one (ApiRequest::receiveTimeout).
 // Redirects are followed only within the same origin, so headers never travel to another host.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:

@@ -123,7 +123,8 @@ private:
     // The user stream's last value: outer none while it is still loading.
     std::optional<std::optional<AuthUser>> previousAuth_;
     bool teardownRunning_ = false;
-    bool personalStartRunning_ = false;
+    // The epoch of the personal start under way, if any.
+    std::optional<qint64> personalStartEpoch_;
     bool firstPersonalUserHandled_ = false;
     std::unique_ptr<SessionLifecycleListener> lifecycleListener_;
     std::optional<QDateTime> backgroundedAt_;

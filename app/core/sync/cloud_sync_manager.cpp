@@ -143,6 +143,8 @@ QCoro::Task<void> CloudSyncManager::runCycle()
             auto mergeAgain = mergeSnapshot(std::move(fresh), epoch);
             if (co_await std::move(mergeAgain) == MergeOutcome::sessionChanged)
                 co_return;
+            if (deps_.uploaded)
+                deps_.uploaded->add(std::monostate{});
         }
         retryCount_ = 0;
         co_return;

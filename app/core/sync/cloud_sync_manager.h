@@ -8,6 +8,7 @@
 #include "app/core/sync/merge_outcome.h"
 #include "app/core/sync/sync_repository.h"
 #include "app/core/sync/sync_session_gate.h"
+#include "app/core/utils/stream.h"
 #include "app/core/utils/subscription.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/core/sync/quiz_replay_client.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <variant>
 
 // Keeps the learner's local progress and the backend in step. Anyone may ask for a sync; the manager decides
 // whether a cycle runs (gate, one at a time, 10 s debounce, internet), and runs each in one order: pull and
@@ -38,6 +40,8 @@ public:
         std::shared_ptr<TimerFactory> timers{};
         std::shared_ptr<AppClock> monotonicClock{};
         std::shared_ptr<WallClock> wallClock{};
+        // Told once per cycle that pushed progress and merged the fresh snapshot; none: nobody is told.
+        std::shared_ptr<Stream<std::monostate>> uploaded{};
     };
 
     static constexpr int kMaxRetries = 5;

@@ -11,21 +11,42 @@
 #include "app/core/db/tables/zuno_level_progress.h"
 #include "app/core/db/tables/zuno_progress.h"
 
-QCoro::Task<qint64> PendingSyncCounter::count(QDateTime since)
+namespace {
+// Whether a row holds anything beyond the values a fresh row gets (the tables' column defaults).
+bool pendingSyncCounterHoldsProgress(const MathsProgressData &row)
+{
+    return row.totalXp != 0 || row.highestStreak != 0 || row.gamesPlayed != 0;
+}
+bool pendingSyncCounterHoldsProgress(const NinjaProgressData &row) { return row.totalXp != 0 || row.highestStreak != 0; }
+bool pendingSyncCounterHoldsProgress(const ZunoProgressData &row) { return row.highestUnlockedSection > 1; }
+bool pendingSyncCounterHoldsProgress(const ZunoLevelProgressData &row) { return row.starsEarned != 0; }
+bool pendingSyncCounterHoldsProgress(const DailyStreakData &row)
+{
+    const QString dates = row.playedDates.trimmed();
+    return row.currentStreak != 0 || row.longestStreak != 0 || row.lastPlayedDate.has_value()
+        || (!dates.isEmpty() && dates != QStringLiteral("[]"));
+}
+} // namespace
+
+QCoro::Task<qint64> PendingSyncCounter::count(std::optional<QDateTime> since)
 {
     // Not a coroutine: the whole count is one job on the database thread.
     const AppDatabase *db = &db_;
-    const qint64 sinceSeconds = dateTimeToSeconds(since);
+    const std::optional<qint64> sinceSeconds = since ? std::optional<qint64>(dateTimeToSeconds(*since)) : std::nullopt;
     return db_.run([db, sinceSeconds](DbSession &s) {
         qint64 total = 0;
-        auto countRow = [&](const QDateTime &modified, const std::optional<QDateTime> &synced) {
-            const qint64 reference = synced ? dateTimeToSeconds(*synced) : sinceSeconds;
-            if (dateTimeToSeconds(modified) > reference)
-                ++total;
-        };
         auto countRows = [&](const auto &rows) {
-            for (const auto &row : rows)
-                countRow(row.lastModifiedLocal, row.lastSyncedLocal);
+            for (const auto &row : rows) {
+                if (row.lastSyncedLocal) {
+                    if (dateTimeToSeconds(row.lastModifiedLocal) > dateTimeToSeconds(*row.lastSyncedLocal))
+                        ++total;
+                } else if (sinceSeconds) {
+                    if (dateTimeToSeconds(row.lastModifiedLocal) > *sinceSeconds)
+                        ++total;
+                } else if (pendingSyncCounterHoldsProgress(row)) {
+                    ++total;
+                }
+            }
         };
         countRows(s.selectRows(db->mathsProgress()));
         countRows(s.selectRows(db->ninjaProgress()));

@@ -149,9 +149,15 @@ QCoro::Task<std::optional<GoogleCredential>> DesktopGoogleSignIn::credential()
     params.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
     consent.setQuery(params.toString(QUrl::FullyEncoded), QUrl::StrictMode);
 
-    timer->start(config_.timeout);
-    if (!config_.launcher->openUrl(consent))
+    if (!config_.launcher->openUrl(consent)) {
+        // Nobody could answer the consent page: the attempt ends now instead of waiting out its time.
         AppLogger::w(QStringLiteral("DesktopGoogleSignIn: the browser could not be opened"));
+        listener->close();
+        throw IdentityException(QStringLiteral("web-context-cancelled"),
+                                QStringLiteral("The web browser could not be opened to sign in with Google. "
+                                               "Check that a web browser is installed, then try again."));
+    }
+    timer->start(config_.timeout);
 
     while (!flow->done) {
         auto next = qCoro(listener.get(), &LoopbackRedirectListener::requestReceived);

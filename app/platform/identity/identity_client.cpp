@@ -232,17 +232,41 @@ QCoro::Task<QJsonObject> IdentityClient::lookupRecord(QString token)
     co_return users.first().toObject();
 }
 
-QCoro::Task<IdentityUser> IdentityClient::completeSignIn(QJsonObject reply)
+namespace {
+IdentityException identityClientInterruptedSignIn()
+{
+    return IdentityException(QStringLiteral("internal-error"), QStringLiteral("The sign-in was interrupted."));
+}
+} // namespace
+
+QCoro::Task<QJsonObject> IdentityClient::postSignIn(QString path, QJsonObject body, quint64 generation)
+{
+    auto call = post(path, body);
+    const QJsonObject reply = co_await std::move(call);
+    if (generation != generation_)
+        throw identityClientInterruptedSignIn();
+    // The service refuses some sign-ins inside a 200 reply: an address that belongs to a password account
+    // asks for confirmation, and an error word may come as "errorMessage".
+    if (reply.value(QStringLiteral("needConfirmation")).toBool())
+        throw IdentityErrorCodes::fromServiceCode(QStringLiteral("NEED_CONFIRMATION"));
+    const QJsonValue errorMessage = reply.value(QStringLiteral("errorMessage"));
+    if (errorMessage.isString() && !errorMessage.toString().trimmed().isEmpty())
+        throw IdentityErrorCodes::fromServiceCode(errorMessage.toString().section(QStringLiteral(" : "), 0, 0).trimmed());
+    co_return reply;
+}
+
+QCoro::Task<IdentityUser> IdentityClient::completeSignIn(QJsonObject reply, quint64 generation)
 {
     const QString localId = reply.value(QStringLiteral("localId")).toString();
     const QString idToken = reply.value(QStringLiteral("idToken")).toString();
     const QString refreshToken = reply.value(QStringLiteral("refreshToken")).toString();
     if (localId.isEmpty() || idToken.isEmpty() || refreshToken.isEmpty())
         throw malformedReply();
-    const quint64 generation = generation_;
+    if (generation != generation_)
+        throw identityClientInterruptedSignIn();
     const QJsonObject record = co_await lookupRecord(idToken);
     if (generation != generation_)
-        throw IdentityException(QStringLiteral("internal-error"), QStringLiteral("The sign-in was interrupted."));
+        throw identityClientInterruptedSignIn();
     IdentityUser user = userFromRecord(record);
     if (user.uid != localId)
         throw malformedReply();
@@ -259,13 +283,14 @@ QCoro::Task<IdentityUser> IdentityClient::signInWithPassword(QString email, QStr
 {
     if (session_)
         signOutLocally();
+    const quint64 generation = generation_;
     const QJsonObject body{{QStringLiteral("email"), email},
                            {QStringLiteral("password"), password},
                            {QStringLiteral("returnSecureToken"), true}};
     const QString path = QStringLiteral("/accounts:signInWithPassword");
-    auto call = post(path, body);
+    auto call = postSignIn(path, body, generation);
     const QJsonObject reply = co_await std::move(call);
-    IdentityUser user = co_await completeSignIn(reply);
+    IdentityUser user = co_await completeSignIn(reply, generation);
     co_return user;
 }
 
@@ -273,13 +298,14 @@ QCoro::Task<IdentityUser> IdentityClient::signUp(QString email, QString password
 {
     if (session_)
         signOutLocally();
+    const quint64 generation = generation_;
     const QJsonObject body{{QStringLiteral("email"), email},
                            {QStringLiteral("password"), password},
                            {QStringLiteral("returnSecureToken"), true}};
     const QString path = QStringLiteral("/accounts:signUp");
-    auto call = post(path, body);
+    auto call = postSignIn(path, body, generation);
     const QJsonObject reply = co_await std::move(call);
-    IdentityUser user = co_await completeSignIn(reply);
+    IdentityUser user = co_await completeSignIn(reply, generation);
     co_return user;
 }
 
@@ -301,11 +327,12 @@ QCoro::Task<IdentityUser> IdentityClient::signInWithGoogle(GoogleCredential cred
 {
     if (session_)
         signOutLocally();
+    const quint64 generation = generation_;
     const QString path = QStringLiteral("/accounts:signInWithIdp");
     const QJsonObject request = idpBody(credential);
-    auto call = post(path, request);
+    auto call = postSignIn(path, request, generation);
     const QJsonObject reply = co_await std::move(call);
-    IdentityUser user = co_await completeSignIn(reply);
+    IdentityUser user = co_await completeSignIn(reply, generation);
     co_return user;
 }
 

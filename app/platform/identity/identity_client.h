@@ -74,7 +74,11 @@ private:
 
     QCoro::Task<ApiResponse> rawPost(std::shared_ptr<HttpClient> http, QString path, QJsonValue body, bool form);
     QCoro::Task<QJsonObject> post(QString path, QJsonObject body);
-    QCoro::Task<IdentityUser> completeSignIn(QJsonObject reply);
+    // Finishes a sign-in whose request was sent at `generation` (taken right after its own local sign-out); a
+    // sign-out or another sign-in since then drops it as interrupted.
+    QCoro::Task<IdentityUser> completeSignIn(QJsonObject reply, quint64 generation);
+    // A sign-in request sent at `generation`, with its reply checked for refusals the service answers with 200.
+    QCoro::Task<QJsonObject> postSignIn(QString path, QJsonObject body, quint64 generation);
     QCoro::Task<QJsonObject> lookupRecord(QString token);
     QCoro::Task<QString> freshToken();
     QCoro::Task<void> reauthenticate(QJsonObject reply);

@@ -30,6 +30,9 @@ const QHash<QString, Mapped> &table()
         {QStringLiteral("INVALID_IDP_RESPONSE"), {"invalid-credential", "The sign-in with Google could not be verified."}},
         {QStringLiteral("FEDERATED_USER_ID_ALREADY_LINKED"),
          {"credential-already-in-use", "This Google account is already linked to another account."}},
+        // Our own word for a 200 reply with "needConfirmation": the address belongs to a password account.
+        {QStringLiteral("NEED_CONFIRMATION"),
+         {"account-exists-with-different-credential", "This email already has an account. Sign in with your password."}},
         {QStringLiteral("INVALID_ID_TOKEN"), {"invalid-user-token", "Your sign-in has expired. Please sign in again."}},
         {QStringLiteral("TOKEN_EXPIRED"), {"user-token-expired", "Your sign-in has expired. Please sign in again."}},
         {QStringLiteral("INVALID_REFRESH_TOKEN"), {"user-token-expired", "Your sign-in has expired. Please sign in again."}},

@@ -157,6 +157,16 @@ QCoro::Task<void> SessionLifecycleService::signOutPersonalAccount()
 {
     if (!container_)
         co_return;
+    // Nobody held: nothing to sign out, and a sign-in under way (one that signed the old account out
+    // itself) must not be cancelled by this session's end.
+    bool held = true;
+    try {
+        held = container_->read(authRepositoryProvider)->currentUser().has_value();
+    } catch (...) {
+        held = true; // unknown: sign out to be sure
+    }
+    if (!held)
+        co_return;
     std::exception_ptr error;
     try {
         const auto signOut = container_->read(signOutUseCaseProvider);

@@ -109,11 +109,13 @@ QCoro::Task<void> SessionLifecycleService::startSession(QString userId)
         co_return;
     if (state().userId == userId && state().status == SessionStatus::ready)
         co_return;
-    if (personalStartRunning_)
+    // Only a start whose session is still current holds the door: once a sign-out has moved the epoch, a stalled
+    // start (its login may never answer) must not keep the next sign-in out.
+    if (personalStartEpoch_ && !epochMoved(*personalStartEpoch_))
         co_return;
-    personalStartRunning_ = true;
     AppLogger::i(QStringLiteral("SessionLifecycleService: Starting session for user: ") + userId);
     const qint64 epoch = bumpEpoch();
+    personalStartEpoch_ = epoch;
     setState(SessionState{SessionStatus::authenticating, userId, false, std::nullopt});
 
     std::exception_ptr error;
@@ -184,7 +186,8 @@ QCoro::Task<void> SessionLifecycleService::startSession(QString userId)
         if (!epochMoved(epoch))
             setState(SessionState::unauthenticated());
     }
-    personalStartRunning_ = false;
+    if (personalStartEpoch_ == epoch)
+        personalStartEpoch_.reset();
 }
 
 QCoro::Task<void> SessionLifecycleService::backgroundLogin(QString userId, qint64 epoch)

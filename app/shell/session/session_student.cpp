@@ -86,7 +86,14 @@ StudentSessionFlow::Dependencies studentSessionDependencies(ProviderContainer &c
     d.markSnapshotMerged = [container](qint64 epoch) { container->read(syncSessionGateProvider)->setMergedEpoch(epoch); };
     d.startSyncListening = [container]() { container->read(cloudSyncManagerProvider)->startListening(); };
     d.firstLocalUser = [container]() { return firstLocalUser(container); };
-    d.countPendingSync = [container](QDateTime since) -> QCoro::Task<int> {
+    d.sessionStartedAt = [container]() -> std::optional<QDateTime> {
+        try {
+            return container->read(tokenManagerProvider)->studentSessionStartedAt();
+        } catch (...) {
+            return std::nullopt; // unknown: every unsent row with progress counts
+        }
+    };
+    d.countPendingSync = [container](std::optional<QDateTime> since) -> QCoro::Task<int> {
         std::shared_ptr<AppDatabase> database = container->read(databaseProvider);
         PendingSyncCounter counter(*database);
         QCoro::Task<qint64> counting = counter.count(since);

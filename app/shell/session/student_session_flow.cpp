@@ -42,7 +42,9 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
         co_return;
     const qint64 epoch = d.epoch->bump();
     const auto started = d.clock->elapsed();
-    sessionStart_ = d.wallClock->now();
+    // The sign-in time of the held session, a restored one included: progress earned before this launch and
+    // never sent still counts at the sign-out.
+    sessionStart_ = d.sessionStartedAt ? d.sessionStartedAt() : std::nullopt;
     d.host->publishSession(SessionState{SessionStatus::authenticating, userId, true, std::nullopt});
     auto elapsedMs = [d, started]() { return static_cast<qint64>((d.clock->elapsed() - started).count()); };
 
@@ -183,8 +185,7 @@ void StudentSessionFlow::cancelRetry()
 
 QCoro::Task<int> StudentSessionFlow::pendingSyncCount()
 {
-    const QDateTime since = sessionStart_.value_or(d_.wallClock->now());
-    QCoro::Task<int> counting = d_.countPendingSync(since);
+    QCoro::Task<int> counting = d_.countPendingSync(sessionStart_);
     co_return co_await std::move(counting);
 }
 

@@ -59,8 +59,10 @@ public:
         std::function<void()> startSyncListening;
         // Completes with the first value of the local users row of the session user.
         std::function<QCoro::Task<void>()> firstLocalUser;
-        // Unsent progress rows changed since `since`.
-        std::function<QCoro::Task<int>(QDateTime since)> countPendingSync;
+        // When the held pupil session was signed in (kept across restarts with the stored session); none when unknown.
+        std::function<std::optional<QDateTime>()> sessionStartedAt;
+        // Unsent progress rows (see PendingSyncCounter::count for `since`).
+        std::function<QCoro::Task<int>(std::optional<QDateTime> since)> countPendingSync;
         std::function<QCoro::Task<void>()> syncNow;
         std::function<QCoro::Task<void>()> resendUnsentAnswers;
     };

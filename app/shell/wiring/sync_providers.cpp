@@ -1,3 +1,4 @@
+#include "app/core/providers/progress_uploaded_provider.h"
 #include "app/core/providers/sync_providers.h"
 
 #include "app/core/network/network_info_impl.h"
@@ -40,5 +41,6 @@ const Provider<std::shared_ptr<CloudSyncManager>> cloudSyncManagerProvider(
         deps.timers = ref.read(timerFactoryProvider);
         deps.monotonicClock = ref.read(appClockProvider);
         deps.wallClock = ref.read(wallClockProvider);
+        deps.uploaded = ref.read(progressUploadedProvider);
         return std::make_shared<CloudSyncManager>(std::move(deps));
     });

@@ -1,5 +1,6 @@
 #include "app/features/ranking/providers/global_leaderboard_provider.h"
 
+#include "app/core/providers/progress_uploaded_provider.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/providers/ws_service_providers.h"
 #include "app/features/ranking/presentation/providers/leaderboard_repository_provider.h"
@@ -50,6 +51,13 @@ const FutureProvider<std::optional<LeaderboardResponse>> globalLeaderboardProvid
                     if (auto self = weak.lock())
                         self->container().reload(globalLeaderboardProvider);
                 });
+            // Progress just uploaded changes the learner's total on the board.
+            const auto uploaded = ref.read(progressUploadedProvider);
+            auto onUpload = std::make_shared<Subscription>(uploaded->listen([weak](const std::monostate &) {
+                if (auto self = weak.lock())
+                    self->container().reload(globalLeaderboardProvider);
+            }));
+            ref.onDispose([onUpload]() { onUpload->cancel(); });
             repository = ref.read(leaderboardRepositoryProvider);
         } catch (...) {
             unavailable = std::current_exception();

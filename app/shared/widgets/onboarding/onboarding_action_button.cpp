@@ -31,10 +31,10 @@ OnboardingActionButton::OnboardingActionButton(const QString &label, std::functi
 void OnboardingActionButton::setState(std::function<void()> onTap, bool isLoading)
 {
     const OnboardingTheme &t = OnboardingTheme::standard();
-    m_enabled = static_cast<bool>(onTap);
     m_loading = isLoading;
-    // The action only reaches the button while not loading.
-    setOnTap(m_enabled && !m_loading ? std::move(onTap) : std::function<void()>());
+    // The action only reaches the button while not loading: a loading button is disabled, grey and announced so.
+    m_enabled = static_cast<bool>(onTap) && !m_loading;
+    setOnTap(m_enabled ? std::move(onTap) : std::function<void()>());
     setEnabled(m_enabled); // announced with its enabled state
     setColor(m_enabled ? t.blue : t.grey400);
     setShadowColor(m_enabled ? t.blue800 : t.grey600);

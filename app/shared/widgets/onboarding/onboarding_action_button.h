@@ -6,7 +6,7 @@ class AppText;
 class CircularProgress;
 
 // The full-width action at the bottom of an onboarding step: blue when it has an action, grey and announced
-// disabled without one; while loading a white spinner replaces the label and taps are ignored.
+// disabled without one and while loading, when a white spinner replaces the label.
 class OnboardingActionButton : public AppPressedContainer {
     Q_OBJECT
 public:

@@ -85,6 +85,8 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidge
 {
     if (hint == SH_Button_FocusPolicy)
         return Qt::TabFocus; // keyboard focus only through the keyboard, as the kit's own controls
+    if (hint == SH_LineEdit_PasswordCharacter)
+        return 0x2022; // masked text shows bullets, the same on every platform
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -5,6 +5,8 @@
 #include "app/core/utils/event_dispatch.h"
 
 namespace {
+// A backend that never answers the login ends in the network error instead of an endless wait.
+constexpr std::chrono::seconds kAuthRemoteLoginReceiveTimeout{30};
 const QString kPasswordProvider = QStringLiteral("password");
 const QString kGoogleProvider = QStringLiteral("google.com");
 const QString kAppleProvider = QStringLiteral("apple.com");
@@ -20,7 +22,9 @@ QCoro::Task<QJsonValue> AuthRemoteDataSource::loginToBackend(LoginPayload payloa
 {
     const QString path = QStringLiteral("/auth/login");
     const QJsonObject body = toJson(payload);
-    auto call = api_->post(path, body);
+    RequestOptions options;
+    options.receiveTimeout = kAuthRemoteLoginReceiveTimeout;
+    auto call = api_->post(path, body, options);
     const QJsonValue reply = co_await std::move(call);
     co_return reply;
 }

@@ -233,11 +233,14 @@ void SoloGameController::endFeedbackPause()
 QCoro::Task<void> SoloGameController::useHint()
 {
     const int before = state().activeHintLevel;
+    const qint64 xpBefore = state().stats.totalXP;
     setState(m_strategy.onAction(state(), SoloHintAction{}));
     if (state().activeHintLevel == before)
         co_return;
-    const qint64 change = state().stats.totalXP - m_storedXp;
-    m_storedXp = state().stats.totalXP;
+    // Only the hint's own cost is stored now: the run's answers count only when the run ends, so a run left
+    // early keeps none of them.
+    const qint64 change = state().stats.totalXP - xpBefore;
+    m_storedXp += change;
     const auto progress = m_deps.progress;
     const QDateTime stamp = m_deps.wallClock->now();
     auto write = progress->addHintCost(change, stamp);
