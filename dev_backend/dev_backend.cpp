@@ -12,6 +12,7 @@
 #include "dev_backend/modules/leaderboard_module.h"
 #include "dev_backend/modules/live_module.h"
 #include "dev_backend/modules/school_module.h"
+#include "dev_backend/modules/support_module.h"
 #include "dev_backend/modules/sync_module.h"
 #include "dev_backend/progress_store.h"
 #include "dev_backend/seed_table.h"
@@ -102,6 +103,7 @@ std::expected<void, QString> DevBackend::start()
     s.modules.push_back(std::make_unique<SyncModule>());
     s.modules.push_back(std::make_unique<LeaderboardModule>());
     s.modules.push_back(std::make_unique<LiveModule>());
+    s.modules.push_back(std::make_unique<SupportModule>());
 
     QStringList schema = TokenService::schema() + UserStore::schema() + ProgressStore::schema();
     for (const auto &module : s.modules)
