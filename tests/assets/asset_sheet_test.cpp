@@ -7,6 +7,7 @@
 #include "app/shared/widgets/typography/app_icons.h"
 #include "tests/assets/asset_table.h"
 #include "tests/assets/sound_decoding.h"
+#include "tests/support/build_paths.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -165,7 +166,7 @@ TEST(AssetSheet, ShowsEveryAsset)
     }
     p.end();
 
-    const QString out = QStringLiteral(VANTREL_BINARY_DIR "/asset_sheet.png");
+    const QString out = buildPath(QStringLiteral("asset_sheet.png"));
     ASSERT_TRUE(sheet.save(out)) << qPrintable(out);
     EXPECT_EQ(pictures.size(), screenPicturePaths().size() + 12);
     for (const Sound &sound : sounds)

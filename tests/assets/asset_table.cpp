@@ -1,9 +1,10 @@
 #include "tests/assets/asset_table.h"
+#include "tests/support/build_paths.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
-QString assetsDir() { return QStringLiteral(VANTREL_SOURCE_DIR "/assets"); }
+QString assetsDir() { return sourcePath(QStringLiteral("assets")); }
 
 QSize AssetRow::pictureSize() const
 {

@@ -3,6 +3,7 @@
 #include "app/core/config/app_settings.h"
 #include "app/core/config/config_exception.h"
 #include "app/core/config/env_file_reader.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/run_task.h"
 
 #include <QFile>
@@ -120,7 +121,7 @@ TEST(AppSettingsTest, OverrideKeysReplaceTheDefaultsAndBadValuesAreRefused)
 
 TEST(AppSettingsTest, TheDevelopmentFilePointsEveryAddressAtThisMachine)
 {
-    const EnvMap dev = EnvFileReader::read(QStringLiteral(VANTREL_SOURCE_DIR "/scripts/dev.env"));
+    const EnvMap dev = EnvFileReader::read(sourcePath(QStringLiteral("scripts/dev.env")));
     const AppSettings s = AppSettings::fromEnv(dev);
     const AppConfig c = AppConfig::fromEnv(dev);
     QStringList urls = s.reachabilityEndpoints + s.defaultReachabilityEndpoints;

@@ -1,6 +1,8 @@
 // The floors of app/: a folder never includes a floor above it, so a lower floor can be read, built and tested
 // without knowing what is built on it.
 
+#include "tests/support/build_paths.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -68,7 +70,7 @@ void write(const QString &path, const QByteArray &text)
 
 TEST(Layers, NoFolderIncludesAFloorAboveIt)
 {
-    const QStringList violations = layerViolations(QStringLiteral(VANTREL_SOURCE_DIR), kRules);
+    const QStringList violations = layerViolations(sourcePath(QString()), kRules);
     EXPECT_TRUE(violations.isEmpty()) << violations.join(u'\n').toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include "app/core/domain/seeded_random.h"
 #include "app/core/utils/number_format.h"
 #include "app/features/games/raduza_dired/domain/services/math_engine.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/scripted_random.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ TEST(MathEngineTest, SameSeedAndCallsGiveTheGoldenStream)
     EXPECT_EQ(first, stream(20260101, 240));
     EXPECT_NE(first, stream(20260102, 240));
 
-    const QString path = QStringLiteral(VANTREL_SOURCE_DIR "/tests/domain/data/math_engine_stream.golden");
+    const QString path = sourcePath(QStringLiteral("tests/domain/data/math_engine_stream.golden"));
     if (qEnvironmentVariableIsSet("VANTREL_UPDATE_GOLDEN")) {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,5 +1,6 @@
 #include "app/core/services/crashlytics_service.h"
 #include "host/guarded_notify.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/log_capture.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ extern "C" void vantrel_app_framework_error(const char *text);
 
 namespace {
 
-const QString kProgram = QStringLiteral(VANTREL_BINARY_DIR "/vantrel_code");
+const QString kProgram = buildPath(QStringLiteral("vantrel_code"));
 
 struct RunResult {
     int exitCode = -1;
@@ -30,7 +31,7 @@ RunResult runProgram(const QString &program)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("VANTREL_FIRST_FRAME_PROBE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("VANTREL_ENV_FILE"), QStringLiteral(VANTREL_SOURCE_DIR "/scripts/dev.env"));
+    env.insert(QStringLiteral("VANTREL_ENV_FILE"), sourcePath(QStringLiteral("scripts/dev.env")));
     process.setProcessEnvironment(env);
     process.start(program, {});
     if (!process.waitForFinished(60000)) {

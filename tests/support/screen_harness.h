@@ -8,6 +8,7 @@
 #include "app/shared/widgets/modals/snack_bar_width.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/style/app_style.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/widget_test_helpers.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ inline QWidget *snackBarRoot(Navigator *navigator, SnackBarMessenger **messenger
 // The folder of the screen pictures, made when missing.
 inline QString screensDir()
 {
-    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/screens");
+    const QString dir = buildPath(QStringLiteral("screens"));
     QDir().mkpath(dir);
     return dir;
 }

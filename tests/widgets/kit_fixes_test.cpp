@@ -7,6 +7,7 @@
 #include "app/shared/widgets/modals/modal_container.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "tests/support/build_paths.h"
 #include "tests/widgets/root_fixture.h"
 
 #include <QAccessible>
@@ -237,7 +238,7 @@ TEST(KitLook, NamedWidgetsTakeColoursAndDurationsFromTheTheme)
     const QRegularExpression literal(QStringLiteral(R"(0x[0-9A-Fa-f]{6,8}|QColor::fromRgb|AppColors::|Qt::(white|black|blue|red)\b|setDuration\(\d)"));
     for (const char *file : {"buttons/app_button.cpp", "buttons/options_block.cpp", "modals/loading_dialog.cpp",
                              "modals/dialog_route_view.cpp", "modals/app_loading_card.cpp"}) {
-        QFile source(QStringLiteral(VANTREL_SOURCE_DIR "/app/shared/widgets/") + QLatin1String(file));
+        QFile source(sourcePath(QStringLiteral("app/shared/widgets/")) + QLatin1String(file));
         ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file;
         const QString text = QString::fromUtf8(source.readAll());
         const auto match = literal.match(text);

@@ -27,6 +27,7 @@
 #include "app/shared/widgets/states/app_empty_state.h"
 #include "app/shared/widgets/states/app_error_view.h"
 #include "app/shared/widgets/states/app_shimmer.h"
+#include "tests/support/build_paths.h"
 #include "tests/widgets/root_fixture.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@
 namespace {
 QString sheetDir()
 {
-    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/kit_sheet");
+    const QString dir = buildPath(QStringLiteral("kit_sheet"));
     QDir().mkpath(dir);
     return dir;
 }

@@ -11,6 +11,7 @@
 #include "app/shared/widgets/typography/animated_score_text.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "tests/support/build_paths.h"
 #include "tests/widgets/root_fixture.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@
 namespace {
 QString kitSheetDir()
 {
-    const QString dir = QStringLiteral(VANTREL_BINARY_DIR "/kit_sheet");
+    const QString dir = buildPath(QStringLiteral("kit_sheet"));
     QDir().mkpath(dir);
     return dir;
 }
