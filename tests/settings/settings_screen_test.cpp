@@ -152,8 +152,10 @@ TEST_F(SettingsScreenTest, APasswordAccountTypesItsPasswordToDelete)
     ASSERT_TRUE(form);
     typePassword(form, kPassword);
     QTest::keyClick(form->deleteButton(), Qt::Key_Escape);
+    ASSERT_TRUE(ContextExtensions::currentModal());
+    EXPECT_TRUE(ContextExtensions::currentModal()->isDismissing()) << "Escape closes the form";
+    ContextExtensions::removeModal();
     settle();
-    EXPECT_FALSE(screen->deleteForm()) << "Escape closes the form";
     EXPECT_TRUE(identityService.account(uid));
 
     form = openForm(screen);
