@@ -1,3 +1,4 @@
+#include "app/core/exceptions/app_exception.h"
 #include "app/features/help_support/presentation/screens/help_support_screen.h"
 #include "app/features/help_support/presentation/widgets/contact_card.h"
 #include "app/features/help_support/presentation/widgets/faq_tile.h"
@@ -168,8 +169,9 @@ TEST_F(HelpSupportScreenTest, AtNarrowWidthTheFormSitsAtTheBottom)
     EXPECT_EQ(ContextExtensions::currentModal()->alignment(), ModalAlignment::bottomCenter);
     save(QStringLiteral("help-support"), QStringLiteral("report-form"));
     QTest::keyClick(screen->reportForm()->titleField()->editor(), Qt::Key_Escape);
-    ASSERT_TRUE(ContextExtensions::currentModal());
-    EXPECT_TRUE(ContextExtensions::currentModal()->isDismissing()) << "Escape closes the form";
+    // Gone at once with instant motion, else on its way out.
+    const OverlayModal *leaving = ContextExtensions::currentModal();
+    EXPECT_TRUE(!leaving || leaving->isDismissing()) << "Escape closes the form";
 }
 
 TEST_F(HelpSupportScreenTest, TilesOpenTogetherAndCardsOpenTheirLinks)
@@ -203,4 +205,36 @@ TEST_F(HelpSupportScreenTest, TilesOpenTogetherAndCardsOpenTheirLinks)
     launcher->result = false;
     click(cards[1]);
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("Could not launch mailto:help@vantrel.invalid")));
+}
+
+namespace {
+// Records the reports it is given; fails them with `error` when set.
+struct RecordingSupportRepository final : SupportRepository {
+    QStringList calls;
+    std::optional<QString> error;
+    QCoro::Task<void> reportIssue(QString appVersion, QString description, QString deviceModel, QString platform,
+                                  QString title) override
+    {
+        calls << QStringList{appVersion, description, deviceModel, platform, title}.join(u'|');
+        if (error)
+            throw AppException(*error);
+        co_return;
+    }
+};
+} // namespace
+
+TEST(ReportIssueControllerTest, WithoutTheProgramsVersionTheReportFailsAndSendsNothing)
+{
+    auto repository = std::make_shared<RecordingSupportRepository>();
+    ReportIssueController unknownVersion({repository, std::nullopt});
+    runTask(unknownVersion.submitReport(QStringLiteral("Crash"), QStringLiteral("It stops")));
+    EXPECT_EQ(unknownVersion.state().status, ReportIssueState::Status::failed);
+    EXPECT_FALSE(unknownVersion.state().error.isEmpty());
+    EXPECT_TRUE(repository->calls.isEmpty());
+
+    repository->error = QStringLiteral("refused");
+    ReportIssueController refused({repository, AppBuildInfo{QStringLiteral("1.2.0"), QStringLiteral("windows")}});
+    runTask(refused.submitReport(QStringLiteral("Crash"), QStringLiteral("It stops")));
+    EXPECT_EQ(refused.state(), (ReportIssueState{ReportIssueState::Status::failed, QStringLiteral("refused")}));
+    EXPECT_EQ(repository->calls, QStringList{QStringLiteral("1.2.0|It stops|Unknown|windows|Crash")});
 }

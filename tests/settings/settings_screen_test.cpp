@@ -152,8 +152,9 @@ TEST_F(SettingsScreenTest, APasswordAccountTypesItsPasswordToDelete)
     ASSERT_TRUE(form);
     typePassword(form, kPassword);
     QTest::keyClick(form->deleteButton(), Qt::Key_Escape);
-    ASSERT_TRUE(ContextExtensions::currentModal());
-    EXPECT_TRUE(ContextExtensions::currentModal()->isDismissing()) << "Escape closes the form";
+    // Gone at once with instant motion, else on its way out.
+    const OverlayModal *leaving = ContextExtensions::currentModal();
+    EXPECT_TRUE(!leaving || leaving->isDismissing()) << "Escape closes the form";
     ContextExtensions::removeModal();
     settle();
     EXPECT_TRUE(identityService.account(uid));
