@@ -42,11 +42,6 @@ HelpSupportScreen::HelpSupportScreen(ProviderContainer &container, QWidget *pare
       m_header(new AppHeader(QStringLiteral("Help & Support"), nullptr, nullptr, this)), m_page(new CenteredScrollColumn(700, 24, this))
 {
     setObjectName(QStringLiteral("helpSupportScreen"));
-    // Listened first: the controller is auto-dispose and lives while this screen does.
-    m_subscriptions.push_back(
-        m_container.listen<std::shared_ptr<ReportIssueController>>(reportIssueControllerProvider, [](const auto &) {}));
-    m_controller = m_container.read(reportIssueControllerProvider);
-
     m_page->setVerticalPadding(8, 40);
     DesignBox *column = m_page->column();
     column->setDesignSpacing(16);
@@ -104,6 +99,12 @@ void HelpSupportScreen::openLink(const QString &address)
 
 void HelpSupportScreen::openReportForm()
 {
+    if (!m_controller) {
+        // Made when the form first needs it, then kept (listened) while this screen lives.
+        m_subscriptions.push_back(
+            m_container.listen<std::shared_ptr<ReportIssueController>>(reportIssueControllerProvider, [](const auto &) {}));
+        m_controller = m_container.read(reportIssueControllerProvider);
+    }
     QPointer<HelpSupportScreen> self(this);
     std::shared_ptr<INetworkInfo> network = m_container.read(networkInfoProvider);
     ReportIssueForm::Actions actions;
