@@ -8,9 +8,12 @@ const Provider<std::shared_ptr<EditProfileController>> editProfileControllerProv
     [](Ref &ref) {
         // Read, not watched: a change of the user while the form is open must not throw away what was typed.
         const std::optional<AuthUser> user = ref.read(currentUserProvider);
-        std::shared_ptr<UpdateProfileUseCase> useCase = ref.read(updateProfileUseCaseProvider);
+        // The profile use case is taken when a save starts, not when the screen opens.
+        ProviderContainer *container = &ref.container();
         EditProfileController::Dependencies d;
-        d.updateProfile = [useCase](UpdateProfilePayload payload) { return useCase->execute(std::move(payload)); };
+        d.updateProfile = [container](UpdateProfilePayload payload) {
+            return container->read(updateProfileUseCaseProvider)->execute(std::move(payload));
+        };
         return std::make_shared<EditProfileController>(std::move(d), user ? user->displayName.value_or(QString()) : QString(),
                                                        user ? user->ageRange : std::nullopt);
     },
