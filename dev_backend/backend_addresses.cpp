@@ -80,7 +80,9 @@ std::expected<BackendAddresses, QString> BackendAddresses::fromEnv(const EnvMap 
                   {"IDENTITY_TOKEN_BASE_URL", &addresses.tokenPrefix},
                   {"DOWNLOADS_BASE_URL", &addresses.downloadsPrefix},
                   {"GOOGLE_AUTH_URL", &addresses.googleAuthPath},
-                  {"GOOGLE_TOKEN_URL", &addresses.googleTokenPath}};
+                  {"GOOGLE_TOKEN_URL", &addresses.googleTokenPath},
+                  {"WEBSITE_BASE_URL", &addresses.websitePrefix},
+                  {"SUPPORT_CHAT_URL", &addresses.supportChatPrefix}};
     for (const auto &entry : shared) {
         const auto path = sharedPath(env, QString::fromLatin1(entry.key), addresses.httpPort, *entry.path);
         if (!path)

@@ -8,7 +8,7 @@
 
 // Where the development backend listens and under which paths it serves each service, read from the same env
 // file the program reads. Every address must be on this machine; the identity, Google and download addresses
-// share the REST listener. A port of 0 picks a free one (tests).
+// share the REST listener, as do the web site and the chat page. A port of 0 picks a free one (tests).
 struct BackendAddresses {
     quint16 httpPort = 0;
     QString apiPrefix;  // path of API_BASE_URL, without a trailing slash ("" or "/api")
@@ -20,6 +20,8 @@ struct BackendAddresses {
     QString downloadsPrefix = QStringLiteral("/downloads");
     QString googleAuthPath = QStringLiteral("/google/auth");
     QString googleTokenPath = QStringLiteral("/google/token");
+    QString websitePrefix = QStringLiteral("/site"); // path of WEBSITE_BASE_URL: the legal pages lie under it
+    QString supportChatPrefix = QStringLiteral("/chat"); // path of SUPPORT_CHAT_URL: the chat page of a number lies under it
     QString apiKey = QStringLiteral("dev-api-key");
 
     static std::expected<BackendAddresses, QString> fromEnv(const EnvMap &env);

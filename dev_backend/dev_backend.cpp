@@ -16,6 +16,7 @@
 #include "dev_backend/modules/online/match_hub.h"
 #include "dev_backend/modules/online_play_module.h"
 #include "dev_backend/modules/school_module.h"
+#include "dev_backend/modules/support_module.h"
 #include "dev_backend/modules/sync_module.h"
 #include "dev_backend/modules/weekly_quiz_module.h"
 #include "dev_backend/progress_store.h"
@@ -115,6 +116,7 @@ std::expected<void, QString> DevBackend::start()
         return std::make_unique<DuelStartServer>(hub, context.clock);
     });
     s.modules.push_back(std::move(online));
+    s.modules.push_back(std::make_unique<SupportModule>());
 
     QStringList schema = TokenService::schema() + UserStore::schema() + ProgressStore::schema();
     for (const auto &module : s.modules)

@@ -100,7 +100,8 @@ TEST(AppSettingsTest, OverrideKeysReplaceTheDefaultsAndBadValuesAreRefused)
     const AppSettings s = AppSettings::fromEnv(EnvParser::parse(QStringLiteral(
         "NTP_SERVER=127.0.0.1:12123\nREACHABILITY_PUBLIC_ENDPOINTS=http://127.0.0.1:1/a, http://127.0.0.1:2/b\n"
         "IDENTITY_BASE_URL=http://127.0.0.1:3\nCLOUD_API_KEY=k\nDOWNLOADS_BASE_URL=http://127.0.0.1:4\n"
-        "GOOGLE_LOOPBACK_PORT=8123")));
+        "GOOGLE_LOOPBACK_PORT=8123\nSUPPORT_EMAIL=help@example.invalid\nSUPPORT_PHONE=+1 (555) 010-99\n"
+        "SUPPORT_CHAT_URL=http://127.0.0.1:5/chat/")));
     EXPECT_EQ(s.timeServerHost, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(s.timeServerPort, 12123);
     EXPECT_EQ(s.reachabilityEndpoints, QStringList({"http://127.0.0.1:1/a", "http://127.0.0.1:2/b"}));
@@ -109,6 +110,9 @@ TEST(AppSettingsTest, OverrideKeysReplaceTheDefaultsAndBadValuesAreRefused)
     EXPECT_EQ(s.cloud.apiKey, QStringLiteral("k"));
     EXPECT_EQ(s.updateFeedUrl(), QStringLiteral("http://127.0.0.1:4/windows/appcast.xml"));
     EXPECT_EQ(s.googleLoopbackPort, 8123);
+    EXPECT_EQ(s.supportEmail, QStringLiteral("help@example.invalid"));
+    EXPECT_EQ(s.supportChatUrl(), QStringLiteral("http://127.0.0.1:5/chat/155501099")) << "the number's digits only";
+    EXPECT_EQ(s.termsUrl(), AppSettings::defaults().websiteBaseUrl + QStringLiteral("/terms"));
 
     for (const char *bad : {"NTP_SERVER=host:99999", "NTP_SERVER=:123", "GOOGLE_LOOPBACK_PORT=x",
                             "REACHABILITY_PUBLIC_ENDPOINTS= , "})
@@ -122,7 +126,7 @@ TEST(AppSettingsTest, TheDevelopmentFilePointsEveryAddressAtThisMachine)
     const AppConfig c = AppConfig::fromEnv(dev);
     QStringList urls = s.reachabilityEndpoints + s.defaultReachabilityEndpoints;
     urls << s.identityBaseUrl << s.identityTokenBaseUrl << s.downloadsBaseUrl << s.googleAuthUrl << s.googleTokenUrl
-         << c.apiBaseUrl << c.wsBaseUrl;
+         << c.apiBaseUrl << c.wsBaseUrl << s.websiteBaseUrl << s.supportChatUrl();
     for (const QString &url : urls)
         EXPECT_EQ(QUrl(url).host(), QStringLiteral("127.0.0.1")) << url.toStdString();
     EXPECT_EQ(s.timeServerHost, QStringLiteral("127.0.0.1"));

@@ -48,6 +48,8 @@ TEST(DevBackendSetupTest, EnvFileAddressesMustStayOnThisMachine)
         {"NTP_SERVER", "127.0.0.1:99999", "NTP_SERVER"},
         {"IDENTITY_BASE_URL", "http://127.0.0.1:9000/identity", "port of API_BASE_URL"},
         {"GOOGLE_AUTH_URL", "https://accounts.example.org/auth", "GOOGLE_AUTH_URL"},
+        {"WEBSITE_BASE_URL", "https://www.vantrel.invalid", "WEBSITE_BASE_URL"},
+        {"SUPPORT_CHAT_URL", "http://10.0.0.7:8787/chat/", "10.0.0.7"},
         {"REACHABILITY_PUBLIC_ENDPOINTS", "http://127.0.0.1:8787/health,https://1.1.1.1", "1.1.1.1"},
         {"API_BASE_URL", "", "API_BASE_URL is missing"},
     };

@@ -1,5 +1,6 @@
 #include "app/features/games/raduza_dired/domain/services/answer_row_layout.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
+#include "app/core/services/audio_settings_notifier.h"
 #include "app/platform/preferences_store.h"
 #include "tests/raduza/steered_random.h"
 #include "tests/support/fake_time.h"
@@ -410,6 +411,20 @@ TEST_F(NumberNinjaGameTest, LoadPlaysTheMusicOnlyWhenItIsOn)
             expected << QStringLiteral("music piano.mp3 0.5");
         EXPECT_EQ(audio->calls, expected);
     }
+}
+
+TEST_F(NumberNinjaGameTest, TheSettingsSwitchesTurnedOffSilenceTheNextRun)
+{
+    AudioSettingsNotifier switches(preferences);
+    switches.toggleBgm(false);
+    switches.toggleSfx(false);
+    audio->calls.clear();
+    make();
+    frames(1);
+    ASSERT_TRUE(game->handleAnswer(correctAnswer()));
+    seconds(0.3);
+    EXPECT_FALSE(audio->calls.contains(QStringLiteral("music piano.mp3 0.5")));
+    EXPECT_TRUE(audio->effects().isEmpty()) << "no boom.mp3";
 }
 
 TEST_F(NumberNinjaGameTest, ResetStartsAFreshRunAndDropsStarsInFlight)

@@ -157,10 +157,10 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
     const GlobalPlayer ana{"p1", "Ana", 1000, "avatar_01", true};
     const QList<RouteCase> cases{
         {"/", {}, "/", "homeScreen"},
-        {"/edit-profile", {}, "/edit-profile", "/edit-profile|"},
-        {"/help-support", {}, "/help-support", "/help-support|"},
+        {"/edit-profile", {}, "/edit-profile", "editProfileScreen"},
+        {"/help-support", {}, "/help-support", "helpSupportScreen"},
         {"/global-players?gameType=speed_race", {}, "/global-players?gameType=speed_race", "/global-players|gameType: speed_race"},
-        {"/settings", {}, "/settings", "/settings|"},
+        {"/settings", {}, "/settings", "settingsScreen"},
         {"/register-avatar?isEditing=true", {}, "/register-avatar?isEditing=true", "register-avatar-editing"},
         {"/game/raduza-dired", {}, "/game/raduza-dired", "NumberNinjaHomeScreen"},
         {"/game/raduza-dired/solo?difficulty=HARD", {}, "/game/raduza-dired/solo?difficulty=HARD", "NumberNinjaSoloScreen"},

@@ -16,6 +16,7 @@ inline QByteArray localEnvFile(const QByteArray &downloadsBaseUrl = "http://127.
            "GOOGLE_AUTH_URL=http://127.0.0.1:1/auth\n"
            "GOOGLE_TOKEN_URL=http://127.0.0.1:1/oauth-token\n"
            "WEBSITE_BASE_URL=http://127.0.0.1:1/site\n"
+           "SUPPORT_CHAT_URL=http://127.0.0.1:1/chat/\n"
            "DOWNLOADS_BASE_URL="
         + downloadsBaseUrl + "\n";
 }

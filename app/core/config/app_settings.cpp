@@ -60,11 +60,23 @@ AppSettings AppSettings::fromEnv(const EnvMap &env, const AppSettings &base)
     readText(env, "CLOUD_MEASUREMENT_ID", s.cloud.measurementId);
     readText(env, "DOWNLOADS_BASE_URL", s.downloadsBaseUrl);
     readText(env, "WEBSITE_BASE_URL", s.websiteBaseUrl);
+    readText(env, "SUPPORT_EMAIL", s.supportEmail);
+    readText(env, "SUPPORT_PHONE", s.supportPhone);
+    readText(env, "SUPPORT_CHAT_URL", s.supportChatBaseUrl);
     readText(env, "GOOGLE_AUTH_URL", s.googleAuthUrl);
     readText(env, "GOOGLE_TOKEN_URL", s.googleTokenUrl);
     if (const QString key = QStringLiteral("GOOGLE_LOOPBACK_PORT"); env.contains(key))
         s.googleLoopbackPort = parsePort(key, env.value(key));
     return s;
+}
+
+QString AppSettings::supportChatUrl() const
+{
+    QString digits;
+    for (const QChar c : supportPhone)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return supportChatBaseUrl + digits;
 }
 
 AppSettings AppSettings::load() { return fromEnv(EnvFileReader::readOverride()); }

@@ -47,6 +47,12 @@ struct AppSettings {
     QString downloadsBaseUrl = QStringLiteral("https://downloads.vantrel.invalid");
     // The maker's web site; the legal pages are "<websiteBaseUrl>/privacy" and "/terms" (WEBSITE_BASE_URL).
     QString websiteBaseUrl = QStringLiteral("https://www.vantrel.invalid");
+    // Support contacts of the help screen: e-mail address (SUPPORT_EMAIL), telephone number (SUPPORT_PHONE) and
+    // the chat link's base, to which the telephone number's digits are appended (SUPPORT_CHAT_URL). The shipped
+    // values reach nobody.
+    QString supportEmail = QStringLiteral("support@vantrel.invalid");
+    QString supportPhone = QStringLiteral("+000 000 000 000");
+    QString supportChatBaseUrl = QStringLiteral("https://chat.vantrel.invalid/");
     // Desktop Google sign-in: consent page (GOOGLE_AUTH_URL), token exchange (GOOGLE_TOKEN_URL), loopback
     // port of the redirect listener (GOOGLE_LOOPBACK_PORT).
     QString googleAuthUrl = QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth");
@@ -57,6 +63,9 @@ struct AppSettings {
 
     QString updateFeedUrl() const { return downloadsBaseUrl + QStringLiteral("/windows/appcast.xml"); }
     QString privacyPolicyUrl() const { return websiteBaseUrl + QStringLiteral("/privacy"); }
+    QString termsUrl() const { return websiteBaseUrl + QStringLiteral("/terms"); }
+    // The chat-support link: the chat base followed by the support number's digits only.
+    QString supportChatUrl() const;
 
     static AppSettings defaults() { return {}; }
     // The defaults with the keys of `env` applied. A value that cannot be used (a port out of range, an empty

@@ -18,9 +18,12 @@
 #include "app/features/games/raduza_dired/presentation/screens/number_ninja_solo_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
+#include "app/features/help_support/presentation/screens/help_support_screen.h"
 #include "app/features/home/presentation/screens/home_screen.h"
 #include "app/features/global_players/presentation/screens/match_found_screen.h"
 #include "app/features/global_players/presentation/screens/match_waiting_room_screen.h"
+#include "app/features/profile/presentation/screens/edit_profile_screen.h"
+#include "app/features/settings/presentation/screens/settings_screen.h"
 #include "app/shared/screens/not_found_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_flow_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_history_screen.h"
@@ -123,11 +126,11 @@ std::vector<RouteDefinition> appRoutes()
               }),
         plain("/splash", [](ProviderContainer &c, const RouteMatch &) { return new SplashScreen(c); }),
         plain("/", [](ProviderContainer &c, const RouteMatch &) { return new HomeScreen(c); }),
-        plain("/edit-profile"),
-        fade("/help-support", pageFade),
+        plain("/edit-profile", [](ProviderContainer &c, const RouteMatch &) { return new EditProfileScreen(c); }),
+        fade("/help-support", pageFade, [](ProviderContainer &c, const RouteMatch &) { return new HelpSupportScreen(c); }),
         fade("/global-players", pageFade,
              [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::globalPlayers(m)); }),
-        fade("/settings", pageFade),
+        fade("/settings", pageFade, [](ProviderContainer &c, const RouteMatch &) { return new SettingsScreen(c); }),
         fade("/game/raduza-dired", hubFade,
              [](ProviderContainer &c, const RouteMatch &) { return new NumberNinjaHomeScreen(c); }),
         plain("/game/raduza-dired/solo",

@@ -69,6 +69,12 @@ AppTextField::AppTextField(Config config, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_controller = m_config.controller ? m_config.controller : new TextEditingController(QString(), this);
+    if (m_config.maxLength) {
+        m_config.inputFormatters << TextInputFormatters::lengthLimit(*m_config.maxLength);
+        m_counter = new AppText(QString(), AppTextVariant::bodySmall, this);
+        m_counter->setTextAlign(Qt::AlignRight);
+        m_counter->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     m_obscured = m_config.obscureText;
 
     if (m_config.maxLines > 1) {
@@ -119,6 +125,9 @@ AppTextField::AppTextField(Config config, QWidget *parent)
     m_errorLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     connect(m_controller, &TextEditingController::valueChanged, this, &AppTextField::onControllerChanged);
+    if (m_counter)
+        connect(m_controller, &TextEditingController::valueChanged, this, [this] { refreshCounter(); });
+    refreshCounter();
     m_lastValue = m_controller->value();
     setEditorValue(m_lastValue);
     if (!m_config.accessibleName.isEmpty())
@@ -266,6 +275,8 @@ void AppTextField::applyLook()
     m_editor->setPalette(pal);
     const AppTextStyle errorStyle = t.textStyle(AppTextVariant::bodySmall).withColor(t.colorScheme.error);
     m_errorLabel->setColor(errorStyle.color);
+    if (m_counter)
+        m_counter->setColor(t.hintColor);
     if (m_prefix)
         m_prefix->setColor(m_config.enabled ? t.iconColor : t.disabledColor);
 }
@@ -277,13 +288,28 @@ double AppTextField::boxHeight() const
     return fm.height() * lines + (lines > 1 ? pxf(8) : 0) + 2 * pxf(16);
 }
 
-QSize AppTextField::sizeHint() const
+QString AppTextField::counterText() const { return m_counter ? m_counter->text() : QString(); }
+
+void AppTextField::refreshCounter()
 {
-    int h = qCeil(boxHeight());
-    if (m_error)
-        h += px(errorGap) + m_errorLabel->heightForWidth(qMax(1, width() - px(24)));
-    return QSize(px(280), h);
+    if (!m_counter)
+        return;
+    m_counter->setText(QStringLiteral("%1/%2").arg(text().size()).arg(*m_config.maxLength));
+    placeChildren();
 }
+
+int AppTextField::footerHeight() const
+{
+    int h = 0;
+    const int counterW = m_counter ? m_counter->sizeHint().width() + px(8) : 0;
+    if (m_error)
+        h = m_errorLabel->heightForWidth(qMax(1, width() - px(24) - counterW));
+    if (m_counter)
+        h = qMax(h, m_counter->sizeHint().height());
+    return h > 0 ? px(errorGap) + h : 0;
+}
+
+QSize AppTextField::sizeHint() const { return QSize(px(280), qCeil(boxHeight()) + footerHeight()); }
 
 QSize AppTextField::minimumSizeHint() const { return QSize(px(120), sizeHint().height()); }
 
@@ -302,8 +328,14 @@ void AppTextField::placeChildren()
     }
     const double editorH = boxH - 2 * pad;
     m_editor->setGeometry(QRectF(left, pad, qMax(0.0, width() - left - right), editorH).toRect());
+    int counterW = 0;
+    if (m_counter) {
+        const QSize c = m_counter->sizeHint();
+        counterW = c.width() + px(8);
+        m_counter->setGeometry(width() - px(12) - c.width(), qCeil(boxH) + px(errorGap), c.width(), c.height());
+    }
     if (m_error) {
-        const int w = qMax(1, width() - px(24));
+        const int w = qMax(1, width() - px(24) - counterW);
         m_errorLabel->setGeometry(px(12), qCeil(boxH) + px(errorGap), w, m_errorLabel->heightForWidth(w));
     }
 }

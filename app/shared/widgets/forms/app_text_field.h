@@ -39,6 +39,8 @@ public:
         AutovalidateMode autovalidateMode = AutovalidateMode::disabled;
         int maxLines = 1;
         QString accessibleName{};
+        // When set, longer input is cut to it and a counter ("12/150") shows under the field at the right.
+        std::optional<int> maxLength{};
     };
 
     explicit AppTextField(Config config, QWidget *parent = nullptr);
@@ -61,6 +63,8 @@ public:
     // Runs the validator on the current text and shows its message; true when the text is valid.
     bool validate();
     std::optional<QString> errorText() const { return m_error; }
+    // The counter's text ("12/150"); empty without a maximum length.
+    QString counterText() const;
     bool editorHasFocus() const;
     // The outline drawn now.
     InputOutline currentOutline() const;
@@ -82,6 +86,7 @@ private:
     AppIcon *m_prefix = nullptr;
     PressableWidget *m_eye = nullptr;
     AppText *m_errorLabel;
+    AppText *m_counter = nullptr;
     bool m_obscured = false;
     bool m_interacted = false;
     bool m_syncing = false;
@@ -96,4 +101,6 @@ private:
     void onControllerChanged(const TextEditingValue &value);
     void applyLook();
     void placeChildren();
+    void refreshCounter();
+    int footerHeight() const;
 };

@@ -10,7 +10,8 @@
 #include "app/features/home/presentation/widgets/home_shimmer_loading.h"
 #include "app/features/home/presentation/widgets/home_view.h"
 #include "app/features/home/presentation/widgets/lab_student_header.h"
-#include "app/features/home/presentation/widgets/profile_tab_placeholder.h"
+#include "app/features/home/presentation/providers/home_stand_ins.h"
+#include "app/features/profile/presentation/screens/profile_view.h"
 #include "app/features/ranking/presentation/screens/ranking_view.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/exit_dialog.h"
@@ -115,7 +116,7 @@ QWidget *HomeScreen::buildTab(int index)
     case 1:
         return new RankingView(m_container, openDrawer);
     case 2:
-        return new ProfileTabPlaceholder(openDrawer);
+        return new ProfileView(m_container, openDrawer, m_container.read(pupilSignOutFlowProvider));
     default: {
         ProviderContainer *container = &m_container;
         return new HomeView(m_container, [container](const QString &route) { container->read(routerProvider)->push(route); },

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/core/session/auth_user.h"
+#include "app/shared/widgets/layout/scaled_widget.h"
+
+#include <QDateTime>
+#include <QPixmap>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class AppText;
+class CircleIconButton;
+class DesignBox;
+class InstitutionBadge;
+class QLabel;
+
+// The learner's card: edit (or, for a pupil, change-avatar) button, avatar, name, e-mail line, school badge
+// and the hot-streak strip.
+class UserProfileCard : public ScaledWidget {
+    Q_OBJECT
+public:
+    struct Data {
+        std::optional<AuthUser> user;
+        bool isStudent = false;
+        int streak = 0;
+        QDateTime now;
+        bool operator==(const Data &) const = default;
+    };
+    UserProfileCard(std::function<void()> onEdit, std::function<void()> onChangeAvatar, QWidget *parent = nullptr);
+    void setData(const Data &data);
+
+    CircleIconButton *cornerButton() const { return m_button; }
+    QString nameText() const;
+    // Empty while hidden (a pupil).
+    QString emailText() const;
+    QString streakText() const;
+    InstitutionBadge *badge() const;
+    QString avatarPath() const { return m_avatarPath; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scaleChanged() override;
+
+private:
+    std::function<void()> m_onEdit, m_onChangeAvatar;
+    Data m_data;
+    bool m_hasData = false;
+    QWidget *m_column;
+    DesignBox *m_box;
+    QWidget *m_avatarSpace;
+    AppText *m_name;
+    AppText *m_email;
+    QPointer<InstitutionBadge> m_badge;
+    QWidget *m_strip;
+    AppText *m_streak;
+    QLabel *m_fire;
+    CircleIconButton *m_button = nullptr;
+    QString m_avatarPath;
+    QPixmap m_avatar;
+    QSizeF avatarBox() const; // design units
+    void rebuildButton();
+    void place();
+};

@@ -1,0 +1,224 @@
+#include "app/features/profile/presentation/screens/profile_view.h"
+#include "app/features/profile/presentation/widgets/circle_icon_button.h"
+#include "app/features/profile/presentation/widgets/logout_button.h"
+#include "app/features/profile/presentation/widgets/user_profile_card.h"
+#include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/buttons/hover_nudge.h"
+#include "app/shared/widgets/buttons/options_block.h"
+#include "app/shared/widgets/modals/app_loading_card.h"
+#include "app/shared/widgets/modals/confirm_dialog.h"
+#include "app/shared/widgets/navigation/app_header_button.h"
+#include "app/shared/widgets/onboarding/institution_badge.h"
+#include "tests/profile/profile_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+AuthUser learner(std::optional<QString> name, std::optional<QString> email, std::optional<QDateTime> created,
+                 std::optional<QString> school = std::nullopt)
+{
+    AuthUser user;
+    user.uid = QStringLiteral("u1");
+    user.displayName = name;
+    user.email = email;
+    user.creationTime = created;
+    user.photoUrl = QStringLiteral("avatar_05");
+    user.institutionName = school;
+    if (school)
+        user.institutionRole = QStringLiteral("student");
+    return user;
+}
+
+class ProfileViewTest : public ProfileFixture {
+protected:
+    ProfileView *profile() const { return home() ? qobject_cast<ProfileView *>(home()->tabView()) : nullptr; }
+    // The rows of an option group, by their labels.
+    static QStringList rowLabels(OptionsBlock *block)
+    {
+        QStringList labels;
+        for (OptionRow *row : block->findChildren<OptionRow *>())
+            labels << row->accessibleName();
+        return labels;
+    }
+    static OptionRow *row(OptionsBlock *block, int index) { return block->findChildren<OptionRow *>().value(index); }
+    ConfirmDialog *confirmDialog() const
+    {
+        for (ConfirmDialog *d : window.findChildren<ConfirmDialog *>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
+    bool loadingShown() const
+    {
+        OverlayModal *modal = ContextExtensions::currentModal();
+        return modal && qobject_cast<AppLoadingCard *>(modal->child());
+    }
+    void confirmLogout(bool confirm)
+    {
+        click(profile()->logoutButton());
+        ConfirmDialog *dialog = confirmDialog();
+        ASSERT_TRUE(dialog);
+        click(confirm ? dialog->confirmButton() : dialog->cancelButton());
+    }
+};
+
+} // namespace
+
+struct ProfileCase {
+    const char *label;
+    std::optional<AuthUser> user;
+    bool pupil;
+    std::optional<QStringList> played;
+    QString name, email, button, route, activity, streak;
+    bool badge;
+};
+
+QList<ProfileCase> profileCases()
+{
+    return {
+        {"personal", learner(QStringLiteral("Ada Lovelace"), QStringLiteral("ada@example.com"), QDateTime(QDate(2024, 5, 1), QTime(10, 0))),
+         false, QStringList{QStringLiteral("2026-03-01"), QStringLiteral("2026-03-02")}, QStringLiteral("Ada Lovelace"),
+         QStringLiteral("ada@example.com • Joined since 2024"), QStringLiteral("Edit profile"), QStringLiteral("/edit-profile"),
+         QStringLiteral("Global Players"), QStringLiteral("2-Day Hot Streak!"), false},
+        {"pupil", learner(QStringLiteral("Ben Demo"), std::nullopt, std::nullopt, QStringLiteral("Hill School")), true, std::nullopt,
+         QStringLiteral("Ben Demo"), QString(), QStringLiteral("Change avatar"), QStringLiteral("/register-avatar?isEditing=true"),
+         QStringLiteral("Play Classmates"), QStringLiteral("0-Day Hot Streak!"), true},
+        // Nothing known: the fallbacks, and a gap in the played days ends the streak.
+        {"fallbacks", learner(std::nullopt, std::nullopt, std::nullopt), false,
+         QStringList{QStringLiteral("2026-02-27"), QStringLiteral("2026-02-28")}, QStringLiteral("Scholar Ninja"),
+         QStringLiteral("learner@vantrel.invalid • Joined since 2026"), QStringLiteral("Edit profile"), QStringLiteral("/edit-profile"),
+         QStringLiteral("Global Players"), QStringLiteral("0-Day Hot Streak!"), false},
+    };
+}
+
+class ProfileCardTest : public ProfileViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProfileCardTest, TheCardAndGroupsFollowTheLearnerAndTheSession)
+{
+    const ProfileCase c = profileCases().at(GetParam());
+    open({.user = c.user, .pupil = c.pupil, .playedDates = c.played});
+    openProfileTab();
+    ProfileView *view = profile();
+    ASSERT_TRUE(view);
+    UserProfileCard *card = view->card();
+    EXPECT_EQ(card->nameText(), c.name);
+    EXPECT_EQ(card->emailText(), c.email);
+    EXPECT_EQ(card->streakText(), c.streak);
+    EXPECT_EQ(card->badge() != nullptr, c.badge);
+    EXPECT_EQ(rowLabels(view->activitySection()), QStringList{c.activity});
+    EXPECT_EQ(rowLabels(view->preferencesSection()), (QStringList{"Settings", "Help & Support"}));
+    ASSERT_TRUE(card->cornerButton());
+    EXPECT_EQ(card->cornerButton()->accessibleName(), c.button);
+    save(QStringLiteral("profile"), QString::fromLatin1(c.label));
+    click(card->cornerButton());
+    EXPECT_EQ(router->currentLocation(), c.route);
+    router->back();
+    settle();
+    ASSERT_TRUE(profile());
+    click(row(profile()->activitySection(), 0));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/global-players"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Learners, ProfileCardTest, ::testing::Range(0, 3));
+
+TEST_F(ProfileViewTest, AtSmallTabletWidthAMenuButtonOpensTheDrawer)
+{
+    open({.size = QSize(700, 768), .user = learner(QStringLiteral("Ada"), QStringLiteral("ada@example.com"), std::nullopt)});
+    selectTab(2);
+    settle();
+    ASSERT_TRUE(profile());
+    AppHeaderButton *menu = profile()->menuButton();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->accessibleName(), QStringLiteral("Menu"));
+    save(QStringLiteral("profile"), QStringLiteral("personal"));
+    click(menu);
+    home()->drawer()->animation()->setCurrentTime(home()->drawer()->animation()->duration());
+    EXPECT_TRUE(home()->drawer()->isOpen());
+
+    resize(QSize(1366, 768));
+    ASSERT_TRUE(profile());
+    EXPECT_FALSE(profile()->menuButton()) << "the rail is on screen at desktop width";
+}
+
+TEST_F(ProfileViewTest, PreferenceRowsOpenSettingsAndHelpFromTheKeyboard)
+{
+    open({.user = learner(QStringLiteral("Ada"), QStringLiteral("ada@example.com"), std::nullopt)});
+    openProfileTab();
+    ASSERT_TRUE(profile());
+    OptionRow *settings = row(profile()->preferencesSection(), 0);
+    ASSERT_TRUE(settings);
+    settings->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(settings, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/settings"));
+    router->back();
+    settle();
+    OptionRow *help = row(profile()->preferencesSection(), 1);
+    help->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(help, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/help-support"));
+}
+
+TEST_F(ProfileViewTest, LogoutAsksSignsOutWithAtLeastASecondOfCardAndGoesToSignIn)
+{
+    auto auth = std::make_shared<ScriptedSignOutRepository>();
+    open({.user = learner(QStringLiteral("Ada"), QStringLiteral("ada@example.com"), std::nullopt), .auth = auth});
+    openProfileTab();
+    ASSERT_TRUE(profile());
+
+    confirmLogout(false);
+    EXPECT_EQ(auth->signOuts, 0) << "cancel changes nothing";
+    EXPECT_FALSE(confirmDialog());
+
+    auth->signOutResult = std::unexpected(Failure::server(QStringLiteral("Sign-out failed")));
+    confirmLogout(true);
+    time->advance(1s);
+    settle();
+    EXPECT_EQ(auth->signOuts, 1);
+    ASSERT_TRUE(messenger->current());
+    EXPECT_EQ(messenger->current()->message(), QStringLiteral("Sign-out failed"));
+    EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::ready);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+
+    // An instant sign-out still shows the card for a second.
+    auth->signOutResult = {};
+    confirmLogout(true);
+    EXPECT_EQ(auth->signOuts, 2);
+    time->advance(999ms);
+    settle();
+    EXPECT_TRUE(loadingShown());
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+    time->advance(1ms);
+    ASSERT_TRUE(waitFor([&] { return router->currentLocation() == QStringLiteral("/login"); }));
+    EXPECT_FALSE(loadingShown());
+    EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::unauthenticated);
+}
+
+TEST_F(ProfileViewTest, APupilLogsOutThroughThePupilFlow)
+{
+    int flows = 0;
+    bool signedOut = false;
+    // As the real flow: a confirmed sign-out ends the session before it reports.
+    PupilSignOutFlow flow = [&](QPointer<QWidget>, ProviderContainer &container) -> QCoro::Task<bool> {
+        ++flows;
+        if (signedOut) {
+            QCoro::Task<void> ending = container.read(sessionLifecycleServiceProvider)->endSession();
+            co_await std::move(ending);
+        }
+        co_return signedOut;
+    };
+    open({.user = learner(QStringLiteral("Ben"), std::nullopt, std::nullopt), .pupil = true, .pupilSignOut = flow});
+    openProfileTab();
+    ASSERT_TRUE(profile());
+    click(profile()->logoutButton());
+    EXPECT_EQ(flows, 1);
+    EXPECT_FALSE(confirmDialog()) << "the pupil flow asks its own questions";
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+
+    signedOut = true;
+    click(profile()->logoutButton());
+    EXPECT_EQ(flows, 2);
+    ASSERT_TRUE(waitFor([&] { return router->currentLocation() == QStringLiteral("/login"); }));
+}
