@@ -1,4 +1,5 @@
 #include "dev_backend/password_hasher.h"
+#include "dev_backend/constant_time_equal.h"
 
 #include <QCryptographicHash>
 #include <QStringList>
@@ -14,16 +15,6 @@ QByteArray derive(const QString &secret, const QByteArray &salt, int iterations)
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret.toUtf8(), salt, iterations, kKeyLength);
 }
 
-// Compares without stopping at the first difference, so the time taken says nothing about the secret.
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
-    return difference == 0;
-}
 } // namespace
 
 QString PasswordHasher::hash(const QString &secret)
@@ -46,5 +37,5 @@ bool PasswordHasher::matches(const QString &stored, const QString &secret)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts.at(2).toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts.at(3).toLatin1());
-    return sameBytes(derive(secret, salt, iterations), expected);
+    return constantTimeEqual(derive(secret, salt, iterations), expected);
 }

@@ -1,4 +1,5 @@
 #include "dev_backend/token_service.h"
+#include "dev_backend/constant_time_equal.h"
 
 #include "app/core/db/sqlite_connection.h"
 #include "app/core/utils/wall_clock.h"
@@ -22,15 +23,6 @@ QByteArray randomBytes(int count)
     return bytes;
 }
 
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
-    return difference == 0;
-}
 } // namespace
 
 TokenService::TokenService(SqliteConnection &db, QByteArray secret, const WallClock &clock)
@@ -97,7 +89,7 @@ std::optional<TokenClaims> TokenService::decode(const QString &token) const
     const QList<QByteArray> parts = bytes.split('.');
     if (parts.size() != 3 || token.size() > 4096)
         return std::nullopt;
-    if (!sameBytes(sign(parts.at(0) + '.' + parts.at(1)), parts.at(2)))
+    if (!constantTimeEqual(sign(parts.at(0) + '.' + parts.at(1)), parts.at(2)))
         return std::nullopt;
     const auto decoded = QByteArray::fromBase64Encoding(parts.at(1), kBase64Url);
     if (!decoded)

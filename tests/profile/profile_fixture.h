@@ -21,7 +21,6 @@
 #include "app/core/providers/ws_service_providers.h"
 #include "app/features/auth/data/datasources/auth_remote_data_source.h"
 #include "app/features/auth/data/repositories/auth_repository_impl.h"
-#include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/home/presentation/screens/home_screen.h"
@@ -238,7 +237,6 @@ protected:
             overrideWithValue(authRepositoryProvider, auth),
             overrideWithValue(deleteAccountUseCaseProvider, std::make_shared<DeleteAccountUseCase>(accounts)),
             overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
-            overrideWithValue(quizV2ControllerProvider, std::make_shared<QuizV2Controller>()),
             overrideWithValue(homePupilNameProvider, std::optional<QString>()),
         };
         // The sign-in screens' controllers without their clients (a completed sign-out lands there).

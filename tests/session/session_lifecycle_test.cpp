@@ -242,7 +242,8 @@ TEST_F(SessionLifecycleTest, ALoginTheBackendNeverAnswersEndsInTheNetworkErrorIn
     start();
     signIn();
     ASSERT_TRUE(waitUntil([&]() { return logins == 1; }));
-    FakeTime::flush();
+    // The client starts its 30 s wait when it learns the request is out, which may come after the server saw it.
+    ASSERT_TRUE(waitUntil([&]() { return time->hasActiveTimer(30s); }));
     EXPECT_EQ(session->state().status, SessionStatus::authenticating);
     time->advance(29s);
     EXPECT_EQ(session->state().status, SessionStatus::authenticating);

@@ -56,6 +56,11 @@ int FakeTime::activeTimers() const
     return static_cast<int>(std::count_if(timers_.begin(), timers_.end(), [](auto *t) { return t->active_; }));
 }
 
+bool FakeTime::hasActiveTimer(std::chrono::milliseconds interval) const
+{
+    return std::any_of(timers_.begin(), timers_.end(), [interval](auto *t) { return t->active_ && t->interval_ == interval; });
+}
+
 void FakeTime::advance(std::chrono::milliseconds by)
 {
     const auto target = elapsed_ + by;

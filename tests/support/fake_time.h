@@ -27,6 +27,8 @@ public:
     static void flush();
     // Number of active timers (to check that something stopped its timers).
     int activeTimers() const;
+    // Whether a timer started for `interval` is running (to wait until code that starts it on a signal has).
+    bool hasActiveTimer(std::chrono::milliseconds interval) const;
     // Sets the wall clock without moving the monotonic clock or firing timers.
     void setWallClock(QDateTime now);
 
