@@ -27,7 +27,8 @@ QString BackendOptions::usage()
 {
     return QStringLiteral(
         "usage: vantrel_dev_backend --env FILE [--data DIR] [--require-version V] [--offer-version V]\n"
-        "                           [--token-seconds N] [--lockout-seconds N] [--competition-opens-in SECONDS]\n");
+        "                           [--token-seconds N] [--lockout-seconds N] [--competition-opens-in SECONDS]\n"
+        "                           [--weekly-opens-in SECONDS]\n");
 }
 
 std::expected<BackendOptions, QString> BackendOptions::parse(const QStringList &arguments)
@@ -56,12 +57,13 @@ std::expected<BackendOptions, QString> BackendOptions::parse(const QStringList &
             if (!seconds)
                 return std::unexpected(name + QStringLiteral(" needs a whole number of seconds above 0"));
             (name == QStringLiteral("--token-seconds") ? options.tokenSeconds : options.lockoutSeconds) = *seconds;
-        } else if (name == QStringLiteral("--competition-opens-in")) {
+        } else if (name == QStringLiteral("--competition-opens-in") || name == QStringLiteral("--weekly-opens-in")) {
             bool ok = false;
             const int seconds = value.toInt(&ok);
             if (!ok || seconds < 0)
                 return std::unexpected(name + QStringLiteral(" needs a whole number of seconds, 0 or more"));
-            options.competitionOpensInSeconds = seconds;
+            (name == QStringLiteral("--weekly-opens-in") ? options.weeklyOpensInSeconds
+                                                         : options.competitionOpensInSeconds) = seconds;
         } else {
             return std::unexpected(QStringLiteral("unknown argument: ") + name);
         }

@@ -16,6 +16,7 @@ struct BackendOptions {
     int lockoutSeconds = 300;
     // The demo global competition opens this long after the backend started.
     int competitionOpensInSeconds = 120;
+    int weeklyOpensInSeconds = 0; // the weekly quiz window opens this long after the start
     bool help = false;
 
     // `arguments` without the program name. Yields a message naming the bad argument.

@@ -15,7 +15,7 @@ class BackendStore {
 public:
     // Raise by one with any change that adds a table or a seed: kept files of the version before get them at their
     // next start. (A column added to an existing table would also need an upgrade step of its own.)
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens or creates the file and creates the tables of `schema` that are missing. A file of a newer version is
     // refused before anything is written to it.

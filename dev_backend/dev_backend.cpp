@@ -14,6 +14,7 @@
 #include "dev_backend/modules/live_module.h"
 #include "dev_backend/modules/school_module.h"
 #include "dev_backend/modules/sync_module.h"
+#include "dev_backend/modules/weekly_quiz_module.h"
 #include "dev_backend/progress_store.h"
 #include "dev_backend/seed_table.h"
 #include "dev_backend/token_service.h"
@@ -102,6 +103,8 @@ std::expected<void, QString> DevBackend::start()
     s.modules.push_back(std::make_unique<SchoolModule>());
     s.modules.push_back(std::make_unique<SyncModule>());
     s.modules.push_back(std::make_unique<LeaderboardModule>());
+    // After the modules whose learners its seeded scores belong to.
+    s.modules.push_back(std::make_unique<WeeklyQuizModule>());
     s.modules.push_back(std::make_unique<LiveModule>());
     s.modules.push_back(std::make_unique<CompetitionModule>());
 

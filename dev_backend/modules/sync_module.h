@@ -4,8 +4,7 @@
 
 #include <QDate>
 
-// Cloud sync: the learner's snapshot, the Raduza Dired tuning, the bulk upload, and the answers and finish of
-// a weekly-quiz attempt (the offline replay finishes attempts through them).
+// Cloud sync: the learner's snapshot, the Raduza Dired tuning and the bulk upload.
 class SyncModule final : public BackendModule {
 public:
     QStringList schema() const override;

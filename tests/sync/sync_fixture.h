@@ -145,6 +145,6 @@ protected:
     std::shared_ptr<APIClient> api;
     std::shared_ptr<SyncSessionGate> gate;
     std::shared_ptr<SyncRepository> syncRepository;
-    std::shared_ptr<QuizRepositoryImpl> quizRepository;
+    std::shared_ptr<QuizReplayClient> quizRepository;
     std::shared_ptr<CloudSyncManager> manager;
 };

@@ -20,6 +20,8 @@
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 #include "app/features/home/presentation/screens/home_screen.h"
 #include "app/shared/screens/not_found_screen.h"
+#include "app/features/games/vantrel_quiz/presentation/screens/quiz_flow_screen.h"
+#include "app/features/games/vantrel_quiz/presentation/screens/quiz_history_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shell/screens/splash_screen.h"
 #include "app/shell/screens/update_required_screen.h"
@@ -138,8 +140,8 @@ std::vector<RouteDefinition> appRoutes()
         fade("/game/zuno", hubFade, [](ProviderContainer &c, const RouteMatch &) { return new ZunoHomeScreen(c); }),
         plain("/game/zuno/play",
               [](ProviderContainer &c, const RouteMatch &m) { return new ZunoScreen(c, route_args::zunoPlay(m).level); }),
-        fade("/game/vantrel-quiz", hubFade),
-        plain("/game/vantrel-quiz/history"),
+        fade("/game/vantrel-quiz", hubFade, [](ProviderContainer &c, const RouteMatch &) { return new QuizFlowScreen(c); }),
+        plain("/game/vantrel-quiz/history", [](ProviderContainer &c, const RouteMatch &) { return new QuizHistoryScreen(c); }),
         plain("/game/quiz-v2"),
         plain("/game/quiz-v2/play"),
         plain("/game/quiz-v2/results"),

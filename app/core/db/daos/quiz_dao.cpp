@@ -39,3 +39,12 @@ ValueStream<qint64> QuizDao::watchTotalQuizPoints()
 {
     return db_.watch<qint64>({db_.quizAttempts().actualTableName()}, [](DbSession &s) { return totalQuizPoints(s); });
 }
+
+ValueStream<QList<QuizAttempt>> QuizDao::watchAttemptsNewestFirst()
+{
+    const QuizAttempts *table = &db_.quizAttempts();
+    return db_.watch<QList<QuizAttempt>>({table->actualTableName()}, [table](DbSession &s) {
+        const std::vector<QuizAttempt> rows = s.selectRows(*table, QString(), {}, QStringLiteral("ORDER BY \"submitted_at\" DESC"));
+        return QList<QuizAttempt>(rows.begin(), rows.end());
+    });
+}

@@ -6,6 +6,7 @@
 #include "app/core/utils/stream.h"
 
 #include <QDateTime>
+#include <QList>
 
 #include <qcoro/qcorotask.h>
 
@@ -30,6 +31,8 @@ public:
     // The same sum, again after every change of `quiz_attempts`.
     ValueStream<qint64> watchTotalQuizPoints();
     static qint64 totalQuizPoints(DbSession &session);
+    // Every attempt, newest submission first (rows without one last), again after every change of the table.
+    ValueStream<QList<QuizAttempt>> watchAttemptsNewestFirst();
 
 private:
     AppDatabase &db_;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <tuple>
 
 // One row of `quiz_attempts`: one row per weekly quiz the learner started, at most one per week.
 struct QuizAttempt {
@@ -44,6 +45,16 @@ struct QuizAttempt {
     }
 
     bool operator==(const QuizAttempt &other) const { return recordEquals(*this, other); }
+    // An ordering over every field, so a row can key a provider family (rows that differ in any column differ).
+    bool operator<(const QuizAttempt &other) const
+    {
+        const auto key = [](const QuizAttempt &a) {
+            return std::tie(a.id, a.weekId, a.ageCategory, a.answersJson, a.syncStatus, a.startedAt, a.totalScore,
+                            a.baseScore, a.speedBonus, a.correctAnswers, a.totalQuestions, a.timeTakenSeconds,
+                            a.submittedAt);
+        };
+        return key(*this) < key(other);
+    }
     QJsonObject toJson() const { return recordToJson(*this); }
     QString toString() const { return recordToString(*this); }
     // Every field that is not null, by column name.

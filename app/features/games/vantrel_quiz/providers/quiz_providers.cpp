@@ -6,6 +6,6 @@ const Provider<std::shared_ptr<QuizRemoteDataSource>> quizRemoteDataSourceProvid
     QStringLiteral("quizRemoteDataSourceProvider"),
     [](Ref &ref) { return std::make_shared<QuizRemoteDataSource>(ref.read(apiClientProvider)); });
 
-const Provider<std::shared_ptr<QuizRepositoryImpl>> quizRepositoryProvider(
+const Provider<std::shared_ptr<QuizRepository>> quizRepositoryProvider(
     QStringLiteral("quizRepositoryProvider"),
-    [](Ref &ref) { return std::make_shared<QuizRepositoryImpl>(ref.read(quizRemoteDataSourceProvider)); });
+    [](Ref &ref) -> std::shared_ptr<QuizRepository> { return std::make_shared<QuizRepositoryImpl>(ref.read(quizRemoteDataSourceProvider)); });

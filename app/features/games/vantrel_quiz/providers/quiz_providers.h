@@ -9,4 +9,4 @@
 // The weekly quiz's data source over the authenticated client, and its repository; both live as long as
 // the container.
 extern const Provider<std::shared_ptr<QuizRemoteDataSource>> quizRemoteDataSourceProvider;
-extern const Provider<std::shared_ptr<QuizRepositoryImpl>> quizRepositoryProvider;
+extern const Provider<std::shared_ptr<QuizRepository>> quizRepositoryProvider;

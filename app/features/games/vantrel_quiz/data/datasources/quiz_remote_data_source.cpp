@@ -2,16 +2,36 @@
 
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/utils/app_logger.h"
+#include "app/core/utils/json_fields.h"
 
+#include <QJsonArray>
 #include <QUrl>
+#include <QUrlQuery>
+
+#include <cmath>
 
 namespace {
 
-QString errorText(const std::exception &error)
+QString quizRemoteErrorText(const std::exception &error)
 {
     if (const auto *app = dynamic_cast<const AppException *>(&error))
         return app->toString();
     return QString::fromUtf8(error.what());
+}
+
+QJsonObject quizRemoteObject(const QJsonValue &reply, const QString &what)
+{
+    if (!reply.isObject())
+        throw FormatException(QStringLiteral("%1: the reply is not a JSON object").arg(what));
+    return reply.toObject();
+}
+
+QUrlQuery quizRemoteBoardQuery(const QString &weekId, AgeCategory category)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("weekId"), weekId);
+    query.addQueryItem(QStringLiteral("category"), ageCategoryName(category));
+    return query;
 }
 
 } // namespace
@@ -38,7 +58,7 @@ QCoro::Task<void> QuizRemoteDataSource::submitAnswer(QString attemptId, int ques
         auto send = sendAnswer(std::move(attemptId), questionIndex, answerIndex);
         co_await std::move(send);
     } catch (const std::exception &e) {
-        AppLogger::w(QStringLiteral("QuizRemoteDataSource.submitAnswer failed: ") + errorText(e));
+        AppLogger::w(QStringLiteral("QuizRemoteDataSource.submitAnswer failed: ") + quizRemoteErrorText(e));
     }
 }
 
@@ -52,7 +72,90 @@ QCoro::Task<QuizFinishResponse> QuizRemoteDataSource::finishQuiz(QString attempt
             throw FormatException(QStringLiteral("QuizFinishResponse: the reply is not a JSON object"));
         co_return QuizFinishResponse::fromJson(reply.toObject());
     } catch (const std::exception &e) {
-        AppLogger::w(QStringLiteral("QuizRemoteDataSource.finishQuiz failed: ") + errorText(e));
+        AppLogger::w(QStringLiteral("QuizRemoteDataSource.finishQuiz failed: ") + quizRemoteErrorText(e));
         throw;
+    }
+}
+
+QString QuizRemoteDataSource::attemptIdText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) <= 9007199254740992.0)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 17);
+    }
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    throw JsonTypeException(QStringLiteral("QuizStartResponse: \"attemptId\" is missing or not a text or number"));
+}
+
+QCoro::Task<QuizStatusResponse> QuizRemoteDataSource::getStatus()
+{
+    try {
+        auto request = client_->get(QStringLiteral("/quiz/status"));
+        const QJsonValue reply = co_await std::move(request);
+        co_return QuizStatusResponse::fromJson(quizRemoteObject(reply, QStringLiteral("QuizStatusResponse")));
+    } catch (const std::exception &e) {
+        AppLogger::e(QStringLiteral("QuizRemoteDataSource.getStatus failed: ") + quizRemoteErrorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<QuizStartResponse> QuizRemoteDataSource::startQuiz(AgeCategory category)
+{
+    try {
+        const QJsonObject body{{QStringLiteral("category"), ageCategoryName(category)}};
+        auto request = client_->post(QStringLiteral("/quiz/start"), body);
+        const QJsonValue reply = co_await std::move(request);
+        QJsonObject json = quizRemoteObject(reply, QStringLiteral("QuizStartResponse"));
+        json.insert(QStringLiteral("attemptId"), attemptIdText(json.value(QStringLiteral("attemptId"))));
+        co_return QuizStartResponse::fromJson(json);
+    } catch (const std::exception &e) {
+        AppLogger::w(QStringLiteral("QuizRemoteDataSource.startQuiz failed: ") + quizRemoteErrorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<QList<vantrel_quiz::LeaderboardEntry>> QuizRemoteDataSource::getLeaderboard(QString weekId,
+                                                                                       AgeCategory category)
+{
+    try {
+        auto request = client_->get(QStringLiteral("/quiz/leaderboard"), quizRemoteBoardQuery(weekId, category));
+        const QJsonValue reply = co_await std::move(request);
+        const QJsonObject json = quizRemoteObject(reply, QStringLiteral("Leaderboard"));
+        const QJsonValue top = json.value(QStringLiteral("topPlayers"));
+        QList<vantrel_quiz::LeaderboardEntry> entries;
+        if (top.isUndefined() || top.isNull())
+            co_return entries;
+        if (!top.isArray())
+            throw JsonTypeException(QStringLiteral("Leaderboard: \"topPlayers\" is not a list"));
+        for (const QJsonValue &item : top.toArray())
+            entries << vantrel_quiz::LeaderboardEntry::fromJson(quizRemoteObject(item, QStringLiteral("LeaderboardEntry")));
+        co_return entries;
+    } catch (const std::exception &e) {
+        AppLogger::e(QStringLiteral("QuizRemoteDataSource.getLeaderboard failed: ") + quizRemoteErrorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<vantrel_quiz::LeaderboardEntry>>
+QuizRemoteDataSource::getCurrentUserRank(QString weekId, AgeCategory category)
+{
+    try {
+        auto request = client_->get(QStringLiteral("/quiz/leaderboard"), quizRemoteBoardQuery(weekId, category));
+        const QJsonValue reply = co_await std::move(request);
+        const QJsonObject json = quizRemoteObject(reply, QStringLiteral("Leaderboard"));
+        if (json.value(QStringLiteral("status")).toString() == QStringLiteral("pending"))
+            co_return std::nullopt;
+        const auto current = json_fields::optionalObject(json, QStringLiteral("currentUser"));
+        if (!current)
+            co_return std::nullopt;
+        co_return vantrel_quiz::LeaderboardEntry::fromJson(*current);
+    } catch (const std::exception &e) {
+        AppLogger::w(QStringLiteral("QuizRemoteDataSource.getCurrentUserRank failed: ") + quizRemoteErrorText(e));
+        co_return std::nullopt;
     }
 }

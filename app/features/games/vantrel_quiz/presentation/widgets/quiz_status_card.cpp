@@ -1,0 +1,178 @@
+#include "app/features/games/vantrel_quiz/presentation/widgets/quiz_status_card.h"
+
+#include "app/features/games/vantrel_quiz/presentation/theme/quiz_palette.h"
+#include "app/shared/widgets/animations/circular_progress.h"
+#include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
+#include "app/shared/widgets/typography/app_icon.h"
+#include "app/shared/widgets/typography/app_text.h"
+
+#include <QPainter>
+
+namespace {
+
+QColor quizStatusTint(QuizStatusCardModel::Tint tint)
+{
+    switch (tint) {
+    case QuizStatusCardModel::Tint::brandGreen: return QuizPalette::green();
+    case QuizStatusCardModel::Tint::green: return AppColors::green();
+    case QuizStatusCardModel::Tint::orange: return QuizPalette::orange();
+    }
+    return QuizPalette::green();
+}
+
+QString quizStatusIcon(QuizStatusCardModel::Kind kind)
+{
+    switch (kind) {
+    case QuizStatusCardModel::Kind::open: return QStringLiteral("play_circle");
+    case QuizStatusCardModel::Kind::done: return QStringLiteral("check_circle");
+    case QuizStatusCardModel::Kind::resultsPending: return QStringLiteral("hourglass_top");
+    case QuizStatusCardModel::Kind::notOpenYet:
+    case QuizStatusCardModel::Kind::offline: return QStringLiteral("lock_clock");
+    }
+    return QStringLiteral("lock_clock");
+}
+
+// A round tinted badge around a symbol.
+class QuizStatusBadge : public ScaledWidget {
+public:
+    QuizStatusBadge(QString icon, QColor tint, double size) : m_icon(std::move(icon)), m_tint(tint), m_size(size)
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return QSize(px(m_size), px(m_size)); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::withOpacity(m_tint, 0.12));
+        p.drawEllipse(QRectF(rect()));
+        const double s = width() * 0.5;
+        AppIcon::paint(p, QRectF((width() - s) / 2, (height() - s) / 2, s, s), m_icon, s, m_tint);
+    }
+
+private:
+    QString m_icon;
+    QColor m_tint;
+    double m_size;
+};
+
+// A rounded pill: an optional dot, and the text, in one colour.
+class QuizStatusPill : public ScaledBox {
+public:
+    QuizStatusPill(const QString &text, QColor color, bool dot) : ScaledBox(QBoxLayout::LeftToRight), m_color(color)
+    {
+        box()->setDesignMargins(14, 6, 14, 6);
+        box()->setDesignSpacing(8);
+        if (dot)
+            box()->addWidget(new AppIcon(QStringLiteral("circle"), 10, color), 0, Qt::AlignVCenter);
+        auto *label = new AppText(text, AppTextVariant::labelLarge);
+        label->setObjectName(QStringLiteral("quizStatusPill"));
+        label->setFontWeight(700);
+        label->setColor(color);
+        box()->addWidget(label, 0, Qt::AlignVCenter);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::withOpacity(m_color, 0.12));
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    }
+
+private:
+    QColor m_color;
+};
+
+} // namespace
+
+QuizStatusCard::QuizStatusCard(bool tablet, std::function<void()> onStart, QWidget *parent)
+    : ScaledBox(QBoxLayout::TopToBottom, parent), m_tablet(tablet), m_onStart(std::move(onStart))
+{
+    setObjectName(QStringLiteral("quizStatusCard"));
+    m_card = new AppPressedContainer(nullptr, QuizPalette::card());
+    m_card->setShadowColor(QuizPalette::lightGrey());
+    m_card->setRadius(24);
+    m_card->setPadding(tablet ? QMarginsF(32, 28, 32, 28) : QMarginsF(20, 20, 20, 20));
+    m_card->setFocusPolicy(Qt::NoFocus);
+    box()->addWidget(m_card);
+    showSpinner();
+}
+
+void QuizStatusCard::setContent(QWidget *content)
+{
+    if (QWidget *old = m_card->child()) {
+        old->setParent(nullptr);
+        discardWidget(old);
+    }
+    m_card->setChild(content);
+    updateGeometry();
+}
+
+void QuizStatusCard::showSpinner()
+{
+    m_spinning = true;
+    m_button = nullptr;
+    auto *holder = new ScaledBox(QBoxLayout::TopToBottom);
+    holder->setMinimumHeight(px(m_tablet ? 300 : 220));
+    holder->box()->addStretch(1);
+    holder->box()->addWidget(new CircularProgress(40, 4, QuizPalette::green()), 0, Qt::AlignHCenter);
+    holder->box()->addStretch(1);
+    setContent(holder);
+}
+
+void QuizStatusCard::showModel(const QuizStatusCardModel &model)
+{
+    m_spinning = false;
+    m_model = model;
+    const QColor tint = quizStatusTint(model.tint);
+    auto *column = new ScaledBox(QBoxLayout::TopToBottom);
+    column->box()->setDesignSpacing(m_tablet ? 16 : 12);
+    column->box()->addWidget(new QuizStatusBadge(quizStatusIcon(model.kind), tint, m_tablet ? 120 : 80), 0,
+                             Qt::AlignHCenter);
+    auto *title = new AppText(model.title, AppTextVariant::headlineSmall);
+    title->setObjectName(QStringLiteral("quizStatusTitle"));
+    title->setFontWeight(800);
+    title->setColor(QuizPalette::navy());
+    title->setTextAlign(Qt::AlignHCenter);
+    column->box()->addWidget(title);
+    auto *body = new AppText(model.body, AppTextVariant::bodyLarge);
+    body->setObjectName(QStringLiteral("quizStatusBody"));
+    body->setColor(QuizPalette::grey());
+    body->setTextAlign(Qt::AlignHCenter);
+    column->box()->addWidget(body);
+    if (model.pill) {
+        const bool warn = model.kind == QuizStatusCardModel::Kind::offline;
+        column->box()->addWidget(new QuizStatusPill(*model.pill, warn ? QuizPalette::orange() : QuizPalette::green(),
+                                                    model.kind == QuizStatusCardModel::Kind::open),
+                                 0, Qt::AlignHCenter);
+    }
+    auto *label = new AppText(model.button, AppTextVariant::titleMedium);
+    label->setFontWeight(800);
+    label->setFontSize(m_tablet ? 22 : 16);
+    label->setColor(model.buttonEnabled ? AppColors::white() : AppColors::grey500());
+    label->setTextAlign(Qt::AlignHCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_button = new AppPressedContainer(label, model.buttonEnabled ? QuizPalette::green() : AppColors::grey200());
+    m_button->setObjectName(QStringLiteral("quizStartButton"));
+    m_button->setAccessibleName(model.button);
+    m_button->setShadowColor(model.buttonEnabled ? QuizPalette::greenEdge() : AppColors::grey400());
+    m_button->setPadding(QMarginsF(16, 16, 16, 16));
+    if (model.buttonEnabled) {
+        m_button->setEnableHover(true);
+        m_button->setOnTap([this] {
+            if (m_onStart)
+                m_onStart();
+        });
+    }
+    column->box()->addDesignSpacing(8);
+    column->box()->addWidget(m_button);
+    setContent(column);
+}
