@@ -163,7 +163,7 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/game/zuno/play?section=2&level=9", {}, "/game/zuno/play?section=2&level=9", "ZunoScreen"},
         {"/game/vantrel-quiz", {}, "/game/vantrel-quiz", "/game/vantrel-quiz|"},
         {"/game/vantrel-quiz/history", {}, "/game/vantrel-quiz/history", "/game/vantrel-quiz/history|"},
-        {"/game/quiz-v2", {}, "/game/quiz-v2", "/game/quiz-v2|"},
+        {"/game/quiz-v2", {}, "/game/quiz-v2", "quizV2CatalogScreen"},
         {"/game/quiz-v2/play", {}, "/game/quiz-v2/play", "/game/quiz-v2/play|"},
         {"/game/quiz-v2/results", {}, "/game/quiz-v2/results", "/game/quiz-v2/results|"},
         {"/game/maths-challenge", {}, "/game/maths-challenge", "mathsHomeScreen"},
