@@ -14,6 +14,8 @@
 #include "app/shared/screens/not_found_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shared/widgets/buttons/app_button.h"
+#include "app/core/providers/network_info_provider.h"
+#include "app/features/games/vantrel_quiz/providers/quiz_providers.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/screen_harness.h"
@@ -102,6 +104,11 @@ std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
     offline->online = false;
     auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{.database = database, .networkInfo = offline});
     return {overrideWithValue(databaseProvider, database), overrideWithValue(cloudSyncManagerProvider, sync),
+            overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(offline)),
+            // The weekly quiz's calls go nowhere: nothing listens on this port.
+            overrideWithValue(quizRepositoryProvider,
+                              std::shared_ptr<QuizRepository>(std::make_shared<QuizRepositoryImpl>(std::make_shared<QuizRemoteDataSource>(
+                                  std::make_shared<APIClient>(APIClient::Options{QStringLiteral("http://127.0.0.1:1")}))))),
             overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>()))};
 }
 
@@ -161,8 +168,8 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/game/zuno", {}, "/game/zuno", "ZunoHomeScreen"},
         {"/game/zuno/play", {}, "/game/zuno/play", "ZunoScreen"},
         {"/game/zuno/play?section=2&level=9", {}, "/game/zuno/play?section=2&level=9", "ZunoScreen"},
-        {"/game/vantrel-quiz", {}, "/game/vantrel-quiz", "/game/vantrel-quiz|"},
-        {"/game/vantrel-quiz/history", {}, "/game/vantrel-quiz/history", "/game/vantrel-quiz/history|"},
+        {"/game/vantrel-quiz", {}, "/game/vantrel-quiz", "quizFlowScreen"},
+        {"/game/vantrel-quiz/history", {}, "/game/vantrel-quiz/history", "quizHistoryScreen"},
         {"/game/quiz-v2", {}, "/game/quiz-v2", "quizV2CatalogScreen"},
         {"/game/quiz-v2/play", {}, "/game/quiz-v2/play", "/game/quiz-v2/play|"},
         {"/game/quiz-v2/results", {}, "/game/quiz-v2/results", "/game/quiz-v2/results|"},

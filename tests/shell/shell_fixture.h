@@ -107,6 +107,8 @@ struct ShellContext {
         settings.identityBaseUrl = QStringLiteral("http://127.0.0.1:1/identity");
         settings.identityTokenBaseUrl = QStringLiteral("http://127.0.0.1:1/token");
         settings.websiteBaseUrl = QStringLiteral("http://127.0.0.1:1/site");
+        settings.timeServerHost = QStringLiteral("127.0.0.1");
+        settings.timeServerPort = 1;
         AppConfig config = AppConfig::defaults();
         config.apiBaseUrl = QStringLiteral("http://127.0.0.1:1");
         config.wsBaseUrl = QStringLiteral("ws://127.0.0.1:1/ws");
