@@ -15,7 +15,9 @@
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/core/providers/network_info_provider.h"
+#include "app/features/games/vantrel_quiz/data/datasources/quiz_v2_remote_data_source.h"
 #include "app/features/games/vantrel_quiz/providers/quiz_providers.h"
+#include "app/features/games/vantrel_quiz/providers/quiz_v2_providers.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/screen_harness.h"
@@ -112,6 +114,9 @@ std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
             overrideWithValue(quizRepositoryProvider,
                               std::shared_ptr<QuizRepository>(std::make_shared<QuizRepositoryImpl>(std::make_shared<QuizRemoteDataSource>(
                                   std::make_shared<APIClient>(APIClient::Options{QStringLiteral("http://127.0.0.1:1")}))))),
+            // So do the competitions' calls.
+            overrideWithValue(quizV2RemoteDataSourceProvider, std::make_shared<QuizV2RemoteDataSource>(std::make_shared<APIClient>(
+                                                                  APIClient::Options{QStringLiteral("http://127.0.0.1:1")}))),
             overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>()))};
 }
 
@@ -173,7 +178,7 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/game/zuno/play?section=2&level=9", {}, "/game/zuno/play?section=2&level=9", "ZunoScreen"},
         {"/game/vantrel-quiz", {}, "/game/vantrel-quiz", "quizFlowScreen"},
         {"/game/vantrel-quiz/history", {}, "/game/vantrel-quiz/history", "quizHistoryScreen"},
-        {"/game/quiz-v2", {}, "/game/quiz-v2", "/game/quiz-v2|"},
+        {"/game/quiz-v2", {}, "/game/quiz-v2", "quizV2CatalogScreen"},
         {"/game/quiz-v2/play", {}, "/game/quiz-v2/play", "/game/quiz-v2/play|"},
         {"/game/quiz-v2/results", {}, "/game/quiz-v2/results", "/game/quiz-v2/results|"},
         {"/game/maths-challenge", {}, "/game/maths-challenge", "mathsHomeScreen"},

@@ -27,6 +27,7 @@
 #include "app/shared/screens/not_found_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_flow_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_history_screen.h"
+#include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_catalog_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shell/screens/splash_screen.h"
 #include "app/shell/screens/update_required_screen.h"
@@ -147,7 +148,7 @@ std::vector<RouteDefinition> appRoutes()
               [](ProviderContainer &c, const RouteMatch &m) { return new ZunoScreen(c, route_args::zunoPlay(m).level); }),
         fade("/game/vantrel-quiz", hubFade, [](ProviderContainer &c, const RouteMatch &) { return new QuizFlowScreen(c); }),
         plain("/game/vantrel-quiz/history", [](ProviderContainer &c, const RouteMatch &) { return new QuizHistoryScreen(c); }),
-        plain("/game/quiz-v2"),
+        plain("/game/quiz-v2", [](ProviderContainer &c, const RouteMatch &) { return new QuizV2CatalogScreen(c); }),
         plain("/game/quiz-v2/play"),
         plain("/game/quiz-v2/results"),
         fade("/game/maths-challenge", hubFade,

@@ -18,4 +18,27 @@ inline QColor secondaryText() { return QColor(0x33, 0x41, 0x55); }
 inline QColor disabledFace() { return QColor(0xE0, 0xE0, 0xE0); }
 inline QColor disabledEdge() { return QColor(0xBD, 0xBD, 0xBD); }
 
+// The catalogue page and its cards.
+inline QColor pageBackground() { return QColor(0xF8, 0xFA, 0xFC); }
+inline QColor cardBorder() { return QColor(0xE2, 0xE8, 0xF0); }
+inline QColor slate() { return QColor(0x64, 0x74, 0x8B); }
+inline QColor emptyCircle() { return QColor(0xEF, 0xF6, 0xFF); }
+// Audience colours.
+inline QColor globalTeal() { return QColor(0x0D, 0x94, 0x88); }
+inline QColor schoolBlue() { return QColor(0x25, 0x63, 0xEB); }
+inline QColor tournamentViolet() { return QColor(0x7C, 0x3A, 0xED); }
+inline QColor privateOrange() { return QColor(0xEA, 0x58, 0x0C); }
+// Status pills: text and dot, background.
+inline QColor upcomingText() { return QColor(0x1D, 0x4E, 0xD8); }
+inline QColor upcomingBack() { return QColor(0xEF, 0xF6, 0xFF); }
+inline QColor activeText() { return QColor(0x05, 0x96, 0x69); }
+inline QColor activeBack() { return QColor(0xEC, 0xFD, 0xF5); }
+inline QColor graceText() { return QColor(0xB4, 0x53, 0x09); }
+inline QColor graceBack() { return QColor(0xFE, 0xF3, 0xC7); }
+inline QColor closedText() { return QColor(0x64, 0x74, 0x8B); }
+inline QColor closedBack() { return QColor(0xF1, 0xF5, 0xF9); }
+// The score chip.
+inline QColor scoreIcon() { return QColor(0x10, 0xB9, 0x81); }
+inline QColor scoreText() { return QColor(0x06, 0x5F, 0x46); }
+
 } // namespace QuizV2Palette
