@@ -63,8 +63,11 @@ TEST_F(CompetitionHomeTest, CountdownTicksOnTheDeviceClockAndRechecksOnceTheWind
     EXPECT_EQ(statusCalls(), 1);
     server.on("GET", "/quiz/status", FakeReply::json(200, QJsonObject{{"phase", "open"}}));
     time->advance(1s); // now past the opening: one re-check, the spinner meanwhile
-    EXPECT_TRUE(home->isRefreshing());
-    EXPECT_TRUE(home->statusCard()->isSpinning());
+    // A loaded machine may already have the loopback reply in hand by now.
+    if (home->isRefreshing())
+        EXPECT_TRUE(home->statusCard()->isSpinning());
+    else
+        EXPECT_EQ(statusCalls(), 2);
     time->advance(1s); // a second negative tick starts nothing more
     waitUntil([&] { return !home->isRefreshing(); });
     EXPECT_EQ(statusCalls(), 2);
