@@ -15,7 +15,7 @@
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/features/games/raduza_dired/presentation/providers/number_ninja_providers.h"
 #include "app/features/games/raduza_dired/presentation/widgets/answers_overlay.h"
-#include "app/features/games/raduza_dired/presentation/widgets/countdown_layer.h"
+#include "app/shared/widgets/game/countdown_layer.h"
 #include "app/features/games/raduza_dired/presentation/widgets/fire_effect_layer.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_backdrop.h"
 #include "app/features/games/raduza_dired/presentation/widgets/game_over_overlay.h"

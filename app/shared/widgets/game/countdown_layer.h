@@ -4,8 +4,8 @@
 
 class QVariantAnimation;
 
-// The page dimmed with the countdown's number in its middle. Each new number pops in (0.3 to 1.0 in 400 ms,
-// elastic) and fades out over 300 ms from 600 ms after it appeared.
+// The page dimmed with the countdown's number in its middle, for the live games and the solo runs. Each new
+// number pops in (0.3 to 1.0 in 400 ms, elastic) and fades out over 300 ms from 600 ms after it appeared.
 class CountdownLayer : public ScaledWidget {
     Q_OBJECT
 public:

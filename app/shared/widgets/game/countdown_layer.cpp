@@ -1,8 +1,8 @@
-#include "app/features/games/raduza_dired/presentation/widgets/countdown_layer.h"
+#include "app/shared/widgets/game/countdown_layer.h"
 
 #include "app/core/theme/app_fonts.h"
 #include "app/core/theme/app_theme.h"
-#include "app/features/games/raduza_dired/presentation/widgets/ninja_palette.h"
+#include "app/core/theme/app_colors.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -31,7 +31,7 @@ void CountdownLayer::setValue(int value)
 void CountdownLayer::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), ninja_palette::dimmed());
+    p.fillRect(rect(), AppColors::withOpacity(AppColors::black(), 0.87));
     const double ms = m_animation->currentValue().toDouble();
     static const QEasingCurve elastic(QEasingCurve::OutElastic);
     const double grow = 0.3 + 0.7 * elastic.valueForProgress(std::clamp(ms / kPopMs, 0.0, 1.0));
@@ -42,6 +42,6 @@ void CountdownLayer::paintEvent(QPaintEvent *)
     p.translate(width() / 2.0, height() / 2.0);
     p.scale(grow, grow);
     p.setFont(AppFonts::font(theme().fontFamily, pxf(m_numberSize), 900));
-    p.setPen(ninja_palette::orange());
+    p.setPen(AppColors::orange());
     p.drawText(QRectF(-width() / 2.0, -height() / 2.0, width(), height()), Qt::AlignCenter, QString::number(m_value));
 }
