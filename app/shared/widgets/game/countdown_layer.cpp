@@ -1,6 +1,7 @@
 #include "app/shared/widgets/game/countdown_layer.h"
 
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/app_motion.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/theme/app_colors.h"
 
@@ -32,7 +33,8 @@ void CountdownLayer::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), AppColors::withOpacity(AppColors::black(), 0.87));
-    const double ms = m_animation->currentValue().toDouble();
+    // With instant animations the number stands at its full size, neither popping in nor fading.
+    const double ms = AppMotion::animationsInstant() ? kPopMs : m_animation->currentValue().toDouble();
     static const QEasingCurve elastic(QEasingCurve::OutElastic);
     const double grow = 0.3 + 0.7 * elastic.valueForProgress(std::clamp(ms / kPopMs, 0.0, 1.0));
     const double fade = 1.0 - std::clamp((ms - kFadeStartMs) / kFadeMs, 0.0, 1.0);
