@@ -83,7 +83,12 @@ GlobalChallengeListener::GlobalChallengeListener(ProviderContainer &container, Q
         });
     bind(container.read(incomingChallengeNotifierProvider));
     m_previous = held();
-    m_service = container.read(incomingChallengeServiceProvider);
+    // A root view without the live connection (a container that does not provide it) still shows its pages.
+    try {
+        m_service = container.read(incomingChallengeServiceProvider);
+    } catch (const std::exception &e) {
+        AppLogger::e(QStringLiteral("GlobalChallengeListener: the incoming-challenge service could not start"), QString::fromUtf8(e.what()));
+    }
 }
 
 GlobalChallengeListener::~GlobalChallengeListener()
