@@ -306,6 +306,19 @@ TEST_F(IncomingChallengesTest, AToastLeftAloneDeclinesOnceAndItsCloseButtonDecli
     EXPECT_EQ(responds(QStringLiteral("c3")), QStringList{QStringLiteral("decline")});
     time->advance(60s);
     EXPECT_EQ(responds(QStringLiteral("c3")).size(), 1);
+
+    // A peer's empty id names no challenge: closing or letting it expire sends nothing.
+    send(QStringLiteral("incoming_challenge"), challengeFrom(QString()));
+    ASSERT_TRUE(listener->toast());
+    listener->toast()->closeButton()->activate();
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("GlobalChallengeListener: Toast close tapped but challengeId is null")));
+    send(QStringLiteral("incoming_challenge"), challengeFrom(QString()));
+    time->advance(GlobalChallengeListener::toastLifetime);
+    EXPECT_EQ(listener->toast(), nullptr);
+    FakeTime::flush();
+    EXPECT_FALSE(listener->isBusy());
+    const QList<RecordedRequest> sent = http.requests();
+    EXPECT_EQ(std::count_if(sent.cbegin(), sent.cend(), [](const RecordedRequest &r) { return r.rawPath.contains(QStringLiteral("//")); }), 0);
     window.reset();
     EXPECT_FALSE(time->hasActiveTimer(GlobalChallengeListener::toastLifetime));
 }

@@ -56,6 +56,14 @@ QString listenerErrorText(const std::exception_ptr &error)
     }
 }
 
+// The id an answer can name: a peer's empty id names no challenge (it would post to "/challenges//respond").
+std::optional<QString> listenerAnswerableId(const IncomingChallengeState &state)
+{
+    if (!state.challengeId || state.challengeId->isEmpty())
+        return std::nullopt;
+    return state.challengeId;
+}
+
 } // namespace
 
 GlobalChallengeListener::GlobalChallengeListener(ProviderContainer &container, QWidget *child, QWidget *parent)
@@ -189,10 +197,9 @@ void GlobalChallengeListener::onToastExpired()
 {
     if (!m_toast)
         return;
-    const IncomingChallengeState state = held();
-    if (state.challengeId) {
-        AppLogger::i(QStringLiteral("GlobalChallengeListener: Toast auto-dismissed, declining challenge ") + *state.challengeId);
-        auto answer = sendAnswer(*state.challengeId, false, QString(), false);
+    if (const std::optional<QString> id = listenerAnswerableId(held())) {
+        AppLogger::i(QStringLiteral("GlobalChallengeListener: Toast auto-dismissed, declining challenge ") + *id);
+        auto answer = sendAnswer(*id, false, QString(), false);
         spawnGuarded(std::move(answer));
     }
     if (m_incoming)
@@ -244,10 +251,10 @@ void GlobalChallengeListener::accept()
     if (m_audio)
         m_audio->stopMusic();
     const IncomingChallengeState state = held();
-    if (!state.challengeId) {
+    if (const std::optional<QString> id = listenerAnswerableId(state); !id) {
         m_busy = false;
     } else {
-        auto answer = sendAnswer(*state.challengeId, true, state.challenger ? state.challenger->name : QStringLiteral("Your opponent"), true);
+        auto answer = sendAnswer(*id, true, state.challenger ? state.challenger->name : QStringLiteral("Your opponent"), true);
         spawnGuarded(std::move(answer));
     }
     // Closed at once; the match itself follows with "match_ready".
@@ -260,15 +267,15 @@ void GlobalChallengeListener::decline(bool fromToastClose)
     if (m_busy)
         return;
     m_busy = true;
-    const IncomingChallengeState state = held();
-    if (!state.challengeId) {
+    const std::optional<QString> id = listenerAnswerableId(held());
+    if (!id) {
         m_busy = false;
         if (fromToastClose)
             AppLogger::w(QStringLiteral("GlobalChallengeListener: Toast close tapped but challengeId is null"));
     } else {
         if (fromToastClose)
-            AppLogger::i(QStringLiteral("GlobalChallengeListener: Toast close button tapped, declining challenge ") + *state.challengeId);
-        auto answer = sendAnswer(*state.challengeId, false, QString(), true);
+            AppLogger::i(QStringLiteral("GlobalChallengeListener: Toast close button tapped, declining challenge ") + *id);
+        auto answer = sendAnswer(*id, false, QString(), true);
         spawnGuarded(std::move(answer));
     }
     if (m_incoming)
