@@ -173,7 +173,13 @@ void GlobalPlayersScreen::render()
         next.body = Body::pending;
         next.pending = pending;
     } else if (players.isLoading()) {
-        next.body = Body::loading;
+        // A refetch (presence, reconnection, a stale list) keeps the list it replaces in view until it answers.
+        if (m_hasShown && (m_shown.body == Body::players || m_shown.body == Body::empty)) {
+            next.body = m_shown.body;
+            next.players = m_shown.players;
+        } else {
+            next.body = Body::loading;
+        }
     } else if (players.hasError()) {
         next.body = Body::failed;
         next.failureCode = players.failure() ? players.failure()->code : std::nullopt;

@@ -70,6 +70,7 @@ QWidget *playerCardRow(const GlobalPlayer &player)
     row->box()->addWidget(new PlayerCardAvatar(player.avatarKey), 0, Qt::AlignVCenter);
     auto *texts = new DesignBox(QBoxLayout::TopToBottom);
     texts->setDesignSpacing(4);
+    texts->addStretch(1);
     auto *name = new AppText(player.name, AppTextVariant::titleMedium);
     name->setFontWeight(800);
     name->setMaxLines(1);
@@ -82,6 +83,7 @@ QWidget *playerCardRow(const GlobalPlayer &player)
     xp->setColor(AppColors::grey600());
     xpRow->addWidget(xp, 1, Qt::AlignVCenter);
     texts->addLayout(xpRow);
+    texts->addStretch(1);
     row->box()->addLayout(texts, 1);
     row->box()->addWidget(new AppIcon(AppIcons::chevronRight, 28, AppColors::grey400()), 0, Qt::AlignVCenter);
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
