@@ -170,14 +170,18 @@ protected:
         return waitUntil([&] { return screen() && screen()->body() == GlobalPlayersScreen::Body::players; });
     }
 
-    // The visible control a person would find by its accessible name.
+    // The visible control a person would find by its accessible name (a new body shows on the next event-loop turn).
     template <typename T = QWidget>
     T *named(const QString &name) const
     {
-        for (T *w : window->findChildren<T *>())
-            if (w->accessibleName() == name && w->isVisible())
-                return w;
-        return nullptr;
+        T *found = nullptr;
+        waitUntil([&] {
+            for (T *w : window->findChildren<T *>())
+                if (w->accessibleName() == name && w->isVisible())
+                    found = w;
+            return found != nullptr;
+        });
+        return found;
     }
 
     void click(const QWidget *w)

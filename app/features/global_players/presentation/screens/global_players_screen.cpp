@@ -13,6 +13,7 @@
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
+#include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/global_players/presentation/controllers/global_players_controller.h"
@@ -330,8 +331,7 @@ void GlobalPlayersScreen::sendChallenge(const GlobalPlayer &player, const QStrin
         }
         if (!failure)
             co_return;
-        const ChallengeSendFailure outcome = challengeSendFailure(failure, player.name);
-        AppLogger::d(QStringLiteral("Failed to send challenge: ") + outcome.text);
+        AppLogger::d(QStringLiteral("Failed to send challenge: ") + exceptionText(failure));
         if (!alive || !self)
             co_return;
         self->challengeFailed(failure, player);

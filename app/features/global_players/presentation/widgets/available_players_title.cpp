@@ -5,6 +5,10 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 const QString availableWord = QStringLiteral("Available ");
