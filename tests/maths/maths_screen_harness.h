@@ -3,6 +3,7 @@
 #include "app/core/db/app_database.h"
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/providers/clock_providers.h"
+#include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/shared_preferences_provider.h"
@@ -18,6 +19,7 @@
 #include "app/platform/preferences_store.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/idle_players_screen.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_harness.h"
 #include "app/core/db/tables/maths_progress_data.h"
@@ -64,7 +66,7 @@ struct MathsScreenHarness {
         network->online = false;
         auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
             .database = database, .networkInfo = network, .timers = time, .monotonicClock = time, .wallClock = time});
-        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+        std::vector<ProviderOverride> overrides{
             overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
             overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
             overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
@@ -72,7 +74,12 @@ struct MathsScreenHarness {
             overrideWithValue(sharedPreferencesProvider, preferences),
             overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(level)),
             overrideWithValue(cloudSyncManagerProvider, sync),
-        });
+            // The race tile opens the players screen; its reachability check stays on this machine.
+            overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
+        };
+        for (auto &o : idlePlayersScreenOverrides())
+            overrides.push_back(std::move(o));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         SessionState session;
         session.status = SessionStatus::ready;
         session.userId = QStringLiteral("u1");

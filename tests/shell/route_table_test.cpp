@@ -20,6 +20,7 @@
 #include "app/features/games/vantrel_quiz/providers/quiz_v2_providers.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_network_info.h"
+#include "tests/support/idle_players_screen.h"
 #include "tests/support/screen_harness.h"
 
 #include <QLabel>
@@ -108,7 +109,7 @@ std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
     auto offline = std::make_shared<FakeNetworkInfo>();
     offline->online = false;
     auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{.database = database, .networkInfo = offline});
-    return {overrideWithValue(databaseProvider, database), overrideWithValue(cloudSyncManagerProvider, sync),
+    std::vector<ProviderOverride> overrides{overrideWithValue(databaseProvider, database), overrideWithValue(cloudSyncManagerProvider, sync),
             overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(offline)),
             // The weekly quiz's calls go nowhere: nothing listens on this port.
             overrideWithValue(quizRepositoryProvider,
@@ -118,6 +119,9 @@ std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
             overrideWithValue(quizV2RemoteDataSourceProvider, std::make_shared<QuizV2RemoteDataSource>(std::make_shared<APIClient>(
                                                                   APIClient::Options{QStringLiteral("http://127.0.0.1:1")}))),
             overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>()))};
+    for (auto &o : idlePlayersScreenOverrides())
+        overrides.push_back(std::move(o));
+    return overrides;
 }
 
 struct RouterHarness {
@@ -164,7 +168,7 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/", {}, "/", "homeScreen"},
         {"/edit-profile", {}, "/edit-profile", "editProfileScreen"},
         {"/help-support", {}, "/help-support", "helpSupportScreen"},
-        {"/global-players?gameType=speed_race", {}, "/global-players?gameType=speed_race", "/global-players|gameType: speed_race"},
+        {"/global-players?gameType=speed_race", {}, "/global-players?gameType=speed_race", "globalPlayersScreen"},
         {"/settings", {}, "/settings", "settingsScreen"},
         {"/register-avatar?isEditing=true", {}, "/register-avatar?isEditing=true", "register-avatar-editing"},
         {"/game/raduza-dired", {}, "/game/raduza-dired", "NumberNinjaHomeScreen"},

@@ -20,6 +20,7 @@
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 #include "app/features/help_support/presentation/screens/help_support_screen.h"
 #include "app/features/home/presentation/screens/home_screen.h"
+#include "app/features/global_players/presentation/screens/global_players_screen.h"
 #include "app/features/global_players/presentation/screens/match_found_screen.h"
 #include "app/features/global_players/presentation/screens/match_waiting_room_screen.h"
 #include "app/features/profile/presentation/screens/edit_profile_screen.h"
@@ -130,7 +131,9 @@ std::vector<RouteDefinition> appRoutes()
         plain("/edit-profile", [](ProviderContainer &c, const RouteMatch &) { return new EditProfileScreen(c); }),
         fade("/help-support", pageFade, [](ProviderContainer &c, const RouteMatch &) { return new HelpSupportScreen(c); }),
         fade("/global-players", pageFade,
-             [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::globalPlayers(m)); }),
+             [](ProviderContainer &c, const RouteMatch &m) {
+                 return new GlobalPlayersScreen(c, route_args::globalPlayers(m).gameType);
+             }),
         fade("/settings", pageFade, [](ProviderContainer &c, const RouteMatch &) { return new SettingsScreen(c); }),
         fade("/game/raduza-dired", hubFade,
              [](ProviderContainer &c, const RouteMatch &) { return new NumberNinjaHomeScreen(c); }),
