@@ -29,6 +29,8 @@
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_flow_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_history_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_catalog_screen.h"
+#include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_play_screen.h"
+#include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_results_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shell/screens/splash_screen.h"
 #include "app/shell/screens/update_required_screen.h"
@@ -152,8 +154,8 @@ std::vector<RouteDefinition> appRoutes()
         fade("/game/vantrel-quiz", hubFade, [](ProviderContainer &c, const RouteMatch &) { return new QuizFlowScreen(c); }),
         plain("/game/vantrel-quiz/history", [](ProviderContainer &c, const RouteMatch &) { return new QuizHistoryScreen(c); }),
         plain("/game/quiz-v2", [](ProviderContainer &c, const RouteMatch &) { return new QuizV2CatalogScreen(c); }),
-        plain("/game/quiz-v2/play"),
-        plain("/game/quiz-v2/results"),
+        plain("/game/quiz-v2/play", [](ProviderContainer &c, const RouteMatch &) { return new QuizV2PlayScreen(c); }),
+        plain("/game/quiz-v2/results", [](ProviderContainer &c, const RouteMatch &) { return new QuizV2ResultsScreen(c); }),
         fade("/game/maths-challenge", hubFade,
              [](ProviderContainer &c, const RouteMatch &) { return new MathsHomeScreen(c); }),
         plain("/game/maths-challenge/solo",
