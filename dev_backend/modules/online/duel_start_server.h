@@ -11,6 +11,9 @@ class DuelStartServer final : public MatchGameServer {
 public:
     DuelStartServer(MatchHub &hub, const WallClock &clock) : hub_(hub), clock_(clock) {}
     void start(const LiveMatch &match) override;
+    // Its matches end at the start: nothing runs to resume or stop.
+    void resume(const LiveMatch &, const QString &) override {}
+    void stopped(const LiveMatch &) override {}
 
 private:
     MatchHub &hub_;
