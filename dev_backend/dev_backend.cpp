@@ -13,7 +13,7 @@
 #include "dev_backend/modules/identity_module.h"
 #include "dev_backend/modules/leaderboard_module.h"
 #include "dev_backend/modules/live_module.h"
-#include "dev_backend/modules/online/duel_start_server.h"
+#include "dev_backend/modules/online/duel_game_server.h"
 #include "dev_backend/modules/online/match_hub.h"
 #include "dev_backend/modules/online_play_module.h"
 #include "dev_backend/modules/school_module.h"
@@ -115,8 +115,8 @@ std::expected<void, QString> DevBackend::start()
     s.modules.push_back(std::make_unique<LiveModule>());
     s.modules.push_back(std::make_unique<CompetitionModule>());
     auto online = std::make_unique<OnlinePlayModule>();
-    online->addGameServer(QStringLiteral("raduza_dired"), [](BackendContext &context, MatchHub &hub, ScriptedOpponent &) {
-        return std::make_unique<DuelStartServer>(hub, context.clock);
+    online->addGameServer(QStringLiteral("raduza_dired"), [](BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent) {
+        return std::make_unique<DuelGameServer>(context, hub, opponent);
     });
     s.modules.push_back(std::move(online));
     s.modules.push_back(std::make_unique<SupportModule>());
