@@ -259,7 +259,9 @@ void MatchHub::forfeit(const QString &matchId, const QString &userId)
 void MatchHub::forfeitAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope)
 {
     const QJsonValue matchId = envelope.value(QStringLiteral("data")).toObject().value(QStringLiteral("matchId"));
-    if (!matchId.isString() || !runningMatch(matchId.toString(), connection.user)) {
+    const LiveMatch *running = matchId.isString() ? runningMatch(matchId.toString(), connection.user) : nullptr;
+    const MatchGameServer *server = running ? serverOf(running->gameType) : nullptr;
+    if (!server || server->eventPrefix() != prefix) {
         context_.log(QStringLiteral("%1forfeit ignored: not a running match of the sender").arg(prefix));
         return;
     }
