@@ -4,6 +4,7 @@
 #include "app/features/games/raduza_dired/data/ninja_multiplayer_repository_impl.h"
 #include "app/features/games/raduza_dired/domain/services/scoring_service.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
+#include "dev_backend/modules/online/match_hub.h"
 #include "dev_backend/modules/online/scripted_duel_play.h"
 
 #include <QJsonArray>
@@ -241,9 +242,13 @@ TEST_F(DuelServerTest, ALostConnectionMayResumeWithin15SecondsElseTheDuelIsForfe
     EXPECT_EQ(reasons, (QStringList{QStringLiteral("session_expired"), QStringLiteral("server_restart"), QStringLiteral("server_restart")}));
     resume(*sam, matchId);
     ASSERT_TRUE(receives(*sam, QStringLiteral("match_forfeited"), 2));
-    // The forfeit ended the clock too: no results follow.
+    // The forfeit ended the clock too: no results follow. Ten minutes on, the backend has forgotten the duel.
     backendTime->advance(60s);
     EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:match_results"), 1));
+    backendTime->advance(MatchHub::endedKept);
+    resume(*sam, matchId);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:resume_failed")));
+    EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:resume_failed")).first().value(QStringLiteral("reason")), QStringLiteral("server_restart"));
 }
 
 TEST_F(DuelServerTest, MalformedAndForeignFramesAreLoggedAndIgnored)
@@ -324,18 +329,23 @@ TEST_F(DuelServerTest, TheScriptedOpponentPlaysItsScriptOnTheMatchSeedAtItsPace)
         return int(std::count_if(script.begin(), script.end(), [&](const ScriptedDuelMove &m) { return m.at <= played; }));
     };
 
-    // Nothing during the countdown and the first 0.8 s of play; halfway, what it played so far (sent every 500 ms).
+    // Nothing during the countdown and the first 0.8 s of play. At the tick after its middle move (it sends every
+    // 500 ms), what it played so far and nothing after (a script holds three moves at least: a minute of answers, or
+    // three landed blocks and its game over).
+    ASSERT_GE(script.size(), 3u);
     backendTime->advance(3750ms);
     EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:opponent_event"), 1));
-    backendTime->advance(30000ms - 750ms);
-    const int halfway = arrivedBy(30s);
-    ASSERT_GT(halfway, 0);
-    ASSERT_LT(halfway, int(script.size()));
-    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:opponent_event"), halfway));
-    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:opponent_event"), halfway + 1));
+    const std::chrono::milliseconds middle = script[script.size() / 2 - 1].at;
+    const std::chrono::milliseconds checkpoint = (middle + ScriptedDuelPlay::batchInterval - 1ms) / ScriptedDuelPlay::batchInterval
+                                                 * ScriptedDuelPlay::batchInterval;
+    backendTime->advance(checkpoint - 750ms);
+    const int sofar = arrivedBy(checkpoint);
+    ASSERT_LT(sofar, int(script.size()));
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:opponent_event"), sofar));
+    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:opponent_event"), sofar + 1));
 
-    // By the end of play, every move of its script, in order, as the opponent's events; then the results.
-    backendTime->advance(31s);
+    // By the end of play (63 s after the start), every move of its script, in order, as the opponent's events.
+    backendTime->advance(64000ms - 3000ms - checkpoint);
     ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:opponent_event"), int(script.size())));
     const QList<QJsonObject> relayed = sam->dataOf(QStringLiteral("ninja:opponent_event"));
     ASSERT_EQ(relayed.size(), qsizetype(script.size()));
