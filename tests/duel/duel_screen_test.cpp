@@ -220,26 +220,32 @@ protected:
         server.sendEvent(event, data);
     }
     int sent(const QString &event) const { return static_cast<int>(server.receivedEnvelopes(event).size()); }
+    void resizeWindow(QSize size)
+    {
+        window.resize(size);
+        scale->setGeometry(window.rect());
+        settle();
+    }
     void picture(const QString &state)
     {
         for (const QSize &size : kPictureSizes) {
-            window.resize(size);
-            scale->setGeometry(window.rect());
-            settle();
+            resizeWindow(size);
             if (auto *modal = ContextExtensions::currentModal())
                 modal->animation()->setCurrentTime(modal->animation()->duration());
             if (MultiplayerMatchScreen *screen = duel()) {
-                for (QVariantAnimation *a : screen->findChildren<QVariantAnimation *>())
-                    if (a->state() == QAbstractAnimation::Running)
-                        a->setCurrentTime(a->duration() / 2 > 0 && a->parent() == screen->countdownLayer() ? 300
-                                                                                                         : a->duration());
+                // Entrances end; the countdown's number and the floating emotes are caught while fully shown.
+                for (QVariantAnimation *a : screen->findChildren<QVariantAnimation *>()) {
+                    const bool emote = qobject_cast<FloatingEmojiGestureWidget *>(a->parent());
+                    if (emote)
+                        a->setCurrentTime(400); // its real-time run may be over already
+                    else if (a->state() == QAbstractAnimation::Running)
+                        a->setCurrentTime(a->parent() == screen->countdownLayer() ? 400 : a->duration());
+                }
             }
             QCoreApplication::processEvents();
             saveScreen(window, screenFile(kPicture, state, window));
         }
-        window.resize(kPictureSizes.first());
-        scale->setGeometry(window.rect());
-        settle();
+        resizeWindow(kPictureSizes.first());
     }
 
     QTemporaryDir dir;
@@ -287,10 +293,12 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     // Answers by click move the learner's side of the HUD; an opponent event moves theirs. The learner stays
     // ahead, so blocks left to land later do not end the duel before its clock.
     int answered = 0;
+    int mostBursts = 0;
     for (int i = 0; i < 100 && answered < 2; ++i) {
         time->advance(100ms);
         settle();
         answered += clickCorrect(screen) ? 1 : 0;
+        mostBursts = std::max(mostBursts, screen->effectCount());
     }
     ASSERT_EQ(answered, 2);
     EXPECT_GT(state().playerState->score, 0);
@@ -299,6 +307,14 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     ASSERT_TRUE(settleUntil([&] { return screen->hud()->theirScore()->value() == 10; }))
         << state().opponentState->score << " " << LogCapture::dump().right(3000).toStdString();
     EXPECT_EQ(screen->hud()->theirFilledHearts(), 2);
+
+    // A block well in view for the pictures.
+    for (int i = 0; i < 200 && (screen->game()->fallingBlocks().empty() || screen->game()->fallingBlocks().front()->position.y() < 150); ++i) {
+        time->advance(50ms);
+        settle();
+        mostBursts = std::max(mostBursts, screen->effectCount());
+    }
+    EXPECT_GT(mostBursts, 0) << "a star that hits its block bursts on the screen";
 
     // Emotes: named by their emoji; the first floats and goes out, a second within 3 s does neither.
     ASSERT_EQ(screen->emoteButtons().size(), 3);
@@ -352,19 +368,38 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     EXPECT_FALSE(screen->game()->loop().isPaused());
     EXPECT_NEAR(screen->game()->session().timeLeft, before - 10, 0.1);
     settle();
-
-    // Back asks first: Cancel plays on, Quit is kept for the next test.
+    // A loss of focus alone, and a hide while the forfeit card holds the loop, catch nothing up.
+    lifecycle->set(AppLifecycleState::inactive);
+    EXPECT_FALSE(screen->game()->loop().isPaused());
+    lifecycle->set(AppLifecycleState::resumed);
     router->back();
     settle();
     ASSERT_TRUE(screen->forfeitDialog());
+    const double held = screen->game()->session().timeLeft;
+    lifecycle->set(AppLifecycleState::hidden);
+    time->advance(5s);
+    lifecycle->set(AppLifecycleState::resumed);
     EXPECT_TRUE(screen->game()->loop().isPaused());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(screen->forfeitDialog()->cancelButton())->text(QAccessible::Name),
-              QStringLiteral("Cancel"));
-    picture(QStringLiteral("forfeit-dialog"));
+    EXPECT_DOUBLE_EQ(screen->game()->session().timeLeft, held);
     click(screen->forfeitDialog()->cancelButton());
-    EXPECT_FALSE(ContextExtensions::currentModal());
     EXPECT_FALSE(screen->game()->loop().isPaused());
-    EXPECT_EQ(duel(), screen);
+
+    // Back asks first: Cancel plays on, Quit is kept for the next test. (The card's backdrop is the page as it
+    // was when the card opened, so each picture size opens it afresh.)
+    for (const QSize &size : kPictureSizes | std::views::reverse) {
+        resizeWindow(size);
+        router->back();
+        settle();
+        ASSERT_TRUE(screen->forfeitDialog());
+        EXPECT_TRUE(screen->game()->loop().isPaused());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(screen->forfeitDialog()->cancelButton())->text(QAccessible::Name),
+                  QStringLiteral("Cancel"));
+        saveScreen(window, screenFile(kPicture, QStringLiteral("forfeit-dialog"), window));
+        click(screen->forfeitDialog()->cancelButton());
+        EXPECT_FALSE(ContextExtensions::currentModal());
+        EXPECT_FALSE(screen->game()->loop().isPaused());
+        EXPECT_EQ(duel(), screen);
+    }
 
     // Time's up: the clock, not the game, ends play; the overlay waits for the results, which end the duel.
     const double left = state().matchTimer;
@@ -374,6 +409,10 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     ASSERT_EQ(state().status, NinjaMatchStatus::playing);
     EXPECT_TRUE(screen->timesUpOverlay()->isVisible());
     picture(QStringLiteral("times-up"));
+    // Hidden and shown after the clock ran out: the game stays stopped.
+    lifecycle->set(AppLifecycleState::hidden);
+    lifecycle->set(AppLifecycleState::resumed);
+    EXPECT_TRUE(screen->game()->loop().isPaused());
     fromServer("ninja:match_results", {{"winnerId", kScreenLearner},
                                        {"p1", QJsonObject{{"userId", kScreenLearner}, {"score", 300}, {"hits", 3}, {"misses", 1}}},
                                        {"p2", QJsonObject{{"userId", kScreenOpponent}, {"score", 10}, {"hits", 1}, {"misses", 2}}}});

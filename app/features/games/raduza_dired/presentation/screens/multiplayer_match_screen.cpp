@@ -3,6 +3,7 @@
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/provider_container.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
@@ -31,6 +32,8 @@
 #include "app/shared/widgets/multiplayer/leave_lost_match.h"
 #include "app/shared/widgets/multiplayer/match_start_failed_view.h"
 #include "app/shared/widgets/navigation/navigator.h"
+
+#include <QPainter>
 
 #include <ranges>
 
@@ -138,6 +141,9 @@ void MultiplayerMatchScreen::showStartFailed(MatchStartError error)
     closeForfeitDialog();
     m_viewKind = View::startFailed;
     setPlayLayoutVisible(false);
+    // Only the failure shows, on the page's own colour.
+    m_backdrop->hide();
+    update();
     if (m_resultsView)
         m_resultsView->deleteLater();
     if (m_failedView && m_failedView->error() == error)
@@ -159,6 +165,7 @@ void MultiplayerMatchScreen::showResults(const NinjaMultiplayerData &state)
     closeForfeitDialog();
     m_viewKind = View::results;
     setPlayLayoutVisible(false);
+    m_backdrop->show();
     if (m_failedView)
         m_failedView->deleteLater();
     // The view is made for one ended state; a later change (a late forfeit flag) makes it again.
@@ -183,6 +190,7 @@ void MultiplayerMatchScreen::showPlay(const NinjaMultiplayerData &state)
 {
     m_viewKind = View::play;
     setPlayLayoutVisible(true);
+    m_backdrop->show();
     if (m_failedView)
         m_failedView->deleteLater();
     if (m_resultsView)
@@ -469,6 +477,15 @@ void MultiplayerMatchScreen::placeLayers()
         m_failedView->setGeometry(page);
     if (m_resultsView)
         m_resultsView->setGeometry(page);
+}
+
+void MultiplayerMatchScreen::paintEvent(QPaintEvent *)
+{
+    // Seen only behind the failure page: the backdrop covers everything else.
+    if (m_viewKind != View::startFailed)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), theme().scaffoldBackgroundColor);
 }
 
 void MultiplayerMatchScreen::resizeEvent(QResizeEvent *)
