@@ -117,6 +117,8 @@ TEST(MatchSeed, ReadsWholeNumbersAndDigitTextsIn64Bits)
         {QStringLiteral(" 12"), std::nullopt},
         {double(qint64(1) << 40), qint64(1) << 40},
         {QStringLiteral("9007199254740993"), qint64(9007199254740993)},
+        {QJsonValue(qint64(9007199254740993)), qint64(9007199254740993)},
+        {QJsonDocument::fromJson("[9007199254740993]").array().first(), qint64(9007199254740993)},
         {QStringLiteral("99999999999999999999"), std::nullopt},
         {1e300, std::nullopt},
         {true, std::nullopt},

@@ -18,6 +18,10 @@
 #include "app/features/games/vantrel_quiz/data/datasources/quiz_v2_remote_data_source.h"
 #include "app/features/games/vantrel_quiz/providers/quiz_providers.h"
 #include "app/features/games/vantrel_quiz/providers/quiz_v2_providers.h"
+#include "app/core/network/web_socket_client_impl.h"
+#include "app/core/providers/ws_service_providers.h"
+#include "app/core/services/vantrel_ws_service.h"
+#include "app/platform/timer_factory.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/idle_players_screen.h"
@@ -118,7 +122,13 @@ std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
             // So do the competitions' calls.
             overrideWithValue(quizV2RemoteDataSourceProvider, std::make_shared<QuizV2RemoteDataSource>(std::make_shared<APIClient>(
                                                                   APIClient::Options{QStringLiteral("http://127.0.0.1:1")}))),
-            overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>()))};
+            overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>())),
+            // The duel opens over a live service that is never connected: its start waits, sending nothing.
+            overrideWithValue(vantrelWsServiceProvider,
+                              std::make_shared<VantrelWsService>(VantrelWsService::Dependencies{
+                                  .url = QStringLiteral("ws://127.0.0.1:1/ws"), .client = std::make_shared<WebSocketClientImpl>(),
+                                  .networkInfo = offline, .tokenManager = nullptr, .lifecycle = nullptr,
+                                  .timers = std::make_shared<QtTimerFactory>(), .wallClock = nullptr, .jitter = {}}))};
     for (auto &o : idlePlayersScreenOverrides())
         overrides.push_back(std::move(o));
     return overrides;
@@ -176,7 +186,7 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/game/raduza-dired/multiplayer", {}, "/game/raduza-dired", "NumberNinjaHomeScreen"},
         {"/game/raduza-dired/multiplayer", {{"matchId", 5}}, "/game/raduza-dired", "NumberNinjaHomeScreen"},
         {"/game/raduza-dired/multiplayer", {{"matchId", "m1"}, {"seed", 3}}, "/game/raduza-dired/multiplayer",
-         "/game/raduza-dired/multiplayer|seed: 3\nmatchId: m1\nopponentName: none"},
+         "MultiplayerMatchScreen"},
         {"/game/zuno", {}, "/game/zuno", "ZunoHomeScreen"},
         {"/game/zuno/play", {}, "/game/zuno/play", "ZunoScreen"},
         {"/game/zuno/play?section=2&level=9", {}, "/game/zuno/play?section=2&level=9", "ZunoScreen"},

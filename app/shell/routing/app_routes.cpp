@@ -14,6 +14,7 @@
 #include "app/shell/routing/route_arguments.h"
 #include "app/features/games/maths_challenge/presentation/screens/maths_home_screen.h"
 #include "app/features/games/maths_challenge/presentation/screens/solo_question_screen.h"
+#include "app/features/games/raduza_dired/presentation/screens/multiplayer_match_screen.h"
 #include "app/features/games/raduza_dired/presentation/screens/number_ninja_home_screen.h"
 #include "app/features/games/raduza_dired/presentation/screens/number_ninja_solo_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
@@ -144,8 +145,9 @@ std::vector<RouteDefinition> appRoutes()
                   return new NumberNinjaSoloScreen(c, route_args::ninjaSolo(m).difficulty);
               }),
         withRedirect(plain("/game/raduza-dired/multiplayer",
-                           [](ProviderContainer &, const RouteMatch &m) {
-                               return placeholder(m, route_args::match(m).value_or(MatchArgs{}));
+                           [](ProviderContainer &c, const RouteMatch &m) {
+                               const MatchArgs args = route_args::match(m).value_or(MatchArgs{});
+                               return new MultiplayerMatchScreen(c, args.seed, args.matchId, args.opponentName);
                            }),
                      toHubWithoutMatch("/game/raduza-dired")),
         fade("/game/zuno", hubFade, [](ProviderContainer &c, const RouteMatch &) { return new ZunoHomeScreen(c); }),

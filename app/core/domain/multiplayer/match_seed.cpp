@@ -1,12 +1,16 @@
 #include "app/core/domain/multiplayer/match_seed.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <cmath>
 
 std::optional<qint64> matchSeed(const QJsonValue &value)
 {
     if (value.isDouble()) {
+        // A whole number the parser kept as an integer is exact in all 64 bits.
+        if (value.toVariant().typeId() == QMetaType::LongLong)
+            return value.toInteger();
         const double number = value.toDouble();
         // 2^63 itself is out of range; every double below it converts exactly.
         if (!std::isfinite(number) || number != std::trunc(number) || number >= 9223372036854775808.0

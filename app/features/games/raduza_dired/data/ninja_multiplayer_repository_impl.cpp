@@ -1,5 +1,7 @@
 #include "app/features/games/raduza_dired/data/ninja_multiplayer_repository_impl.h"
 
+#include "app/core/domain/multiplayer/match_seed.h"
+
 #include "app/core/domain/strategies/game_mode_strategy.h"
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/services/live_match_events.h"
@@ -51,20 +53,6 @@ int relayedInt(const QJsonObject &data, const QString &key, int fallback)
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         throw JsonTypeException(QStringLiteral("%1 is out of range").arg(key));
     return static_cast<int>(value);
-}
-
-// The integer the seed's text spells: a whole JSON number or a text of digits; anything else is 0.
-std::int64_t startSeed(const QJsonValue &seed)
-{
-    if (seed.isString()) {
-        bool ok = false;
-        const qint64 value = seed.toString().trimmed().toLongLong(&ok);
-        return ok ? value : 0;
-    }
-    const QVariant number = seed.toVariant();
-    if (number.typeId() == QMetaType::LongLong)
-        return number.toLongLong();
-    return 0;
 }
 
 } // namespace
@@ -222,7 +210,8 @@ MultiplayerMatch NinjaMultiplayerRepositoryImpl::matchFromStart(const QString &m
             break;
         }
     }
-    match.seed = startSeed(payload.value(QStringLiteral("seed")));
+    // The lobby's own reading of the seed; an unreadable one is 0, as the match record has no absent seed.
+    match.seed = matchSeed(payload.value(QStringLiteral("seed"))).value_or(0);
     return match;
 }
 

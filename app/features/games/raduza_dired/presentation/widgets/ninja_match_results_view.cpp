@@ -62,7 +62,6 @@ NinjaMatchResultsView::NinjaMatchResultsView(const NinjaMultiplayerData &state, 
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_column->setAutoFillBackground(false);
 
     auto *column = new DesignBox(QBoxLayout::TopToBottom, m_column);
     column->setDesignMargins(24);
@@ -111,6 +110,8 @@ NinjaMatchResultsView::NinjaMatchResultsView(const NinjaMultiplayerData &state, 
     column->addWidget(m_back);
     column->addStretch(1);
     m_scroll->setWidget(m_column);
+    // The scroll area fills what it is given; the duel's page shows through the column.
+    m_column->setAutoFillBackground(false);
 }
 
 QPair<QString, QString> NinjaMatchResultsView::row(const QString &label) const
