@@ -130,7 +130,10 @@ TEST_P(BootstrapTest, StepFailures)
     EXPECT_EQ(scopes.size(), c.viewShown ? 1 : 0);
     EXPECT_EQ(host.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), c.viewShown ? 1 : 0)
         << "the first view is the host's only child";
-    const auto warnings = LogCapture::entries(LogLevel::warning);
+    // The root view's update check runs beside the start over a real socket; whether its answer lands within
+    // this test depends on the machine's load, and it is not one of the start's steps.
+    auto warnings = LogCapture::entries(LogLevel::warning);
+    warnings.removeIf([](const LogEntry &e) { return e.message.startsWith(QStringLiteral("DesktopUpdater:")); });
     const auto errors = LogCapture::entries(LogLevel::error);
     EXPECT_EQ(warnings.size(), c.warnings) << LogCapture::dump().toStdString();
     EXPECT_EQ(errors.size(), c.errors) << LogCapture::dump().toStdString();
