@@ -15,6 +15,7 @@
 #include "dev_backend/modules/live_module.h"
 #include "dev_backend/modules/online/duel_game_server.h"
 #include "dev_backend/modules/online/match_hub.h"
+#include "dev_backend/modules/online/race_game_server.h"
 #include "dev_backend/modules/online_play_module.h"
 #include "dev_backend/modules/school_module.h"
 #include "dev_backend/modules/support_module.h"
@@ -117,6 +118,9 @@ std::expected<void, QString> DevBackend::start()
     auto online = std::make_unique<OnlinePlayModule>();
     online->addGameServer(QStringLiteral("raduza_dired"), [](BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent) {
         return std::make_unique<DuelGameServer>(context, hub, opponent);
+    });
+    online->addGameServer(QStringLiteral("speed_race"), [](BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent) {
+        return std::make_unique<RaceGameServer>(context, hub, opponent);
     });
     s.modules.push_back(std::move(online));
     s.modules.push_back(std::make_unique<SupportModule>());

@@ -221,27 +221,19 @@ TEST_F(OnlinePlayTest, AMatchThatCannotStartIsAbortedWithItsReason)
     };
     const auto lastAbort = [](Learner &learner) { return learner.dataOf(QStringLiteral("match_aborted")).last(); };
 
-    // No game server for the race: both acks lead to "no_problems".
-    QString matchId = readyMatch(QStringLiteral("speed_race"));
-    for (Learner *l : {sam.get(), kai.get()})
-        l->ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
-    ASSERT_TRUE(receives(*sam, QStringLiteral("match_aborted")));
-    ASSERT_TRUE(receives(*kai, QStringLiteral("match_aborted")));
-    EXPECT_EQ(lastAbort(*sam), (QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("reason"), QStringLiteral("no_problems")}}));
-
     // One ack only: after 10 s both hear "ack_timeout".
-    matchId = readyMatch(QStringLiteral("raduza_dired"));
+    QString matchId = readyMatch(QStringLiteral("raduza_dired"));
     sam->ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
     FakeTime::flush();
     backendTime->advance(std::chrono::seconds(10));
-    ASSERT_TRUE(receives(*sam, QStringLiteral("match_aborted"), 2));
-    ASSERT_TRUE(receives(*kai, QStringLiteral("match_aborted"), 2));
+    ASSERT_TRUE(receives(*sam, QStringLiteral("match_aborted"), 1));
+    ASSERT_TRUE(receives(*kai, QStringLiteral("match_aborted"), 1));
     EXPECT_EQ(lastAbort(*kai).value(QStringLiteral("reason")), QStringLiteral("ack_timeout"));
 
     // A player gone before the start: the other hears "peer_left", and is free for a new challenge.
     matchId = readyMatch(QStringLiteral("raduza_dired"));
     kai->ws->disconnect();
-    ASSERT_TRUE(receives(*sam, QStringLiteral("match_aborted"), 3));
+    ASSERT_TRUE(receives(*sam, QStringLiteral("match_aborted"), 2));
     EXPECT_EQ(lastAbort(*sam), (QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("reason"), QStringLiteral("peer_left")}}));
     EXPECT_FALSE(challenge(*sam, bot).isEmpty());
 }

@@ -31,9 +31,10 @@ void MathsGenerator::initializeSeed(std::int64_t seed)
     sharedSlot() = std::make_unique<SeededRandom>(seed);
 }
 
-MathProblem MathsGenerator::generateEasyProblem(const WallClock &clock)
+MathProblem MathsGenerator::generateEasyProblem(const WallClock &clock) { return generateEasyProblem(shared(), clock); }
+
+MathProblem MathsGenerator::generateEasyProblem(RandomSource &random, const WallClock &clock)
 {
-    auto &random = shared();
     const int a = 10 + static_cast<int>(random.nextInt(40));
     const int b = 10 + static_cast<int>(random.nextInt(40));
     const QString text = QStringLiteral("%1 + %2 = ?").arg(a).arg(b);

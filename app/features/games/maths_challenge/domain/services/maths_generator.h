@@ -21,6 +21,8 @@ public:
 
     // One addition of two numbers from 10 to 49, drawn from the shared generator.
     static MathProblem generateEasyProblem(const WallClock &clock);
+    // The same addition with every draw from `random` (the race server's per-match stream).
+    static MathProblem generateEasyProblem(RandomSource &random, const WallClock &clock);
 
     // Adds three distinct wrong values near `answer` and shuffles; the id's last part is drawn after the
     // shuffle. All draws come from `random`.
