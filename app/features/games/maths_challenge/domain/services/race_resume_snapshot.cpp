@@ -1,0 +1,78 @@
+#include "app/features/games/maths_challenge/domain/services/race_resume_snapshot.h"
+
+#include "app/core/exceptions/app_exception.h"
+#include "app/core/utils/json_fields.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+int resumeSnapshotInt(std::optional<qint64> value, const QString &key, int fallback)
+{
+    if (!value)
+        return fallback;
+    if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        throw JsonTypeException(QStringLiteral("%1 is out of range").arg(key));
+    return static_cast<int>(*value);
+}
+
+// The text form of a history entry: a text as it is, anything else as its JSON.
+QString resumeSnapshotEntryText(const QJsonValue &entry)
+{
+    if (entry.isString())
+        return entry.toString();
+    if (entry.isNull() || entry.isUndefined())
+        return QStringLiteral("null");
+    if (entry.isBool())
+        return entry.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (entry.isDouble())
+        return QString::number(entry.toDouble());
+    const QJsonDocument document = entry.isArray() ? QJsonDocument(entry.toArray()) : QJsonDocument(entry.toObject());
+    return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+QString raceHistoryLabel(const QString &entry, const QString &localKey)
+{
+    if (entry == QLatin1String("tie") || entry == QLatin1String("DRAW"))
+        return QStringLiteral("TIE");
+    if (entry == localKey)
+        return QStringLiteral("YOU");
+    return QStringLiteral("OPPONENT");
+}
+
+RaceResumeSnapshot readRaceResumeSnapshot(const QJsonObject &data, const std::optional<QString> &storedKey)
+{
+    RaceResumeSnapshot snapshot;
+    snapshot.localKey =
+        json_fields::optionalText(data, QStringLiteral("myKey")).value_or(storedKey.value_or(QStringLiteral("p1")));
+    const QString opponentKey = snapshot.localKey == QLatin1String("p1") ? QStringLiteral("p2") : QStringLiteral("p1");
+
+    const QJsonValue history = data.value(QStringLiteral("roundWinnersHistory"));
+    if (!history.isUndefined() && !history.isNull()) {
+        if (!history.isArray())
+            throw JsonTypeException(QStringLiteral("roundWinnersHistory is not a list"));
+        for (const QJsonValue &entry : history.toArray())
+            snapshot.roundWinners << raceHistoryLabel(resumeSnapshotEntryText(entry), snapshot.localKey);
+    }
+    snapshot.phase = json_fields::optionalText(data, QStringLiteral("phase"));
+    if (const auto round = json_fields::optionalInteger(data, QStringLiteral("currentRound")))
+        snapshot.currentRound = resumeSnapshotInt(round, QStringLiteral("currentRound"), 0);
+    const qint64 remainingMs = json_fields::integer(data, QStringLiteral("roundTimeRemainingMs"), 0);
+    snapshot.matchTimer = resumeSnapshotInt(static_cast<qint64>(std::ceil(static_cast<double>(remainingMs) / 1000.0)),
+                                            QStringLiteral("roundTimeRemainingMs"), 0);
+    if (const auto positions = json_fields::optionalObject(data, QStringLiteral("playerPositions"))) {
+        if (const auto mine = json_fields::optionalInteger(*positions, snapshot.localKey))
+            snapshot.playerPosition = resumeSnapshotInt(mine, snapshot.localKey, 0);
+        if (const auto theirs = json_fields::optionalInteger(*positions, opponentKey))
+            snapshot.opponentPosition = resumeSnapshotInt(theirs, opponentKey, 0);
+    }
+    if (const auto problem = json_fields::optionalObject(data, QStringLiteral("currentProblem")))
+        snapshot.currentProblem = mathProblemFromJson(*problem);
+    return snapshot;
+}
