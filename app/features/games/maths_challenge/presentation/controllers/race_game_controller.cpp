@@ -1,0 +1,655 @@
+#include "app/features/games/maths_challenge/presentation/controllers/race_game_controller.h"
+
+#include "app/core/exceptions/app_exception.h"
+#include "app/core/services/analytics_service.h"
+#include "app/core/services/app_clock.h"
+#include "app/core/services/live_match_events.h"
+#include "app/core/services/play_recorder.h"
+#include "app/core/services/vantrel_ws_service.h"
+#include "app/core/utils/app_logger.h"
+#include "app/core/utils/guarded_zone.h"
+#include "app/core/utils/json_fields.h"
+#include "app/features/games/maths_challenge/domain/maths_repository.h"
+#include "app/features/games/maths_challenge/domain/services/maths_generator.h"
+#include "app/features/games/maths_challenge/domain/services/race_resume_snapshot.h"
+#include "app/platform/timer_factory.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace {
+
+const QString kRaceResumeState = QStringLiteral("race:resume_state");
+const QString kRaceResumeFailed = QStringLiteral("race:resume_failed");
+const QString kRaceMatchAborted = QStringLiteral("match_aborted");
+const QString kRaceMatchForfeited = QStringLiteral("match_forfeited");
+const QString kRaceYou = QStringLiteral("YOU");
+const QString kRaceOpponent = QStringLiteral("OPPONENT");
+const QString kRaceTie = QStringLiteral("TIE");
+const QString kRaceWave = QStringLiteral("wave");
+
+// Stopped now, deleted later: a clean-up may run inside the timer's own firing.
+void dropRaceTimer(std::unique_ptr<AppTimer> &timer)
+{
+    if (!timer)
+        return;
+    timer->stop();
+    timer.release()->deleteLater();
+}
+
+void raceAnalytics(const QString &name, QVariantMap parameters)
+{
+    spawnGuarded(AnalyticsService::instance().logEvent(name, std::move(parameters)));
+}
+
+QJsonObject raceEnvelopeData(const QJsonObject &envelope)
+{
+    return envelope.value(QStringLiteral("data")).toObject();
+}
+
+QString raceErrorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppException &e) {
+        return e.toString();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+RaceGameController::RaceGameController(Dependencies dependencies, QObject *parent)
+    : Notifier<RaceGameData>(RaceGameData{}, parent), m_deps(std::move(dependencies))
+{
+}
+
+RaceGameController::~RaceGameController()
+{
+    dispose();
+}
+
+void RaceGameController::dispose()
+{
+    const bool wasMounted = isMounted();
+    m_mounted.reset();
+    // A race decided by its rounds whose results frame never came is still a day's play.
+    if (wasMounted && state().status == RaceStatus::results)
+        finishMatch();
+    cleanUp();
+}
+
+void RaceGameController::later(std::chrono::milliseconds delay, std::function<void()> action)
+{
+    m_deps.timers->singleShot(delay, this, [this, action = std::move(action)] {
+        if (isMounted())
+            action();
+    });
+}
+
+std::chrono::milliseconds RaceGameController::stopwatchElapsed() const
+{
+    return m_stopwatchStop.value_or(m_deps.clock->elapsed()) - m_stopwatchStart;
+}
+
+// ---- start ------------------------------------------------------------------------------------------------
+
+QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::optional<std::int64_t> seed)
+{
+    if (m_starting || !isMounted())
+        co_return;
+    m_starting = true;
+    m_finished = false;
+    m_resumePending = false;
+    raceAnalytics(QStringLiteral("matchmaking_started"), {{QStringLiteral("type"), QStringLiteral("private")}});
+    const LivenessToken alive = aliveToken();
+    const LivenessToken mounted = m_mounted->token();
+    std::exception_ptr failure;
+    try {
+        cleanUp();
+        m_connectionSubscription = m_deps.service->connectionStateStream().listen(
+            [this](const WsConnectionState &connection) { onConnectionState(connection); });
+        if (seed)
+            MathsGenerator::initializeSeed(*seed);
+        const std::shared_ptr<MathsRepository> repository = m_deps.repository;
+        auto handshake = repository->acknowledgeMatchAndStart(matchId);
+        const QJsonObject payload = co_await std::move(handshake);
+        if (!alive)
+            co_return;
+        const std::optional<QString> startedId = json_fields::optionalText(payload, QStringLiteral("matchId"));
+        const QString raceId =
+            startedId ? *startedId : json_fields::text(payload, QStringLiteral("duelId"), matchId);
+        if (!mounted || !isMounted()) {
+            m_starting = false;
+            co_return;
+        }
+        const std::optional<QString> myKey = json_fields::optionalText(payload, QStringLiteral("myKey"));
+        setState(state().copyWith({.duelId = raceId, .myPlayerKey = myKey}));
+        installAbortListener(raceId);
+        std::optional<MathProblem> initial;
+        if (const auto problem = json_fields::optionalObject(payload, QStringLiteral("initialProblem")))
+            initial = mathProblemFromJson(*problem);
+        loadNextProblem(initial);
+        if (!isMounted()) {
+            m_starting = false;
+            co_return;
+        }
+        setState(state().copyWith(
+            {.status = RaceStatus::countdown,
+             .countdownTimer = 3,
+             .opponentName = json_fields::text(payload, QStringLiteral("opponentName"), QStringLiteral("Opponent"))}));
+        startInitialCountdown();
+        installResumeListener();
+        m_starting = false;
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    if (!mounted || !isMounted()) {
+        m_starting = false;
+        co_return;
+    }
+    raceAnalytics(QStringLiteral("matchmaking_timeout"), {{QStringLiteral("type"), QStringLiteral("private")}});
+    AppLogger::w(QStringLiteral("RaceGame: start failed: %1").arg(raceErrorText(failure)));
+    setState(state().copyWith({.startError = MatchStartError::fromStartFailure(failure, m_deps.service->state())}));
+    cleanUp();
+    m_starting = false;
+}
+
+void RaceGameController::installAbortListener(const QString &raceId)
+{
+    m_abortSubscription = LiveMatchEvents::listen(*m_deps.service, {kRaceMatchAborted}, raceId,
+                                                  [this](const QJsonObject &envelope) {
+                                                      if (isMounted())
+                                                          onAbort(envelope);
+                                                  });
+}
+
+void RaceGameController::installResumeListener()
+{
+    m_resumeSubscription =
+        LiveMatchEvents::listen(*m_deps.service, {kRaceResumeState, kRaceResumeFailed}, std::nullopt, [this](const QJsonObject &envelope) {
+            if (!isMounted())
+                return;
+            try {
+                if (envelope.value(QStringLiteral("event")).toString() == kRaceResumeFailed)
+                    onResumeFailed(envelope);
+                else
+                    onResumeState(envelope);
+            } catch (...) {
+                AppLogger::w(QStringLiteral("RaceGame: unreadable resume answer: %1").arg(raceErrorText(std::current_exception())));
+            }
+        });
+}
+
+void RaceGameController::installRaceSubscriptionsOnce()
+{
+    if (m_raceSubscriptionsInstalled || !state().duelId)
+        return;
+    m_raceSubscriptionsInstalled = true;
+    const QString raceId = *state().duelId;
+    m_raceEventSubscription.cancel();
+    m_raceEventSubscription = m_deps.repository->subscribeToRaceEvents(
+        raceId, [this](const SpeedRaceEvent &event) { onRaceEvent(event); },
+        [](const StreamError &error) {
+            AppLogger::w(QStringLiteral("RaceGame: unreadable race message: %1").arg(error.message));
+        });
+    m_gestureSubscription = m_deps.repository->subscribeToGestures([this](const QString &gesture) {
+        if (isMounted())
+            onOpponentGesture(gesture);
+    });
+    m_opponentForfeitSubscription =
+        LiveMatchEvents::listen(*m_deps.service, {kRaceMatchForfeited}, raceId, [this](const QJsonObject &) {
+            if (isMounted())
+                onOpponentForfeit();
+        });
+    m_opponentConnectionSubscription = LiveMatchEvents::listen(
+        *m_deps.service, {LiveMatchEvents::kPlayerReconnecting, LiveMatchEvents::kPlayerReconnected}, std::nullopt,
+        [this](const QJsonObject &envelope) {
+            if (isMounted())
+                onOpponentConnection(envelope);
+        });
+}
+
+// ---- countdowns -------------------------------------------------------------------------------------------
+
+void RaceGameController::startInitialCountdown()
+{
+    dropRaceTimer(m_countdownTimer);
+    m_countdownTimer = m_deps.timers->createTimer();
+    connect(m_countdownTimer.get(), &AppTimer::timeout, this, [this] {
+        if (!isMounted()) {
+            dropRaceTimer(m_countdownTimer);
+            return;
+        }
+        setState(m_strategy.onTick(state(), kSecond.count()));
+        if (state().status != RaceStatus::playing)
+            return;
+        dropRaceTimer(m_countdownTimer);
+        installRaceSubscriptionsOnce();
+    });
+    m_countdownTimer->start(kSecond);
+}
+
+void RaceGameController::startResumeCountdown()
+{
+    dropRaceTimer(m_countdownTimer);
+    m_resumeCountingDown = true;
+    m_countdownTimer = m_deps.timers->createTimer();
+    connect(m_countdownTimer.get(), &AppTimer::timeout, this, [this] {
+        if (!isMounted()) {
+            dropRaceTimer(m_countdownTimer);
+            return;
+        }
+        if (state().countdownTimer >= 2) {
+            setState(state().copyWith({.countdownTimer = state().countdownTimer - 1}));
+            return;
+        }
+        dropRaceTimer(m_countdownTimer);
+        m_resumeCountingDown = false;
+        setState(state().copyWith({.status = RaceStatus::playing}));
+        installRaceSubscriptionsOnce();
+        drainHeldEvents();
+    });
+    m_countdownTimer->start(kSecond);
+}
+
+void RaceGameController::startBreatherCountdown()
+{
+    dropRaceTimer(m_breatherTimer);
+    m_breatherTimer = m_deps.timers->createTimer();
+    connect(m_breatherTimer.get(), &AppTimer::timeout, this, [this] {
+        if (isMounted() && state().breatherTimer > 0) {
+            setState(state().copyWith({.breatherTimer = state().breatherTimer - 1}));
+            return;
+        }
+        dropRaceTimer(m_breatherTimer);
+    });
+    m_breatherTimer->start(kSecond);
+}
+
+// ---- problems and answers ---------------------------------------------------------------------------------
+
+void RaceGameController::loadNextProblem(std::optional<MathProblem> override)
+{
+    dropRaceTimer(m_questionTimer);
+    MathProblem problem;
+    try {
+        problem = override ? *override : m_deps.repository->fetchNextProblem(1);
+    } catch (...) {
+        AppLogger::w(QStringLiteral("RaceGame: no next problem: %1").arg(raceErrorText(std::current_exception())));
+        return;
+    }
+    if (!isMounted())
+        return;
+    setState(state().copyWith(
+        {.currentProblem = problem, .selectedAnswer = std::optional<QString>{}, .activeHintLevel = 0}));
+    startQuestionClock();
+}
+
+void RaceGameController::startQuestionClock()
+{
+    dropRaceTimer(m_questionTimer);
+    m_stopwatchStart = m_deps.clock->elapsed();
+    m_stopwatchStop.reset();
+    m_clockProblemId = state().currentProblem ? state().currentProblem->id : QString();
+    m_questionTimer = m_deps.timers->createTimer();
+    m_questionTimer->setSingleShot(true);
+    connect(m_questionTimer.get(), &AppTimer::timeout, this, [this] {
+        dropRaceTimer(m_questionTimer);
+        // Only the problem this clock was started for times out: a resume may have installed another.
+        if (isMounted() && state().status == RaceStatus::playing && state().currentProblem
+            && state().currentProblem->id == m_clockProblemId)
+            submitAnswer(QString(), SubmissionType::timeout);
+    });
+    m_questionTimer->start(kQuestionTime);
+}
+
+void RaceGameController::submitAnswer(const QString &answer, SubmissionType submissionType)
+{
+    if (!isMounted() || state().status != RaceStatus::playing || state().selectedAnswer || m_submitting)
+        return;
+    m_submitting = true;
+    dropRaceTimer(m_questionTimer);
+    if (!state().currentProblem) {
+        m_submitting = false;
+        AppLogger::e(QStringLiteral("RaceGame: an answer without an open problem"));
+        return;
+    }
+    const MathProblem problem = *state().currentProblem;
+    const bool isCorrect = submissionType != SubmissionType::timeout && answer == problem.correctAnswer;
+    m_stopwatchStop = m_deps.clock->elapsed();
+    const std::int64_t elapsedMs = stopwatchElapsed().count();
+    const int hints = state().activeHintLevel;
+    raceAnalytics(QStringLiteral("answer_submitted"),
+                  {{QStringLiteral("time_to_answer_ms"), static_cast<qlonglong>(elapsedMs)},
+                   {QStringLiteral("is_correct"), isCorrect ? QStringLiteral("true") : QStringLiteral("false")},
+                   {QStringLiteral("hints_used"), hints}});
+    setState(state().copyWith({.selectedAnswer = answer}));
+    if (state().duelId)
+        m_deps.repository->submitRaceAnswer(*state().duelId,
+                                            AttemptResult{problem.id, answer, isCorrect, elapsedMs, hints, submissionType});
+    later(kAnswerUnlock, [this, problemId = problem.id, answer] {
+        const RaceGameData &s = state();
+        if (!s.currentProblem || s.currentProblem->id != problemId || s.selectedAnswer != answer
+            || s.status != RaceStatus::playing)
+            return;
+        AppLogger::w(QStringLiteral("RaceGame: Answer timeout! Server dropped packet. Unlocking UI."));
+        setState(s.copyWith({.selectedAnswer = std::optional<QString>{}}));
+    });
+    m_submitting = false;
+}
+
+void RaceGameController::useHint()
+{
+    if (state().status != RaceStatus::playing || state().activeHintLevel >= kMaxHints)
+        return;
+    setState(state().copyWith({.activeHintLevel = state().activeHintLevel + 1}));
+}
+
+// ---- race events ------------------------------------------------------------------------------------------
+
+void RaceGameController::onRaceEvent(const SpeedRaceEvent &event)
+{
+    if (!isMounted())
+        return;
+    if (m_resumeCountingDown) {
+        m_heldEvents.push_back(event);
+        return;
+    }
+    handleRaceEvent(event);
+}
+
+void RaceGameController::drainHeldEvents()
+{
+    std::vector<SpeedRaceEvent> held = std::exchange(m_heldEvents, {});
+    for (const SpeedRaceEvent &event : held) {
+        if (!isMounted() || m_finished || m_resumeCountingDown)
+            return;
+        handleRaceEvent(event);
+    }
+}
+
+void RaceGameController::handleRaceEvent(const SpeedRaceEvent &event)
+{
+    const RaceStatus status = state().status;
+    const bool isResults = std::holds_alternative<MatchResultsEvent>(event);
+    const bool accepted = status == RaceStatus::playing || status == RaceStatus::feedback
+                          || status == RaceStatus::breather || (status == RaceStatus::results && isResults);
+    if (!accepted)
+        return;
+    try {
+        setState(m_strategy.onAction(state(), RaceWebSocketEventAction{event}));
+    } catch (...) {
+        AppLogger::w(QStringLiteral("RaceGame: race event not applied: %1").arg(raceErrorText(std::current_exception())));
+        return;
+    }
+    if (const auto *next = std::get_if<NextRoundStartedEvent>(&event)) {
+        const QJsonValue problem = next->data.value(QStringLiteral("nextProblem"));
+        loadNextProblem(problem.isObject() ? std::optional(mathProblemFromJson(problem.toObject())) : std::nullopt);
+        setState(state().copyWith({.status = RaceStatus::playing, .matchTimer = kRoundSeconds}));
+    } else if (const auto *result = std::get_if<AnswerResultEvent>(&event)) {
+        if (result->data.value(QStringLiteral("isCorrect")) == QJsonValue(true) && state().selectedAnswer)
+            raceAnalytics(QStringLiteral("question_answered_correctly"),
+                          {{QStringLiteral("time_ms"), static_cast<qlonglong>(stopwatchElapsed().count())}});
+        const QJsonValue problem = result->data.value(QStringLiteral("nextProblem"));
+        if (!problem.isUndefined() && !problem.isNull() && state().status == RaceStatus::playing)
+            startQuestionClock();
+    } else if (const auto *ended = std::get_if<RoundEndedEvent>(&event)) {
+        onRoundComplete(roundLabel(ended->roundWinner));
+    } else if (isResults) {
+        const std::optional<QString> winner = state().matchWinnerId;
+        finishMatch();
+        setState(state().copyWith({.status = RaceStatus::results}));
+        raceAnalytics(QStringLiteral("match_completed"),
+                      {{QStringLiteral("winnerId"), winner.value_or(QStringLiteral("draw"))}});
+    }
+}
+
+QString RaceGameController::roundLabel(const QString &winner) const
+{
+    if (winner == kRaceTie || winner == QLatin1String("tie"))
+        return kRaceTie;
+    const std::optional<QString> me = m_deps.userId ? m_deps.userId() : std::nullopt;
+    if (me && winner == *me)
+        return kRaceYou;
+    if (state().myPlayerKey && winner == *state().myPlayerKey)
+        return kRaceYou;
+    return kRaceOpponent;
+}
+
+void RaceGameController::onRoundComplete(const QString &label)
+{
+    dropRaceTimer(m_questionTimer);
+    QStringList winners = state().roundWinners;
+    winners << label;
+    const auto mine = winners.count(kRaceYou);
+    const auto theirs = winners.count(kRaceOpponent);
+    if (mine < 2 && theirs < 2 && winners.size() < 3) {
+        setState(state().copyWith({.status = RaceStatus::breather, .roundWinners = winners, .breatherTimer = 5}));
+        startBreatherCountdown();
+        return;
+    }
+    dropRaceTimer(m_finishTimer);
+    m_finishTimer = m_deps.timers->createTimer();
+    m_finishTimer->setSingleShot(true);
+    connect(m_finishTimer.get(), &AppTimer::timeout, this, [this] {
+        dropRaceTimer(m_finishTimer);
+        if (isMounted())
+            finishMatch();
+    });
+    m_finishTimer->start(kFinishDelay);
+    const QString result = mine >= 2 ? QStringLiteral("win") : theirs >= 2 ? QStringLiteral("loss") : QStringLiteral("draw");
+    raceAnalytics(QStringLiteral("match_completed"), {{QStringLiteral("result"), result}});
+    setState(state().copyWith({.status = RaceStatus::results, .roundWinners = winners}));
+}
+
+// ---- gestures ---------------------------------------------------------------------------------------------
+
+void RaceGameController::sendWaveGesture()
+{
+    if (!isMounted() || !state().duelId)
+        return;
+    const std::chrono::milliseconds now = m_deps.clock->elapsed();
+    if (m_lastWaveAt && std::chrono::duration_cast<std::chrono::seconds>(now - *m_lastWaveAt) < kWaveSpacing)
+        return;
+    m_lastWaveAt = now;
+    setState(state().copyWith({.playerGesture = kRaceWave}));
+    m_deps.repository->sendGesture(*state().duelId, kRaceWave);
+    later(kGestureShown, [this] { setState(state().copyWith({.playerGesture = std::optional<QString>{}})); });
+}
+
+void RaceGameController::onOpponentGesture(const QString &gesture)
+{
+    setState(state().copyWith({.opponentGesture = gesture}));
+    later(kGestureShown, [this] { setState(state().copyWith({.opponentGesture = std::optional<QString>{}})); });
+}
+
+// ---- the opponent and the server --------------------------------------------------------------------------
+
+void RaceGameController::onOpponentConnection(const QJsonObject &envelope)
+{
+    if (!state().duelId)
+        return;
+    const std::optional<QString> me = m_deps.sessionUserId ? m_deps.sessionUserId() : std::nullopt;
+    if (!LiveMatchEvents::isAboutOpponent(envelope, *state().duelId, me))
+        return;
+    if (envelope.value(QStringLiteral("event")).toString() == LiveMatchEvents::kPlayerReconnecting) {
+        AppLogger::i(QStringLiteral("RaceGame: Opponent disconnected, waiting for reconnect..."));
+        setState(state().copyWith({.isOpponentReconnecting = true}));
+        return;
+    }
+    AppLogger::i(QStringLiteral("RaceGame: Opponent successfully reconnected!"));
+    setState(state().copyWith({.isOpponentReconnecting = false}));
+}
+
+void RaceGameController::onOpponentForfeit()
+{
+    // A race its rounds already decided stays decided.
+    if (state().status == RaceStatus::results)
+        return;
+    raceAnalytics(QStringLiteral("match_forfeited"), {{QStringLiteral("reason"), QStringLiteral("opponent_disconnected")}});
+    setState(state().copyWith({.status = RaceStatus::results, .opponentForfeited = true}));
+    finishMatch();
+}
+
+void RaceGameController::onAbort(const QJsonObject &envelope)
+{
+    // After the rounds decided the race an abort would turn its results into a failed start.
+    if (state().status == RaceStatus::results)
+        return;
+    std::optional<QString> reason;
+    const QJsonValue value = raceEnvelopeData(envelope).value(QStringLiteral("reason"));
+    if (value.isString())
+        reason = value.toString();
+    setState(state().copyWith({.startError = MatchStartError::fromReason(reason)}));
+    finishMatch();
+}
+
+// ---- connection and resume --------------------------------------------------------------------------------
+
+void RaceGameController::onConnectionState(WsConnectionState connection)
+{
+    if (!isMounted())
+        return;
+    const RaceGameData &s = state();
+    switch (connection) {
+    case WsConnectionState::reconnecting:
+    case WsConnectionState::disconnected:
+        if (s.status == RaceStatus::searching) {
+            AppLogger::w(QStringLiteral("RaceGame: Disconnected during search. Aborting."));
+            setState(s.copyWith({.connectionLostError = true}));
+            cleanUp();
+            return;
+        }
+        setState(s.copyWith({.isReconnecting = true}));
+        return;
+    case WsConnectionState::connected:
+        if (s.isReconnecting) {
+            m_deps.repository->requestResume(s.duelId);
+            m_resumePending = true;
+        }
+        return;
+    case WsConnectionState::connecting:
+        return;
+    }
+}
+
+void RaceGameController::onResumeFailed(const QJsonObject &envelope)
+{
+    // Only the answer to this race's open request counts, and never once the race is decided.
+    if (!m_resumePending || state().status == RaceStatus::results)
+        return;
+    m_resumePending = false;
+    std::optional<QString> reason;
+    const QJsonValue value = raceEnvelopeData(envelope).value(QStringLiteral("reason"));
+    if (value.isString())
+        reason = value.toString();
+    if (MatchStartError::isNotCounted(reason)) {
+        setState(state().copyWith({.isReconnecting = false, .startError = MatchStartError::fromReason(reason)}));
+    } else {
+        AppLogger::e(QStringLiteral("RaceGame: Resume failed (session expired). Forcing defeat."));
+        setState(state().copyWith({.status = RaceStatus::results,
+                                   .opponentForfeited = false,
+                                   .playerForfeited = true,
+                                   .isReconnecting = false}));
+    }
+    finishMatch();
+}
+
+void RaceGameController::onResumeState(const QJsonObject &envelope)
+{
+    if (!m_resumePending || state().status == RaceStatus::results || !state().duelId)
+        return;
+    const QJsonValue data = envelope.value(QStringLiteral("data"));
+    if (!data.isObject() || LiveMatchEvents::dataMatchId(data.toObject()) != state().duelId)
+        return;
+    // Read before anything changes: a snapshot that does not read leaves the race waiting for the next answer.
+    const RaceResumeSnapshot snapshot = readRaceResumeSnapshot(data.toObject(), state().myPlayerKey);
+    m_resumePending = false;
+    AppLogger::i(QStringLiteral("RaceGameController: Re-hydrated state from authoritative snapshot."));
+    RaceGameData next = state().copyWith({.roundWinners = snapshot.roundWinners,
+                                          .currentProblem = snapshot.currentProblem,
+                                          .selectedAnswer = std::optional<QString>{},
+                                          .isReconnecting = false});
+    const bool inRound = snapshot.phase == QStringLiteral("in_round");
+    if (inRound)
+        next = next.copyWith({.status = RaceStatus::countdown, .countdownTimer = 3});
+    else if (snapshot.phase == QStringLiteral("round_results") || snapshot.phase == QStringLiteral("breather"))
+        next = next.copyWith({.status = RaceStatus::playing});
+    next.currentRound = snapshot.currentRound.value_or(next.currentRound);
+    next.matchTimer = snapshot.matchTimer;
+    next.playerPosition = snapshot.playerPosition.value_or(next.playerPosition);
+    next.opponentPosition = snapshot.opponentPosition.value_or(next.opponentPosition);
+    // Whatever was held before this snapshot is older than it.
+    m_heldEvents.clear();
+    setState(std::move(next));
+    if (inRound) {
+        startResumeCountdown();
+        return;
+    }
+    if (state().status != RaceStatus::playing)
+        return;
+    // A pause replaces whichever countdown still runs; its ticks would otherwise count the breather down.
+    dropRaceTimer(m_countdownTimer);
+    m_resumeCountingDown = false;
+    installRaceSubscriptionsOnce();
+}
+
+// ---- endings ----------------------------------------------------------------------------------------------
+
+void RaceGameController::finishMatch()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    cleanUp();
+    // Neither is waited for; the recording holds its own recorder, so it outlives this controller.
+    if (const std::shared_ptr<PlayRecorder> recorder = m_deps.recorder) {
+        spawnGuarded([recorder]() -> QCoro::Task<void> {
+            auto record = recorder->recordPlay();
+            co_await std::move(record);
+        });
+        recorder->requestSync();
+    }
+}
+
+void RaceGameController::resetGame()
+{
+    const RaceGameData &s = state();
+    if (s.duelId && s.status != RaceStatus::results && !s.opponentForfeited) {
+        raceAnalytics(QStringLiteral("match_forfeited"), {{QStringLiteral("reason"), QStringLiteral("local_user_quit")}});
+        m_deps.repository->forfeitMatch(*s.duelId);
+        finishMatch();
+    } else if (s.status == RaceStatus::results) {
+        // Decided by its rounds, left before the results frame or the finish timer: still a day's play.
+        finishMatch();
+    }
+    cleanUp();
+    m_resumePending = false;
+    setState(RaceGameData{});
+}
+
+void RaceGameController::cleanUp()
+{
+    m_connectionSubscription.cancel();
+    m_resumeSubscription.cancel();
+    m_abortSubscription.cancel();
+    m_raceEventSubscription.cancel();
+    m_gestureSubscription.cancel();
+    m_opponentForfeitSubscription.cancel();
+    m_opponentConnectionSubscription.cancel();
+    dropRaceTimer(m_countdownTimer);
+    dropRaceTimer(m_breatherTimer);
+    dropRaceTimer(m_questionTimer);
+    dropRaceTimer(m_finishTimer);
+    m_resumeCountingDown = false;
+    m_raceSubscriptionsInstalled = false;
+    m_heldEvents.clear();
+}
