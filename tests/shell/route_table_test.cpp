@@ -186,7 +186,7 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
          "soloQuestionScreen"},
         {"/game/maths-challenge/race", {}, "/game/maths-challenge", "mathsHomeScreen"},
         {"/game/maths-challenge/race", {{"matchId", "r1"}, {"opponentName", "Ana"}}, "/game/maths-challenge/race",
-         "/game/maths-challenge/race|seed: none\nmatchId: r1\nopponentName: Ana"},
+         "SpeedRaceScreen"},
         {"/game/waiting", {{"opponent", QVariant::fromValue(ana)}}, "/game/waiting", "matchWaitingRoomScreen"},
         {"/game/waiting", {}, "/game/waiting", "404"},
         {"/game/match-found", {{"matchId", "m1"}}, "/game/match-found", "404"},
