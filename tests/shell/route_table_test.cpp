@@ -19,7 +19,13 @@
 #include "app/features/games/vantrel_quiz/providers/quiz_providers.h"
 #include "app/features/games/vantrel_quiz/providers/quiz_v2_providers.h"
 #include "tests/shell/shell_fixture.h"
+#include "app/core/managers/token_manager.h"
+#include "app/core/network/web_socket_client_impl.h"
+#include "app/core/providers/ws_service_providers.h"
+#include "tests/support/fake_app_lifecycle.h"
+#include "tests/support/fake_identity_auth.h"
 #include "tests/support/fake_network_info.h"
+#include "tests/support/memory_key_store.h"
 #include "tests/support/screen_harness.h"
 
 #include <QLabel>
@@ -102,6 +108,22 @@ TEST(RouteArguments, ExtraArgumentsOfTheWrongTypeCountAsAbsent)
 
 // The game screens that are built read the local store and the sync manager: a temporary database and a
 // manager that finds no connection.
+std::shared_ptr<VantrelWsService> routeTableLiveService(std::shared_ptr<FakeNetworkInfo> offline)
+{
+    auto time = std::make_shared<FakeTime>();
+    VantrelWsService::Dependencies deps;
+    deps.url = QStringLiteral("ws://127.0.0.1:1/ws");
+    deps.client = std::make_shared<WebSocketClientImpl>();
+    deps.networkInfo = std::move(offline);
+    deps.tokenManager = std::make_shared<TokenManager>(std::make_shared<MemoryKeyStore>(), std::make_shared<FakeIdentityAuth>(),
+                                                       std::shared_ptr<WallClock>(time, time.get()),
+                                                       TokenManager::PreferencesAccessor());
+    deps.lifecycle = std::make_shared<FakeAppLifecycle>();
+    deps.timers = std::shared_ptr<TimerFactory>(time, time.get());
+    deps.wallClock = std::shared_ptr<WallClock>(time, time.get());
+    return std::make_shared<VantrelWsService>(std::move(deps));
+}
+
 std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
 {
     auto database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("games.sqlite")));
@@ -117,7 +139,9 @@ std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
             // So do the competitions' calls.
             overrideWithValue(quizV2RemoteDataSourceProvider, std::make_shared<QuizV2RemoteDataSource>(std::make_shared<APIClient>(
                                                                   APIClient::Options{QStringLiteral("http://127.0.0.1:1")}))),
-            overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>()))};
+            overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>())),
+            // The race's live service: no token, nothing listening; its handshake waits on a connection nobody opens.
+            overrideWithValue(vantrelWsServiceProvider, routeTableLiveService(offline))};
 }
 
 struct RouterHarness {

@@ -5,6 +5,7 @@
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/features/games/maths_challenge/presentation/widgets/race_view_texts.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/multiplayer/match_result_headline.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -135,6 +136,10 @@ void SpeedRaceResultsScreen::paintEvent(QPaintEvent *) { QPainter(this).fillRect
 
 void SpeedRaceResultsScreen::resizeEvent(QResizeEvent *)
 {
-    const int columnWidth = std::min(width(), px(kMaxWidth));
-    m_scroll->setGeometry((width() - columnWidth) / 2, 0, columnWidth, height());
+    // The page scrolls as a whole; its column stays centred and at most kMaxWidth wide.
+    m_scroll->setGeometry(rect());
+    if (auto *column = qobject_cast<DesignBox *>(m_column->layout())) {
+        const double side = std::max(24.0, (width() / std::max(scale(), 0.01) - kMaxWidth) / 2.0 + 24.0);
+        column->setDesignMargins(side, 24, side, 24);
+    }
 }
