@@ -254,11 +254,23 @@ TEST_F(SpeedRaceScreenTest, DrawnForfeitedAndLeftRaces)
         ASSERT_TRUE(reach(RaceStatus::countdown));
         time->advance(3s);
         ASSERT_TRUE(reach(RaceStatus::playing));
-        fromServer("race:match_results", {{"winnerId", QJsonValue::Null}});
-        ASSERT_TRUE(reach(RaceStatus::results));
+        // Three tied rounds decide a draw; the server's winner, when it comes, has the last word.
+        for (int round = 1; round <= 3; ++round) {
+            fromServer("race:round_complete", {{"roundWinner", "tie"}});
+            ASSERT_TRUE(reach(round < 3 ? RaceStatus::breather : RaceStatus::results));
+            if (round < 3) {
+                fromServer("race:start_next_round");
+                ASSERT_TRUE(reach(RaceStatus::playing));
+            }
+        }
         ASSERT_TRUE(race()->results());
         EXPECT_EQ(race()->results()->headline()->title()->text(), QStringLiteral("It's a Draw! \U0001F91D"));
+        EXPECT_EQ(race()->results()->roundColumns().size(), 3);
         save(QStringLiteral("results-drawn"));
+        fromServer("race:match_results", {{"winnerId", "pupil-1"}});
+        ASSERT_TRUE(waitUntil([&] { return race()->shownState().matchWinnerId.has_value(); }));
+        ASSERT_TRUE(race()->results());
+        EXPECT_EQ(race()->results()->headline()->title()->text(), QStringLiteral("Match Victory! \U0001F389"));
         EXPECT_TRUE(harness->router->back()) << "back is not held on the results";
         EXPECT_TRUE(backAtTheHub());
 
@@ -320,4 +332,36 @@ TEST_F(SpeedRaceScreenTest, ConnectionLostBeforeTheStartLeavesWithAMessage)
     ASSERT_TRUE(messenger && messenger->current());
     EXPECT_EQ(messenger->current()->message(), QStringLiteral("Connection lost. Please try again."));
     EXPECT_TRUE(server.receivedEnvelopes("race:forfeit").isEmpty());
+}
+
+// While the start is still awaited: the page shows bars and track over an empty body; the back tile asks and
+// its Forfeit leaves without telling the server (there is no match yet); a back request leaves at once.
+TEST_F(SpeedRaceScreenTest, SearchingAsksOnTheTileButLeavesAtOnceOnBack)
+{
+    startReply.clear();
+    open(QSize(1280, 720));
+    ASSERT_TRUE(waitUntil([&] { return !server.receivedEnvelopes("match_ready_ack").isEmpty(); }));
+    ASSERT_EQ(race()->shownState().status, RaceStatus::searching);
+    EXPECT_TRUE(race()->appBar()->isVisible());
+    EXPECT_TRUE(race()->track()->isVisible());
+    EXPECT_FALSE(race()->answerGrid()->isVisible());
+    EXPECT_FALSE(race()->actionButtons()->isVisible());
+    EXPECT_FALSE(race()->countdown()->isVisible());
+    EXPECT_FALSE(race()->asksBeforeLeaving());
+
+    harness->click(race()->appBar()->backButton());
+    ConfirmDialog *dialog = forfeitDialog();
+    ASSERT_TRUE(dialog);
+    harness->click(dialog->confirmButton());
+    EXPECT_TRUE(backAtTheHub());
+
+    open(QSize(1280, 720));
+    ASSERT_TRUE(waitUntil([&] { return race() && race()->shownState().status == RaceStatus::searching; }));
+    EXPECT_TRUE(harness->router->back());
+    EXPECT_FALSE(forfeitDialog());
+    EXPECT_TRUE(backAtTheHub());
+    EXPECT_TRUE(server.receivedEnvelopes("race:forfeit").isEmpty());
+    // The shared start gate gives up on the unanswered handshakes; nothing of the race is left running.
+    time->advance(MatchStartGate::handshakeTimeout);
+    EXPECT_TRUE(noRaceTimersLeft());
 }

@@ -239,7 +239,15 @@ void SpeedRaceScreen::render(const RaceGameData &state)
         m_countdown->hide();
         delete m_hint;
         delete m_failure;
+        // A decided race may still learn its winner from the server: the summary is made again for new values.
+        const bool changed = m_results && (m_resultsFor.roundWinners != state.roundWinners
+                                           || m_resultsFor.matchWinnerId != state.matchWinnerId
+                                           || m_resultsFor.opponentForfeited != state.opponentForfeited
+                                           || m_resultsFor.playerForfeited != state.playerForfeited);
+        if (changed)
+            delete m_results;
         if (!m_results) {
+            m_resultsFor = state;
             m_results = new SpeedRaceResultsScreen(state, m_userId, ResponsiveLayout::isTablet(this),
                                                    [this] { resetAndLeave(); }, this);
             m_results->setGeometry(rect());

@@ -104,6 +104,8 @@ private:
     CountdownLayer *m_countdown;
     QPointer<MatchStartFailedView> m_failure;
     QPointer<SpeedRaceResultsScreen> m_results;
+    // The state the shown summary was made for.
+    RaceGameData m_resultsFor;
 
     void render(const RaceGameData &state);
     void renderRace(const RaceGameData &state);
