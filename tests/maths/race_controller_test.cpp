@@ -65,7 +65,13 @@ protected:
             .clock = std::shared_ptr<AppClock>(time, time.get()),
             .userId = [this] { return uid; },
             .sessionUserId = [this] { return sessionUser; },
-            .recorder = recorder});
+            .recorder = recorder,
+            .analytics = [this](const QString &name, const QVariantMap &parameters) {
+                QStringList fields;
+                for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+                    fields << it.key() + QLatin1Char('=') + it.value().toString();
+                analyticsLog << std::pair(name, QLatin1Char('{') + fields.join(QStringLiteral(", ")) + QLatin1Char('}'));
+            }});
     }
 
     const RaceGameData &state() const { return controller->state(); }
@@ -111,12 +117,13 @@ protected:
         const auto all = server.receivedEnvelopes(event);
         return all.isEmpty() ? QJsonObject() : all.last().value("data").toObject();
     }
-    static QStringList analytics(const QString &name)
+    // The parameters of each analytics event of that name, in order, as "{key=value, ...}".
+    QStringList analytics(const QString &name) const
     {
         QStringList out;
-        for (const LogEntry &e : LogCapture::entries())
-            if (e.message.startsWith(QStringLiteral("Analytics: ") + name + QStringLiteral(" {")))
-                out << e.message.mid(e.message.indexOf('{'));
+        for (const auto &[event, parameters] : analyticsLog)
+            if (event == name)
+                out << parameters;
         return out;
     }
     void loseConnectionAndReturn()
@@ -148,6 +155,7 @@ protected:
     QJsonObject startData{{"myKey", "p1"}, {"opponentName", "Zed"}, {"initialProblem", raceProblemJson("s1")}};
     bool answerHandshake = true;
     int markers = 0;
+    QList<std::pair<QString, QString>> analyticsLog;
 };
 
 // ---- start ------------------------------------------------------------------------------------------------

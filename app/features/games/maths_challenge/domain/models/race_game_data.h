@@ -91,5 +91,6 @@ struct RaceGameData {
 
 size_t qHash(const RaceGameData &data, size_t seed = 0);
 
-// One key per field; the status and the start error by their value's name, an absent value as null.
+// One key per field; the status and the start error by their value's name, an absent value as null. A QJsonObject
+// keeps its keys sorted; no reader depends on their order.
 QJsonObject toJson(const RaceGameData &data);

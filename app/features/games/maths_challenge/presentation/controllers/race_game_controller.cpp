@@ -38,11 +38,6 @@ void dropRaceTimer(std::unique_ptr<AppTimer> &timer)
     timer.release()->deleteLater();
 }
 
-void raceAnalytics(const QString &name, QVariantMap parameters)
-{
-    spawnGuarded(AnalyticsService::instance().logEvent(name, std::move(parameters)));
-}
-
 QJsonObject raceEnvelopeData(const QJsonObject &envelope)
 {
     return envelope.value(QStringLiteral("data")).toObject();
@@ -91,6 +86,15 @@ void RaceGameController::later(std::chrono::milliseconds delay, std::function<vo
     });
 }
 
+void RaceGameController::logAnalytics(const QString &name, const QVariantMap &parameters) const
+{
+    if (m_deps.analytics) {
+        m_deps.analytics(name, parameters);
+        return;
+    }
+    spawnGuarded(AnalyticsService::instance().logEvent(name, parameters));
+}
+
 std::chrono::milliseconds RaceGameController::stopwatchElapsed() const
 {
     return m_stopwatchStop.value_or(m_deps.clock->elapsed()) - m_stopwatchStart;
@@ -105,7 +109,7 @@ QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::opti
     m_starting = true;
     m_finished = false;
     m_resumePending = false;
-    raceAnalytics(QStringLiteral("matchmaking_started"), {{QStringLiteral("type"), QStringLiteral("private")}});
+    logAnalytics(QStringLiteral("matchmaking_started"), {{QStringLiteral("type"), QStringLiteral("private")}});
     const LivenessToken alive = aliveToken();
     const LivenessToken mounted = m_mounted->token();
     std::exception_ptr failure;
@@ -155,7 +159,7 @@ QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::opti
         m_starting = false;
         co_return;
     }
-    raceAnalytics(QStringLiteral("matchmaking_timeout"), {{QStringLiteral("type"), QStringLiteral("private")}});
+    logAnalytics(QStringLiteral("matchmaking_timeout"), {{QStringLiteral("type"), QStringLiteral("private")}});
     AppLogger::w(QStringLiteral("RaceGame: start failed: %1").arg(raceErrorText(failure)));
     setState(state().copyWith({.startError = MatchStartError::fromStartFailure(failure, m_deps.service->state())}));
     cleanUp();
@@ -327,7 +331,7 @@ void RaceGameController::submitAnswer(const QString &answer, SubmissionType subm
     m_stopwatchStop = m_deps.clock->elapsed();
     const std::int64_t elapsedMs = stopwatchElapsed().count();
     const int hints = state().activeHintLevel;
-    raceAnalytics(QStringLiteral("answer_submitted"),
+    logAnalytics(QStringLiteral("answer_submitted"),
                   {{QStringLiteral("time_to_answer_ms"), static_cast<qlonglong>(elapsedMs)},
                    {QStringLiteral("is_correct"), isCorrect ? QStringLiteral("true") : QStringLiteral("false")},
                    {QStringLiteral("hints_used"), hints}});
@@ -396,7 +400,7 @@ void RaceGameController::handleRaceEvent(const SpeedRaceEvent &event)
         setState(state().copyWith({.status = RaceStatus::playing, .matchTimer = kRoundSeconds}));
     } else if (const auto *result = std::get_if<AnswerResultEvent>(&event)) {
         if (result->data.value(QStringLiteral("isCorrect")) == QJsonValue(true) && state().selectedAnswer)
-            raceAnalytics(QStringLiteral("question_answered_correctly"),
+            logAnalytics(QStringLiteral("question_answered_correctly"),
                           {{QStringLiteral("time_ms"), static_cast<qlonglong>(stopwatchElapsed().count())}});
         const QJsonValue problem = result->data.value(QStringLiteral("nextProblem"));
         if (!problem.isUndefined() && !problem.isNull() && state().status == RaceStatus::playing)
@@ -407,7 +411,7 @@ void RaceGameController::handleRaceEvent(const SpeedRaceEvent &event)
         const std::optional<QString> winner = state().matchWinnerId;
         finishMatch();
         setState(state().copyWith({.status = RaceStatus::results}));
-        raceAnalytics(QStringLiteral("match_completed"),
+        logAnalytics(QStringLiteral("match_completed"),
                       {{QStringLiteral("winnerId"), winner.value_or(QStringLiteral("draw"))}});
     }
 }
@@ -446,7 +450,7 @@ void RaceGameController::onRoundComplete(const QString &label)
     });
     m_finishTimer->start(kFinishDelay);
     const QString result = mine >= 2 ? QStringLiteral("win") : theirs >= 2 ? QStringLiteral("loss") : QStringLiteral("draw");
-    raceAnalytics(QStringLiteral("match_completed"), {{QStringLiteral("result"), result}});
+    logAnalytics(QStringLiteral("match_completed"), {{QStringLiteral("result"), result}});
     setState(state().copyWith({.status = RaceStatus::results, .roundWinners = winners}));
 }
 
@@ -494,7 +498,7 @@ void RaceGameController::onOpponentForfeit()
     // A race its rounds already decided stays decided.
     if (state().status == RaceStatus::results)
         return;
-    raceAnalytics(QStringLiteral("match_forfeited"), {{QStringLiteral("reason"), QStringLiteral("opponent_disconnected")}});
+    logAnalytics(QStringLiteral("match_forfeited"), {{QStringLiteral("reason"), QStringLiteral("opponent_disconnected")}});
     setState(state().copyWith({.status = RaceStatus::results, .opponentForfeited = true}));
     finishMatch();
 }
@@ -624,7 +628,7 @@ void RaceGameController::resetGame()
 {
     const RaceGameData &s = state();
     if (s.duelId && s.status != RaceStatus::results && !s.opponentForfeited) {
-        raceAnalytics(QStringLiteral("match_forfeited"), {{QStringLiteral("reason"), QStringLiteral("local_user_quit")}});
+        logAnalytics(QStringLiteral("match_forfeited"), {{QStringLiteral("reason"), QStringLiteral("local_user_quit")}});
         m_deps.repository->forfeitMatch(*s.duelId);
         finishMatch();
     } else if (s.status == RaceStatus::results) {

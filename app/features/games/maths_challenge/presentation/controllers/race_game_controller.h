@@ -9,6 +9,7 @@
 #include "app/features/games/maths_challenge/domain/strategies/maths_speed_race_strategy.h"
 
 #include <QJsonObject>
+#include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
 
@@ -54,6 +55,8 @@ public:
         std::function<std::optional<QString>()> sessionUserId;
         // The day's play and the sync request at the finish.
         std::shared_ptr<PlayRecorder> recorder;
+        // Where the race's analytics events go; none: the application's analytics facade.
+        std::function<void(const QString &name, const QVariantMap &parameters)> analytics;
     };
 
     explicit RaceGameController(Dependencies dependencies, QObject *parent = nullptr);
@@ -101,6 +104,7 @@ private:
     std::chrono::milliseconds stopwatchElapsed() const;
     // Runs `action` after `delay` while the controller is still mounted.
     void later(std::chrono::milliseconds delay, std::function<void()> action);
+    void logAnalytics(const QString &name, const QVariantMap &parameters) const;
 
     Dependencies m_deps;
     MathsSpeedRaceStrategy m_strategy;

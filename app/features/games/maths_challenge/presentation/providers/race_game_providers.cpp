@@ -42,7 +42,8 @@ const Provider<std::shared_ptr<RaceGameController>> raceGameControllerProvider(
                 }
             },
             .sessionUserId = [container] { return container->read(sessionUserIdProvider); },
-            .recorder = ref.read(playRecorderProvider)});
+            .recorder = ref.read(playRecorderProvider),
+            .analytics = {}});
         ref.onDispose([weak = std::weak_ptr<RaceGameController>(controller)] {
             if (auto c = weak.lock())
                 c->dispose();
