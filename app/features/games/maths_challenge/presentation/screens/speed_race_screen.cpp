@@ -421,6 +421,12 @@ void SpeedRaceScreen::attachToRoute()
     });
 }
 
+void SpeedRaceScreen::paintEvent(QPaintEvent *)
+{
+    // The start-failure view draws on the screen's own white page.
+    QPainter(this).fillRect(rect(), MathsPalette::white());
+}
+
 void SpeedRaceScreen::showEvent(QShowEvent *event)
 {
     ScaledWidget::showEvent(event);

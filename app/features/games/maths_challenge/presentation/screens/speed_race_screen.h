@@ -70,6 +70,7 @@ public:
     bool isWide() const;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void scaleChanged() override;
