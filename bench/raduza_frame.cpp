@@ -1,5 +1,6 @@
 // Time of one Raduza Dired frame at the 1366 × 768 desktop size: one game update plus one paint of the
-// playfield into an offscreen image, with 30 blocks falling and a few stars flying. Goal: well under 1 ms.
+// playfield into an offscreen image, with 30 blocks falling across the whole play area and a few stars
+// flying. Goal: update + paint under 1 ms (measure a Release build).
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/raduza_dired/presentation/game/ninja_world_painter.h"
@@ -18,6 +19,8 @@ namespace {
 const QSize desktop(1366, 768);
 constexpr int kBlocks = 30;
 constexpr int kStars = 3;
+constexpr double kFallSeconds = 4.0;
+constexpr double kFrameSeconds = 1.0 / 60;
 
 void BM_FrameWithThirtyBlocks(benchmark::State &state)
 {
@@ -28,31 +31,34 @@ void BM_FrameWithThirtyBlocks(benchmark::State &state)
     deps.audio = std::make_shared<SilentAudioService>();
     NumberNinjaGame game(GameDifficulty::hard, 42, deps);
     game.setViewSize(QSizeF(desktop));
-    // Blocks every frame until there are 30, falling for a long time, then no more.
+    // A block every fall time / 30: once the first has fallen all the way, 30 are spread from the top of the
+    // play area to its bottom, and each one landing is replaced by a new one at the top.
     NinjaGameConfig crowded;
-    crowded.spawnRateHard = crowded.minSpawnRate = 0.001;
-    crowded.fallTimeHard = crowded.minFallTime = 10000;
+    crowded.fallTimeHard = crowded.minFallTime = kFallSeconds;
+    crowded.spawnRateHard = crowded.minSpawnRate = kFallSeconds / kBlocks;
     game.setConfig(crowded);
     game.onLoad();
     game.setSession(game.session().copyWith({.status = GameStatus::playing}));
-    while (game.blocks().size() < kBlocks)
-        game.update(1.0 / 60);
-    NinjaGameConfig calm = crowded;
-    calm.spawnRateHard = calm.minSpawnRate = 1e9;
-    game.setConfig(calm);
+    const auto frame = [&game]() {
+        // Landed blocks cost lives; the run must go on for the whole measurement.
+        game.setSession(game.session().copyWith({.lives = 3}));
+        game.update(kFrameSeconds);
+    };
+    for (int i = 0; i < qRound(kFallSeconds / kFrameSeconds) + 2; ++i)
+        frame();
 
     QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         // A wrong answer throws a star that misses: a few are always in flight.
         if (game.stars().size() < kStars)
             game.handleAnswer(-1e9);
-        game.update(1.0 / 60);
+        frame();
         target.fill(Qt::black);
         QPainter p(&target);
         p.setRenderHint(QPainter::Antialiasing);
         paintNinjaWorld(p, game);
     }
-    state.counters["blocks"] = static_cast<double>(game.blocks().size());
+    state.counters["blocks"] = static_cast<double>(game.fallingBlocks().size());
     state.counters["stars"] = static_cast<double>(game.stars().size());
 }
 

@@ -1,18 +1,36 @@
-// Start-up cost: the program's start to its first painted frame (offscreen), and the foundation's hot paths
-// that every start runs (configuration parsing, provider reads).
+// Start-up cost: the program's start to its first painted frame (offscreen); a signed-in learner's start to
+// the home screen's first frame from the local cache with the backend stopped, and the peak memory there,
+// each beside a bare Qt window that paints once; and the foundation's hot paths that every start runs
+// (configuration parsing, provider reads).
 //
 //   bench_startup                      all benchmarks
 //   bench_startup --benchmark_filter=FirstFrame
+//   bench_startup --benchmark_filter=HomeFromCache
+//
+// Goals for the start to home: wall time at most 3 × the bare window's, peak memory at most 2.5 × its peak.
+// The signed-in profile is made once per run: the development backend started on free ports of 127.0.0.1,
+// the demo learner signed in through the identity client, one online start to home that fills the local
+// cache, then the backend stopped.
 #include "app/core/config/app_config.h"
 #include "app/core/config/env_file_reader.h"
 #include "app/core/config/env_parser.h"
+#include "app/core/config/app_settings.h"
+#include "app/core/providers/identity_client_provider.h"
 #include "app/core/providers/provider_container.h"
+#include "app/platform/identity/identity_client.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <qcoro/qcorotask.h>
 
 #include <benchmark/benchmark.h>
 
@@ -20,47 +38,235 @@
 
 namespace {
 
-QString programPath()
+QString programPath(const QString &name = QStringLiteral("vantrel_code"))
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vantrel_code"));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
-// One start of the program, which reports its own first frame and quits. Returns the wall time from
-// starting the process to its exit in ms, and the program's own first-frame time through `firstFrameMs`.
-double startOnce(double &firstFrameMs)
+struct StartFigures {
+    double wallMs = -1; // process start to exit
+    double frameMs = -1; // the program's own time to the frame it waited for
+    double peakKb = -1;
+};
+
+// One start of `program` with `env`, which reports its own first frame (and peak memory) and quits.
+StartFigures startOnce(const QString &program, const QProcessEnvironment &env)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VANTREL_FIRST_FRAME_PROBE"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
     QElapsedTimer timer;
     timer.start();
-    process.start(programPath(), {});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return -1;
-    const double wall = timer.nsecsElapsed() / 1e6;
-    static const QRegularExpression line(QStringLiteral("first frame after ([0-9.]+) ms"));
-    const auto match = line.match(QString::fromUtf8(process.readAllStandardOutput()));
-    firstFrameMs = match.hasMatch() ? match.captured(1).toDouble() : -1;
-    return wall;
+    process.start(program, {});
+    StartFigures figures;
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return figures;
+    }
+    figures.wallMs = timer.nsecsElapsed() / 1e6;
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression frameLine(QStringLiteral("first frame after ([0-9.]+) ms"));
+    static const QRegularExpression peakLine(QStringLiteral("peak memory ([0-9]+) kB"));
+    if (const auto m = frameLine.match(out); m.hasMatch())
+        figures.frameMs = m.captured(1).toDouble();
+    if (const auto m = peakLine.match(out); m.hasMatch())
+        figures.peakKb = m.captured(1).toDouble();
+    return figures;
+}
+
+QProcessEnvironment offscreenEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// `env` with its own home folder: the program's preferences, key store and database live there.
+void useProfile(QProcessEnvironment &env, const QString &home)
+{
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
 }
 
 void BM_FirstFrame(benchmark::State &state)
 {
+    QTemporaryDir home;
+    QProcessEnvironment env = offscreenEnvironment();
+    useProfile(env, home.path());
+    env.insert(QStringLiteral("VANTREL_FIRST_FRAME_PROBE"), QStringLiteral("1"));
     double frameTotal = 0;
     for (auto _ : state) {
-        double frame = 0;
-        const double wall = startOnce(frame);
-        if (wall < 0 || frame < 0) {
+        const StartFigures figures = startOnce(programPath(), env);
+        if (figures.wallMs < 0 || figures.frameMs < 0) {
             state.SkipWithError("the program did not report its first frame");
             return;
         }
-        frameTotal += frame;
-        state.SetIterationTime(wall / 1000.0);
+        frameTotal += figures.frameMs;
+        state.SetIterationTime(figures.wallMs / 1000.0);
     }
     // In-process time from main() to the first painted frame, averaged over the runs.
     state.counters["first_frame_ms"] = frameTotal / static_cast<double>(state.iterations());
+}
+
+// A port of 127.0.0.1 that nothing listens on right now.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The development settings with every address on this machine, on the given ports.
+QString developmentEnv(quint16 http, quint16 ws, quint16 ntp, quint16 loopback)
+{
+    return QStringLiteral("APP_NAME=vantrel_code\n"
+                          "API_BASE_URL=http://127.0.0.1:%1\n"
+                          "WS_BASE_URL=ws://127.0.0.1:%2/ws\n"
+                          "CONNECT_TIMEOUT=60\n"
+                          "GOOGLE_DESKTOP_CLIENT_ID=vantrel-dev-desktop\n"
+                          "GOOGLE_DESKTOP_CLIENT_SECRET=development-only\n"
+                          "REACHABILITY_PUBLIC_ENDPOINTS=http://127.0.0.1:%1/health\n"
+                          "REACHABILITY_DEFAULT_ENDPOINTS=http://127.0.0.1:%1/health\n"
+                          "NTP_SERVER=127.0.0.1:%3\n"
+                          "IDENTITY_BASE_URL=http://127.0.0.1:%1/identity/v1\n"
+                          "IDENTITY_TOKEN_BASE_URL=http://127.0.0.1:%1/securetoken/v1\n"
+                          "CLOUD_API_KEY=dev-api-key\n"
+                          "CLOUD_APP_ID=1:000000000000:windows:dev\n"
+                          "CLOUD_MESSAGING_SENDER_ID=000000000000\n"
+                          "CLOUD_PROJECT_ID=vantrel-zuzu-dev\n"
+                          "CLOUD_AUTH_DOMAIN=127.0.0.1\n"
+                          "CLOUD_STORAGE_BUCKET=127.0.0.1\n"
+                          "DOWNLOADS_BASE_URL=http://127.0.0.1:%1/downloads\n"
+                          "WEBSITE_BASE_URL=http://127.0.0.1:%1/site\n"
+                          "SUPPORT_CHAT_URL=http://127.0.0.1:%1/chat/\n"
+                          "GOOGLE_AUTH_URL=http://127.0.0.1:%1/google/auth\n"
+                          "GOOGLE_TOKEN_URL=http://127.0.0.1:%1/google/token\n"
+                          "GOOGLE_LOOPBACK_PORT=%4\n")
+        .arg(http)
+        .arg(ws)
+        .arg(ntp)
+        .arg(loopback);
+}
+
+bool answers(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(200);
+}
+
+// The demo learner signed in, in the profile under `home`, with its local cache filled by one online start
+// to home; the backend is stopped again before this returns. Made once: the key store folder follows this
+// process's own home, which must be the profile's before the application object exists.
+class SignedInProfile {
+public:
+    static SignedInProfile &instance()
+    {
+        static SignedInProfile profile;
+        return profile;
+    }
+    static void prepareProcess(const QString &home)
+    {
+        qputenv("HOME", home.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+        qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+    }
+
+    QString error;
+    QProcessEnvironment env;
+
+private:
+    SignedInProfile()
+    {
+        const QString home = qEnvironmentVariable("HOME");
+        const quint16 http = freePort();
+        quint16 ws = freePort();
+        while (ws == http)
+            ws = freePort();
+        const QString envFile = home + QStringLiteral("/development.env");
+        QFile file(envFile);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(developmentEnv(http, ws, freePort(), freePort()).toUtf8()) < 0) {
+            error = QStringLiteral("could not write the settings file");
+            return;
+        }
+        file.close();
+        env = offscreenEnvironment();
+        useProfile(env, home);
+        env.insert(QStringLiteral("VANTREL_ENV_FILE"), envFile);
+        env.insert(QStringLiteral("VANTREL_LOG_LEVEL"), QStringLiteral("error"));
+        env.insert(QStringLiteral("VANTREL_FIRST_FRAME_PROBE"), QStringLiteral("homeScreen"));
+
+        QProcess backend;
+        backend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        backend.start(programPath(QStringLiteral("vantrel_dev_backend")),
+                      {QStringLiteral("--env"), envFile, QStringLiteral("--data"), home + QStringLiteral("/backend")});
+        for (int i = 0; i < 100 && !answers(http); ++i)
+            QThread::msleep(100);
+        if (!answers(http)) {
+            error = QStringLiteral("the development backend did not start");
+            return;
+        }
+        qputenv("VANTREL_ENV_FILE", envFile.toUtf8());
+        if (!signIn()) {
+            error = QStringLiteral("the demo learner could not sign in");
+        } else if (startOnce(programPath(), env).frameMs < 0) {
+            error = QStringLiteral("the signed-in start did not reach home");
+        }
+        backend.terminate();
+        backend.waitForFinished();
+    }
+
+    static bool signIn()
+    {
+        try {
+            const std::shared_ptr<IdentityClient> identity = makeIdentityClient(AppSettings::load());
+            QCoro::waitFor(identity->signInWithPassword(QStringLiteral("sam.demo@vantrel.test"), QStringLiteral("demo-pass-1")));
+            return true;
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+};
+
+// The signed-in learner's start to the home screen from the cache, the backend stopped, each run beside a
+// start of the bare window; wall time and peak memory of both, and their ratios.
+void BM_HomeFromCache(benchmark::State &state)
+{
+    const SignedInProfile &profile = SignedInProfile::instance();
+    if (!profile.error.isEmpty()) {
+        state.SkipWithError(qPrintable(profile.error));
+        return;
+    }
+    const QProcessEnvironment bareEnv = offscreenEnvironment();
+    double homeWall = 0, bareWall = 0, homePeak = 0, barePeak = 0;
+    for (auto _ : state) {
+        const StartFigures home = startOnce(programPath(), profile.env);
+        const StartFigures bare = startOnce(programPath(QStringLiteral("bench_bare_window")), bareEnv);
+        if (home.frameMs < 0) {
+            state.SkipWithError("the start from the cache did not reach home");
+            return;
+        }
+        if (bare.frameMs < 0) {
+            state.SkipWithError("the bare window did not report its frame");
+            return;
+        }
+        homeWall += home.wallMs;
+        bareWall += bare.wallMs;
+        homePeak = std::max(homePeak, home.peakKb);
+        barePeak = std::max(barePeak, bare.peakKb);
+        state.SetIterationTime(home.wallMs / 1000.0);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["home_ms"] = homeWall / runs;
+    state.counters["bare_ms"] = bareWall / runs;
+    state.counters["wall_ratio"] = bareWall > 0 ? homeWall / bareWall : 0; // goal: at most 3
+    state.counters["home_peak_kB"] = homePeak;
+    state.counters["bare_peak_kB"] = barePeak;
+    state.counters["memory_ratio"] = barePeak > 0 ? homePeak / barePeak : 0; // goal: at most 2.5
 }
 
 const QString kEnvText = QStringLiteral(
@@ -90,12 +296,19 @@ void BM_ProviderReadAndInvalidate(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeFromCache)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseConfiguration);
 BENCHMARK(BM_ProviderReadAndInvalidate);
 
 int main(int argc, char **argv)
 {
+    // The signed-in profile's folder is this process's home from the start (see SignedInProfile).
+    QTemporaryDir profileHome;
+    SignedInProfile::prepareProcess(profileHome.path());
     QCoreApplication application(argc, argv);
+    // The program's names, so the key store folder is the one it reads.
+    QCoreApplication::setOrganizationName(QStringLiteral("Vantrel Zuzu"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vantrel Zuzu"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

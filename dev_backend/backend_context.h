@@ -19,6 +19,7 @@ class SeedTable;
 class SqliteConnection;
 class TimerFactory;
 class UserStore;
+class AppClock;
 class WallClock;
 struct WsConnection;
 
@@ -35,6 +36,8 @@ struct BackendContext {
     FakeHttpServer &http;
     FakeWsServer &ws;
     const WallClock &clock;
+    // Durations (match clocks) are measured on it: a wall clock set back or forward changes none.
+    const AppClock &monotonic;
     // Delays and timers go through it, never a QTimer of their own, so tests can drive them.
     TimerFactory &timers;
     const BackendOptions &options;

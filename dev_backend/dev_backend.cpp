@@ -1,6 +1,7 @@
 #include "dev_backend/dev_backend.h"
 
 #include "app/core/db/database_exception.h"
+#include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/platform/timer_factory.h"
 #include "dev_backend/backend_context.h"
@@ -12,7 +13,7 @@
 #include "dev_backend/modules/identity_module.h"
 #include "dev_backend/modules/leaderboard_module.h"
 #include "dev_backend/modules/live_module.h"
-#include "dev_backend/modules/online/duel_start_server.h"
+#include "dev_backend/modules/online/duel_game_server.h"
 #include "dev_backend/modules/online/match_hub.h"
 #include "dev_backend/modules/online_play_module.h"
 #include "dev_backend/modules/school_module.h"
@@ -38,6 +39,7 @@
 struct DevBackend::State {
     Setup setup;
     SystemWallClock systemClock;
+    SystemClock systemMonotonic;
     std::unique_ptr<QTemporaryDir> temporary;
     QString folder;
     BackendStore store;
@@ -55,6 +57,7 @@ struct DevBackend::State {
     QElapsedTimer uptime;
 
     const WallClock &clock() const { return setup.clock ? *setup.clock : systemClock; }
+    const AppClock &monotonic() const { return setup.monotonic ? *setup.monotonic : systemMonotonic; }
     void log(const QString &line) const { setup.log(line); }
 };
 
@@ -112,8 +115,8 @@ std::expected<void, QString> DevBackend::start()
     s.modules.push_back(std::make_unique<LiveModule>());
     s.modules.push_back(std::make_unique<CompetitionModule>());
     auto online = std::make_unique<OnlinePlayModule>();
-    online->addGameServer(QStringLiteral("raduza_dired"), [](BackendContext &context, MatchHub &hub, ScriptedOpponent &) {
-        return std::make_unique<DuelStartServer>(hub, context.clock);
+    online->addGameServer(QStringLiteral("raduza_dired"), [](BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent) {
+        return std::make_unique<DuelGameServer>(context, hub, opponent);
     });
     s.modules.push_back(std::move(online));
     s.modules.push_back(std::make_unique<SupportModule>());
@@ -132,9 +135,9 @@ std::expected<void, QString> DevBackend::start()
     s.progress = std::make_unique<ProgressStore>(s.store.db());
     State *raw = &s;
     s.context = std::make_unique<BackendContext>(BackendContext{s.store.db(), *s.tokens, *s.users, *s.progress, s.router,
-                                                                *s.http, *s.ws, s.clock(), *s.setup.timers, s.setup.options,
-                                                                addresses, s.seeds, [raw](const QString &line) { raw->log(line); },
-                                                                {}});
+                                                                *s.http, *s.ws, s.clock(), s.monotonic(), *s.setup.timers,
+                                                                s.setup.options, addresses, s.seeds,
+                                                                [raw](const QString &line) { raw->log(line); }, {}});
 
     s.router.setApiPrefix(addresses.apiPrefix);
     s.router.setRequiredVersion(s.setup.options.requireVersion);

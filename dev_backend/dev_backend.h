@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class AppClock;
 class TimerFactory;
 class WallClock;
 
@@ -26,6 +27,8 @@ public:
         std::shared_ptr<TimerFactory> timers;
         // Where log lines go (method, path, status and time; never bodies or secrets); standard error by default.
         std::function<void(const QString &)> log;
+        // The monotonic clock of durations (match clocks); the system's when none is given.
+        const AppClock *monotonic = nullptr;
     };
 
     explicit DevBackend(Setup setup);

@@ -4,8 +4,9 @@
 // host/platform/host_platform.h.
 //
 // VANTREL_FIRST_FRAME_PROBE=1 makes it print "vantrel_code: first frame after <ms> ms" once the first frame
-// has been painted, then the window's title and icon, and then close the window, so start-up cost can be
-// measured (bench/startup.cpp).
+// has been painted, then the window's title and icon and the peak memory so far, and then close the window,
+// so start-up cost can be measured (bench/startup.cpp). Any other value names the widget (its object name,
+// e.g. "homeScreen") whose first painted frame counts instead.
 #include "guarded_notify.h"
 #include "host/platform/host_platform.h"
 
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEvent>
 #include <QIcon>
 #include <QLibrary>
@@ -63,16 +65,34 @@ public:
     }
 };
 
-// Reports the time of the first paint in `window` (or any widget in it), then closes the window.
+// The process's peak resident memory in kB, where the system reports it (Linux); 0 elsewhere.
+long peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Reports the time of the first paint in `window` (or any widget in it), or of the first paint of the widget
+// named `target` when one is given, then closes the window.
 class FirstFrameProbe : public QObject {
 public:
-    FirstFrameProbe(QWidget *window, const QElapsedTimer &sinceStart) : window_(window), sinceStart_(sinceStart) {}
+    FirstFrameProbe(QWidget *window, const QElapsedTimer &sinceStart, QString target)
+        : window_(window), sinceStart_(sinceStart), target_(std::move(target))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (!reported_ && event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == window_) {
+            && static_cast<QWidget *>(watched)->window() == window_
+            && (target_.isEmpty() || watched->objectName() == target_)) {
             reported_ = true;
             // After the paint has finished: the frame is complete.
             QTimer::singleShot(0, this, [this] {
@@ -82,6 +102,7 @@ protected:
                     std::printf("vantrel_code: window \"%s\", icon %d px\n", qPrintable(window_->windowTitle()),
                                 iconSizes.isEmpty() ? 0 : iconSizes.last().width());
                 }
+                std::printf("vantrel_code: peak memory %ld kB\n", peakMemoryKb());
                 std::fflush(stdout);
                 if (window_)
                     window_->close();
@@ -93,6 +114,7 @@ protected:
 private:
     QPointer<QWidget> window_;
     const QElapsedTimer &sinceStart_;
+    const QString target_;
     bool reported_ = false;
 };
 } // namespace
@@ -132,8 +154,9 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("%1 has no entry vantrel_app_run").arg(libraryPath));
     application.frameworkError = reinterpret_cast<FrameworkErrorFn>(library.resolve("vantrel_app_framework_error"));
 
-    FirstFrameProbe probe(&window, sinceStart);
-    if (qEnvironmentVariableIntValue("VANTREL_FIRST_FRAME_PROBE") == 1)
+    const QString probeTarget = qEnvironmentVariable("VANTREL_FIRST_FRAME_PROBE");
+    FirstFrameProbe probe(&window, sinceStart, probeTarget == QStringLiteral("1") ? QString() : probeTarget);
+    if (!probeTarget.isEmpty())
         application.installEventFilter(&probe);
 
     // The application's arguments: UTF-8, without the program name.

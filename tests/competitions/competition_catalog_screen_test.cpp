@@ -143,8 +143,8 @@ TEST(CompetitionCatalogScreen, ShowsEachCardWithItsActionAndChipAtBothSizes)
     };
     const QList<Expected> expected{
         {"Spring", "Start Quiz", true, "ACTIVE", ""},   {"Relay", "Resume", true, "ACTIVE", ""},
-        {"Autumn", "See result", true, "GRACE PERIOD", ""}, {"Winter", "Leaderboard", false, "CLOSED", "Score: 8"},
-        {"Sprint", "Leaderboard", false, "ACTIVE", "Completed"}, {"Club", "Opens in 1m", false, "UPCOMING", ""},
+        {"Autumn", "See result", true, "GRACE PERIOD", ""}, {"Winter", "Leaderboard", true, "CLOSED", "Score: 8"},
+        {"Sprint", "Leaderboard", true, "ACTIVE", "Completed"}, {"Club", "Opens in 1m", false, "UPCOMING", ""},
     };
     for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
         SCOPED_TRACE(size.width());
@@ -161,7 +161,6 @@ TEST(CompetitionCatalogScreen, ShowsEachCardWithItsActionAndChipAtBothSizes)
             EXPECT_EQ(card->actionButton()->accessibleName(), QString::fromUtf8(e.action));
             EXPECT_EQ(card->statusText(), QString::fromUtf8(e.status));
             EXPECT_EQ(card->scoreText(), QString::fromUtf8(e.score));
-            // The leaderboard sheet is not built yet, so "Leaderboard" is inert here.
             EXPECT_EQ(card->actionButton()->isEnabled(), e.enabled);
         }
         // Each card at its own place in the grid.

@@ -41,7 +41,7 @@ protected:
         BackendAddresses addresses; // every port 0: free ones
         backend = std::make_unique<DevBackend>(
             DevBackend::Setup{options, addresses, backendTime.get(), std::shared_ptr<TimerFactory>(backendTime, backendTime.get()),
-                              [this](const QString &line) { backendLog << line; }});
+                              [this](const QString &line) { backendLog << line; }, backendTime.get()});
         const auto started = backend->start();
         ASSERT_TRUE(started.has_value()) << started.error().toStdString();
         makeClients();

@@ -1,13 +1,8 @@
-#include "tests/dev_backend/dev_backend_fixture.h"
+#include "tests/dev_backend/live_play_fixture.h"
 
 #include "app/core/domain/multiplayer/match_seed.h"
 #include "app/core/exceptions/api_error.h"
 #include "app/core/exceptions/app_exception.h"
-#include "app/core/network/web_socket_client_impl.h"
-#include "app/core/services/vantrel_ws_service.h"
-#include "dev_backend/modules/online/scripted_opponent.h"
-#include "tests/support/fake_app_lifecycle.h"
-#include "tests/support/fake_network_info.h"
 
 #include <QJsonArray>
 
@@ -27,120 +22,7 @@ ApiError refusalOf(QCoro::Task<QJsonValue> task)
 
 } // namespace
 
-// Two personal learners (and a pupil) with the program's own REST client and live connection each.
-class OnlinePlayTest : public DevBackendFixture {
-protected:
-    struct Learner {
-        QTemporaryDir dir;
-        std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();
-        std::unique_ptr<PreferencesStore> prefs;
-        std::shared_ptr<IdentityClient> identity;
-        std::shared_ptr<TokenManager> tokens;
-        std::shared_ptr<APIClient> api;
-        std::shared_ptr<VantrelWsService> ws;
-        QString id;
-        QList<QJsonObject> events;
-        Subscription subscription;
-
-        QList<QJsonObject> dataOf(const QString &event) const
-        {
-            QList<QJsonObject> out;
-            for (const QJsonObject &e : events)
-                if (e.value(QStringLiteral("event")).toString() == event)
-                    out << e.value(QStringLiteral("data")).toObject();
-            return out;
-        }
-        QJsonValue get(const QString &path)
-        {
-            auto task = api->get(path);
-            return runTask(std::move(task));
-        }
-        QJsonValue post(const QString &path, const QJsonValue &body = QJsonObject())
-        {
-            auto task = api->post(path, body);
-            return runTask(std::move(task));
-        }
-        QStringList onlineIds()
-        {
-            QStringList ids;
-            for (const QJsonValue &p : get(QStringLiteral("/players/online"))[QStringLiteral("players")].toArray())
-                ids << p[QStringLiteral("id")].toString();
-            ids.sort();
-            return ids;
-        }
-    };
-
-    std::unique_ptr<Learner> personal(const QString &email, const QString &password)
-    {
-        auto learner = std::make_unique<Learner>();
-        learner->prefs = std::make_unique<PreferencesStore>(learner->dir.filePath(QStringLiteral("prefs.json")));
-        IdentityClient::Config config;
-        config.baseUrl = QStringLiteral("http://127.0.0.1:%1/identity/v1").arg(backend->httpPort());
-        config.tokenBaseUrl = QStringLiteral("http://127.0.0.1:%1/securetoken/v1").arg(backend->httpPort());
-        config.apiKey = QStringLiteral("dev-api-key");
-        config.keyStore = learner->keys;
-        config.clock = std::shared_ptr<WallClock>(time, time.get());
-        config.timers = std::shared_ptr<TimerFactory>(time, time.get());
-        learner->identity = std::make_shared<IdentityClient>(config);
-        PreferencesStore *prefsOf = learner->prefs.get();
-        learner->tokens = std::make_shared<TokenManager>(learner->keys, learner->identity, std::shared_ptr<WallClock>(time, time.get()),
-                                                         [prefsOf]() { return prefsOf; });
-        learner->api = std::make_shared<APIClient>(APIClient::Options{
-            backend->apiBaseUrl(), AppBuildInfo{QStringLiteral("1.1.9"), QStringLiteral("windows")}, [](std::optional<QString>) {},
-            learner->tokens, std::shared_ptr<TimerFactory>(time, time.get()), std::shared_ptr<WallClock>(time, time.get())});
-        auto user = learner->identity->signInWithPassword(email, password);
-        runTask(std::move(user));
-        learner->id = learner->identity->currentUser().value().uid;
-        return learner;
-    }
-
-    void connect(Learner &learner)
-    {
-        learner.ws = liveService(learner.tokens);
-        Learner *raw = &learner;
-        learner.subscription = learner.ws->events().listen([raw](const QJsonObject &event) { raw->events << event; });
-        auto opened = learner.ws->connect();
-        runTask(std::move(opened));
-        ASSERT_TRUE(waitUntil([&] { return learner.ws->state() == WsConnectionState::connected; }));
-    }
-
-    std::shared_ptr<VantrelWsService> liveService(std::shared_ptr<TokenManager> tokenManager)
-    {
-        VantrelWsService::Dependencies deps;
-        deps.url = backend->wsBaseUrl();
-        deps.client = std::make_shared<WebSocketClientImpl>();
-        deps.networkInfo = std::make_shared<FakeNetworkInfo>();
-        deps.tokenManager = std::move(tokenManager);
-        deps.lifecycle = std::make_shared<FakeAppLifecycle>();
-        deps.timers = std::shared_ptr<TimerFactory>(time, time.get());
-        deps.wallClock = std::shared_ptr<WallClock>(time, time.get());
-        deps.jitter = [] { return 0; };
-        return std::make_shared<VantrelWsService>(std::move(deps));
-    }
-
-    static bool receives(Learner &learner, const QString &event, int count = 1)
-    {
-        return waitUntil([&] { return learner.dataOf(event).size() >= count; });
-    }
-
-    static QJsonObject challengeBody(const QString &target, const QString &gameType = QStringLiteral("raduza_dired"))
-    {
-        return QJsonObject{{QStringLiteral("targetId"), target}, {QStringLiteral("gameType"), gameType}};
-    }
-
-    static QString challenge(Learner &from, const QString &to, const QString &gameType = QStringLiteral("raduza_dired"))
-    {
-        return from.post(QStringLiteral("/challenges/request"), challengeBody(to, gameType))[QStringLiteral("challengeId")].toString();
-    }
-    static QString challenge(Learner &from, const Learner &to, const QString &gameType = QStringLiteral("raduza_dired"))
-    {
-        return challenge(from, to.id, gameType);
-    }
-
-    std::unique_ptr<Learner> sam = personal(kPersonalEmail, kPersonalPassword);
-    std::unique_ptr<Learner> kai = personal(QStringLiteral("kai.demo@vantrel.test"), QStringLiteral("demo-pass-3"));
-    const QString bot = ScriptedOpponent::kId;
-};
+class OnlinePlayTest : public LivePlayFixture {};
 
 TEST_F(OnlinePlayTest, PresenceFollowsConnectionsWithinEachPool)
 {

@@ -9,6 +9,7 @@
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
+#include "app/features/games/vantrel_quiz/domain/repositories/quiz_v2_repository.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/core/services/streak_service.h"
 #include "app/features/home/presentation/providers/home_stand_ins.h"
@@ -81,8 +82,25 @@ QJsonObject fiveBoard()
 }
 
 // Counts catalogue requests; its catalogue is what the test sets.
+// The home never reaches the competitions' backend: every call fails as offline.
+class OfflineCompetitions final : public QuizV2Repository {
+public:
+    QCoro::Task<Result<QList<QuizV2CatalogItem>>> getCatalog() override { co_return std::unexpected(Failure::network()); }
+    QCoro::Task<Result<QuizV2StartResponse>> startQuiz(QString) override { co_return std::unexpected(Failure::network()); }
+    QCoro::Task<VoidResult> submitAnswer(qint64, qint64, qint64) override { co_return std::unexpected(Failure::network()); }
+    QCoro::Task<Result<QuizV2FinishResponse>> finishQuiz(qint64, QString) override
+    {
+        co_return std::unexpected(Failure::network());
+    }
+    QCoro::Task<Result<QuizV2LeaderboardResponse>> getLeaderboard(QString, QString) override
+    {
+        co_return std::unexpected(Failure::network());
+    }
+};
+
 class CountingQuiz final : public QuizV2Controller {
 public:
+    CountingQuiz() : QuizV2Controller(Dependencies{std::make_shared<OfflineCompetitions>(), nullptr, nullptr, {}}) {}
     int loads = 0;
     QCoro::Task<void> loadCatalog() override
     {

@@ -3,6 +3,7 @@
 #include "app/core/db/app_database.h"
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/providers/clock_providers.h"
+#include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/shared_preferences_provider.h"
@@ -18,6 +19,7 @@
 #include "app/platform/preferences_store.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/idle_players_screen.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_harness.h"
 #include "app/core/db/tables/maths_progress_data.h"
@@ -77,7 +79,11 @@ struct MathsScreenHarness {
             overrideWithValue(sharedPreferencesProvider, preferences),
             overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(level)),
             overrideWithValue(cloudSyncManagerProvider, sync),
+            // The race tile opens the players screen; its reachability check stays on this machine.
+            overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
         };
+        for (auto &o : idlePlayersScreenOverrides())
+            overrides.push_back(std::move(o));
         for (ProviderOverride &extra : extraOverrides)
             overrides.push_back(std::move(extra));
         container = std::make_unique<ProviderContainer>(std::move(overrides));

@@ -1,3 +1,4 @@
+#include "app/features/global_players/presentation/providers/incoming_challenge_providers.h"
 #include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
 #include "app/core/config/app_config.h"
 #include "app/core/managers/token_manager.h"
@@ -380,8 +381,16 @@ TEST_F(SessionLifecycleTest, TheTeardownRunsInOrderAndLeavesTheComputerClean)
         ->setChallenge(GlobalPlayer{QStringLiteral("p2"), QStringLiteral("Ana"), 1000, QStringLiteral("avatar_02"), true},
                        QStringLiteral("raduza_dired"), QDateTime(), QStringLiteral("c1"));
 
+    // Nor the challenge shown to this learner: the toast would stay over the sign-in screen.
+    const Subscription keepIncoming =
+        container->listen<std::shared_ptr<IncomingChallengeNotifier>>(incomingChallengeNotifierProvider, [](const auto &) {});
+    container->read(incomingChallengeNotifierProvider)
+        ->receiveChallenge(GlobalPlayer::placeholder(QStringLiteral("p2"), QStringLiteral("Ana")), IncomingChallengeDisplayType::toast,
+                           QStringLiteral("c2"), QStringLiteral("raduza_dired"), QuestionTopic::arithmetic);
+
     auto first = session->endSession();
     auto second = session->endSession(SessionEndReason::idle);
+    EXPECT_EQ(container->read(incomingChallengeNotifierProvider)->state(), IncomingChallengeState{}) << "at once, before any wait";
     // Unauthenticated before the first wait of the teardown.
     EXPECT_EQ(session->state(), (SessionState{SessionStatus::unauthenticated, std::nullopt, false, SessionEndReason::signOut}));
     EXPECT_EQ(epoch(), 2);

@@ -25,6 +25,7 @@
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_identity_auth.h"
 #include "tests/support/fake_network_info.h"
+#include "tests/support/idle_players_screen.h"
 #include "tests/support/memory_key_store.h"
 #include "tests/support/screen_harness.h"
 
@@ -130,7 +131,7 @@ std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
     auto offline = std::make_shared<FakeNetworkInfo>();
     offline->online = false;
     auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{.database = database, .networkInfo = offline});
-    return {overrideWithValue(databaseProvider, database), overrideWithValue(cloudSyncManagerProvider, sync),
+    std::vector<ProviderOverride> overrides{overrideWithValue(databaseProvider, database), overrideWithValue(cloudSyncManagerProvider, sync),
             overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(offline)),
             // The weekly quiz's calls go nowhere: nothing listens on this port.
             overrideWithValue(quizRepositoryProvider,
@@ -142,6 +143,9 @@ std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
             overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>())),
             // The race's live service: no token, nothing listening; its handshake waits on a connection nobody opens.
             overrideWithValue(vantrelWsServiceProvider, routeTableLiveService(offline))};
+    for (auto &o : idlePlayersScreenOverrides())
+        overrides.push_back(std::move(o));
+    return overrides;
 }
 
 struct RouterHarness {
@@ -188,7 +192,7 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/", {}, "/", "homeScreen"},
         {"/edit-profile", {}, "/edit-profile", "editProfileScreen"},
         {"/help-support", {}, "/help-support", "helpSupportScreen"},
-        {"/global-players?gameType=speed_race", {}, "/global-players?gameType=speed_race", "/global-players|gameType: speed_race"},
+        {"/global-players?gameType=speed_race", {}, "/global-players?gameType=speed_race", "globalPlayersScreen"},
         {"/settings", {}, "/settings", "settingsScreen"},
         {"/register-avatar?isEditing=true", {}, "/register-avatar?isEditing=true", "register-avatar-editing"},
         {"/game/raduza-dired", {}, "/game/raduza-dired", "NumberNinjaHomeScreen"},
@@ -203,8 +207,8 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         {"/game/vantrel-quiz", {}, "/game/vantrel-quiz", "quizFlowScreen"},
         {"/game/vantrel-quiz/history", {}, "/game/vantrel-quiz/history", "quizHistoryScreen"},
         {"/game/quiz-v2", {}, "/game/quiz-v2", "quizV2CatalogScreen"},
-        {"/game/quiz-v2/play", {}, "/game/quiz-v2/play", "/game/quiz-v2/play|"},
-        {"/game/quiz-v2/results", {}, "/game/quiz-v2/results", "/game/quiz-v2/results|"},
+        {"/game/quiz-v2/play", {}, "/game/quiz-v2/play", "quizV2PlayScreen"},
+        {"/game/quiz-v2/results", {}, "/game/quiz-v2/results", "quizV2ResultsScreen"},
         {"/game/maths-challenge", {}, "/game/maths-challenge", "mathsHomeScreen"},
         {"/game/maths-challenge/solo", {{"topic", QVariant::fromValue(QuestionTopic::algebra)}}, "/game/maths-challenge/solo",
          "soloQuestionScreen"},

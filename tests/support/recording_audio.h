@@ -21,6 +21,8 @@ public:
         calls << QStringLiteral("effect %1 %2").arg(file).arg(volume);
     }
 
+    void preload(const QString &file) override { calls << QStringLiteral("preload ") + file; }
+
     QStringList effects() const { return calls.filter(QStringLiteral("effect ")); }
 
     QStringList calls;

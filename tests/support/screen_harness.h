@@ -3,7 +3,11 @@
 // The root window of the screen tests and where their pictures go. Each folder's fixture puts its own
 // container and pages in it.
 
+#include "app/core/theme/app_motion.h"
+#include "app/shared/widgets/animations/shared_element_flight.h"
 #include "app/shared/widgets/layout/desktop_scale.h"
+#include "app/shared/widgets/modals/context_extensions.h"
+#include "app/shared/widgets/modals/overlay_modal.h"
 #include "app/shared/widgets/modals/snack_bar_messenger.h"
 #include "app/shared/widgets/modals/snack_bar_width.h"
 #include "app/shared/widgets/navigation/navigator.h"
@@ -11,7 +15,9 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/widget_test_helpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QVariantAnimation>
 #include <QImage>
 #include <QWidget>
 
@@ -53,10 +59,36 @@ inline QString screenFile(const QString &route, const QString &state, const QWid
     return QStringLiteral("%1/%2-%3-%4.png").arg(screensDir(), route, state).arg(window.width());
 }
 
-// Saves what `window` shows to `file`; a picture that cannot be written fails the test.
+// Brings `window` to what a person sees once it rests, so a picture shows its named state: flights between
+// pages landed, the open modal's entrance played to its end, and every layout asked for so far done (a
+// layout request posts the next one up the tree, hence the rounds).
+inline void settleForPicture(QWidget &window)
+{
+    for (SharedElementFlight *flight : window.findChildren<SharedElementFlight *>()) {
+        QVariantAnimation *anim = flight->animation();
+        if (anim->state() == QAbstractAnimation::Running)
+            anim->setCurrentTime(anim->totalDuration());
+    }
+    if (OverlayModal *modal = ContextExtensions::currentModal()) {
+        QVariantAnimation *anim = modal->animation();
+        if (anim->state() == QAbstractAnimation::Running && anim->direction() == QAbstractAnimation::Forward)
+            anim->setCurrentTime(anim->totalDuration());
+    }
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// Saves what `window` shows to `file` once it rests; a picture that cannot be written fails the test. While
+// the picture is taken the kit's animations count as instant, so what is drawn from an animation's progress
+// (a countdown's number, a one-shot clock animation) shows where it settles, not the frame the test stopped on.
 inline void saveScreen(QWidget &window, const QString &file)
 {
-    EXPECT_TRUE(window.grab().toImage().save(file)) << file.toStdString();
+    settleForPicture(window);
+    const bool wasInstant = AppMotion::animationsInstant();
+    AppMotion::setAnimationsInstant(true);
+    const QImage picture = window.grab().toImage();
+    AppMotion::setAnimationsInstant(wasInstant);
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
 }
 
 // The centre of `w` in `window`'s coordinates, where a click on it lands.

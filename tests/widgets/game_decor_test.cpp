@@ -1,3 +1,4 @@
+#include "app/core/theme/app_motion.h"
 #include "app/shared/widgets/animations/shared_element.h"
 #include "app/shared/widgets/animations/shared_element_flight.h"
 #include "app/shared/widgets/clippers/arc_clippers.h"
@@ -132,4 +133,23 @@ TEST(SharedElementFlight, FliesBetweenTheRectanglesAndLeavesNothing)
     EXPECT_TRUE(flight.isNull());
     EXPECT_EQ(header->graphicsEffect(), nullptr);
     EXPECT_TRUE(root.navigator->findChildren<SharedElementFlight *>().isEmpty());
+}
+
+TEST(SharedElementFlight, InstantAnimationsLeaveTheElementInItsNewPlace)
+{
+    RootFixture root;
+    auto *card = new QWidget(root.page);
+    card->setGeometry(40, 300, 200, 120);
+    card->show();
+    SharedElement::setTag(card, QStringLiteral("game_card_ZUNO"));
+    const QHash<QString, QRect> before = SharedElementFlight::capture(root.page, root.navigator);
+    auto *next = new ScaledBox;
+    auto *header = new QWidget(next);
+    SharedElement::setTag(header, QStringLiteral("game_card_ZUNO"));
+    root.navigator->push(next);
+    AppMotion::setAnimationsInstant(true);
+    const QList<SharedElementFlight *> flights = SharedElementFlight::flyBetween(root.navigator, before, next);
+    AppMotion::setAnimationsInstant(false);
+    EXPECT_TRUE(flights.isEmpty());
+    EXPECT_EQ(header->graphicsEffect(), nullptr) << "nothing hides the header";
 }

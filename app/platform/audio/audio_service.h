@@ -17,6 +17,8 @@ public:
     virtual void playMusicLoop(const QString &file, double volume) = 0;
     virtual void stopMusic() = 0;
     virtual void playEffect(const QString &file, double volume) = 0;
+    // Loads a sound effect ahead of its first play, so that play starts without a decoding delay.
+    virtual void preload(const QString &file) = 0;
 };
 
 // Plays nothing: for machines without an audio output.
@@ -27,6 +29,7 @@ public:
     void playMusicLoop(const QString &, double) override {}
     void stopMusic() override {}
     void playEffect(const QString &, double) override {}
+    void preload(const QString &) override {}
 };
 
 // Qt Multimedia when the machine has an audio output, else silence.

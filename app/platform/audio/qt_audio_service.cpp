@@ -44,8 +44,25 @@ void QtAudioService::stopMusic()
         m_music->stop();
 }
 
+void QtAudioService::preload(const QString &file)
+{
+    if (m_preloaded.contains(file))
+        return;
+    Preloaded loaded{new QMediaPlayer(this), new QAudioOutput(this)};
+    loaded.player->setAudioOutput(loaded.output);
+    // Setting the source makes the backend open and probe the file now rather than at the first play.
+    loaded.player->setSource(AppAssets::resourceUrl(m_prefix + file));
+    m_preloaded.insert(file, loaded);
+}
+
 void QtAudioService::playEffect(const QString &file, double volume)
 {
+    if (const auto it = m_preloaded.constFind(file); it != m_preloaded.cend() && it->player->playbackState() == QMediaPlayer::StoppedState) {
+        it->output->setVolume(static_cast<float>(volume));
+        it->player->setPosition(0);
+        it->player->play();
+        return;
+    }
     // A burst of hits is capped rather than piling up players.
     if (m_effectsPlaying >= kMaxEffects)
         return;

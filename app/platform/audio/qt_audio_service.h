@@ -2,6 +2,7 @@
 
 #include "app/platform/audio/audio_service.h"
 
+#include <QHash>
 #include <QObject>
 
 class QAudioOutput;
@@ -20,6 +21,7 @@ public:
     void playMusicLoop(const QString &file, double volume) override;
     void stopMusic() override;
     void playEffect(const QString &file, double volume) override;
+    void preload(const QString &file) override;
 
 private:
     static constexpr int kMaxEffects = 8;
@@ -28,4 +30,10 @@ private:
     QMediaPlayer *m_music = nullptr;
     QAudioOutput *m_musicOutput = nullptr;
     int m_effectsPlaying = 0;
+    // One loaded player per preloaded effect, reused whenever it is idle.
+    struct Preloaded {
+        QMediaPlayer *player = nullptr;
+        QAudioOutput *output = nullptr;
+    };
+    QHash<QString, Preloaded> m_preloaded;
 };

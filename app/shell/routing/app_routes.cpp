@@ -21,6 +21,7 @@
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 #include "app/features/help_support/presentation/screens/help_support_screen.h"
 #include "app/features/home/presentation/screens/home_screen.h"
+#include "app/features/global_players/presentation/screens/global_players_screen.h"
 #include "app/features/global_players/presentation/screens/match_found_screen.h"
 #include "app/features/global_players/presentation/screens/match_waiting_room_screen.h"
 #include "app/features/profile/presentation/screens/edit_profile_screen.h"
@@ -29,6 +30,8 @@
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_flow_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_history_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_catalog_screen.h"
+#include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_play_screen.h"
+#include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_results_screen.h"
 #include "app/shared/screens/placeholder_screen.h"
 #include "app/shell/screens/splash_screen.h"
 #include "app/shell/screens/update_required_screen.h"
@@ -131,7 +134,9 @@ std::vector<RouteDefinition> appRoutes()
         plain("/edit-profile", [](ProviderContainer &c, const RouteMatch &) { return new EditProfileScreen(c); }),
         fade("/help-support", pageFade, [](ProviderContainer &c, const RouteMatch &) { return new HelpSupportScreen(c); }),
         fade("/global-players", pageFade,
-             [](ProviderContainer &, const RouteMatch &m) { return placeholder(m, route_args::globalPlayers(m)); }),
+             [](ProviderContainer &c, const RouteMatch &m) {
+                 return new GlobalPlayersScreen(c, route_args::globalPlayers(m).gameType);
+             }),
         fade("/settings", pageFade, [](ProviderContainer &c, const RouteMatch &) { return new SettingsScreen(c); }),
         fade("/game/raduza-dired", hubFade,
              [](ProviderContainer &c, const RouteMatch &) { return new NumberNinjaHomeScreen(c); }),
@@ -150,8 +155,8 @@ std::vector<RouteDefinition> appRoutes()
         fade("/game/vantrel-quiz", hubFade, [](ProviderContainer &c, const RouteMatch &) { return new QuizFlowScreen(c); }),
         plain("/game/vantrel-quiz/history", [](ProviderContainer &c, const RouteMatch &) { return new QuizHistoryScreen(c); }),
         plain("/game/quiz-v2", [](ProviderContainer &c, const RouteMatch &) { return new QuizV2CatalogScreen(c); }),
-        plain("/game/quiz-v2/play"),
-        plain("/game/quiz-v2/results"),
+        plain("/game/quiz-v2/play", [](ProviderContainer &c, const RouteMatch &) { return new QuizV2PlayScreen(c); }),
+        plain("/game/quiz-v2/results", [](ProviderContainer &c, const RouteMatch &) { return new QuizV2ResultsScreen(c); }),
         fade("/game/maths-challenge", hubFade,
              [](ProviderContainer &c, const RouteMatch &) { return new MathsHomeScreen(c); }),
         plain("/game/maths-challenge/solo",

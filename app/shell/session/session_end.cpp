@@ -12,6 +12,7 @@
 #include "app/core/utils/event_dispatch.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/features/global_players/presentation/providers/incoming_challenge_providers.h"
 #include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/core/db/daos/user_dao.h"
@@ -87,6 +88,10 @@ QCoro::Task<void> SessionLifecycleService::runTeardown(std::optional<SessionEndR
     AppLogger::i(QStringLiteral("SessionLifecycleService: Ending session for user: ") + state().userId.value_or(QString()));
     bumpEpoch();
     setState(SessionState{SessionStatus::unauthenticated, std::nullopt, false, reason});
+    // The challenge shown to this learner must not wait for the next one (the toast stays through the overlay
+    // closer, which closes dialogs only).
+    if (container_->exists(incomingChallengeNotifierProvider))
+        container_->read(incomingChallengeNotifierProvider)->clearChallenge();
     co_await std::move(clearing);
     if (!self || !container_)
         co_return;

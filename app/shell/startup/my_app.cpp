@@ -85,7 +85,7 @@ MyApp::MyApp(ProviderContainer &container, QWidget *parent)
     auto upgrader = std::make_shared<MyUpgrader>(checker, build ? build->appVersion : QString());
 
     // Innermost first.
-    auto *challenges = new GlobalChallengeListener(navigator);
+    auto *challenges = new GlobalChallengeListener(container, navigator);
     m_gate = new AppStartupWidget(container, [challenges] { return challenges; });
     auto *messenger = new SnackBarMessenger(m_gate);
     auto *width = new SnackBarWidth(messenger);

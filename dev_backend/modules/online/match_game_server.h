@@ -18,13 +18,21 @@ struct LiveMatch {
 };
 
 // Runs one game type's matches once both players acknowledged "match_ready". Each game brings its own and
-// registers it with the hub; it ends a match with MatchHub::finish.
+// registers it with the hub; it ends a match with MatchHub::conclude (with a result) or MatchHub::finish.
+// What every game shares (the reconnection window, forfeits, resume routing) the hub does; a server with an
+// event prefix gets "<prefix>resume" and "<prefix>forfeit" of its matches answered there.
 class MatchGameServer {
 public:
     virtual ~MatchGameServer() = default;
     // Sends the game's start event to both players (through MatchHub::send) and plays from there.
     virtual void start(const LiveMatch &match) = 0;
-    // A player's last connection closed while their started match runs.
+    // The prefix of the game's event names ("ninja:", "race:"); none: the hub routes no resume or forfeit.
+    virtual QString eventPrefix() const { return {}; }
+    // A player of the running match asked to resume it: the server sends them "<prefix>resume_state".
+    virtual void resume(const LiveMatch &match, const QString &userId) = 0;
+    // The hub ended the running match without the server (a forfeit): its clocks and state go.
+    virtual void stopped(const LiveMatch &match) = 0;
+    // A player's last connection closed while their started match runs (the hub has opened the window).
     virtual void playerLeft(const LiveMatch &match, const QString &userId)
     {
         (void)match;

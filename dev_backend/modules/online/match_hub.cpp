@@ -31,13 +31,29 @@ MatchHub::MatchHub(BackendContext &context, OnlinePresence &presence)
 
 MatchHub::~MatchHub()
 {
-    for (const QPointer<QObject> &scope : std::as_const(ackScopes_))
-        delete scope.data();
+    for (const auto *scopes : {&ackScopes_, &windows_, &endedScopes_})
+        for (const QPointer<QObject> &scope : *scopes)
+            delete scope.data();
 }
 
 void MatchHub::registerServer(const QString &gameType, std::unique_ptr<MatchGameServer> server)
 {
+    const QString prefix = server->eventPrefix();
     servers_[gameType] = std::move(server);
+    if (prefix.isEmpty())
+        return;
+    context_.onWsEvent(prefix + QStringLiteral("resume"), [this, prefix](const WsConnection &connection, const QJsonObject &envelope) {
+        resumeAsked(prefix, connection, envelope);
+    });
+    context_.onWsEvent(prefix + QStringLiteral("forfeit"), [this, prefix](const WsConnection &connection, const QJsonObject &envelope) {
+        forfeitAsked(prefix, connection, envelope);
+    });
+}
+
+MatchGameServer *MatchHub::serverOf(const QString &gameType) const
+{
+    const auto it = servers_.find(gameType);
+    return it == servers_.end() ? nullptr : it->second.get();
 }
 
 QJsonObject MatchHub::playerJson(const QString &userId) const
@@ -104,12 +120,60 @@ const LiveMatch *MatchHub::match(const QString &matchId) const
     return it == matches_.end() ? nullptr : &it->second;
 }
 
+const LiveMatch *MatchHub::runningMatch(const QString &matchId, const QString &userId) const
+{
+    const LiveMatch *found = match(matchId);
+    return found && found->started && found->players.contains(userId) ? found : nullptr;
+}
+
 void MatchHub::finish(const QString &matchId)
 {
     matches_.erase(matchId);
     acks_.remove(matchId);
     if (const QPointer<QObject> scope = ackScopes_.take(matchId))
         scope->deleteLater();
+    closeWindows(matchId);
+}
+
+void MatchHub::conclude(const QString &matchId, const QString &event, const QJsonObject &data)
+{
+    const LiveMatch *concluded = match(matchId);
+    if (!concluded)
+        return;
+    const QStringList players = concluded->players;
+    remember(matchId, Ended{concluded->gameType, players, event, data, QString()});
+    finish(matchId);
+    context_.log(QStringLiteral("match %1 ended: %2").arg(matchId, event));
+    for (const QString &player : players)
+        send(player, event, data);
+}
+
+void MatchHub::remember(const QString &matchId, Ended ended)
+{
+    ended_[matchId] = std::move(ended);
+    auto *scope = new QObject(this);
+    if (const QPointer<QObject> old = endedScopes_.take(matchId))
+        old->deleteLater();
+    endedScopes_.insert(matchId, scope);
+    context_.timers.singleShot(endedKept, scope, [this, matchId]() {
+        ended_.erase(matchId);
+        if (const QPointer<QObject> expired = endedScopes_.take(matchId))
+            expired->deleteLater();
+    });
+}
+
+void MatchHub::closeWindows(const QString &matchId)
+{
+    const QString key = matchId + u'\n';
+    for (auto it = windows_.begin(); it != windows_.end();) {
+        if (it.key().startsWith(key)) {
+            if (it.value())
+                it.value()->deleteLater();
+            it = windows_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void MatchHub::send(const QString &userId, const QString &event, const QJsonObject &data) { presence_.send(userId, event, data); }
@@ -160,8 +224,85 @@ void MatchHub::playerWentOffline(const QString &userId)
             abort(match.id, QStringLiteral("peer_left"), {match.opponentOf(userId)});
             continue;
         }
-        const auto server = servers_.find(match.gameType);
-        if (server != servers_.end())
-            server->second->playerLeft(match, userId);
+        const QString key = match.id + u'\n' + userId;
+        if (windows_.value(key))
+            continue; // a window already runs: it keeps its deadline
+        auto *scope = new QObject(this);
+        windows_.insert(key, scope);
+        const QString matchId = match.id;
+        context_.timers.singleShot(reconnectWindow, scope, [this, matchId, userId]() {
+            context_.log(QStringLiteral("match %1: %2 did not come back").arg(matchId, userId));
+            forfeit(matchId, userId);
+        });
+        send(match.opponentOf(userId), QStringLiteral("player_reconnecting"),
+             QJsonObject{{QStringLiteral("matchId"), match.id}, {QStringLiteral("playerId"), userId}});
+        if (MatchGameServer *server = serverOf(match.gameType))
+            server->playerLeft(match, userId);
     }
+}
+
+void MatchHub::forfeit(const QString &matchId, const QString &userId)
+{
+    const LiveMatch *lost = runningMatch(matchId, userId);
+    if (!lost)
+        return;
+    const LiveMatch copy = *lost;
+    const QJsonObject data{{QStringLiteral("matchId"), matchId}};
+    remember(matchId, Ended{copy.gameType, copy.players, QStringLiteral("match_forfeited"), data, userId});
+    finish(matchId);
+    context_.log(QStringLiteral("match %1 forfeited by %2").arg(matchId, userId));
+    if (MatchGameServer *server = serverOf(copy.gameType))
+        server->stopped(copy);
+    send(copy.opponentOf(userId), QStringLiteral("match_forfeited"), data);
+}
+
+void MatchHub::forfeitAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope)
+{
+    const QJsonValue matchId = envelope.value(QStringLiteral("data")).toObject().value(QStringLiteral("matchId"));
+    const LiveMatch *running = matchId.isString() ? runningMatch(matchId.toString(), connection.user) : nullptr;
+    const MatchGameServer *server = running ? serverOf(running->gameType) : nullptr;
+    if (!server || server->eventPrefix() != prefix) {
+        context_.log(QStringLiteral("%1forfeit ignored: not a running match of the sender").arg(prefix));
+        return;
+    }
+    forfeit(matchId.toString(), connection.user);
+}
+
+void MatchHub::resumeAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope)
+{
+    const QString userId = connection.user;
+    const QJsonValue matchIdValue = envelope.value(QStringLiteral("data")).toObject().value(QStringLiteral("matchId"));
+    const QString matchId = matchIdValue.isString() ? matchIdValue.toString() : QString();
+    const auto failed = [&](const QString &reason) {
+        QJsonObject data{{QStringLiteral("reason"), reason}};
+        if (!matchId.isEmpty())
+            data.insert(QStringLiteral("matchId"), matchId);
+        send(userId, prefix + QStringLiteral("resume_failed"), data);
+    };
+
+    if (const LiveMatch *running = runningMatch(matchId, userId)) {
+        MatchGameServer *server = serverOf(running->gameType);
+        if (!server || server->eventPrefix() != prefix) {
+            failed(QStringLiteral("server_restart"));
+            return;
+        }
+        if (const QPointer<QObject> window = windows_.take(matchId + u'\n' + userId)) {
+            window->deleteLater();
+            send(running->opponentOf(userId), QStringLiteral("player_reconnected"),
+                 QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("playerId"), userId}});
+        }
+        const LiveMatch copy = *running;
+        server->resume(copy, userId);
+        return;
+    }
+    const auto ended = ended_.find(matchId);
+    if (ended == ended_.end() || !ended->second.players.contains(userId)) {
+        failed(QStringLiteral("server_restart"));
+        return;
+    }
+    if (ended->second.forfeitedBy == userId) {
+        failed(QStringLiteral("session_expired"));
+        return;
+    }
+    send(userId, ended->second.event, ended->second.data);
 }

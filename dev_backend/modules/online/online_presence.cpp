@@ -58,7 +58,7 @@ void OnlinePresence::send(const QString &userId, const QString &event, const QJs
     context_.ws.sendEventToUser(userId, event, data);
 }
 
-void OnlinePresence::receiveFromResident(const QString &userId, const QString &event, const QJsonObject &data)
+void OnlinePresence::receiveFromResident(const QString &userId, const QString &event, const QJsonValue &data)
 {
     const WsEventHandler handler = context_.wsHandlers.value(event);
     if (!handler)

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -35,7 +36,7 @@ public:
     // One envelope to every connection of the learner, or to the resident.
     void send(const QString &userId, const QString &event, const QJsonObject &data);
     // An envelope from a resident, handled as if it came on a connection of theirs.
-    void receiveFromResident(const QString &userId, const QString &event, const QJsonObject &data);
+    void receiveFromResident(const QString &userId, const QString &event, const QJsonValue &data);
     // Told when a learner's last connection closes, after their pool has been told.
     void onWentOffline(std::function<void(const QString &userId)> listener) { offlineListeners_.push_back(std::move(listener)); }
 

@@ -22,7 +22,7 @@ void ScriptedOpponent::seed(BackendContext &context)
     context.progress.seedTotals(kId, 900, 450);
 }
 
-void ScriptedOpponent::sendEvent(const QString &event, const QJsonObject &data) { presence_.receiveFromResident(kId, event, data); }
+void ScriptedOpponent::sendEvent(const QString &event, const QJsonValue &data) { presence_.receiveFromResident(kId, event, data); }
 
 void ScriptedOpponent::receive(const QString &event, const QJsonObject &data)
 {

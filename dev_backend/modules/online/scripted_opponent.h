@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 
@@ -32,7 +33,7 @@ public:
         handlers_.insert(event, std::move(handler));
     }
     // Sends an envelope as a connection of its own would.
-    void sendEvent(const QString &event, const QJsonObject &data);
+    void sendEvent(const QString &event, const QJsonValue &data);
 
 private:
     void receive(const QString &event, const QJsonObject &data);

@@ -1,6 +1,7 @@
 #include "app/shared/widgets/animations/shared_element_flight.h"
 
 #include "app/core/theme/app_curves.h"
+#include "app/core/theme/app_motion.h"
 #include "app/shared/widgets/animations/shared_element.h"
 
 #include <QGraphicsOpacityEffect>
@@ -23,7 +24,8 @@ QList<SharedElementFlight *> SharedElementFlight::flyBetween(QWidget *host, cons
                                                              QWidget *incoming, int durationMs)
 {
     QList<SharedElementFlight *> flights;
-    if (!host || !incoming)
+    // With instant animations the element is simply in its new place.
+    if (!host || !incoming || AppMotion::animationsInstant())
         return flights;
     for (QWidget *w : SharedElement::tagged(incoming)) {
         const auto it = from.constFind(SharedElement::tagOf(w));

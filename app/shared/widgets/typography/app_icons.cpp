@@ -47,6 +47,7 @@ const QList<Entry> &all()
         {"chip", &chip},
         {"add", &add},
         {"chevronRight", &chevronRight},
+        {"cancel", &cancel},
     };
     return entries;
 }

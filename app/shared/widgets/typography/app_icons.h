@@ -59,6 +59,7 @@ inline const IconGlyph audience{IconStyle::filled, QStringLiteral("groups")};
 inline const IconGlyph chip{IconStyle::filled, QStringLiteral("memory")};
 inline const IconGlyph add{IconStyle::filled, QStringLiteral("add")};
 inline const IconGlyph chevronRight{IconStyle::filled, QStringLiteral("chevron_right")};
+inline const IconGlyph cancel{IconStyle::filled, QStringLiteral("cancel")};
 
 // Every icon above with the name it is known by here, for the asset sheet and the font checks.
 struct Entry {

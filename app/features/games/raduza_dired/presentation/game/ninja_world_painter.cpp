@@ -3,8 +3,14 @@
 #include "app/core/theme/app_fonts.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QtMath>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -14,16 +20,17 @@ constexpr double kUnderside = 5;
 constexpr double kGlossOpacity = 0.15;
 constexpr double kStarFont = 32;
 
-void paintBlock(QPainter &p, const FallingBlock &block)
+// Device pixels per design unit under the painter's current transform.
+double pixelsPerUnit(const QPainter &p)
+{
+    return std::max(0.25, std::hypot(p.transform().m11(), p.transform().m12())) * p.device()->devicePixelRatioF();
+}
+
+// The block's body (underside, face and gloss) painted as vector shapes, in design units from (0, 0).
+void paintBlockBody(QPainter &p, const FallingBlock &block)
 {
     const double w = block.size.width();
     const double h = block.size.height();
-    p.save();
-    // The burst grows around the block's centre.
-    p.translate(block.centre());
-    p.scale(block.scale, block.scale);
-    p.translate(-w / 2, -h / 2);
-    p.setOpacity(std::clamp(block.opacity, 0.0, 1.0));
     p.setPen(Qt::NoPen);
     p.setBrush(block.depthColor);
     p.drawRoundedRect(QRectF(0, kUnderside, w, h), kBlockRadius, kBlockRadius);
@@ -33,20 +40,86 @@ void paintBlock(QPainter &p, const FallingBlock &block)
     gloss.setAlphaF(static_cast<float>(kGlossOpacity));
     p.setBrush(gloss);
     p.drawRoundedRect(QRectF(QPointF(4, 4), QPointF(w - 4, h / 2.2 + 4)), kGlossRadius, kGlossRadius);
+}
+
+// Bodies differ only by colour, size and the resolution they are drawn at, so each is painted once into a
+// picture and then copied: filling three anti-aliased rounded paths per block every frame costs far more.
+const QPixmap &cachedBlockBody(const FallingBlock &block, double resolution)
+{
+    using Key = std::pair<quint64, quint64>;
+    static QHash<Key, QPixmap> cache;
+    const auto tenths = [](double v) { return static_cast<quint64>(std::clamp(qRound(v * 10), 0, 0xFFFFF)); };
+    const Key key{(quint64(block.blockColor.rgba()) << 32) | block.depthColor.rgba(),
+                  (tenths(block.size.width()) << 40) | (tenths(block.size.height()) << 20) | tenths(resolution * 10)};
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    // Few colours and sizes exist at once; a window resized many times starts the cache over.
+    if (cache.size() >= 64)
+        cache.clear();
+    const QSizeF units(block.size.width(), block.size.height() + kUnderside);
+    QPixmap body(qCeil(units.width() * resolution), qCeil(units.height() * resolution));
+    body.fill(Qt::transparent);
+    {
+        QPainter p(&body);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(resolution, resolution);
+        paintBlockBody(p, block);
+    }
+    body.setDevicePixelRatio(resolution);
+    return *cache.insert(key, body);
+}
+
+void paintBlock(QPainter &p, const FallingBlock &block)
+{
+    const double w = block.size.width();
+    const double h = block.size.height();
+    // Pixels per design unit where the block lands, before its own burst scale.
+    const double resolution = pixelsPerUnit(p);
+    p.save();
+    // The burst grows around the block's centre.
+    p.translate(block.centre());
+    p.scale(block.scale, block.scale);
+    p.translate(-w / 2, -h / 2);
+    p.setOpacity(std::clamp(block.opacity, 0.0, 1.0));
+    const QPixmap &body = cachedBlockBody(block, resolution);
+    p.drawPixmap(QRectF(0, 0, w, h + kUnderside), body, QRectF(body.rect()));
     if (!block.label.isNull())
         p.drawImage(QRectF(0, 0, w, h), block.label);
     p.restore();
 }
 
-void paintStar(QPainter &p, const NinjaStar &star, const QFont &font)
+// The star glyph drawn once per resolution: a colour emoji is a compressed bitmap that the text engine
+// decodes again for every new rotation, which made each flying star cost more than all the blocks.
+const QPixmap &cachedStarGlyph(double resolution)
+{
+    static QHash<int, QPixmap> cache;
+    const int key = qRound(resolution * 100);
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    if (cache.size() >= 8)
+        cache.clear();
+    const int side = qCeil(NinjaStar::kSize * resolution);
+    QPixmap glyph(side, side);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter p(&glyph);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(resolution, resolution);
+        p.setFont(AppFonts::font(QStringLiteral("lexend"), kStarFont, 400));
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, 0, NinjaStar::kSize, NinjaStar::kSize), Qt::AlignCenter, QStringLiteral("\u2B50"));
+    }
+    glyph.setDevicePixelRatio(resolution);
+    return *cache.insert(key, glyph);
+}
+
+void paintStar(QPainter &p, const NinjaStar &star, const QPixmap &glyph)
 {
     p.save();
     p.translate(star.position());
     p.rotate(star.angle() * 180.0 / M_PI);
-    p.setFont(font);
-    p.setPen(Qt::white);
     const double half = NinjaStar::kSize / 2;
-    p.drawText(QRectF(-half, -half, NinjaStar::kSize, NinjaStar::kSize), Qt::AlignCenter, QStringLiteral("\u2B50"));
+    p.drawPixmap(QRectF(-half, -half, NinjaStar::kSize, NinjaStar::kSize), glyph, QRectF(glyph.rect()));
     p.restore();
 }
 
@@ -59,9 +132,9 @@ void paintNinjaWorld(QPainter &painter, const NumberNinjaGame &game)
     for (const auto &block : game.blocks())
         paintBlock(painter, *block);
     if (!game.stars().empty()) {
-        static const QFont font = AppFonts::font(QStringLiteral("lexend"), kStarFont, 400);
+        const QPixmap &glyph = cachedStarGlyph(pixelsPerUnit(painter));
         for (const auto &star : game.stars())
-            paintStar(painter, star, font);
+            paintStar(painter, star, glyph);
     }
     painter.restore();
 }

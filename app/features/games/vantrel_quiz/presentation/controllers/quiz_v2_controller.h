@@ -34,7 +34,7 @@ public:
         QList<std::chrono::milliseconds> retryDelays;
     };
 
-    explicit QuizV2Controller(Dependencies dependencies = {}, QObject *parent = nullptr);
+    explicit QuizV2Controller(Dependencies dependencies, QObject *parent = nullptr);
 
     virtual QCoro::Task<void> loadCatalog();
     // True when the attempt is ready to play.

@@ -1,13 +1,16 @@
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_catalog_screen.h"
 
 #include "app/core/providers/clock_providers.h"
+#include "app/core/providers/progress_providers.h"
 #include "app/core/providers/provider_container.h"
+#include "app/core/utils/age_category_mapper.h"
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/features/games/vantrel_quiz/presentation/utils/quiz_v2_catalog_rules.h"
 #include "app/features/games/vantrel_quiz/presentation/utils/quiz_v2_error_text.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_catalog_card.h"
+#include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_leaderboard_sheet.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_palette.h"
 #include "app/platform/timer_factory.h"
 #include "app/shared/routing/app_router.h"
@@ -241,8 +244,10 @@ void QuizV2CatalogScreen::showCards()
         if (self)
             self->seeResult(item);
     };
-    // The leaderboard sheet is not built yet: the action stays visible but inert.
-    handlers.leaderboard = {};
+    handlers.leaderboard = [self](const QuizV2CatalogItem &item) {
+        if (self)
+            self->openLeaderboard(item);
+    };
     for (const QuizV2CatalogItem &item : state.catalog)
         m_wrap->addWidget(new QuizV2CatalogCard(item, QuizV2CatalogRules::actionFor(item, state.isLoading, now, handlers)));
     layoutGrid();
@@ -319,6 +324,16 @@ void QuizV2CatalogScreen::seeResult(const QuizV2CatalogItem &item)
         else
             self->showError();
     });
+}
+
+void QuizV2CatalogScreen::openLeaderboard(const QuizV2CatalogItem &item)
+{
+    // The learner's own quiz level, not the competition's category; "beginner" without one.
+    std::optional<QString> ageRange;
+    if (const auto user = m_container.read(localUserProvider).valueOrPrevious(); user && *user)
+        ageRange = (*user)->ageRange;
+    const QString level = AgeCategoryMapper::toQuizLevel(ageRange).value_or(QStringLiteral("beginner"));
+    showQuizV2Leaderboard(this, m_controller, level, item);
 }
 
 void QuizV2CatalogScreen::push(const QString &route) { m_container.read(routerProvider)->push(route); }

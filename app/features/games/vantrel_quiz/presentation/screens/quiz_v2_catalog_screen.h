@@ -68,5 +68,6 @@ private:
     void showError();
     void open(const QuizV2CatalogItem &item);
     void seeResult(const QuizV2CatalogItem &item);
+    void openLeaderboard(const QuizV2CatalogItem &item);
     void push(const QString &route);
 };

@@ -41,4 +41,28 @@ inline QColor closedBack() { return QColor(0xF1, 0xF5, 0xF9); }
 inline QColor scoreIcon() { return QColor(0x10, 0xB9, 0x81); }
 inline QColor scoreText() { return QColor(0x06, 0x5F, 0x46); }
 
+// The play screen.
+inline QColor promptText() { return QColor(0x1E, 0x1E, 0x4F); }
+inline QColor pictureIcon() { return QColor(0x94, 0xA3, 0xB8); }
+inline QColor pictureBack() { return QColor(0xF1, 0xF5, 0xF9); }
+inline QColor previousEdge() { return QColor(0xD7, 0xDB, 0xE0); }
+inline QColor submittingBlue() { return QColor(0x25, 0x63, 0xEB); }
+inline QColor failedRed() { return QColor(0xDC, 0x26, 0x26); }
+inline QColor submitGreen() { return QColor(0x27, 0xAE, 0x60); }
+inline QColor submitGreenEdge() { return QColor(0x1E, 0x7E, 0x34); }
+inline QColor keepReviewingFace() { return QColor(0xF5, 0xF5, 0xF5); }
+inline QColor keepReviewingEdge() { return QColor(0xE0, 0xE0, 0xE0); }
+// The results' review cards.
+inline QColor correctGreen() { return QColor(0x05, 0x96, 0x69); }
+inline QColor wrongRed() { return QColor(0xDC, 0x26, 0x26); }
+// The leaderboard sheet.
+inline QColor sheetHandle() { return QColor(0xE2, 0xE8, 0xF0); }
+inline QColor sheetIcon() { return QColor(0xE0, 0xA8, 0x00); }
+inline QColor sheetIconBack() { return QColor(0xFF, 0xC3, 0x12); }
+inline QColor sheetTitle() { return QColor(0x1A, 0x1D, 0x24); }
+inline QColor rankGold() { return QColor(0xF5, 0xB3, 0x01); }
+inline QColor rankSilver() { return QColor(0x9C, 0xA3, 0xAF); }
+inline QColor rankBronze() { return QColor(0xCD, 0x7F, 0x32); }
+inline QColor rankText() { return QColor(0x47, 0x55, 0x69); }
+inline QColor brandGreen() { return QColor(0x27, 0xAE, 0x60); }
 } // namespace QuizV2Palette

@@ -1,0 +1,40 @@
+#include "app/features/global_players/presentation/widgets/challenge_now_section.h"
+
+#include "app/core/theme/app_colors.h"
+#include "app/features/global_players/presentation/widgets/challenge_action_button.h"
+#include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/game/maths_topic_tabs.h"
+
+#include <QPointer>
+
+ChallengeNowSection::ChallengeNowSection(const QString &gameType, PlayerLevel level,
+                                         std::function<void(QuestionTopic)> onChallenge, QWidget *parent)
+    : ScaledBox(QBoxLayout::TopToBottom, parent)
+{
+    setAutoFillBackground(false);
+    box()->setDesignSpacing(16);
+    QPointer<ChallengeNowSection> self(this);
+    if (offersTopics(gameType, level)) {
+        m_tabs = new MathsTopicTabs(m_topic, [self](QuestionTopic topic) {
+            if (!self)
+                return;
+            self->m_topic = topic;
+            self->m_tabs->setSelected(topic);
+        });
+        box()->addWidget(m_tabs);
+    }
+    m_button = challengeActionButton(QStringLiteral("Challenge Now"), AppColors::green(), [self, onChallenge]() {
+        if (!self)
+            return;
+        // Without the tabs the race is arithmetic. A copy: the action closes the selector, this button with it.
+        const auto action = onChallenge;
+        action(self->m_tabs ? self->m_topic : QuestionTopic::arithmetic);
+    });
+    m_button->setShadowColor(AppColors::green900());
+    box()->addWidget(m_button);
+}
+
+bool ChallengeNowSection::offersTopics(const QString &gameType, PlayerLevel level)
+{
+    return gameType == QLatin1String("speed_race") && (level == PlayerLevel::challenger || level == PlayerLevel::master);
+}

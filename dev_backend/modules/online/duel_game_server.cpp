@@ -1,0 +1,194 @@
+#include "dev_backend/modules/online/duel_game_server.h"
+
+#include "app/core/services/app_clock.h"
+#include "app/core/utils/wall_clock.h"
+#include "app/platform/timer_factory.h"
+#include "dev_backend/backend_context.h"
+#include "dev_backend/modules/online/duel_batch_reader.h"
+#include "dev_backend/modules/online/match_hub.h"
+#include "dev_backend/modules/online/scripted_duel_play.h"
+#include "dev_backend/modules/online/scripted_opponent.h"
+#include "fake_backend/fake_ws_server.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+// An emoji, possibly joined from several code points; anything longer is not a gesture.
+constexpr qsizetype kDuelGestureMaxLength = 32;
+} // namespace
+
+DuelGameServer::DuelGameServer(BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent)
+    : context_(context), hub_(hub), scripted_(std::make_unique<ScriptedDuelPlay>(context, opponent, countdown))
+{
+    context.onWsEvent(QStringLiteral("ninja:batch_events"), [this](const WsConnection &connection, const QJsonObject &envelope) {
+        batchReceived(connection, envelope);
+    });
+    context.onWsEvent(QStringLiteral("ninja:send_gesture"), [this](const WsConnection &connection, const QJsonObject &envelope) {
+        gestureReceived(connection, envelope);
+    });
+}
+
+DuelGameServer::~DuelGameServer()
+{
+    for (auto &[id, duel] : duels_)
+        delete duel.scope.data();
+}
+
+void DuelGameServer::start(const LiveMatch &match)
+{
+    Duel duel;
+    duel.players = match.players;
+    for (const QString &player : match.players)
+        duel.tallies[player] = Tally{};
+    duel.foundAt = context_.monotonic.elapsed();
+    duel.scope = new QObject();
+    const QString matchId = match.id;
+    context_.timers.singleShot(countdown + playTime + resultsGrace, duel.scope, [this, matchId]() { endWithResults(matchId); });
+    duels_[matchId] = duel;
+
+    QJsonArray players;
+    for (const QString &player : match.players)
+        players.append(QJsonObject{{QStringLiteral("id"), player}, {QStringLiteral("name"), hub_.playerName(player)}});
+    const qint64 startTime = context_.clock.now().toMSecsSinceEpoch();
+    for (const QString &player : match.players) {
+        const QString opponent = match.opponentOf(player);
+        hub_.send(player, QStringLiteral("ninja:match_found"),
+                  QJsonObject{{QStringLiteral("matchId"), matchId},
+                              {QStringLiteral("opponentId"), opponent},
+                              {QStringLiteral("opponentName"), hub_.playerName(opponent)},
+                              {QStringLiteral("players"), players},
+                              {QStringLiteral("seed"), match.seed},
+                              {QStringLiteral("startTime"), startTime}});
+    }
+}
+
+void DuelGameServer::batchReceived(const WsConnection &connection, const QJsonObject &envelope)
+{
+    const auto batch = readDuelBatch(envelope.value(QStringLiteral("data")));
+    if (!batch) {
+        context_.log(QStringLiteral("ninja:batch_events ignored: ") + batch.error());
+        return;
+    }
+    const QString sender = connection.user;
+    const auto found = duels_.find(batch->matchId);
+    if (found == duels_.end() || !hub_.runningMatch(batch->matchId, sender)) {
+        context_.log(QStringLiteral("ninja:batch_events ignored: not a running duel of the sender"));
+        return;
+    }
+    Duel &duel = found->second;
+    Tally &tally = duel.tallies[sender];
+    const QString other = duel.players.value(duel.players.value(0) == sender ? 1 : 0);
+    for (const DuelWireEvent &event : batch->events) {
+        // A player's game over is final: what a client sends after it changes nothing.
+        if (tally.gameOver)
+            break;
+        tally.score = event.currentScore;
+        tally.combo = event.currentCombo;
+        tally.lives = event.currentLives;
+        if (event.kind == QLatin1String("hit"))
+            ++tally.hits;
+        else if (event.kind == QLatin1String("wrong"))
+            ++tally.wrongs;
+        else if (event.kind == QLatin1String("miss"))
+            ++tally.landed;
+        else if (event.kind == QLatin1String("game_over"))
+            tally.gameOver = true;
+        hub_.send(other, QStringLiteral("ninja:opponent_event"), relayedDuelEvent(batch->matchId, sender, event));
+    }
+    const bool allOver = std::all_of(duel.tallies.begin(), duel.tallies.end(), [](const auto &entry) { return entry.second.gameOver; });
+    const bool allOutOfLives = std::all_of(duel.tallies.begin(), duel.tallies.end(), [](const auto &entry) { return entry.second.lives <= 0; });
+    if (allOver || allOutOfLives)
+        endWithResults(batch->matchId);
+}
+
+void DuelGameServer::gestureReceived(const WsConnection &connection, const QJsonObject &envelope)
+{
+    const QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
+    const QJsonValue matchId = data.value(QStringLiteral("matchId"));
+    const QJsonValue gesture = data.value(QStringLiteral("gesture"));
+    if (!gesture.isString() || gesture.toString().isEmpty() || gesture.toString().size() > kDuelGestureMaxLength) {
+        context_.log(QStringLiteral("ninja:send_gesture ignored: no gesture"));
+        return;
+    }
+    const LiveMatch *match = matchId.isString() ? hub_.runningMatch(matchId.toString(), connection.user) : nullptr;
+    if (!match || !duels_.contains(match->id)) {
+        context_.log(QStringLiteral("ninja:send_gesture ignored: not a running duel of the sender"));
+        return;
+    }
+    hub_.send(match->opponentOf(connection.user), QStringLiteral("ninja:opponent_gesture"),
+              QJsonObject{{QStringLiteral("matchId"), match->id}, {QStringLiteral("gesture"), gesture.toString()}});
+}
+
+QJsonObject DuelGameServer::tallyJson(const Tally &tally)
+{
+    return QJsonObject{{QStringLiteral("score"), tally.score},
+                       {QStringLiteral("combo"), tally.combo},
+                       {QStringLiteral("lives"), tally.lives},
+                       {QStringLiteral("hits"), tally.hits},
+                       {QStringLiteral("misses"), tally.wrongs + tally.landed}};
+}
+
+double DuelGameServer::secondsRemaining(const Duel &duel) const
+{
+    const auto played = context_.monotonic.elapsed() - duel.foundAt - countdown;
+    const double left = std::chrono::duration<double>(playTime - played).count();
+    return std::clamp(left, 0.0, std::chrono::duration<double>(playTime).count());
+}
+
+void DuelGameServer::resume(const LiveMatch &match, const QString &userId)
+{
+    const auto found = duels_.find(match.id);
+    if (found == duels_.end())
+        return;
+    const Duel &duel = found->second;
+    const QString other = match.opponentOf(userId);
+    hub_.send(userId, QStringLiteral("ninja:resume_state"),
+              QJsonObject{{QStringLiteral("matchId"), match.id},
+                          {QStringLiteral("selfTally"), tallyJson(duel.tallies.at(userId))},
+                          {QStringLiteral("opponentTally"), tallyJson(duel.tallies.at(other))},
+                          {QStringLiteral("secondsRemaining"), secondsRemaining(duel)}});
+}
+
+void DuelGameServer::endWithResults(const QString &matchId)
+{
+    const auto found = duels_.find(matchId);
+    if (found == duels_.end())
+        return;
+    const Duel duel = found->second;
+    drop(matchId);
+    const QString p1 = duel.players.value(0);
+    const QString p2 = duel.players.value(1);
+    const Tally &first = duel.tallies.at(p1);
+    const Tally &second = duel.tallies.at(p2);
+    const QJsonValue winner = first.score > second.score   ? QJsonValue(p1)
+                              : second.score > first.score ? QJsonValue(p2)
+                                                           : QJsonValue(QJsonValue::Null);
+    const auto line = [](const QString &userId, const Tally &tally) {
+        return QJsonObject{{QStringLiteral("userId"), userId},
+                           {QStringLiteral("score"), tally.score},
+                           {QStringLiteral("hits"), tally.hits},
+                           {QStringLiteral("misses"), tally.wrongs + tally.landed}};
+    };
+    hub_.conclude(matchId, QStringLiteral("ninja:match_results"),
+                  QJsonObject{{QStringLiteral("matchId"), matchId},
+                              {QStringLiteral("winnerId"), winner},
+                              {QStringLiteral("p1"), line(p1, first)},
+                              {QStringLiteral("p2"), line(p2, second)}});
+}
+
+void DuelGameServer::stopped(const LiveMatch &match) { drop(match.id); }
+
+void DuelGameServer::drop(const QString &matchId)
+{
+    const auto found = duels_.find(matchId);
+    if (found == duels_.end())
+        return;
+    // The duel's own timer may be the caller: its scope goes once that call has returned.
+    if (found->second.scope)
+        found->second.scope->deleteLater();
+    duels_.erase(found);
+    scripted_->stop(matchId);
+}

@@ -1,0 +1,402 @@
+#include "tests/dev_backend/live_play_fixture.h"
+
+#include "app/core/domain/multiplayer/match_seed.h"
+#include "app/features/games/raduza_dired/data/ninja_multiplayer_repository_impl.h"
+#include "app/features/games/raduza_dired/domain/services/scoring_service.h"
+#include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
+#include "dev_backend/modules/online/match_hub.h"
+#include "dev_backend/modules/online/scripted_duel_play.h"
+
+#include <QJsonArray>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The figures of one event the test's learner reports, as the program's own repository writes it.
+struct DuelServerTestEvent {
+    const char *kind;
+    int score;
+    int combo;
+    int lives;
+    int delta = 0;
+};
+
+MultiplayerGameEvent duelServerTestEvent(const DuelServerTestEvent &e, const QString &playerId)
+{
+    const MultiplayerEventFields f{playerId, QDateTime::fromMSecsSinceEpoch(1772442000000), e.score, e.combo, e.lives};
+    const QByteArray kind(e.kind);
+    if (kind == "hit")
+        return MultiplayerHitEvent{f, e.delta};
+    if (kind == "wrong")
+        return MultiplayerWrongEvent{f};
+    if (kind == "miss")
+        return MultiplayerMissEvent{f};
+    return MultiplayerGameOverEvent{f};
+}
+
+} // namespace
+
+class DuelServerTest : public LivePlayFixture {
+protected:
+    // Challenge, accept and both acks: the duel's id, with "ninja:match_found" sent to both.
+    QString startDuel(Learner &challenger, Learner &target)
+    {
+        const int incoming = target.dataOf(QStringLiteral("incoming_challenge")).size();
+        const int readies = challenger.dataOf(QStringLiteral("match_ready")).size();
+        const QString id = challenge(challenger, target);
+        EXPECT_TRUE(receives(target, QStringLiteral("incoming_challenge"), incoming + 1));
+        target.post(QStringLiteral("/challenges/%1/respond").arg(id), QJsonObject{{QStringLiteral("action"), QStringLiteral("accept")}});
+        EXPECT_TRUE(receives(challenger, QStringLiteral("match_ready"), readies + 1));
+        const QString matchId = challenger.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
+        const int found = challenger.dataOf(QStringLiteral("ninja:match_found")).size();
+        for (Learner *l : {&challenger, &target})
+            l->ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
+        EXPECT_TRUE(receives(challenger, QStringLiteral("ninja:match_found"), found + 1));
+        EXPECT_TRUE(receives(target, QStringLiteral("ninja:match_found"), found + 1));
+        return matchId;
+    }
+    QString startDuelWithBot(Learner &learner)
+    {
+        const int readies = learner.dataOf(QStringLiteral("match_ready")).size();
+        challenge(learner, bot);
+        backendTime->advance(ScriptedOpponent::acceptDelay);
+        EXPECT_TRUE(receives(learner, QStringLiteral("match_ready"), readies + 1));
+        const QString matchId = learner.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
+        const int found = learner.dataOf(QStringLiteral("ninja:match_found")).size();
+        learner.ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
+        EXPECT_TRUE(receives(learner, QStringLiteral("ninja:match_found"), found + 1));
+        return matchId;
+    }
+
+    // One batch as the program sends it, naming `playerId` in every event.
+    static void sendBatch(Learner &from, const QString &matchId, std::initializer_list<DuelServerTestEvent> events,
+                          const QString &playerId)
+    {
+        QJsonArray batch;
+        for (const DuelServerTestEvent &e : events)
+            batch.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent(e, playerId)).value());
+        from.ws->send(QStringLiteral("ninja:batch_events"), batch);
+    }
+    static void sendBatch(Learner &from, const QString &matchId, std::initializer_list<DuelServerTestEvent> events)
+    {
+        sendBatch(from, matchId, events, from.id);
+    }
+    static void resume(Learner &learner, const QJsonValue &matchId)
+    {
+        learner.ws->send(QStringLiteral("ninja:resume"), QJsonObject{{QStringLiteral("matchId"), matchId}});
+    }
+    // Lets frames already sent arrive: false when `event` did not come to `learner` meanwhile.
+    static bool arrivesSoon(Learner &learner, const QString &event, int count)
+    {
+        return waitUntil([&] { return learner.dataOf(event).size() >= count; }, 300ms);
+    }
+    static QJsonObject line(const QString &userId, int score, int hits, int misses)
+    {
+        return QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("score"), score},
+                           {QStringLiteral("hits"), hits}, {QStringLiteral("misses"), misses}};
+    }
+};
+
+TEST_F(DuelServerTest, ADuelRelaysTalliesForTheSenderAndEndsWithResultsAt65Seconds)
+{
+    connect(*sam);
+    connect(*kai);
+    const QString matchId = startDuel(*sam, *kai);
+
+    // The start names each side's opponent the way the program reads it, on one seed.
+    const QJsonObject samStart = sam->dataOf(QStringLiteral("ninja:match_found")).last();
+    const QJsonObject kaiStart = kai->dataOf(QStringLiteral("ninja:match_found")).last();
+    for (const char *key : {"matchId", "opponentId", "opponentName", "players", "seed", "startTime"})
+        EXPECT_TRUE(samStart.contains(QLatin1String(key))) << key;
+    const MultiplayerMatch samSees = NinjaMultiplayerRepositoryImpl::matchFromStart(matchId, samStart, sam->id);
+    const MultiplayerMatch kaiSees = NinjaMultiplayerRepositoryImpl::matchFromStart(matchId, kaiStart, kai->id);
+    EXPECT_EQ(samSees.opponentId, kai->id);
+    EXPECT_EQ(samSees.opponentName, QStringLiteral("Kai Demo"));
+    EXPECT_EQ(kaiSees.opponentId, sam->id);
+    EXPECT_EQ(samSees.seed, kaiSees.seed);
+    EXPECT_EQ(std::optional<qint64>(samSees.seed), matchSeed(samStart.value(QStringLiteral("seed"))));
+
+    // Sam's frames name Kai as their player: they count for Sam all the same, and reach Kai as Sam's.
+    sendBatch(*sam, matchId, {{"hit", 12, 1, 3, 12}, {"wrong", 10, 0, 3}, {"miss", 10, 0, 2}}, kai->id);
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), 3));
+    const QList<QJsonObject> relayed = kai->dataOf(QStringLiteral("ninja:opponent_event"));
+    EXPECT_EQ(relayed.first(), (QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("playerId"), sam->id},
+                                           {QStringLiteral("kind"), QStringLiteral("hit")}, {QStringLiteral("currentScore"), 12},
+                                           {QStringLiteral("currentCombo"), 1}, {QStringLiteral("currentLives"), 3},
+                                           {QStringLiteral("scoreDelta"), 12}, {QStringLiteral("timestamp"), qint64(1772442000000)}}));
+    for (const QJsonObject &event : relayed)
+        EXPECT_EQ(event.value(QStringLiteral("playerId")), sam->id);
+    EXPECT_TRUE(sam->dataOf(QStringLiteral("ninja:opponent_event")).isEmpty());
+    sendBatch(*kai, matchId, {{"hit", 5, 1, 3, 5}});
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:opponent_event")));
+
+    sam->ws->send(QStringLiteral("ninja:send_gesture"), QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("gesture"), QStringLiteral("👋")}}, true);
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_gesture")));
+    EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:opponent_gesture")).first().value(QStringLiteral("gesture")), QStringLiteral("👋"));
+
+    // 3 s of countdown, 60 s of play, 2 s for the last reports: nothing before 65 s, then the results to both.
+    backendTime->advance(64999ms);
+    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:match_results"), 1));
+    backendTime->advance(1ms);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:match_results")));
+    const QJsonObject results{{QStringLiteral("matchId"), matchId}, {QStringLiteral("winnerId"), sam->id},
+                              {QStringLiteral("p1"), line(sam->id, 10, 1, 2)}, {QStringLiteral("p2"), line(kai->id, 5, 1, 0)}};
+    EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:match_results")).first(), results);
+    EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:match_results")).first(), results);
+
+    // Ended: a resume gets the results again, late frames change nothing, and both may play again.
+    sendBatch(*kai, matchId, {{"hit", 99, 1, 3, 99}});
+    resume(*kai, matchId);
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:match_results"), 2));
+    EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:match_results")).last(), results);
+    EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:opponent_event")).size(), 1);
+    backendTime->advance(11s);
+    EXPECT_FALSE(challenge(*sam, *kai).isEmpty());
+}
+
+TEST_F(DuelServerTest, ADuelEndsEarlyOnlyWhenBothGamesAreOver)
+{
+    connect(*sam);
+    connect(*kai);
+    const struct {
+        const char *what;
+        std::initializer_list<DuelServerTestEvent> samEvents;
+        std::initializer_list<DuelServerTestEvent> kaiEvents;
+        bool ends;
+        int winner; // 0: Sam, 1: Kai, -1: none
+    } cases[] = {
+        {"both game over, Kai ahead", {{"game_over", 4, 0, 2}}, {{"game_over", 9, 2, 1}}, true, 1},
+        {"both out of lives, level", {{"miss", 6, 0, 0}}, {{"miss", 6, 0, 0}}, true, -1},
+        {"one game over only", {{"game_over", 4, 0, 0}}, {{"hit", 2, 1, 3, 2}}, false, -1},
+    };
+    for (const auto &c : cases) {
+        backendTime->advance(11s);
+        const QString matchId = startDuel(*sam, *kai);
+        const int before = sam->dataOf(QStringLiteral("ninja:match_results")).size();
+        sendBatch(*sam, matchId, c.samEvents);
+        ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), kai->dataOf(QStringLiteral("ninja:opponent_event")).size() + 1));
+        sendBatch(*kai, matchId, c.kaiEvents);
+        EXPECT_EQ(arrivesSoon(*sam, QStringLiteral("ninja:match_results"), before + 1), c.ends) << c.what;
+        if (c.ends) {
+            const QJsonValue winner = sam->dataOf(QStringLiteral("ninja:match_results")).last().value(QStringLiteral("winnerId"));
+            EXPECT_EQ(winner, c.winner < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(c.winner == 0 ? sam->id : kai->id)) << c.what;
+        } else {
+            sam->ws->send(QStringLiteral("ninja:forfeit"), QJsonObject{{QStringLiteral("matchId"), matchId}});
+            EXPECT_TRUE(receives(*kai, QStringLiteral("match_forfeited"), kai->dataOf(QStringLiteral("match_forfeited")).size() + 1));
+        }
+    }
+}
+
+TEST_F(DuelServerTest, ALostConnectionMayResumeWithin15SecondsElseTheDuelIsForfeited)
+{
+    connect(*sam);
+    connect(*kai);
+    const QString matchId = startDuel(*sam, *kai);
+    sendBatch(*sam, matchId, {{"hit", 12, 1, 3, 12}, {"wrong", 10, 0, 3}});
+    sendBatch(*kai, matchId, {{"miss", 0, 0, 2}});
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:opponent_event")));
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), 2));
+
+    // Kai's connection goes: Sam is told; Kai is back and resumes 10 s after the start (7 s into play).
+    kai->ws->disconnect();
+    ASSERT_TRUE(receives(*sam, QStringLiteral("player_reconnecting")));
+    EXPECT_EQ(sam->dataOf(QStringLiteral("player_reconnecting")).first(),
+              (QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("playerId"), kai->id}}));
+    backendTime->advance(10s);
+    connect(*kai);
+    resume(*kai, matchId);
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:resume_state")));
+    ASSERT_TRUE(receives(*sam, QStringLiteral("player_reconnected")));
+    EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:resume_state")).first(),
+              (QJsonObject{{QStringLiteral("matchId"), matchId},
+                           {QStringLiteral("selfTally"), QJsonObject{{QStringLiteral("score"), 0}, {QStringLiteral("combo"), 0},
+                                                                     {QStringLiteral("lives"), 2}, {QStringLiteral("hits"), 0},
+                                                                     {QStringLiteral("misses"), 1}}},
+                           {QStringLiteral("opponentTally"), QJsonObject{{QStringLiteral("score"), 10}, {QStringLiteral("combo"), 0},
+                                                                         {QStringLiteral("lives"), 3}, {QStringLiteral("hits"), 1},
+                                                                         {QStringLiteral("misses"), 1}}},
+                           {QStringLiteral("secondsRemaining"), 53.0}}));
+    // The window closed: 15 s later nothing is forfeited.
+    backendTime->advance(15s);
+    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("match_forfeited"), 1));
+
+    // Gone again and not back within 15 s: Kai forfeits; Kai's later resume is refused as expired, Sam's gets the
+    // forfeit again, and a match nobody knows is "server_restart".
+    kai->ws->disconnect();
+    ASSERT_TRUE(receives(*sam, QStringLiteral("player_reconnecting"), 2));
+    backendTime->advance(14999ms);
+    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("match_forfeited"), 1));
+    backendTime->advance(1ms);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("match_forfeited")));
+    EXPECT_EQ(sam->dataOf(QStringLiteral("match_forfeited")).first(), (QJsonObject{{QStringLiteral("matchId"), matchId}}));
+    connect(*kai);
+    resume(*kai, matchId);
+    resume(*kai, QStringLiteral("match-nobody-knows"));
+    resume(*kai, QJsonValue(QJsonValue::Null));
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:resume_failed"), 3));
+    QStringList reasons;
+    for (const QJsonObject &failed : kai->dataOf(QStringLiteral("ninja:resume_failed")))
+        reasons << failed.value(QStringLiteral("reason")).toString();
+    EXPECT_EQ(reasons, (QStringList{QStringLiteral("session_expired"), QStringLiteral("server_restart"), QStringLiteral("server_restart")}));
+    resume(*sam, matchId);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("match_forfeited"), 2));
+    // The forfeit ended the clock too: no results follow. Ten minutes on, the backend has forgotten the duel.
+    backendTime->advance(60s);
+    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:match_results"), 1));
+    backendTime->advance(MatchHub::endedKept);
+    resume(*sam, matchId);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:resume_failed")));
+    EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:resume_failed")).first().value(QStringLiteral("reason")), QStringLiteral("server_restart"));
+}
+
+TEST_F(DuelServerTest, MalformedAndForeignFramesAreLoggedAndIgnored)
+{
+    connect(*sam);
+    connect(*kai);
+    const QString samMatch = startDuelWithBot(*sam);
+    const QString kaiMatch = startDuelWithBot(*kai);
+    const auto event = [&](const QString &matchId) {
+        return NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent({"hit", 12, 1, 3, 12}, sam->id)).value();
+    };
+    const auto with = [&](const char *key, const QJsonValue &value) {
+        QJsonObject e = event(samMatch);
+        if (value.isUndefined())
+            e.remove(QLatin1String(key));
+        else
+            e.insert(QLatin1String(key), value);
+        return QJsonArray{e};
+    };
+    QJsonArray tooMany;
+    for (int i = 0; i < 51; ++i)
+        tooMany.append(event(samMatch));
+    const struct {
+        const char *what;
+        QJsonValue data;
+    } frames[] = {
+        {"not a list", QJsonObject{{QStringLiteral("matchId"), samMatch}}},
+        {"empty", QJsonArray{}},
+        {"51 events", tooMany},
+        {"not an object", QJsonArray{42}},
+        {"unknown kind", with("kind", QStringLiteral("marker-kind-42"))},
+        {"no lives", with("currentLives", QJsonValue::Undefined)},
+        {"score as text", with("currentScore", QStringLiteral("12"))},
+        {"score not whole", with("currentScore", 12.5)},
+        {"score too big", with("currentScore", 1e300)},
+        {"lives 5", with("currentLives", 5)},
+        {"hit without delta", with("scoreDelta", QJsonValue::Undefined)},
+        {"timestamp as text", with("timestamp", QStringLiteral("now"))},
+        {"two matches", QJsonArray{event(samMatch), event(kaiMatch)}},
+        {"no match", with("matchId", QJsonValue::Undefined)},
+        {"another learner's duel", QJsonArray{event(kaiMatch)}},
+        {"an unknown duel", QJsonArray{event(QStringLiteral("match-nobody-knows"))}},
+    };
+    for (const auto &frame : frames)
+        sam->ws->send(QStringLiteral("ninja:batch_events"), frame.data);
+    // Then a good one, and the backend answers a resume: only the good frame counted, for Sam's duel alone.
+    sam->ws->send(QStringLiteral("ninja:batch_events"), QJsonArray{event(samMatch)});
+    resume(*sam, samMatch);
+    resume(*kai, kaiMatch);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:resume_state")));
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:resume_state")));
+    const QJsonObject samTally = sam->dataOf(QStringLiteral("ninja:resume_state")).first().value(QStringLiteral("selfTally")).toObject();
+    EXPECT_EQ(samTally.value(QStringLiteral("score")), 12);
+    EXPECT_EQ(samTally.value(QStringLiteral("hits")), 1);
+    const QJsonObject botTally = kai->dataOf(QStringLiteral("ninja:resume_state")).first().value(QStringLiteral("opponentTally")).toObject();
+    EXPECT_EQ(botTally.value(QStringLiteral("score")), 0);
+    EXPECT_EQ(botTally.value(QStringLiteral("hits")), 0);
+    EXPECT_TRUE(kai->dataOf(QStringLiteral("ninja:opponent_event")).isEmpty());
+
+    // Each was logged with its event and reason, never its content.
+    const QStringList ignored = backendLog.filter(QStringLiteral("ninja:batch_events ignored"));
+    EXPECT_EQ(ignored.size(), int(std::size(frames)));
+    EXPECT_TRUE(backendLog.filter(QStringLiteral("marker-kind-42")).isEmpty());
+    // Gestures without one, or for a duel not the sender's, are not passed on either.
+    sam->ws->send(QStringLiteral("ninja:send_gesture"), QJsonObject{{QStringLiteral("matchId"), kaiMatch}, {QStringLiteral("gesture"), QStringLiteral("👋")}});
+    sam->ws->send(QStringLiteral("ninja:send_gesture"), QJsonObject{{QStringLiteral("matchId"), samMatch}, {QStringLiteral("gesture"), 7}});
+    EXPECT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("ninja:send_gesture ignored")).size() == 2; }));
+}
+
+TEST_F(DuelServerTest, TheScriptedOpponentPlaysItsScriptOnTheMatchSeedAtItsPace)
+{
+    connect(*sam);
+    const QString matchId = startDuelWithBot(*sam);
+    const QJsonObject start = sam->dataOf(QStringLiteral("ninja:match_found")).last();
+    const std::vector<ScriptedDuelMove> script = scriptedDuelGame(matchSeed(start.value(QStringLiteral("seed"))).value());
+    const qint64 playStart = start.value(QStringLiteral("startTime")).toInteger() + 3000;
+    const auto arrivedBy = [&](std::chrono::milliseconds played) {
+        return int(std::count_if(script.begin(), script.end(), [&](const ScriptedDuelMove &m) { return m.at <= played; }));
+    };
+
+    // Nothing during the countdown and the first 0.8 s of play. At the tick after its middle move (it sends every
+    // 500 ms), what it played so far and nothing after (a script holds three moves at least: a minute of answers, or
+    // three landed blocks and its game over).
+    ASSERT_GE(script.size(), 3u);
+    backendTime->advance(3750ms);
+    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:opponent_event"), 1));
+    const std::chrono::milliseconds middle = script[script.size() / 2 - 1].at;
+    const std::chrono::milliseconds checkpoint = (middle + ScriptedDuelPlay::batchInterval - 1ms) / ScriptedDuelPlay::batchInterval
+                                                 * ScriptedDuelPlay::batchInterval;
+    backendTime->advance(checkpoint - 750ms);
+    const int sofar = arrivedBy(checkpoint);
+    ASSERT_LT(sofar, int(script.size()));
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:opponent_event"), sofar));
+    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:opponent_event"), sofar + 1));
+
+    // By the end of play (63 s after the start), every move of its script, in order, as the opponent's events.
+    backendTime->advance(64000ms - 3000ms - checkpoint);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:opponent_event"), int(script.size())));
+    const QList<QJsonObject> relayed = sam->dataOf(QStringLiteral("ninja:opponent_event"));
+    ASSERT_EQ(relayed.size(), qsizetype(script.size()));
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        const QJsonObject &event = relayed[qsizetype(i)];
+        EXPECT_EQ(event.value(QStringLiteral("playerId")), bot);
+        EXPECT_EQ(event.value(QStringLiteral("kind")).toString(), script[i].kind) << i;
+        EXPECT_EQ(event.value(QStringLiteral("currentScore")).toInt(), script[i].score) << i;
+        EXPECT_EQ(event.value(QStringLiteral("currentLives")).toInt(), script[i].lives) << i;
+        EXPECT_EQ(event.value(QStringLiteral("timestamp")).toInteger(), playStart + script[i].at.count()) << i;
+    }
+    sendBatch(*sam, matchId, {{"game_over", 3, 0, 1}});
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
+    const QJsonObject results = sam->dataOf(QStringLiteral("ninja:match_results")).first();
+    EXPECT_EQ(results.value(QStringLiteral("p1")).toObject(), line(sam->id, 3, 0, 0));
+    EXPECT_EQ(results.value(QStringLiteral("p2")).toObject().value(QStringLiteral("score")).toInt(), script.back().score);
+}
+
+TEST(ScriptedDuelGameTest, OnAFixedSeedItPacesItsAnswersAndScoresAsTheGameWould)
+{
+    const qint64 seed = 4294967311; // beyond 32 bits, as match seeds are
+    const std::vector<ScriptedDuelMove> moves = scriptedDuelGame(seed);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves, scriptedDuelGame(seed));
+
+    int score = 0, combo = 0, lives = 3, hits = 0, wrongs = 0;
+    std::chrono::milliseconds last{0};
+    for (const ScriptedDuelMove &move : moves) {
+        EXPECT_GE(move.at, last);
+        last = move.at;
+        if (move.kind == QLatin1String("hit")) {
+            EXPECT_GE(move.reaction, 0.8);
+            EXPECT_EQ(move.scoreDelta, ScoringService::calculatePoints(combo, false, move.reaction));
+            score += move.scoreDelta;
+            ++combo;
+            ++hits;
+        } else if (move.kind == QLatin1String("wrong")) {
+            score = std::max(0, score - NumberNinjaGame::kWrongPenalty);
+            combo = 0;
+            ++wrongs;
+        } else if (move.kind == QLatin1String("miss")) {
+            --lives;
+            combo = 0;
+        }
+        EXPECT_EQ(move.score, score) << move.at.count();
+        EXPECT_EQ(move.combo, combo) << move.at.count();
+        EXPECT_EQ(move.lives, lives) << move.at.count();
+    }
+    // Play lasts 60 s (or until its lives are gone) and ends with one game over; most answers are right.
+    EXPECT_EQ(moves.back().kind, QStringLiteral("game_over"));
+    EXPECT_TRUE(moves.back().at == 60s || lives == 0);
+    EXPECT_GT(hits, wrongs);
+    EXPECT_GE(moves.front().at, 800ms);
+}
