@@ -44,7 +44,8 @@ inline bool settleUntil(const std::function<bool()> &done)
 }
 
 // The maths pages in a real window on the application's router, over a temporary database and preferences,
-// one fake clock, a signed-in learner of the given level and an offline sync manager that counts requests.
+// one fake clock (the caller's when given), a signed-in learner of the given level and an offline sync manager
+// that counts requests; a caller's overrides come on top.
 struct MathsScreenHarness {
     QTemporaryDir dir;
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
@@ -56,8 +57,12 @@ struct MathsScreenHarness {
     std::shared_ptr<AppRouter> router;
 
     explicit MathsScreenHarness(QSize size, PlayerLevel level = PlayerLevel::novice,
-                                std::optional<QString> storedTopic = std::nullopt)
+                                std::optional<QString> storedTopic = std::nullopt,
+                                std::vector<ProviderOverride> extraOverrides = {}, std::shared_ptr<FakeTime> sharedTime = nullptr,
+                                QString userId = QStringLiteral("u1"))
     {
+        if (sharedTime)
+            time = std::move(sharedTime);
         AppMotion::setAnimationsInstant(true);
         database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
         preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
@@ -79,10 +84,12 @@ struct MathsScreenHarness {
         };
         for (auto &o : idlePlayersScreenOverrides())
             overrides.push_back(std::move(o));
+        for (ProviderOverride &extra : extraOverrides)
+            overrides.push_back(std::move(extra));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
         SessionState session;
         session.status = SessionStatus::ready;
-        session.userId = QStringLiteral("u1");
+        session.userId = userId;
         container->read(sessionLifecycleServiceProvider)->setState(session);
         container->read(splashAnimationCompleteProvider)->set(true);
 

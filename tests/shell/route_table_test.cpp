@@ -23,8 +23,12 @@
 #include "app/core/services/vantrel_ws_service.h"
 #include "app/platform/timer_factory.h"
 #include "tests/shell/shell_fixture.h"
+#include "app/core/managers/token_manager.h"
+#include "tests/support/fake_app_lifecycle.h"
+#include "tests/support/fake_identity_auth.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/idle_players_screen.h"
+#include "tests/support/memory_key_store.h"
 #include "tests/support/screen_harness.h"
 
 #include <QLabel>
@@ -107,6 +111,22 @@ TEST(RouteArguments, ExtraArgumentsOfTheWrongTypeCountAsAbsent)
 
 // The game screens that are built read the local store and the sync manager: a temporary database and a
 // manager that finds no connection.
+std::shared_ptr<VantrelWsService> routeTableLiveService(std::shared_ptr<FakeNetworkInfo> offline)
+{
+    auto time = std::make_shared<FakeTime>();
+    VantrelWsService::Dependencies deps;
+    deps.url = QStringLiteral("ws://127.0.0.1:1/ws");
+    deps.client = std::make_shared<WebSocketClientImpl>();
+    deps.networkInfo = std::move(offline);
+    deps.tokenManager = std::make_shared<TokenManager>(std::make_shared<MemoryKeyStore>(), std::make_shared<FakeIdentityAuth>(),
+                                                       std::shared_ptr<WallClock>(time, time.get()),
+                                                       TokenManager::PreferencesAccessor());
+    deps.lifecycle = std::make_shared<FakeAppLifecycle>();
+    deps.timers = std::shared_ptr<TimerFactory>(time, time.get());
+    deps.wallClock = std::shared_ptr<WallClock>(time, time.get());
+    return std::make_shared<VantrelWsService>(std::move(deps));
+}
+
 std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
 {
     auto database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("games.sqlite")));
@@ -123,12 +143,8 @@ std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
             overrideWithValue(quizV2RemoteDataSourceProvider, std::make_shared<QuizV2RemoteDataSource>(std::make_shared<APIClient>(
                                                                   APIClient::Options{QStringLiteral("http://127.0.0.1:1")}))),
             overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>())),
-            // The duel opens over a live service that is never connected: its start waits, sending nothing.
-            overrideWithValue(vantrelWsServiceProvider,
-                              std::make_shared<VantrelWsService>(VantrelWsService::Dependencies{
-                                  .url = QStringLiteral("ws://127.0.0.1:1/ws"), .client = std::make_shared<WebSocketClientImpl>(),
-                                  .networkInfo = offline, .tokenManager = nullptr, .lifecycle = nullptr,
-                                  .timers = std::make_shared<QtTimerFactory>(), .wallClock = nullptr, .jitter = {}}))};
+            // The duel's and the race's live service: no token, nothing listening; its handshake waits on a connection nobody opens.
+            overrideWithValue(vantrelWsServiceProvider, routeTableLiveService(offline))};
     for (auto &o : idlePlayersScreenOverrides())
         overrides.push_back(std::move(o));
     return overrides;
@@ -200,7 +216,7 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
          "soloQuestionScreen"},
         {"/game/maths-challenge/race", {}, "/game/maths-challenge", "mathsHomeScreen"},
         {"/game/maths-challenge/race", {{"matchId", "r1"}, {"opponentName", "Ana"}}, "/game/maths-challenge/race",
-         "/game/maths-challenge/race|seed: none\nmatchId: r1\nopponentName: Ana"},
+         "SpeedRaceScreen"},
         {"/game/waiting", {{"opponent", QVariant::fromValue(ana)}}, "/game/waiting", "matchWaitingRoomScreen"},
         {"/game/waiting", {}, "/game/waiting", "404"},
         {"/game/match-found", {{"matchId", "m1"}}, "/game/match-found", "404"},

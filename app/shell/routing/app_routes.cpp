@@ -14,6 +14,7 @@
 #include "app/shell/routing/route_arguments.h"
 #include "app/features/games/maths_challenge/presentation/screens/maths_home_screen.h"
 #include "app/features/games/maths_challenge/presentation/screens/solo_question_screen.h"
+#include "app/features/games/maths_challenge/presentation/screens/speed_race_screen.h"
 #include "app/features/games/raduza_dired/presentation/screens/multiplayer_match_screen.h"
 #include "app/features/games/raduza_dired/presentation/screens/number_ninja_home_screen.h"
 #include "app/features/games/raduza_dired/presentation/screens/number_ninja_solo_screen.h"
@@ -166,8 +167,9 @@ std::vector<RouteDefinition> appRoutes()
                   return new SoloQuestionScreen(c, args.difficultyStep, args.topic);
               }),
         withRedirect(plain("/game/maths-challenge/race",
-                           [](ProviderContainer &, const RouteMatch &m) {
-                               return placeholder(m, route_args::match(m).value_or(MatchArgs{}));
+                           [](ProviderContainer &c, const RouteMatch &m) {
+                               const MatchArgs args = route_args::match(m).value_or(MatchArgs{});
+                               return new SpeedRaceScreen(c, args.seed, args.matchId, args.opponentName);
                            }),
                      toHubWithoutMatch("/game/maths-challenge")),
         fade("/game/waiting", pageFade,

@@ -10,6 +10,7 @@
 #include "app/features/games/maths_challenge/presentation/screens/results_screen.h"
 #include "app/features/games/maths_challenge/presentation/widgets/hint_system_card.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_answer_grid.h"
+#include "app/features/games/maths_challenge/presentation/widgets/maths_back_tile.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_forfeit_dialog.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_question_display.h"
@@ -17,6 +18,7 @@
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/buttons/app_linear_progress_bar.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/game/countdown_layer.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/navigation/navigator.h"
@@ -24,8 +26,6 @@
 #include "app/shared/widgets/typography/app_icons.h"
 #include "app/shared/widgets/typography/app_text.h"
 
-#include <QEasingCurve>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -79,54 +79,6 @@ protected:
 
 private:
     const SoloQuestionScreen *m_screen;
-};
-
-// The countdown before the first problem: the whole screen dimmed, the number popping in and fading.
-class SoloCountdownOverlay : public ScaledWidget {
-public:
-    SoloCountdownOverlay(MotionClock motion, QWidget *parent)
-        : ScaledWidget(parent), m_pop(new ClockAnimation(std::move(motion), SoloQuestionScreen::countdownPopTime, this))
-    {
-        setObjectName(QStringLiteral("soloCountdownOverlay"));
-    }
-    void setValue(int value)
-    {
-        if (value == m_value && isVisible())
-            return;
-        m_value = value;
-        setAccessibleName(QString::number(value));
-        m_pop->start();
-        update();
-    }
-    int value() const { return m_value; }
-    ClockAnimation *animation() const { return m_pop; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), MathsPalette::black87());
-        // Instant animations (screen pictures) show each number as it stands once popped in, not faded out.
-        const qint64 ms = AppMotion::animationsInstant() ? 400 : m_pop->elapsedMs();
-        // A number that has played out stays shown until the next one.
-        const double opacity = m_pop->hasStarted() ? SoloQuestionScreen::countdownOpacity(ms) : 1.0;
-        const double scale = m_pop->hasStarted() ? SoloQuestionScreen::countdownScale(ms) : 1.0;
-        p.setOpacity(qMax(opacity, 0.0));
-        p.translate(rect().center());
-        p.scale(scale, scale);
-        p.translate(-rect().center());
-        p.setFont(AppFonts::font(QStringLiteral("din_rounded"), pxf(pick(200, 120)), 900));
-        p.setPen(MathsPalette::orange());
-        p.drawText(rect(), Qt::AlignCenter, QString::number(m_value));
-    }
-    // Every tap during the countdown lands here and does nothing.
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
-
-private:
-    ClockAnimation *m_pop;
-    int m_value = 0;
 };
 
 // The problem: the question above the answers (free space 1 : 2 : 3 around them), or beside them on a
@@ -198,19 +150,6 @@ double SoloQuestionScreen::pulseScale(qint64 ms)
     return t <= half ? 1.0 + 0.1 * t / half : 1.1 - 0.1 * (t - half) / half;
 }
 
-double SoloQuestionScreen::countdownScale(qint64 ms)
-{
-    QEasingCurve elastic(QEasingCurve::OutElastic);
-    elastic.setAmplitude(1.0);
-    elastic.setPeriod(0.4);
-    return 0.3 + 0.7 * elastic.valueForProgress(qBound(0.0, double(ms) / 400.0, 1.0));
-}
-
-double SoloQuestionScreen::countdownOpacity(qint64 ms)
-{
-    return 1.0 - qBound(0.0, double(ms - 600) / 300.0, 1.0);
-}
-
 SoloQuestionScreen::SoloQuestionScreen(ProviderContainer &container, int difficultyStep, QuestionTopic topic,
                                        QWidget *parent)
     : ScaledWidget(parent), m_container(container), m_difficultyStep(difficultyStep), m_topic(topic)
@@ -234,15 +173,8 @@ SoloQuestionScreen::SoloQuestionScreen(ProviderContainer &container, int difficu
 
     auto *header = new DesignBox(QBoxLayout::LeftToRight);
     header->setDesignSpacing(8);
-    auto *arrow = new AppIcon(AppIcons::backArrow, 28, MathsPalette::grey800());
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_back = new AppPressedContainer(arrow, MathsPalette::white());
-    m_back->setShadowColor(MathsPalette::grey300());
-    m_back->setRadius(14);
-    m_back->setDepth(4);
+    m_back = new MathsBackTile([this] { showForfeitDialog(); });
     m_back->setObjectName(QStringLiteral("soloBackButton"));
-    m_back->setAccessibleName(QStringLiteral("Back"));
-    m_back->setOnTap([this] { showForfeitDialog(); });
     header->addWidget(m_back, 0, Qt::AlignVCenter);
     header->addStretch(1);
     header->addWidget(new AppIcon(AppIcons::star, 28, MathsPalette::amber()), 0, Qt::AlignVCenter);
@@ -279,7 +211,8 @@ SoloQuestionScreen::SoloQuestionScreen(ProviderContainer &container, int difficu
     m_pulse = new ClockAnimation(m_motion, pulseTime, m_clock);
     connect(m_pulse, &ClockAnimation::frameTicked, m_clock, qOverload<>(&QWidget::update));
 
-    m_countdown = new SoloCountdownOverlay(m_motion, this);
+    m_countdown = new CountdownLayer(this);
+    m_countdown->setObjectName(QStringLiteral("soloCountdownOverlay"));
     m_countdown->hide();
 
     connect(m_controller.get(), &NotifierBase::stateChanged, this, [this] { render(m_controller->state()); });
@@ -426,13 +359,8 @@ void SoloQuestionScreen::renderQuestionView(const SoloGameData &state)
 
     if (state.state == SoloGameState::countdown) {
         m_countdown->setGeometry(rect());
-        if (!m_countdown->isVisible()) {
-            m_countdown->show();
-            m_countdown->setValue(state.countdownTimer);
-            m_countdown->animation()->start();
-        } else {
-            m_countdown->setValue(state.countdownTimer);
-        }
+        m_countdown->setValue(state.countdownTimer);
+        m_countdown->show();
         m_countdown->raise();
     } else {
         m_countdown->hide();
@@ -491,8 +419,7 @@ void SoloQuestionScreen::resizeEvent(QResizeEvent *event)
 void SoloQuestionScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    const double side = pick(64, 48);
-    m_back->setFixedSize(px(side), px(side));
+    m_countdown->setLook({.numberSize = pick(200, 120), .fontFamily = QStringLiteral("din_rounded")});
     place();
 }
 

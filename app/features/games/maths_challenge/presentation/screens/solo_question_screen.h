@@ -16,6 +16,7 @@
 class AppLinearProgressBar;
 class AppPressedContainer;
 class AppText;
+class CountdownLayer;
 class HintSystemCard;
 class MathsAnswerGrid;
 class MathsQuestionDisplay;
@@ -23,7 +24,6 @@ class ProviderContainer;
 class ResultsScreen;
 class Route;
 class SoloClockText;
-class SoloCountdownOverlay;
 class SoloGameController;
 class SoloProblemArea;
 
@@ -35,7 +35,6 @@ class SoloQuestionScreen : public ScaledWidget {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds pulseTime{1000};
-    static constexpr std::chrono::milliseconds countdownPopTime{900};
     static inline const QString forfeitTitle = QStringLiteral("Forfeit Match?");
     static inline const QString forfeitMessage =
         QStringLiteral("Are you sure you want to quit? You will lose any progress and XP gained in this match.");
@@ -67,10 +66,8 @@ public:
     // Whether the question and the answers sit side by side (a tablet-wide window in landscape).
     bool isSideBySide() const;
 
-    // The pulse scale and the countdown digit's scale and opacity at `ms` into their animations.
+    // The pulse scale at `ms` into its animation.
     static double pulseScale(qint64 ms);
-    static double countdownScale(qint64 ms);
-    static double countdownOpacity(qint64 ms);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -97,7 +94,7 @@ private:
     MathsQuestionDisplay *m_display = nullptr;
     MathsAnswerGrid *m_grid;
     QPointer<HintSystemCard> m_hint;
-    SoloCountdownOverlay *m_countdown;
+    CountdownLayer *m_countdown;
     QPointer<ResultsScreen> m_results;
     ClockAnimation *m_pulse;
     std::optional<QString> m_hintProblemId;

@@ -5,7 +5,7 @@
 #include <QColor>
 
 // The shades of the maths pages: the standard material palette entries the answer looks, the timer and the
-// results name, and the hub's tile colours.
+// results name, the hub's tile colours and the race's lanes and strips.
 namespace MathsPalette {
 inline QColor green500() { return AppColors::green(); }
 inline QColor green900() { return AppColors::green900(); }
@@ -25,6 +25,8 @@ inline QColor amber() { return AppColors::amber(); }
 inline QColor amber700() { return AppColors::amber700(); }
 inline QColor orange() { return AppColors::orange(); }
 inline QColor orange700() { return AppColors::orange700(); }
+inline QColor red700() { return QColor::fromRgba(0xFFD32F2F); }
+inline QColor purple() { return AppColors::purple(); }
 inline QColor black87() { return AppColors::black87(); }
 inline QColor white() { return AppColors::white(); }
 inline QColor cream() { return AppColors::cream(); }

@@ -1,0 +1,157 @@
+#include "app/features/games/maths_challenge/presentation/widgets/race_track_widget.h"
+
+#include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
+#include "app/features/games/maths_challenge/presentation/widgets/race_view_texts.h"
+#include "app/shared/widgets/buttons/app_linear_progress_bar.h"
+#include "app/shared/widgets/typography/app_text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+QFont raceTrackEmojiFont(int pixels)
+{
+    QFont f(QStringLiteral("Noto Color Emoji"));
+    f.setPixelSize(qMax(1, pixels));
+    return f;
+}
+
+const QString kRaceTrackFlag = QStringLiteral("\U0001F3C1");
+
+} // namespace
+
+// The flag and the runner, drawn over the lane's bar.
+class RaceRunnerMarks : public ScaledWidget {
+public:
+    explicit RaceRunnerMarks(const RaceLane *lane, QWidget *parent) : ScaledWidget(parent), m_lane(lane)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(raceTrackEmojiFont(px(RaceLane::kRunnerSize * 0.8)));
+        p.drawText(m_lane->flagRect().translated(-pos()), Qt::AlignCenter, kRaceTrackFlag);
+        p.setFont(raceTrackEmojiFont(px(RaceLane::kRunnerSize)));
+        p.drawText(m_lane->runnerRect().translated(-pos()), Qt::AlignCenter, m_lane->runner());
+    }
+
+private:
+    const RaceLane *m_lane;
+};
+
+RaceLane::RaceLane(const QString &runner, QColor colour, QWidget *parent)
+    : ScaledWidget(parent), m_runner(runner), m_colour(colour), m_label(new AppText(QString(), AppTextVariant::titleSmall, this)),
+      m_figure(new AppText(QString(), AppTextVariant::titleSmall, this)),
+      m_bar(new AppLinearProgressBar(0, colour, kBarHeight, std::nullopt, this)), m_marks(new RaceRunnerMarks(this, this))
+{
+    m_label->setFontWeight(700);
+    m_label->setColor(MathsPalette::grey800());
+    m_label->setMaxLines(1);
+    m_label->setOverflow(AppTextOverflow::ellipsis);
+    m_figure->setFontWeight(700);
+    m_figure->setColor(colour);
+    m_figure->setTextAlign(Qt::AlignRight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setLane(QString(), 0);
+}
+
+void RaceLane::setLane(const QString &label, int metres)
+{
+    m_metres = metres;
+    m_label->setText(label);
+    m_figure->setText(race_view_texts::positionLabel(metres));
+    m_bar->setValue(metres / 100.0);
+    setAccessibleName(label + QLatin1Char(' ') + race_view_texts::positionLabel(metres));
+    resizeEvent(nullptr);
+    m_marks->update();
+}
+
+int RaceLane::rowHeight() const { return m_label->heightForWidth(qMax(1, width() / 2)); }
+
+int RaceLane::trackHeight() const { return px(kRunnerSize * 1.4); }
+
+QSize RaceLane::sizeHint() const { return QSize(px(320), rowHeight() + px(4) + trackHeight()); }
+
+QRectF RaceLane::flagRect() const
+{
+    const QRectF bar(m_bar->geometry());
+    const double size = pxf(kRunnerSize);
+    return QRectF(bar.right() - size * 0.5, bar.center().y() - size * 1.05, size, size);
+}
+
+QRectF RaceLane::runnerRect() const
+{
+    const QRectF bar(m_bar->geometry());
+    const double size = pxf(kRunnerSize * 1.3);
+    const double x = bar.left() + race_view_texts::runnerFraction(m_metres) * bar.width();
+    return QRectF(x - size / 2, bar.center().y() - size * 0.95, size, size);
+}
+
+void RaceLane::scaleChanged()
+{
+    ScaledWidget::scaleChanged();
+    resizeEvent(nullptr);
+}
+
+void RaceLane::resizeEvent(QResizeEvent *)
+{
+    const int row = rowHeight();
+    m_label->setGeometry(0, 0, width() * 2 / 3, row);
+    m_figure->setGeometry(width() / 3, 0, width() - width() / 3, row);
+    // Room at both ends so a runner at the start and the flag at the end stay inside the lane.
+    const int side = px(kRunnerSize * 0.7);
+    const int barHeight = px(kBarHeight);
+    const int trackTop = row + px(4);
+    m_bar->setGeometry(side, trackTop + trackHeight() - barHeight, qMax(1, width() - 2 * side), barHeight);
+    m_marks->setGeometry(0, trackTop, width(), trackHeight());
+    m_marks->raise();
+    m_marks->update();
+}
+
+RaceTrackWidget::RaceTrackWidget(QWidget *parent)
+    : ScaledWidget(parent), m_player(new RaceLane(QStringLiteral("\U0001F3C3\u200D\u2642\uFE0F"), MathsPalette::blue500(), this)),
+      m_opponent(new RaceLane(QStringLiteral("\U0001F3C3\u200D\u2640\uFE0F"), MathsPalette::orange(), this))
+{
+    setObjectName(QStringLiteral("RaceTrackWidget"));
+    m_player->setObjectName(QStringLiteral("racePlayerLane"));
+    m_opponent->setObjectName(QStringLiteral("raceOpponentLane"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setPositions(0, 0, QStringLiteral("Opponent"));
+}
+
+void RaceTrackWidget::setPositions(int playerPosition, int opponentPosition, const QString &opponentName)
+{
+    m_player->setLane(QStringLiteral("YOU"), playerPosition);
+    m_opponent->setLane(opponentName.toUpper(), opponentPosition);
+}
+
+QSize RaceTrackWidget::sizeHint() const
+{
+    const int pad = px(16);
+    return QSize(px(320), 2 * pad + m_player->sizeHint().height() + m_opponent->sizeHint().height() + px(25));
+}
+
+void RaceTrackWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(MathsPalette::grey100());
+    p.drawRoundedRect(QRectF(rect()), pxf(20), pxf(20));
+    const double y = m_player->geometry().bottom() + pxf(12);
+    p.fillRect(QRectF(pxf(16), y, width() - pxf(32), qMax(1.0, pxf(1))), MathsPalette::grey300());
+}
+
+void RaceTrackWidget::resizeEvent(QResizeEvent *)
+{
+    const int pad = px(16);
+    const int w = width() - 2 * pad;
+    const int h1 = m_player->sizeHint().height();
+    m_player->setGeometry(pad, pad, w, h1);
+    m_opponent->setGeometry(pad, pad + h1 + px(25), w, m_opponent->sizeHint().height());
+}
