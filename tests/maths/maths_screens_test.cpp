@@ -10,7 +10,6 @@
 #include "app/features/games/maths_challenge/presentation/widgets/maths_game_modes_grid.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_rules_scroll.h"
-#include "app/shared/screens/placeholder_screen.h"
 #include "app/shared/widgets/buttons/app_linear_progress_bar.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/game/game_sliver_header_delegate.h"

@@ -12,7 +12,6 @@
 #include "app/core/providers/app_update_gate_provider.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
 #include "app/shared/screens/not_found_screen.h"
-#include "app/shared/screens/placeholder_screen.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/core/providers/network_info_provider.h"
 #include "app/features/games/vantrel_quiz/data/datasources/quiz_v2_remote_data_source.h"
@@ -172,18 +171,13 @@ struct RouterHarness {
         auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
         return page ? page->screen() : nullptr;
     }
-    QString placeholderText() const
-    {
-        auto *p = qobject_cast<PlaceholderScreen *>(topScreen());
-        return p ? p->path() + QStringLiteral("|") + p->arguments() : QStringLiteral("<not a placeholder>");
-    }
 };
 
 struct RouteCase {
     const char *location;
     QVariantMap extra;
     const char *finalLocation;
-    const char *shown; // "path|arguments" of the placeholder, "404" or a screen's object name
+    const char *shown; // "404" or a screen's object name
 };
 
 TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
@@ -235,8 +229,6 @@ TEST(RouteTable, EveryRouteBuildsItsScreenWithParsedArguments)
         const QString shown = QString::fromUtf8(c.shown);
         if (shown == QStringLiteral("404"))
             EXPECT_TRUE(qobject_cast<NotFoundScreen *>(screen)) << c.location;
-        else if (shown.startsWith(QLatin1Char('/')))
-            EXPECT_EQ(h.placeholderText(), shown) << c.location;
         else
             EXPECT_EQ(screen->objectName(), shown) << c.location;
         EXPECT_EQ(h.router->navigator()->routeCount(), 1) << "go replaces the stack: " << c.location;

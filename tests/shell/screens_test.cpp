@@ -11,7 +11,6 @@
 #include "app/shared/routing/router_provider.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
 #include "app/shared/screens/not_found_screen.h"
-#include "app/shared/screens/placeholder_screen.h"
 #include "app/shell/screens/splash_screen.h"
 #include "app/shell/screens/update_required_screen.h"
 #include "app/shared/widgets/buttons/app_button.h"
@@ -166,7 +165,7 @@ TEST(Screens, SplashFramesAndTheFirstRoutes)
             FakeTime::flush();
             const QString target = onboarded ? QStringLiteral("/login") : QStringLiteral("/onboard");
             EXPECT_EQ(h.router()->currentLocation(), target);
-            h.save(target.mid(1), QStringLiteral("placeholder"));
+            h.save(target.mid(1), QStringLiteral("after-splash"));
         }
     }
 }

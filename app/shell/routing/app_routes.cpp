@@ -33,7 +33,6 @@
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_catalog_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_play_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_results_screen.h"
-#include "app/shared/screens/placeholder_screen.h"
 #include "app/shell/screens/splash_screen.h"
 #include "app/shell/screens/update_required_screen.h"
 
@@ -44,20 +43,15 @@ using namespace std::chrono_literals;
 constexpr auto pageFade = 400ms;
 constexpr auto hubFade = 650ms;
 
-QWidget *placeholder(const RouteMatch &match, const RouteArguments &arguments = std::monostate{})
-{
-    return new PlaceholderScreen(match.path, route_args::describe(arguments));
-}
-
-RouteDefinition plain(const char *path, RouteDefinition::ScreenFactory build = {})
+RouteDefinition plain(const char *path, RouteDefinition::ScreenFactory build)
 {
     RouteDefinition route;
     route.path = QString::fromLatin1(path);
-    route.build = build ? std::move(build) : [](ProviderContainer &, const RouteMatch &m) { return placeholder(m); };
+    route.build = std::move(build);
     return route;
 }
 
-RouteDefinition fade(const char *path, std::chrono::milliseconds duration, RouteDefinition::ScreenFactory build = {})
+RouteDefinition fade(const char *path, std::chrono::milliseconds duration, RouteDefinition::ScreenFactory build)
 {
     RouteDefinition route = plain(path, std::move(build));
     route.pageKind = PageKind::fade;

@@ -54,24 +54,6 @@ std::optional<QString> queryValue(const RouteMatch &match, const QString &key)
     return match.query.queryItemValue(key, QUrl::FullyDecoded);
 }
 
-QString optionalText(const std::optional<QString> &text)
-{
-    return text ? *text : QStringLiteral("none");
-}
-
-QString optionalInt(const std::optional<qint64> &value)
-{
-    return value ? QString::number(*value) : QStringLiteral("none");
-}
-
-QString lines(std::initializer_list<std::pair<const char *, QString>> items)
-{
-    QStringList out;
-    for (const auto &[name, value] : items)
-        out << QString::fromLatin1(name) + QStringLiteral(": ") + value;
-    return out.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 namespace route_args {
@@ -133,44 +115,6 @@ std::optional<MatchFoundArgs> matchFound(const RouteMatch &match)
         return std::nullopt;
     return MatchFoundArgs{*opponent, extraText(match.extra, QStringLiteral("gameType")).value_or(QStringLiteral("speed_race")),
                           extraInt64(match.extra, QStringLiteral("seed")), extraText(match.extra, QStringLiteral("matchId"))};
-}
-
-QString describe(const RouteArguments &arguments)
-{
-    struct Visitor {
-        QString operator()(std::monostate) const { return {}; }
-        QString operator()(const LoginArgs &a) const
-        {
-            return lines({{"openOnSchoolTab", a.openOnSchoolTab ? QStringLiteral("true") : QStringLiteral("false")}});
-        }
-        QString operator()(const RegisterAvatarArgs &a) const
-        {
-            return lines({{"isEditing", a.isEditing ? QStringLiteral("true") : QStringLiteral("false")}});
-        }
-        QString operator()(const GlobalPlayersArgs &a) const { return lines({{"gameType", optionalText(a.gameType)}}); }
-        QString operator()(const NinjaSoloArgs &a) const { return lines({{"difficulty", gameDifficultyName(a.difficulty)}}); }
-        QString operator()(const MatchArgs &a) const
-        {
-            return lines({{"seed", optionalInt(a.seed)}, {"matchId", a.matchId}, {"opponentName", optionalText(a.opponentName)}});
-        }
-        QString operator()(const ZunoPlayArgs &a) const { return lines({{"level", QString::number(a.level)}}); }
-        QString operator()(const MathsSoloArgs &a) const
-        {
-            return lines({{"difficultyStep", QString::number(a.difficultyStep)}, {"topic", questionTopicName(a.topic)}});
-        }
-        QString operator()(const WaitingRoomArgs &a) const
-        {
-            return lines({{"opponent", a.opponent.name},
-                          {"startTime", a.startTime ? a.startTime->toString(Qt::ISODate) : QStringLiteral("none")},
-                          {"challengeId", optionalText(a.challengeId)}});
-        }
-        QString operator()(const MatchFoundArgs &a) const
-        {
-            return lines({{"opponent", a.opponent.name}, {"gameType", a.gameType}, {"seed", optionalInt(a.seed)},
-                          {"matchId", optionalText(a.matchId)}});
-        }
-    };
-    return std::visit(Visitor{}, arguments);
 }
 
 } // namespace route_args

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 // The arguments each route hands its screen, read from the query and the extra map. A value of the wrong
 // type counts as absent.
@@ -60,9 +59,6 @@ struct MatchFoundArgs {
     bool operator==(const MatchFoundArgs &) const = default;
 };
 
-using RouteArguments = std::variant<std::monostate, LoginArgs, RegisterAvatarArgs, GlobalPlayersArgs, NinjaSoloArgs,
-                                    MatchArgs, ZunoPlayArgs, MathsSoloArgs, WaitingRoomArgs, MatchFoundArgs>;
-
 namespace route_args {
 
 RegisterAvatarArgs registerAvatar(const RouteMatch &match);
@@ -75,8 +71,5 @@ MathsSoloArgs mathsSolo(const RouteMatch &match);
 // None without a GlobalPlayer "opponent" (the route then shows the not-found page).
 std::optional<WaitingRoomArgs> waitingRoom(const RouteMatch &match);
 std::optional<MatchFoundArgs> matchFound(const RouteMatch &match);
-
-// Plain text of the arguments, one "name: value" per line (empty for none).
-QString describe(const RouteArguments &arguments);
 
 } // namespace route_args

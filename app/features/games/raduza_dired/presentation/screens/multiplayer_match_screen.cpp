@@ -328,7 +328,9 @@ void MultiplayerMatchScreen::buildSizedParts()
         button->show();
         m_emoteButtons << button;
     }
-    m_countdown->setNumberSize(m_isTablet ? 160 : 100);
+    CountdownLayer::Look countdownLook = m_countdown->look();
+    countdownLook.numberSize = m_isTablet ? 160 : 100;
+    m_countdown->setLook(countdownLook);
     // The floating emotes take their new size with the next gesture.
     m_lastShownPlayerGesture.reset();
     m_lastShownOpponentGesture.reset();
