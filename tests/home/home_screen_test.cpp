@@ -43,6 +43,8 @@
 #include <QLabel>
 #include <QMovie>
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVariantAnimation>
 
 namespace {
@@ -295,6 +297,27 @@ TEST_F(HomeScreenTest, TheNavigationFollowsTheWidthAndKeepsTheTab)
     save("home", "profile");
 }
 
+// After each change of tab the floating bar lays its tabs out again: the selected one wide enough for its
+// label, the one left behind back to an icon.
+TEST_F(HomeScreenTest, TheFloatingBarFollowsEachTabChange)
+{
+    http.on("GET", boardPath, FakeReply::json(200, fiveBoard()));
+    open({.size = QSize(450, 768), .user = learner("Ada")});
+    ASSERT_TRUE(home() && home()->floatingNavbar());
+    for (int index : {1, 0}) {
+        home()->floatingNavbar()->tabs()[index]->activate();
+        settle();
+        ASSERT_EQ(home()->selectedIndex(), index);
+    }
+    const QList<NavbarTab *> tabs = home()->floatingNavbar()->tabs();
+    for (NavbarTab *tab : tabs)
+        EXPECT_EQ(tab->size(), tab->sizeHint()) << tab->label().toStdString();
+    EXPECT_GT(tabs[0]->width(), tabs[1]->width() + 30) << "the selected tab shows its label";
+    EXPECT_EQ(tabs[1]->width(), tabs[2]->width()) << "the tab left behind is an icon again";
+    EXPECT_TRUE(home()->floatingNavbar()->pillRect().contains(QRectF(tabs[0]->geometry())));
+    save("home", "floating-bar-two-changes");
+}
+
 TEST_F(HomeScreenTest, KeyboardReachesTabsThenCardsAndActivatesThem)
 {
     open({.user = learner("Ada")});
@@ -396,6 +419,39 @@ TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)
     EXPECT_EQ(messenger->current()->message(), QStringLiteral("Please wait 30 seconds before refreshing again."));
     EXPECT_EQ(http.count("GET", boardPath), 2);
     save("home", "ranking-wait");
+}
+
+// A reload keeps the list where the learner scrolled it: the same list keeps its board, a changed one takes
+// the offset over.
+TEST_F(HomeScreenTest, TheRankingListKeepsItsScrollOffsetOnReload)
+{
+    const auto board = [](int firstScore) {
+        QJsonArray players;
+        for (int rank = 1; rank <= 30; ++rank)
+            players.append(player(rank, "Kit", firstScore - rank));
+        return QJsonObject{{"topPlayers", players}, {"currentUser", player(4, "Kit", firstScore - 4)}};
+    };
+    http.on("GET", boardPath, FakeReply::json(200, board(1000)));
+    open({.size = QSize(1366, 768)});
+    home()->sideNavbar()->tabs()[1]->activate();
+    ASSERT_TRUE(waitFor([&] { return ranking() && ranking()->shown() == RankingView::Shown::board; }));
+    QScrollBar *bar = ranking()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600);
+    bar->setValue(600);
+    QWidget *first = ranking()->board();
+
+    ranking()->refresh();
+    ASSERT_TRUE(waitFor([&] { return http.count("GET", boardPath) == 2 && !ranking()->isBusy(); }));
+    EXPECT_EQ(ranking()->board(), first) << "the same list keeps its board";
+    EXPECT_EQ(bar->value(), 600);
+
+    http.on("GET", boardPath, FakeReply::json(200, board(2000)));
+    time->advance(61s);
+    ranking()->refresh();
+    ASSERT_TRUE(waitFor([&] { return http.count("GET", boardPath) == 3 && !ranking()->isBusy(); }));
+    EXPECT_NE(ranking()->board(), first) << "new scores, a new board";
+    EXPECT_EQ(bar->value(), 600);
+    save("home", "ranking-scrolled");
 }
 
 TEST_F(HomeScreenTest, TheRankingTabOfflineWithoutACacheAndWithABadBody)

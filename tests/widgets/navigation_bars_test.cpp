@@ -79,6 +79,27 @@ TEST(NavigationBars, PressAndDragOffCancels)
     EXPECT_EQ(root.pageTaps, before + 1);
 }
 
+// The owner changes the selection twice: each time the row is laid out again, so the selected tab has room
+// for its label and the one left behind shrinks back to its icon.
+TEST(NavigationBars, FloatingRowFollowsTheSelection)
+{
+    RootFixture root(QSize(450, 800));
+    QStringList log;
+    auto *bar = new AppFloatingNavbar(items(&log), 0, highlight, root.page);
+    bar->setGeometry(0, 600, 450, 120);
+    bar->show();
+    for (int index : {1, 2}) {
+        bar->setSelectedIndex(index);
+        for (NavbarTab *tab : bar->tabs())
+            settle(tab);
+        QCoreApplication::processEvents();
+        for (NavbarTab *tab : bar->tabs())
+            EXPECT_EQ(tab->size(), tab->sizeHint()) << index << " " << tab->label().toStdString();
+        EXPECT_GT(bar->tabs()[index]->width(), bar->tabs()[0]->width() + 30) << index;
+        EXPECT_TRUE(bar->pillRect().contains(QRectF(bar->tabs()[index]->geometry()))) << index;
+    }
+}
+
 TEST(NavigationBars, SideRailBackgroundTable)
 {
     QStringList log;
