@@ -6,6 +6,7 @@
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/streak_service_provider.h"
 #include "app/core/providers/ws_service_providers.h"
+#include "app/features/auth/presentation/providers/auth_controller_providers.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
@@ -99,7 +100,8 @@ public:
 
 struct Options {
     QSize size{1366, 768};
-    std::optional<AuthUser> user{};
+    std::optional<AuthUser> user{};        // the users row
+    std::optional<AuthUser> accountUser{}; // the account service's signed-in user
     bool pupil = false;
     bool workstation = false;
     std::optional<QString> pupilName{};
@@ -155,6 +157,8 @@ protected:
         overrides.push_back(overrideWithValue(studentPrefersSchoolTabProvider, false));
         if (options.user)
             overrides.push_back(overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(options.user)));
+        // The signed-in learner: the users row when there is one, else the account service's user.
+        overrides.push_back(overrideWithValue(currentUserProvider, options.user ? options.user : options.accountUser));
         if (options.signOut)
             overrides.push_back(overrideWithValue(pupilSignOutFlowProvider, options.signOut));
         context->container = std::make_unique<ProviderContainer>(std::move(overrides));
@@ -316,6 +320,14 @@ TEST_F(HomeScreenTest, TheFloatingBarFollowsEachTabChange)
     EXPECT_EQ(tabs[1]->width(), tabs[2]->width()) << "the tab left behind is an icon again";
     EXPECT_TRUE(home()->floatingNavbar()->pillRect().contains(QRectF(tabs[0]->geometry())));
     save("home", "floating-bar-two-changes");
+}
+
+// Without a users row yet (a first sign-in still writing it) the greeting names the account service's user.
+TEST_F(HomeScreenTest, TheGreetingFallsBackToTheAccountUser)
+{
+    open({.accountUser = learner("Grace Hopper")});
+    ASSERT_TRUE(homeView());
+    EXPECT_EQ(homeView()->header()->greeting(), QStringLiteral("Hi, Grace 👋"));
 }
 
 TEST_F(HomeScreenTest, KeyboardReachesTabsThenCardsAndActivatesThem)

@@ -72,6 +72,8 @@ struct MathsScreenHarness {
             overrideWithValue(sharedPreferencesProvider, preferences),
             overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(level)),
             overrideWithValue(cloudSyncManagerProvider, sync),
+            // The learner's users row, which the home greeting shows.
+            overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(learner())),
         });
         SessionState session;
         session.status = SessionStatus::ready;
@@ -92,6 +94,14 @@ struct MathsScreenHarness {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         runTask(database->close());
         AppMotion::setAnimationsInstant(false);
+    }
+
+    static AuthUser learner()
+    {
+        AuthUser user;
+        user.uid = QStringLiteral("u1");
+        user.displayName = QStringLiteral("Maths Learner");
+        return user;
     }
 
     QWidget *topScreen() const
