@@ -12,7 +12,11 @@
 #include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/auth/presentation/screens/login_screen.h"
 #include "tests/accounts/accounts_fixture.h"
+
+#include <QScrollBar>
 
 #include <QJsonDocument>
 
@@ -186,6 +190,51 @@ TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
     EXPECT_TRUE(announced[0].contains(QStringLiteral("1:05")));
     EXPECT_TRUE(announced[1].contains(QStringLiteral("1:00")));
     EXPECT_EQ(announced[2], QStringLiteral("You can try again now."));
+}
+
+const StateProvider<bool> schoolTabFirst(QStringLiteral("schoolTabFirst"), [](Ref &) { return true; });
+
+// With the lockout notice shown the form keeps its full height at the program's window sizes: nothing cut,
+// no field squashed, no scroll box of its own.
+TEST_F(StudentSignInViewTest, TheLockedFormKeepsItsFullHeight)
+{
+    for (QSize size : {QSize(1280, 720), QSize(1024, 680)}) {
+        SCOPED_TRACE(size.width());
+        // The view on the login screen's School tab, as the program shows it.
+        controller = makeController({});
+        AuthController::Dependencies d;
+        d.signInWithEmail = [](QString, QString) -> QCoro::Task<VoidResult> { co_return VoidResult{}; };
+        d.sessionStatus = []() { return SessionStatus::unauthenticated; };
+        d.timers = std::shared_ptr<TimerFactory>(time, time.get());
+        LoginScreen::Inputs inputs;
+        inputs.controller = std::make_shared<AuthController>(std::move(d));
+        inputs.schoolPreferred = &schoolTabFirst;
+        inputs.schoolView = [this]() -> QWidget * { return view = new StudentSignInView(*container, controller); };
+        openRoot(new LoginScreen(*container, std::move(inputs)), size);
+        time->advance(std::chrono::milliseconds(0)); // the first frame
+        closeSheetWithEscape();
+        chooseSchoolDirectly();
+        loginReplies(FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked"),
+                                      QJsonObject{{"retryAfterSeconds", 65}}));
+        typeInto(view->usernameField(), QStringLiteral("ana"));
+        typeInto(view->pinField(), QStringLiteral("1234"));
+        QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return view->lockoutNotice() && view->lockoutNotice()->secondsLeft(); }));
+        QCoreApplication::processEvents();
+        save(QStringLiteral("login-school"), QStringLiteral("locked"));
+        const QList<QWidget *> parts{view->usernameField(), view->pinField(), view->lockoutNotice(), view->signInButton(),
+                                     view->footer()->privacyButton()};
+        for (QWidget *w : parts) {
+            EXPECT_TRUE(view->rect().contains(QRect(w->mapTo(view, QPoint(0, 0)), w->size()))) << w->metaObject()->className();
+            EXPECT_GE(w->height(), w->sizeHint().height()) << w->metaObject()->className();
+        }
+        for (QScrollBar *bar : view->findChildren<QScrollBar *>())
+            EXPECT_FALSE(bar->isVisible());
+        ContextExtensions::removeModal();
+        drainDeletes();
+        delete window;
+        window = nullptr;
+    }
 }
 
 TEST_F(StudentSignInViewTest, AWorkstationSchoolIsFixedAndTheEndNoticeGoesAtTheFirstAttempt)

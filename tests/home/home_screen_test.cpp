@@ -546,6 +546,7 @@ TEST_F(HomeScreenTest, ThePupilBarSignsOutToTheSignInPage)
     LabStudentHeader *bar = home()->pupilBar();
     ASSERT_TRUE(bar->isShown());
     EXPECT_EQ(bar->label(), QStringLiteral("Signed in as Mia"));
+    EXPECT_LT(bar->signOutButton()->geometry().right(), bar->width() / 3) << "the way out follows the name";
     save("home", "pupil-bar");
 
     clickInWindow(&window, centreOf(bar->signOutButton()));

@@ -167,6 +167,21 @@ TEST(NavigationBars, SideTabInAnOpenDrawerClosesItFirst)
     EXPECT_FALSE(drawer->isOpen());
 }
 
+// A rail without its opaque flag paints no background; in the drawer it lies on the drawer's own sheet, not
+// straight on the scrim.
+TEST(NavigationBars, TheDrawerPaintsASheetUnderItsPanel)
+{
+    RootFixture root(QSize(700, 800));
+    QStringList log;
+    auto *drawer = new AppDrawer(new AppSideNavbar(items(&log), 0, highlight, false), root.page);
+    drawer->setGeometry(root.page->rect());
+    drawer->open();
+    drawer->animation()->setCurrentTime(AppDrawer::slideMs);
+    const QImage shot = drawer->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(4, 4), drawer->theme().colorScheme.surface);
+    EXPECT_NE(shot.pixelColor(650, 4), drawer->theme().colorScheme.surface) << "the scrim beside it";
+}
+
 TEST(AppHeader, TitleStaysCentredAndBackPopsWhenItCan)
 {
     RootFixture root(QSize(1000, 768));

@@ -176,6 +176,7 @@ TEST(FocusStyles, RingOnlyWhileFocused)
     target.setFocusPolicy(Qt::StrongFocus);
     EXPECT_FALSE(FocusStyles::ring(&target).has_value());
     EXPECT_FALSE(FocusStyles::overlay(&target).has_value());
+    QTest::keyClick(&window, Qt::Key_Shift); // the keyboard is in use
     target.setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(target.hasFocus());
     const auto ring = FocusStyles::ring(&target);
