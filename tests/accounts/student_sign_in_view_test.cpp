@@ -180,7 +180,10 @@ TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
     QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
     EXPECT_EQ(view->pinField()->text(), QStringLiteral("5678"));
     EXPECT_EQ(logins(), 1);
-    time->advance(5s);
+    time->advance(2s);
+    EXPECT_EQ(notice->accessibleName(), QStringLiteral("Too many wrong PINs. Try again in 1:03. Ask your teacher for help."))
+        << "the name follows the countdown between announcements";
+    time->advance(3s);
     EXPECT_EQ(notice->text(), QStringLiteral("Too many wrong PINs. Try again in 1:00. Ask your teacher for help."));
     time->advance(60s);
     EXPECT_TRUE(notice->text().isEmpty());

@@ -419,6 +419,8 @@ TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)
     const auto rows = ranking()->board()->findChildren<LeaderboardRow *>();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->rankText(), QStringLiteral("04"));
+    EXPECT_EQ(rows[0]->accessibleName(), QStringLiteral("Rank 4, Dev, 650 XP"));
+    EXPECT_EQ(ranking()->rankBar()->accessibleName(), QStringLiteral("Your rank 4, 650 XP"));
     EXPECT_EQ(ranking()->board()->findChildren<PodiumUser *>().size(), 3);
     save("home", "ranking-online");
 
