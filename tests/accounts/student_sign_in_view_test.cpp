@@ -22,6 +22,8 @@
 
 namespace {
 
+const StateProvider<bool> schoolTabFirst(QStringLiteral("schoolTabFirst"), [](Ref &) { return true; });
+
 using namespace std::chrono_literals;
 
 class StudentSignInViewTest : public AccountsFixture {
@@ -74,6 +76,24 @@ protected:
     void loginReplies(FakeReply reply) { server.on(QStringLiteral("POST"), QStringLiteral("/auth/institution/login"), std::move(reply)); }
     int logins() const { return server.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/login")); }
     void chooseSchoolDirectly() { controller->selectSchool(school()); }
+
+    // The view on the login screen's School tab, as the program shows it.
+    LoginScreen *openOnTheLoginScreen(QSize size)
+    {
+        controller = makeController({});
+        AuthController::Dependencies d;
+        d.signInWithEmail = [](QString, QString) -> QCoro::Task<VoidResult> { co_return VoidResult{}; };
+        d.sessionStatus = []() { return SessionStatus::unauthenticated; };
+        d.timers = std::shared_ptr<TimerFactory>(time, time.get());
+        LoginScreen::Inputs inputs;
+        inputs.controller = std::make_shared<AuthController>(std::move(d));
+        inputs.schoolPreferred = &schoolTabFirst;
+        inputs.schoolView = [this]() -> QWidget * { return view = new StudentSignInView(*container, controller); };
+        auto *screen = new LoginScreen(*container, std::move(inputs));
+        openRoot(screen, size);
+        time->advance(std::chrono::milliseconds(0)); // the first frame
+        return screen;
+    }
 
     std::shared_ptr<StudentSignInController> controller;
     StudentSignInView *view = nullptr;
@@ -195,26 +215,13 @@ TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
     EXPECT_EQ(announced[2], QStringLiteral("You can try again now."));
 }
 
-const StateProvider<bool> schoolTabFirst(QStringLiteral("schoolTabFirst"), [](Ref &) { return true; });
-
 // With the lockout notice shown the form keeps its full height at the program's window sizes: nothing cut,
 // no field squashed, no scroll box of its own.
 TEST_F(StudentSignInViewTest, TheLockedFormKeepsItsFullHeight)
 {
     for (QSize size : {QSize(1280, 720), QSize(1024, 680)}) {
         SCOPED_TRACE(size.width());
-        // The view on the login screen's School tab, as the program shows it.
-        controller = makeController({});
-        AuthController::Dependencies d;
-        d.signInWithEmail = [](QString, QString) -> QCoro::Task<VoidResult> { co_return VoidResult{}; };
-        d.sessionStatus = []() { return SessionStatus::unauthenticated; };
-        d.timers = std::shared_ptr<TimerFactory>(time, time.get());
-        LoginScreen::Inputs inputs;
-        inputs.controller = std::make_shared<AuthController>(std::move(d));
-        inputs.schoolPreferred = &schoolTabFirst;
-        inputs.schoolView = [this]() -> QWidget * { return view = new StudentSignInView(*container, controller); };
-        openRoot(new LoginScreen(*container, std::move(inputs)), size);
-        time->advance(std::chrono::milliseconds(0)); // the first frame
+        openOnTheLoginScreen(size);
         closeSheetWithEscape();
         chooseSchoolDirectly();
         loginReplies(FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked"),
@@ -238,6 +245,35 @@ TEST_F(StudentSignInViewTest, TheLockedFormKeepsItsFullHeight)
         delete window;
         window = nullptr;
     }
+}
+
+// Tab walks the whole page in reading order, the Personal and School tabs included, and stops only on
+// visible, named controls.
+TEST_F(StudentSignInViewTest, TabWalksTheWholeLoginPage)
+{
+    LoginScreen *screen = openOnTheLoginScreen(QSize(1280, 720));
+    closeSheetWithEscape();
+    chooseSchoolDirectly();
+    QCoreApplication::processEvents();
+    view->usernameField()->editor()->setFocus(Qt::OtherFocusReason);
+    QList<QWidget *> stops;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+        QWidget *named = w;
+        while (named && named->accessibleName().isEmpty() && named != screen)
+            named = named->parentWidget();
+        EXPECT_TRUE(named && !named->accessibleName().isEmpty()) << "an unnamed stop: " << w->metaObject()->className();
+        if (!stops.contains(w))
+            stops << w;
+    }
+    EXPECT_TRUE(stops.contains(screen->tabBar()->tab(0))) << "the Personal tab";
+    EXPECT_TRUE(stops.contains(screen->tabBar()->tab(1))) << "the School tab";
+    EXPECT_TRUE(stops.contains(view->pinField()->editor()));
+    EXPECT_TRUE(stops.contains(view->footer()->privacyButton()));
+    ContextExtensions::removeModal();
 }
 
 TEST_F(StudentSignInViewTest, AWorkstationSchoolIsFixedAndTheEndNoticeGoesAtTheFirstAttempt)

@@ -189,14 +189,11 @@ void StudentSignInView::render()
     const bool locked = m_lockout && m_lockout->isLocked();
     m_button->setState(busy, locked, canSubmit() ? std::function<void()>([this]() { submit(); }) : std::function<void()>());
 
-    // Reading order for Tab: the card's button, username, PIN, "Sign In", the privacy link.
-    QWidget *previous = m_card->button();
-    for (QWidget *next : {m_username->editor(), m_pin->editor(), static_cast<QWidget *>(m_button),
-                          static_cast<QWidget *>(m_footer->privacyButton())}) {
-        if (previous)
-            setTabOrder(previous, next);
-        previous = next;
-    }
+    // Reading order for Tab: the fields, "Sign In" and the privacy link follow in the order they were made;
+    // only the card's button, made when a school is set, is moved up to its card. Moving the field editors
+    // themselves would leave their fields (which hand the focus to them) behind and make a loop.
+    if (QWidget *button = m_card->button())
+        setTabOrder(m_card, button);
 }
 
 void StudentSignInView::submit()
