@@ -18,6 +18,7 @@
 #include "app/platform/preferences_store.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/learner_users_row.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_harness.h"
 #include "app/core/db/tables/maths_progress_data.h"
@@ -72,8 +73,7 @@ struct MathsScreenHarness {
             overrideWithValue(sharedPreferencesProvider, preferences),
             overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(level)),
             overrideWithValue(cloudSyncManagerProvider, sync),
-            // The learner's users row, which the home greeting shows.
-            overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(learner())),
+            learnerUsersRow(QStringLiteral("Maths Learner")),
         });
         SessionState session;
         session.status = SessionStatus::ready;
@@ -94,14 +94,6 @@ struct MathsScreenHarness {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         runTask(database->close());
         AppMotion::setAnimationsInstant(false);
-    }
-
-    static AuthUser learner()
-    {
-        AuthUser user;
-        user.uid = QStringLiteral("u1");
-        user.displayName = QStringLiteral("Maths Learner");
-        return user;
     }
 
     QWidget *topScreen() const
