@@ -135,8 +135,20 @@ protected:
 TEST_F(SheetTest, ContentFollowsTheTextAndTheAnswer)
 {
     using C = SchoolSearchSheet::Content;
+    // Whatever shows under the field, the sheet keeps its height and draws only the present content.
+    const int height = sheet->height();
+    const auto shown = [&](const char *state) {
+        ASSERT_TRUE(sheet->contentView()) << state;
+        QWidget *holder = sheet->contentView()->parentWidget();
+        int views = 0;
+        for (QWidget *w : holder->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            views += w->isVisibleTo(holder) ? 1 : 0;
+        EXPECT_EQ(views, 1) << state;
+        EXPECT_EQ(sheet->height(), height) << state;
+    };
     EXPECT_TRUE(sheet->field()->editorHasFocus());
     EXPECT_EQ(sheet->content(), C::hint);
+    shown("hint");
     save(QStringLiteral("school-search"), QStringLiteral("hint"));
     type(QStringLiteral("o"));
     EXPECT_EQ(sheet->content(), C::hint) << "one letter";
@@ -149,6 +161,7 @@ TEST_F(SheetTest, ContentFollowsTheTextAndTheAnswer)
     EXPECT_EQ(sheet->content(), C::nothing);
     time->advance(1ms);
     EXPECT_EQ(sheet->content(), C::spinner);
+    shown("pending");
     save(QStringLiteral("school-search"), QStringLiteral("pending"));
     ASSERT_TRUE(waitUntil([&] { return sheet->content() != C::spinner; }));
     EXPECT_EQ(sheet->content(), C::noMatch);
@@ -156,6 +169,7 @@ TEST_F(SheetTest, ContentFollowsTheTextAndTheAnswer)
     ASSERT_TRUE(noMatch);
     EXPECT_EQ(noMatch->text(), QStringLiteral("No schools match \"oa\". Check the spelling or ask your teacher."));
     EXPECT_EQ(LiveRegion::announced(noMatch), QStringList{noMatch->text()});
+    shown("no-match");
     save(QStringLiteral("school-search"), QStringLiteral("no-match"));
 
     for (int n : {49, 50}) {
@@ -166,6 +180,7 @@ TEST_F(SheetTest, ContentFollowsTheTextAndTheAnswer)
         EXPECT_EQ(list->moreMessage() != nullptr, n == 50) << n;
         if (n == 50) {
             EXPECT_EQ(list->moreMessage()->text(), QStringLiteral("Showing the first 50. Type more of the name."));
+            shown("fifty");
             save(QStringLiteral("school-search"), QStringLiteral("fifty"));
         }
     }
@@ -178,6 +193,7 @@ TEST_F(SheetTest, ContentFollowsTheTextAndTheAnswer)
     auto *error = qobject_cast<SearchError *>(sheet->contentView());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message()->text(), QStringLiteral("You're offline. Check your connection and try again."));
+    shown("offline");
     save(QStringLiteral("school-search"), QStringLiteral("offline"));
     schools(QJsonArray{schoolJson("p", "Pine Primary")});
     const int before = searches();

@@ -12,11 +12,17 @@
 #include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
+#include "app/features/auth/presentation/controllers/auth_controller.h"
+#include "app/features/auth/presentation/screens/login_screen.h"
 #include "tests/accounts/accounts_fixture.h"
+
+#include <QScrollBar>
 
 #include <QJsonDocument>
 
 namespace {
+
+const StateProvider<bool> schoolTabFirst(QStringLiteral("schoolTabFirst"), [](Ref &) { return true; });
 
 using namespace std::chrono_literals;
 
@@ -70,6 +76,24 @@ protected:
     void loginReplies(FakeReply reply) { server.on(QStringLiteral("POST"), QStringLiteral("/auth/institution/login"), std::move(reply)); }
     int logins() const { return server.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/login")); }
     void chooseSchoolDirectly() { controller->selectSchool(school()); }
+
+    // The view on the login screen's School tab, as the program shows it.
+    LoginScreen *openOnTheLoginScreen(QSize size)
+    {
+        controller = makeController({});
+        AuthController::Dependencies d;
+        d.signInWithEmail = [](QString, QString) -> QCoro::Task<VoidResult> { co_return VoidResult{}; };
+        d.sessionStatus = []() { return SessionStatus::unauthenticated; };
+        d.timers = std::shared_ptr<TimerFactory>(time, time.get());
+        LoginScreen::Inputs inputs;
+        inputs.controller = std::make_shared<AuthController>(std::move(d));
+        inputs.schoolPreferred = &schoolTabFirst;
+        inputs.schoolView = [this]() -> QWidget * { return view = new StudentSignInView(*container, controller); };
+        auto *screen = new LoginScreen(*container, std::move(inputs));
+        openRoot(screen, size);
+        time->advance(std::chrono::milliseconds(0)); // the first frame
+        return screen;
+    }
 
     std::shared_ptr<StudentSignInController> controller;
     StudentSignInView *view = nullptr;
@@ -176,7 +200,10 @@ TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
     QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
     EXPECT_EQ(view->pinField()->text(), QStringLiteral("5678"));
     EXPECT_EQ(logins(), 1);
-    time->advance(5s);
+    time->advance(2s);
+    EXPECT_EQ(notice->accessibleName(), QStringLiteral("Too many wrong PINs. Try again in 1:03. Ask your teacher for help."))
+        << "the name follows the countdown between announcements";
+    time->advance(3s);
     EXPECT_EQ(notice->text(), QStringLiteral("Too many wrong PINs. Try again in 1:00. Ask your teacher for help."));
     time->advance(60s);
     EXPECT_TRUE(notice->text().isEmpty());
@@ -186,6 +213,67 @@ TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
     EXPECT_TRUE(announced[0].contains(QStringLiteral("1:05")));
     EXPECT_TRUE(announced[1].contains(QStringLiteral("1:00")));
     EXPECT_EQ(announced[2], QStringLiteral("You can try again now."));
+}
+
+// With the lockout notice shown the form keeps its full height at the program's window sizes: nothing cut,
+// no field squashed, no scroll box of its own.
+TEST_F(StudentSignInViewTest, TheLockedFormKeepsItsFullHeight)
+{
+    for (QSize size : {QSize(1280, 720), QSize(1024, 680)}) {
+        SCOPED_TRACE(size.width());
+        openOnTheLoginScreen(size);
+        closeSheetWithEscape();
+        chooseSchoolDirectly();
+        loginReplies(FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked"),
+                                      QJsonObject{{"retryAfterSeconds", 65}}));
+        typeInto(view->usernameField(), QStringLiteral("ana"));
+        typeInto(view->pinField(), QStringLiteral("1234"));
+        QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return view->lockoutNotice() && view->lockoutNotice()->secondsLeft(); }));
+        QCoreApplication::processEvents();
+        save(QStringLiteral("login-school"), QStringLiteral("locked"));
+        const QList<QWidget *> parts{view->usernameField(), view->pinField(), view->lockoutNotice(), view->signInButton(),
+                                     view->footer()->privacyButton()};
+        for (QWidget *w : parts) {
+            EXPECT_TRUE(view->rect().contains(QRect(w->mapTo(view, QPoint(0, 0)), w->size()))) << w->metaObject()->className();
+            EXPECT_GE(w->height(), w->sizeHint().height()) << w->metaObject()->className();
+        }
+        for (QScrollBar *bar : view->findChildren<QScrollBar *>())
+            EXPECT_FALSE(bar->isVisible());
+        ContextExtensions::removeModal();
+        drainDeletes();
+        delete window;
+        window = nullptr;
+    }
+}
+
+// Tab walks the whole page in reading order, the Personal and School tabs included, and stops only on
+// visible, named controls.
+TEST_F(StudentSignInViewTest, TabWalksTheWholeLoginPage)
+{
+    LoginScreen *screen = openOnTheLoginScreen(QSize(1280, 720));
+    closeSheetWithEscape();
+    chooseSchoolDirectly();
+    QCoreApplication::processEvents();
+    view->usernameField()->editor()->setFocus(Qt::OtherFocusReason);
+    QList<QWidget *> stops;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+        QWidget *named = w;
+        while (named && named->accessibleName().isEmpty() && named != screen)
+            named = named->parentWidget();
+        EXPECT_TRUE(named && !named->accessibleName().isEmpty()) << "an unnamed stop: " << w->metaObject()->className();
+        if (!stops.contains(w))
+            stops << w;
+    }
+    EXPECT_TRUE(stops.contains(screen->tabBar()->tab(0))) << "the Personal tab";
+    EXPECT_TRUE(stops.contains(screen->tabBar()->tab(1))) << "the School tab";
+    EXPECT_TRUE(stops.contains(view->pinField()->editor()));
+    EXPECT_TRUE(stops.contains(view->footer()->privacyButton()));
+    ContextExtensions::removeModal();
 }
 
 TEST_F(StudentSignInViewTest, AWorkstationSchoolIsFixedAndTheEndNoticeGoesAtTheFirstAttempt)

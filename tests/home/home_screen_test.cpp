@@ -6,6 +6,7 @@
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/streak_service_provider.h"
 #include "app/core/providers/ws_service_providers.h"
+#include "app/features/auth/presentation/providers/auth_controller_providers.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
@@ -44,6 +45,8 @@
 #include <QLabel>
 #include <QMovie>
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVariantAnimation>
 
 namespace {
@@ -115,7 +118,8 @@ public:
 
 struct Options {
     QSize size{1366, 768};
-    std::optional<AuthUser> user{};
+    std::optional<AuthUser> user{};        // the users row
+    std::optional<AuthUser> accountUser{}; // the account service's signed-in user
     bool pupil = false;
     bool workstation = false;
     std::optional<QString> pupilName{};
@@ -171,6 +175,8 @@ protected:
         overrides.push_back(overrideWithValue(studentPrefersSchoolTabProvider, false));
         if (options.user)
             overrides.push_back(overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(options.user)));
+        // The signed-in learner: the users row when there is one, else the account service's user.
+        overrides.push_back(overrideWithValue(currentUserProvider, options.user ? options.user : options.accountUser));
         if (options.signOut)
             overrides.push_back(overrideWithValue(pupilSignOutFlowProvider, options.signOut));
         context->container = std::make_unique<ProviderContainer>(std::move(overrides));
@@ -313,6 +319,35 @@ TEST_F(HomeScreenTest, TheNavigationFollowsTheWidthAndKeepsTheTab)
     save("home", "profile");
 }
 
+// After each change of tab the floating bar lays its tabs out again: the selected one wide enough for its
+// label, the one left behind back to an icon.
+TEST_F(HomeScreenTest, TheFloatingBarFollowsEachTabChange)
+{
+    http.on("GET", boardPath, FakeReply::json(200, fiveBoard()));
+    open({.size = QSize(450, 768), .user = learner("Ada")});
+    ASSERT_TRUE(home() && home()->floatingNavbar());
+    for (int index : {1, 0}) {
+        home()->floatingNavbar()->tabs()[index]->activate();
+        settle();
+        ASSERT_EQ(home()->selectedIndex(), index);
+    }
+    const QList<NavbarTab *> tabs = home()->floatingNavbar()->tabs();
+    for (NavbarTab *tab : tabs)
+        EXPECT_EQ(tab->size(), tab->sizeHint()) << tab->label().toStdString();
+    EXPECT_GT(tabs[0]->width(), tabs[1]->width() + 30) << "the selected tab shows its label";
+    EXPECT_EQ(tabs[1]->width(), tabs[2]->width()) << "the tab left behind is an icon again";
+    EXPECT_TRUE(home()->floatingNavbar()->pillRect().contains(QRectF(tabs[0]->geometry())));
+    save("home", "floating-bar-two-changes");
+}
+
+// Without a users row yet (a first sign-in still writing it) the greeting names the account service's user.
+TEST_F(HomeScreenTest, TheGreetingFallsBackToTheAccountUser)
+{
+    open({.accountUser = learner("Grace Hopper")});
+    ASSERT_TRUE(homeView());
+    EXPECT_EQ(homeView()->header()->greeting(), QStringLiteral("Hi, Grace 👋"));
+}
+
 TEST_F(HomeScreenTest, KeyboardReachesTabsThenCardsAndActivatesThem)
 {
     open({.user = learner("Ada")});
@@ -402,6 +437,8 @@ TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)
     const auto rows = ranking()->board()->findChildren<LeaderboardRow *>();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->rankText(), QStringLiteral("04"));
+    EXPECT_EQ(rows[0]->accessibleName(), QStringLiteral("Rank 4, Dev, 650 XP"));
+    EXPECT_EQ(ranking()->rankBar()->accessibleName(), QStringLiteral("Your rank 4, 650 XP"));
     EXPECT_EQ(ranking()->board()->findChildren<PodiumUser *>().size(), 3);
     save("home", "ranking-online");
 
@@ -414,6 +451,39 @@ TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)
     EXPECT_EQ(messenger->current()->message(), QStringLiteral("Please wait 30 seconds before refreshing again."));
     EXPECT_EQ(http.count("GET", boardPath), 2);
     save("home", "ranking-wait");
+}
+
+// A reload keeps the list where the learner scrolled it: the same list keeps its board, a changed one takes
+// the offset over.
+TEST_F(HomeScreenTest, TheRankingListKeepsItsScrollOffsetOnReload)
+{
+    const auto board = [](int firstScore) {
+        QJsonArray players;
+        for (int rank = 1; rank <= 30; ++rank)
+            players.append(player(rank, "Kit", firstScore - rank));
+        return QJsonObject{{"topPlayers", players}, {"currentUser", player(4, "Kit", firstScore - 4)}};
+    };
+    http.on("GET", boardPath, FakeReply::json(200, board(1000)));
+    open({.size = QSize(1366, 768)});
+    home()->sideNavbar()->tabs()[1]->activate();
+    ASSERT_TRUE(waitFor([&] { return ranking() && ranking()->shown() == RankingView::Shown::board; }));
+    QScrollBar *bar = ranking()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600);
+    bar->setValue(600);
+    QWidget *first = ranking()->board();
+
+    ranking()->refresh();
+    ASSERT_TRUE(waitFor([&] { return http.count("GET", boardPath) == 2 && !ranking()->isBusy(); }));
+    EXPECT_EQ(ranking()->board(), first) << "the same list keeps its board";
+    EXPECT_EQ(bar->value(), 600);
+
+    http.on("GET", boardPath, FakeReply::json(200, board(2000)));
+    time->advance(61s);
+    ranking()->refresh();
+    ASSERT_TRUE(waitFor([&] { return http.count("GET", boardPath) == 3 && !ranking()->isBusy(); }));
+    EXPECT_NE(ranking()->board(), first) << "new scores, a new board";
+    EXPECT_EQ(bar->value(), 600);
+    save("home", "ranking-scrolled");
 }
 
 TEST_F(HomeScreenTest, TheRankingTabOfflineWithoutACacheAndWithABadBody)
@@ -496,6 +566,7 @@ TEST_F(HomeScreenTest, ThePupilBarSignsOutToTheSignInPage)
     LabStudentHeader *bar = home()->pupilBar();
     ASSERT_TRUE(bar->isShown());
     EXPECT_EQ(bar->label(), QStringLiteral("Signed in as Mia"));
+    EXPECT_LT(bar->signOutButton()->geometry().right(), bar->width() / 3) << "the way out follows the name";
     save("home", "pupil-bar");
 
     clickInWindow(&window, centreOf(bar->signOutButton()));

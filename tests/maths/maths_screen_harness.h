@@ -20,6 +20,7 @@
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/idle_players_screen.h"
+#include "tests/support/learner_users_row.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_harness.h"
 #include "app/core/db/tables/maths_progress_data.h"
@@ -81,6 +82,7 @@ struct MathsScreenHarness {
             overrideWithValue(cloudSyncManagerProvider, sync),
             // The race tile opens the players screen; its reachability check stays on this machine.
             overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
+            learnerUsersRow(QStringLiteral("Maths Learner"), userId),
         };
         for (auto &o : idlePlayersScreenOverrides())
             overrides.push_back(std::move(o));

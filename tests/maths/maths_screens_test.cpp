@@ -14,11 +14,16 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/game/game_sliver_header_delegate.h"
 #include "app/shared/widgets/game/maths_topic_tabs.h"
+#include "app/core/theme/app_motion.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
+#include "app/shared/widgets/modals/overlay_modal.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/maths/maths_screen_harness.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSequentialAnimationGroup>
+#include <QVariantAnimation>
 
 using namespace std::chrono_literals;
 
@@ -236,6 +241,37 @@ TEST(MathsScreens, HubSelectorSoloRunAndResults)
         FakeTime::flush();
         EXPECT_EQ(h.time->activeTimers(), 0) << "the run's timers went with its screen";
     }
+}
+
+// With the entry animation running, as in the program, the picker still ends at its full size: every tier
+// inside the card, nothing to scroll.
+TEST(MathsScreens, TheSelectorEndsAtItsFullSizeAfterItsEntry)
+{
+    MathsScreenHarness h(QSize(1280, 720));
+    MathsHomeScreen *hub = openHub(h);
+    ASSERT_TRUE(hub);
+    AppMotion::setAnimationsInstant(false);
+    MathsDifficultySelectorModal *selector = openSelector(h, hub);
+    ASSERT_TRUE(selector && selector->overlay());
+    QVariantAnimation *entry = selector->overlay()->animation();
+    ASSERT_EQ(entry->state(), QAbstractAnimation::Running);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(); // the picker's own first placement comes and goes mid entry
+    entry->setCurrentTime(entry->duration());
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    AppMotion::setAnimationsInstant(true);
+
+    QWidget *sheet = selector->sheet();
+    auto *scroll = sheet->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    ASSERT_EQ(selector->tiles().size(), 3);
+    for (MathsDifficultyTile *t : selector->tiles()) {
+        const QRect shown(t->mapTo(scroll->viewport(), QPoint(0, 0)), t->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << static_cast<int>(t->tier());
+    }
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    h.save(kHub, QStringLiteral("selector-after-entry"));
 }
 
 // A challenger with "algebra" stored sees the tabs and the algebra lines; a switch is kept for next time.

@@ -30,6 +30,7 @@
 #include "tests/support/counting_play_recorder.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/learner_users_row.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_sntp_server.h"
 #include "tests/support/fake_time.h"
@@ -96,6 +97,7 @@ struct QuizScreenHarness {
             overrideWithValue(timeServiceProvider, timeService),
             overrideWithValue(quizRepositoryProvider, repository),
             overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder)),
+            learnerUsersRow(),
         });
         SessionState session;
         session.status = SessionStatus::ready;

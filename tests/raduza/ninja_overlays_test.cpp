@@ -99,6 +99,13 @@ TEST(NinjaOverlays, HudFollowsThePublishedSession)
         EXPECT_EQ(hud->timeValue()->resolvedStyle().color == ninja_palette::red(), c.red) << c.time;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(hud->hearts()[i]->name(), (i < c.lives ? ninja_palette::heartFilled : ninja_palette::heartOutlined).name);
+        // Each figure is read with what it counts.
+        QStringList names;
+        for (AppText *t : hud->findChildren<AppText *>())
+            names << t->accessibleName();
+        EXPECT_TRUE(names.contains(QStringLiteral("Time: %1 seconds").arg(QString::fromLatin1(c.time)))) << names.join('|').toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("Lives: %1").arg(c.lives))) << names.join('|').toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("Score: 0"))) << names.join('|').toStdString();
         EXPECT_EQ(hud->comboLine()->isVisibleTo(hud), c.comboShown);
         if (c.comboShown) {
             EXPECT_EQ(hud->comboLine()->text(), QStringLiteral("\u00D72 COMBO"));

@@ -40,7 +40,11 @@
 #include "app/core/db/tables/ninja_progress_data.h"
 
 #include <QDeadlineTimer>
+#include "app/shared/widgets/navigation/app_header_button.h"
+
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <ranges>
 #include <QDir>
 #include <QVariantAnimation>
@@ -352,6 +356,40 @@ TEST(NumberNinjaScreens, PickerIsACardFrom600AndASheetBelowAndClosesWithoutOpeni
         }
         EXPECT_NEAR(ResponsiveLayout::windowWidth(home), designWidth, 1.5);
     }
+}
+
+// The home reached by `go`: no native scroll bar, the picker over the home page blurred and dimmed (not a flat
+// colour), and the header's back button goes home since nothing lies below.
+TEST(NumberNinjaScreens, HomeReachedDirectlyShowsItsPageBehindThePickerAndGoesBack)
+{
+    NinjaHarness h(QSize(1280, 720));
+    h.go(QStringLiteral("/game/raduza-dired"));
+    auto *home = h.top<NumberNinjaHomeScreen>();
+    ASSERT_TRUE(home);
+    auto *scroll = home->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+
+    h.click(home->modes()->soloTile());
+    auto *picker = h.window.findChild<DifficultySelectorModal *>();
+    ASSERT_TRUE(picker);
+    picker->modal()->animation()->setCurrentTime(DifficultySelectorModal::kAnimationMs);
+    h.save(kRoute, QStringLiteral("picker-over-home"));
+    const QImage shot = h.window.grab().toImage();
+    QSet<QRgb> colours;
+    for (int x = 0; x < shot.width(); x += 8)
+        for (int y = 0; y < picker->mapTo(&h.window, QPoint(0, 0)).y(); y += 8)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 20) << "the home page shows behind the picker";
+    h.click(picker->closeButton());
+    EXPECT_TRUE(settleScreen([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !h.window.findChild<DifficultySelectorModal *>();
+    }));
+
+    h.click(home->header()->backButton());
+    h.finishTransition();
+    EXPECT_EQ(h.router()->currentLocation(), QStringLiteral("/"));
 }
 
 TEST(NumberNinjaScreens, TheStreakFigureFollowsTheStoredRow)

@@ -152,6 +152,26 @@ TEST(FocusRing, OnlyForKeyboardFocus)
     EXPECT_TRUE(FocusStyles::ring(second).has_value());
 }
 
+// After a click the focused control goes (its page replaced) and Qt hands the focus on "by Tab": no ring,
+// since nobody used the keyboard. A real Tab then shows it.
+TEST(FocusRing, NoneWhenTheFocusMovesOnAfterAClick)
+{
+    RootFixture root;
+    auto *next = new AppButton(QStringLiteral("Next"), [] {});
+    root.page->box()->insertWidget(0, next);
+    QCoreApplication::processEvents();
+    clickInWindow(&root.window, root.pageButtonCentre());
+    root.pageButton->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(root.pageButton->hasFocus());
+    root.pageButton->hide();
+    ASSERT_TRUE(next->hasFocus());
+    EXPECT_FALSE(FocusStyles::ring(next).has_value());
+    QTest::keyClick(next, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(next->hasFocus());
+    EXPECT_TRUE(FocusStyles::ring(next).has_value());
+}
+
 TEST(AppPressedContainer, HoverDoesNotChangeTheGeometryAtRest)
 {
     QWidget window;

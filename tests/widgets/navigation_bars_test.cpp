@@ -79,6 +79,27 @@ TEST(NavigationBars, PressAndDragOffCancels)
     EXPECT_EQ(root.pageTaps, before + 1);
 }
 
+// The owner changes the selection twice: each time the row is laid out again, so the selected tab has room
+// for its label and the one left behind shrinks back to its icon.
+TEST(NavigationBars, FloatingRowFollowsTheSelection)
+{
+    RootFixture root(QSize(450, 800));
+    QStringList log;
+    auto *bar = new AppFloatingNavbar(items(&log), 0, highlight, root.page);
+    bar->setGeometry(0, 600, 450, 120);
+    bar->show();
+    for (int index : {1, 2}) {
+        bar->setSelectedIndex(index);
+        for (NavbarTab *tab : bar->tabs())
+            settle(tab);
+        QCoreApplication::processEvents();
+        for (NavbarTab *tab : bar->tabs())
+            EXPECT_EQ(tab->size(), tab->sizeHint()) << index << " " << tab->label().toStdString();
+        EXPECT_GT(bar->tabs()[index]->width(), bar->tabs()[0]->width() + 30) << index;
+        EXPECT_TRUE(bar->pillRect().contains(QRectF(bar->tabs()[index]->geometry()))) << index;
+    }
+}
+
 TEST(NavigationBars, SideRailBackgroundTable)
 {
     QStringList log;
@@ -144,6 +165,21 @@ TEST(NavigationBars, SideTabInAnOpenDrawerClosesItFirst)
     drawer->animation()->setCurrentTime(AppDrawer::slideMs);
     clickInWindow(&root.window, QPoint(650, 400));
     EXPECT_FALSE(drawer->isOpen());
+}
+
+// A rail without its opaque flag paints no background; in the drawer it lies on the drawer's own sheet, not
+// straight on the scrim.
+TEST(NavigationBars, TheDrawerPaintsASheetUnderItsPanel)
+{
+    RootFixture root(QSize(700, 800));
+    QStringList log;
+    auto *drawer = new AppDrawer(new AppSideNavbar(items(&log), 0, highlight, false), root.page);
+    drawer->setGeometry(root.page->rect());
+    drawer->open();
+    drawer->animation()->setCurrentTime(AppDrawer::slideMs);
+    const QImage shot = drawer->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(4, 4), drawer->theme().colorScheme.surface);
+    EXPECT_NE(shot.pixelColor(650, 4), drawer->theme().colorScheme.surface) << "the scrim beside it";
 }
 
 TEST(AppHeader, TitleStaysCentredAndBackPopsWhenItCan)

@@ -71,6 +71,14 @@ TEST(AvatarSelectionGrid, ColumnsFollowTheWindowAndTapsReportTheIndex)
         grid->setSelected(4);
         EXPECT_TRUE(grid->cells()[4]->isSelected());
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(grid->cells()[4])->state().selected);
+        // The glow reaches past the cell's square, beside and below it.
+        AvatarCell *cell = grid->cells()[4];
+        cell->animation()->setCurrentTime(cell->animation()->duration());
+        const QImage shot = grid->grab().toImage();
+        const QRect g = cell->geometry();
+        const QColor plain = shot.pixelColor(2, shot.height() - 2);
+        EXPECT_NE(shot.pixelColor(g.left() - 2, g.center().y()), plain) << r.window.width();
+        EXPECT_NE(shot.pixelColor(g.center().x(), g.bottom() + 3), plain) << r.window.width();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/support/widget_test_helpers.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QVariantAnimation>
@@ -176,6 +177,7 @@ TEST(FocusStyles, RingOnlyWhileFocused)
     target.setFocusPolicy(Qt::StrongFocus);
     EXPECT_FALSE(FocusStyles::ring(&target).has_value());
     EXPECT_FALSE(FocusStyles::overlay(&target).has_value());
+    QTest::keyClick(&window, Qt::Key_Shift); // the keyboard is in use
     target.setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(target.hasFocus());
     const auto ring = FocusStyles::ring(&target);
@@ -183,6 +185,20 @@ TEST(FocusStyles, RingOnlyWhileFocused)
     EXPECT_DOUBLE_EQ(ring->width, 2);
     EXPECT_EQ(ring->color.rgba(), 0xFF212121u);
     EXPECT_EQ(FocusStyles::overlay(&target)->rgba(), QColor::fromRgba(0x331A5FAB).rgba());
+}
+
+// A text is read as what it shows now; a name given on purpose wins.
+TEST(AppText, AssistiveTechnologyReadsTheShownText)
+{
+    AppText text(QStringLiteral("4:05"), AppTextVariant::bodyMedium);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&text);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->role(), QAccessible::StaticText);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("4:05"));
+    text.setText(QStringLiteral("4:04"));
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("4:04"));
+    text.setAccessibleName(QStringLiteral("Time left"));
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Time left"));
 }
 
 TEST(AppCurves, NamedCurvesAreTheExactCubics)

@@ -176,6 +176,8 @@ TEST(ZunoPaletteDrag, TheDragCarriesTheTypeAndTheFadedChipPicture)
     EXPECT_DOUBLE_EQ(chip->chipOpacity(), DraggableBlock::kDraggedSourceOpacity);
     chip->setDragging(false);
     EXPECT_DOUBLE_EQ(chip->chipOpacity(), 1.0);
+    // Read out by what the symbol means, not the code's name.
+    EXPECT_EQ(chip->chip()->accessibleName(), QStringLiteral("Move Forward"));
     // Tapping a chip adds its block at the top level.
     h.tap(chip->chip());
     ASSERT_EQ(h.puzzle()->controller()->state().program.size(), 1);

@@ -286,6 +286,8 @@ TEST(ZunoScreenLayout, TwoColumnsOnlyOnAWideLandscapeWindow)
         EXPECT_EQ(h.puzzle()->isWide(), wide) << size.width() << "x" << size.height();
         const ZunoBoard *board = h.puzzle()->board();
         EXPECT_NEAR(board->boardRect().width() / board->tileSize(), h.puzzle()->controller()->state().level.width(), 1e-6);
+        const BlockDropZone *zone = h.puzzle()->programArea()->dropZone();
+        EXPECT_GE(zone->height() / zone->scale(), 199.5) << "the drop area at " << size.width() << "x" << size.height();
     }
 }
 

@@ -34,7 +34,9 @@ protected:
             case Qt::TabFocusReason:
             case Qt::BacktabFocusReason:
             case Qt::ShortcutFocusReason:
-                setFocusVisible(widget, true);
+                // Qt also moves the focus "by Tab" when the focused widget goes away (a page replaced after a
+                // click): only a learner using the keyboard sees a ring then.
+                setFocusVisible(widget, m_keyboardInUse);
                 break;
             case Qt::ActiveWindowFocusReason:
             case Qt::PopupFocusReason:
@@ -45,14 +47,27 @@ protected:
             }
             break;
         }
+        case QEvent::ShortcutOverride:
+            // Comes before its key press, which a filter installed earlier (a modal's Tab handling) may take.
+            m_keyboardInUse = true;
+            break;
         case QEvent::KeyPress:
+            m_keyboardInUse = true;
             setFocusVisible(QApplication::focusWidget(), true);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+            m_keyboardInUse = false;
             break;
         default:
             break;
         }
         return false;
     }
+
+private:
+    bool m_keyboardInUse = false;
 };
 } // namespace
 

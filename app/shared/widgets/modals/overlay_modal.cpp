@@ -82,7 +82,12 @@ void OverlayModal::takeSnapshot()
             auto *w = qobject_cast<QWidget *>(o);
             if (!w || !w->isVisible() || w->property("vzOverlay").toBool())
                 continue;
-            w->render(&p, w->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            // A background only where the widget fills one on screen: a see-through layer (a transparent dialog
+            // route) would otherwise cover the page under it with the window colour.
+            const QWidget::RenderFlags flags = w->autoFillBackground()
+                                                   ? QWidget::RenderFlags(QWidget::DrawWindowBackground | QWidget::DrawChildren)
+                                                   : QWidget::RenderFlags(QWidget::DrawChildren);
+            w->render(&p, w->pos(), QRegion(), flags);
         }
     }
     GaussianBlur::apply(img, 5.0 * dpr);

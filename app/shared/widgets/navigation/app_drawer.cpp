@@ -85,6 +85,10 @@ void AppDrawer::paintEvent(QPaintEvent *)
     QColor scrim = theme().colorScheme.scrim;
     scrim.setAlphaF(scrim.alphaF() * m_t);
     p.fillRect(rect(), scrim);
+    // The drawer's own sheet behind the panel: a panel that paints no background of its own (a rail without
+    // its opaque flag) must not float over the scrim.
+    if (m_panel)
+        p.fillRect(m_panel->geometry(), theme().colorScheme.surface);
 }
 
 void AppDrawer::mousePressEvent(QMouseEvent *event)

@@ -25,7 +25,6 @@ AppFloatingNavbar::AppFloatingNavbar(QList<FloatingNavbarItem> items, int select
         auto *tab = new NavbarTab(NavbarTab::Kind::floating, m_items[i].icon, m_items[i].label, i == selectedIndex,
                                   highlight, this);
         tab->setOnTap(m_items[i].onTap ? m_items[i].onTap : std::function<void()>([] {}));
-        tab->installEventFilter(this);
         m_tabs << tab;
     }
 }
@@ -35,6 +34,8 @@ void AppFloatingNavbar::setSelectedIndex(int index)
     m_selected = index;
     for (int i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->select(i == index); // −1 or past the end selects nothing
+    place();
+    update();
 }
 
 QSizeF AppFloatingNavbar::rowSize() const
@@ -87,16 +88,6 @@ void AppFloatingNavbar::resizeEvent(QResizeEvent *event)
     place();
 }
 
-bool AppFloatingNavbar::eventFilter(QObject *watched, QEvent *event)
-{
-    // A tab's label grows and shrinks: the row follows.
-    if (event->type() == QEvent::LayoutRequest && m_tabs.contains(static_cast<NavbarTab *>(watched))) {
-        place();
-        update();
-    }
-    return ScaledWidget::eventFilter(watched, event);
-}
-
 bool AppFloatingNavbar::forwardPointer(QEvent *event)
 {
     const auto type = event->type();
@@ -136,6 +127,11 @@ bool AppFloatingNavbar::forwardPointer(QEvent *event)
 
 bool AppFloatingNavbar::event(QEvent *event)
 {
+    // A tab's label grows and shrinks (its updateGeometry posts the request to this bar): the row follows.
+    if (event->type() == QEvent::LayoutRequest) {
+        place();
+        update();
+    }
     if (forwardPointer(event))
         return true;
     return ScaledWidget::event(event);

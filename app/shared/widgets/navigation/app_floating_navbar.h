@@ -29,7 +29,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<FloatingNavbarItem> m_items;

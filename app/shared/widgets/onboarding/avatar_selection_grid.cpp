@@ -25,6 +25,9 @@ AvatarCell::AvatarCell(int index, const QString &image, QWidget *parent)
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_t = v.toDouble();
         update();
+        // The glow lies beyond the cell, on the grid.
+        if (QWidget *grid = parentWidget())
+            grid->update(geometry().adjusted(-px(glowReach), -px(glowReach), px(glowReach), px(glowReach)));
     });
     setAccessibleName(QStringLiteral("Avatar %1").arg(index + 1));
     setSelected(false);
@@ -58,13 +61,6 @@ void AvatarCell::paintEvent(QPaintEvent *)
     const QPointF c(width() / 2.0, height() / 2.0);
     QPainterPath frame;
     frame.addEllipse(c, r + border, r + border);
-    if (m_t > 0) {
-        // The glow: spread 4 beyond the frame, blur 12.
-        QPainterPath glow;
-        const double spread = pxf(4);
-        glow.addEllipse(c, r + border + spread, r + border + spread);
-        BoxShadow{withAlpha(t.blue, 0.3 * m_t), QPointF(), pxf(12)}.paint(p, glow);
-    }
     QPainterPath picture;
     picture.addEllipse(c, r, r);
     if (!m_image.isNull()) {
@@ -77,6 +73,18 @@ void AvatarCell::paintEvent(QPaintEvent *)
     p.setPen(QPen(withAlpha(t.blue, m_t), border));
     p.drawEllipse(c, r + border / 2, r + border / 2);
     paintFocusRing(p, frame);
+}
+
+void AvatarCell::paintGlow(QPainter &p) const
+{
+    if (m_t <= 0)
+        return;
+    // Spread 4 beyond the frame, blur 12: painted by the grid under the cell, so the cell's square does not
+    // cut it off.
+    const double r = pxf(pick(60, 40)) + pxf(pick(6, 4)) + pxf(4);
+    QPainterPath glow;
+    glow.addEllipse(QRectF(geometry()).center(), r, r);
+    BoxShadow{withAlpha(OnboardingTheme::standard().blue, 0.3 * m_t), QPointF(), pxf(12)}.paint(p, glow);
 }
 
 AvatarSelectionGrid::AvatarSelectionGrid(const QStringList &images, std::optional<int> selected,
@@ -125,7 +133,7 @@ int AvatarSelectionGrid::heightForWidth(int width) const
     const int rows = (static_cast<int>(m_cells.size()) + cols - 1) / cols;
     const int cellH = m_cells.isEmpty() ? 0 : m_cells.first()->sizeHint().height();
     const int gap = px(pick(24, 12));
-    return m_caption->heightForWidth(width) + px(pick(60, 40)) + rows * cellH + qMax(0, rows - 1) * gap;
+    return m_caption->heightForWidth(width) + px(pick(60, 40)) + rows * cellH + qMax(0, rows - 1) * gap + px(AvatarCell::glowReach);
 }
 
 QSize AvatarSelectionGrid::sizeHint() const
@@ -162,6 +170,14 @@ void AvatarSelectionGrid::place()
         m_cells[i]->setGeometry(left + col * (cell.width() + gap), top + row * (cell.height() + gap), cell.width(),
                                 cell.height());
     }
+}
+
+void AvatarSelectionGrid::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (AvatarCell *cell : m_cells)
+        cell->paintGlow(p);
 }
 
 void AvatarSelectionGrid::resizeEvent(QResizeEvent *event)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class AppText;
+class QPainter;
 class QVariantAnimation;
 
 // One avatar of the grid: a round picture in a round frame whose border turns blue with a glow when selected.
@@ -20,6 +21,10 @@ public:
     double selection() const { return m_t; }
     QVariantAnimation *animation() const { return m_anim; }
     QSize sizeHint() const override;
+    // How far the selection glow reaches beyond the cell (design units), and its painting, in the grid's
+    // coordinates.
+    static constexpr double glowReach = 16;
+    void paintGlow(QPainter &p) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -48,6 +53,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 

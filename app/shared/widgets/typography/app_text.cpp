@@ -2,6 +2,7 @@
 
 #include "app/core/theme/app_fonts.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -16,11 +17,41 @@ QString prepared(const QString &text)
     return t;
 }
 const QString ellipsis = QString(QChar(0x2026));
+
+// A text is read as what it shows, as a label is; a name set on purpose wins.
+class AppTextAccessible : public QAccessibleWidget {
+public:
+    explicit AppTextAccessible(AppText *text) : QAccessibleWidget(text, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const AppText *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *appTextAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("AppText"))
+        if (auto *text = qobject_cast<AppText *>(object))
+            return new AppTextAccessible(text);
+    return nullptr;
+}
+
+void installAppTextAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(appTextAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 } // namespace
 
 AppText::AppText(const QString &text, AppTextVariant variant, QWidget *parent)
     : ScaledWidget(parent), m_text(text), m_variant(variant)
 {
+    installAppTextAccessible();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     QSizePolicy sp = sizePolicy();
     sp.setHeightForWidth(true);
@@ -39,6 +70,10 @@ void AppText::setText(const QString &text)
         return;
     m_text = text;
     changed();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 void AppText::setVariant(AppTextVariant v) { m_variant = v; changed(); }
 void AppText::setColor(std::optional<QColor> c) { m_color = c; update(); }

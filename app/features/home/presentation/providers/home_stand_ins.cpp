@@ -3,9 +3,6 @@
 #include "app/features/school_auth/presentation/controllers/student_sign_out_flow.h"
 #include "app/features/school_auth/presentation/providers/lab_student_name_provider.h"
 
-const Provider<AsyncValue<std::optional<AuthUser>>> homeAccountUserProvider(
-    QStringLiteral("homeAccountUserProvider"), [](Ref &) { return AsyncValue<std::optional<AuthUser>>::data(std::nullopt); });
-
 const Provider<std::optional<QString>> homePupilNameProvider(QStringLiteral("homePupilNameProvider"),
                                                              [](Ref &ref) { return ref.watch(labStudentNameProvider); });
 

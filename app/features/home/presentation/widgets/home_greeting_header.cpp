@@ -6,7 +6,7 @@
 #include "app/core/providers/progress_providers.h"
 #include "app/features/home/presentation/providers/total_xp_provider.h"
 #include "app/features/home/domain/services/home_texts.h"
-#include "app/features/home/presentation/providers/home_stand_ins.h"
+#include "app/features/auth/presentation/providers/auth_controller_providers.h"
 #include "app/features/home/presentation/widgets/home_palette.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
@@ -60,16 +60,8 @@ protected:
     }
 };
 
-std::optional<AuthUser> userOf(ProviderContainer &c)
-{
-    const auto row = c.read(localUserProvider);
-    if (row.hasData() && row.value())
-        return row.value();
-    const auto account = c.read(homeAccountUserProvider);
-    if (account.hasData() && account.value())
-        return account.value();
-    return std::nullopt;
-}
+// The users row of the session user, else the account service's signed-in user.
+std::optional<AuthUser> userOf(ProviderContainer &c) { return c.read(currentUserProvider); }
 
 bool rowHasInstitution(ProviderContainer &c)
 {
@@ -85,7 +77,7 @@ HomeGreetingHeader::HomeGreetingHeader(ProviderContainer &container, std::functi
     rebuild();
     m_userSubscription = m_container.listen<AsyncValue<std::optional<AuthUser>>>(localUserProvider, [this](const auto &) { rebuild(); });
     m_accountSubscription =
-        m_container.listen<AsyncValue<std::optional<AuthUser>>>(homeAccountUserProvider, [this](const auto &) { rebuild(); });
+        m_container.listen<std::optional<AuthUser>>(currentUserProvider, [this](const auto &) { rebuild(); });
     m_xpSubscription = m_container.listen<AsyncValue<qint64>>(totalXpStreamProvider, [this](const auto &) { refreshXp(); });
 }
 

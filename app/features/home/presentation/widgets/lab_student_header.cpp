@@ -23,10 +23,12 @@ LabStudentHeader::LabStudentHeader(ProviderContainer &container, QWidget *parent
     m_label = new AppText(QString(), AppTextVariant::bodyMedium);
     m_label->setMaxLines(1);
     m_label->setOverflow(AppTextOverflow::ellipsis);
-    row->box()->addWidget(m_label, 1, Qt::AlignVCenter);
+    // The name and the way out read as one line at the left; the label still shrinks with an ellipsis.
+    row->box()->addWidget(m_label, 0, Qt::AlignVCenter);
     row->box()->addWidget(new AppText(QStringLiteral(" · "), AppTextVariant::bodyMedium), 0, Qt::AlignVCenter);
     m_signOut = new AppButton(QStringLiteral("Not you? Sign out"), [this] { signOut(); }, AppButtonVariant::text);
     row->box()->addWidget(m_signOut, 0, Qt::AlignVCenter);
+    row->box()->addStretch(1);
     m_row = row;
     auto follow = [this](const auto &) { refresh(); };
     m_subscriptions.push_back(m_container.listen<bool>(isDesktopProvider, follow));

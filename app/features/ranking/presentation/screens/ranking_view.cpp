@@ -227,10 +227,23 @@ void RankingView::render()
         response = *board.value();
     }
 
+    // The same board again (a refetch on reconnect, a refresh that brought nothing new) stays as it is, scrolled
+    // where the learner left it.
+    if (response && m_board && m_shown == Shown::board && m_boardResponse == *response && m_boardTablet == tablet()) {
+        m_spinner->setVisible(board.isLoading() || m_refresher->state().running);
+        place();
+        return;
+    }
+    // A board replacing a board keeps its scroll offset.
+    const std::optional<int> keptOffset =
+        response && m_board ? std::optional<int>(m_scroll->verticalScrollBar()->value()) : std::nullopt;
+
     auto *old = m_scroll->takeWidget();
     discardWidget(old);
     discardWidget(m_rankBar);
     m_shown = shown;
+    m_boardResponse = response;
+    m_boardTablet = tablet();
     QWidget *content = nullptr;
     if (response) {
         m_board = new BoardView(*response, tablet(), headerHeight(), m_scroll->viewport()->height());
@@ -251,6 +264,13 @@ void RankingView::render()
     content->setAutoFillBackground(false); // after setWidget, which turns it on: the sunburst shows through
     m_spinner->setVisible(board.isLoading() || m_refresher->state().running);
     place();
+    if (keptOffset) {
+        // The new board's height is known only now (it is laid out when shown); the scroll area learns its new
+        // range on a posted layout request, too late for the offset. Setting the resizable flag again makes it
+        // take the range at once.
+        m_scroll->setWidgetResizable(true);
+        m_scroll->verticalScrollBar()->setValue(*keptOffset);
+    }
 }
 
 void RankingView::resizeEvent(QResizeEvent *) { place(); }

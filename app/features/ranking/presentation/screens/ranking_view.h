@@ -64,6 +64,8 @@ private:
     double m_titleOpacity = 1;
     bool m_rebuildQueued = false;
     std::optional<Board> m_lastLogged;
+    std::optional<LeaderboardResponse> m_boardResponse; // what the board shows
+    bool m_boardTablet = false;
     Subscription m_boardSubscription;
 
     bool tablet() const;

@@ -116,6 +116,8 @@ LeaderboardRow::LeaderboardRow(const LeaderboardEntry &entry, bool tablet, QWidg
     row->box()->addWidget(name, 1, Qt::AlignVCenter);
     row->box()->addWidget(scoreLine(entry.score, RankingPalette::blue(), tablet ? 24 : 20), 0, Qt::AlignVCenter);
     m_row = row;
+    // Read as one line by assistive technology.
+    setAccessibleName(QStringLiteral("Rank %1, %2, %3 XP").arg(entry.rank).arg(entry.name).arg(entry.score));
 }
 
 QString LeaderboardRow::rankText() const { return m_rank->text(); }
@@ -141,6 +143,7 @@ YourRankBar::YourRankBar(const LeaderboardEntry &entry, bool tablet, QWidget *pa
     row->box()->addWidget(column, 1, Qt::AlignVCenter);
     row->box()->addWidget(scoreLine(entry.score, RankingPalette::blue(), tablet ? 26 : 22, &m_score), 0, Qt::AlignVCenter);
     m_row = row;
+    setAccessibleName(QStringLiteral("Your rank %1, %2 XP").arg(entry.rank).arg(entry.score));
 }
 
 QString YourRankBar::rankText() const { return m_rank->text(); }

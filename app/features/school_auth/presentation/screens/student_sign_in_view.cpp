@@ -25,7 +25,6 @@
 #include "app/shared/widgets/layout/design_box.h"
 
 #include <QKeyEvent>
-#include <QScrollArea>
 
 namespace {
 
@@ -57,7 +56,7 @@ StudentSignInView::StudentSignInView(ProviderContainer &container, std::shared_p
                                      QWidget *parent)
     : ScaledWidget(parent), m_container(container), m_controller(std::move(controller)),
       m_session(container.read(sessionLifecycleServiceProvider)), m_timers(container.read(timerFactoryProvider)),
-      m_spinner(new CircularProgress(32, 3, theme().primaryColor)), m_scroll(new QScrollArea), m_column(new QWidget),
+      m_spinner(new CircularProgress(32, 3, theme().primaryColor)), m_form(new QWidget), m_column(new QWidget),
       m_notice(new SignInBanner), m_card(new SelectedSchoolCard), m_username(makeUsernameField()), m_pin(makePinField()),
       m_error(new SignInBanner), m_button(new SignInButton),
       m_footer(new SignInFooter(container.read(urlLauncherProvider), QUrl(container.read(appSettingsProvider).privacyPolicyUrl()))),
@@ -76,20 +75,15 @@ StudentSignInView::StudentSignInView(ProviderContainer &container, std::shared_p
     column->addWidget(m_footer);
     column->addStretch();
 
-    auto *page = new QWidget;
-    auto *pageBox = new DesignBox(QBoxLayout::TopToBottom, page);
-    pageBox->addWidget(m_column, 0, Qt::AlignHCenter);
-    pageBox->addStretch();
-    m_scroll->setWidget(page);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    page->setAutoFillBackground(false);
+    // The form at its full height, notices included: the page around it scrolls when the window is short,
+    // rather than a box of its own squeezing the fields.
+    auto *formBox = new DesignBox(QBoxLayout::TopToBottom, m_form);
+    formBox->addWidget(m_column, 0, Qt::AlignHCenter);
+    formBox->addStretch();
 
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
     box->addWidget(m_spinner, 0, Qt::AlignCenter);
-    box->addWidget(m_scroll, 1);
+    box->addWidget(m_form, 1);
 
     m_username->editor()->installEventFilter(this);
     m_pin->editor()->installEventFilter(this);
@@ -170,7 +164,7 @@ void StudentSignInView::render()
 {
     const StudentSignInState *f = form();
     m_spinner->setVisible(!f);
-    m_scroll->setVisible(f != nullptr);
+    m_form->setVisible(f != nullptr);
     if (!f)
         return;
     const bool busy = isBusy();
@@ -195,14 +189,11 @@ void StudentSignInView::render()
     const bool locked = m_lockout && m_lockout->isLocked();
     m_button->setState(busy, locked, canSubmit() ? std::function<void()>([this]() { submit(); }) : std::function<void()>());
 
-    // Reading order for Tab: the card's button, username, PIN, "Sign In", the privacy link.
-    QWidget *previous = m_card->button();
-    for (QWidget *next : {m_username->editor(), m_pin->editor(), static_cast<QWidget *>(m_button),
-                          static_cast<QWidget *>(m_footer->privacyButton())}) {
-        if (previous)
-            setTabOrder(previous, next);
-        previous = next;
-    }
+    // Reading order for Tab: the fields, "Sign In" and the privacy link follow in the order they were made;
+    // only the card's button, made when a school is set, is moved up to its card. Moving the field editors
+    // themselves would leave their fields (which hand the focus to them) behind and make a loop.
+    if (QWidget *button = m_card->button())
+        setTabOrder(m_card, button);
 }
 
 void StudentSignInView::submit()

@@ -13,7 +13,6 @@
 class AppTextField;
 class CircularProgress;
 class ProviderContainer;
-class QScrollArea;
 class SelectedSchoolCard;
 class SessionLifecycleService;
 class SignInBanner;
@@ -62,7 +61,7 @@ private:
     std::shared_ptr<SessionLifecycleService> m_session;
     std::shared_ptr<TimerFactory> m_timers;
     CircularProgress *m_spinner;
-    QScrollArea *m_scroll;
+    QWidget *m_form;
     QWidget *m_column;
     SignInBanner *m_notice;
     SelectedSchoolCard *m_card;

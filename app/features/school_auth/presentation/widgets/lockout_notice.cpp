@@ -44,5 +44,8 @@ void LockoutNotice::onSeconds(qint64 seconds)
         LiveRegion::announce(this, QStringLiteral("You can try again now."));
     else if (first || seconds % 60 == 0)
         LiveRegion::announce(this, noticeText(seconds));
+    // Read on demand, the notice says what it shows now, between the announcements too.
+    if (seconds > 0)
+        setAccessibleName(noticeText(seconds));
     emit secondsChanged();
 }

@@ -13,6 +13,7 @@
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/layout/design_box.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
 
@@ -87,6 +88,7 @@ SchoolSearchSheet::~SchoolSearchSheet()
     }
 }
 
+// One height whatever the content, so the field never moves while results come and go.
 QSize SchoolSearchSheet::sizeHint() const
 {
     const QWidget *top = window();
@@ -156,6 +158,9 @@ SchoolSearchSheet::Content SchoolSearchSheet::contentFor() const
 void SchoolSearchSheet::render()
 {
     const Content next = contentFor();
+    // Views that depend on nothing but their kind stay as they are.
+    if (next == m_content && m_view && (next == Content::hint || next == Content::nothing || next == Content::spinner))
+        return;
     if (next == Content::results && m_content == Content::results && m_view) {
         auto *list = qobject_cast<SearchResults *>(m_view);
         if (list && list->tiles().size() == m_results.value().size()) {
@@ -168,8 +173,8 @@ void SchoolSearchSheet::render()
             }
         }
     }
-    if (m_view)
-        m_view->deleteLater();
+    // The view being replaced goes at once: left for a later deletion it stays drawn under the new one.
+    discardWidget(m_view);
     m_view = nullptr;
     m_content = next;
     QWidget *view = nullptr;

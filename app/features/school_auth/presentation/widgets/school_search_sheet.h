@@ -54,6 +54,7 @@ public:
     int highlighted() const { return m_highlight; }
     const Results &results() const { return m_results; }
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

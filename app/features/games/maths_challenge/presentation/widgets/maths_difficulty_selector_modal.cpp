@@ -47,6 +47,9 @@ public:
     explicit SelectorSheet(QWidget *content)
     {
         m_scroll = makeClearScrollArea(content, true, this);
+        // Wheel and keys scroll it when the window is too short. A native bar would narrow the content while
+        // the sheet is still small in its entry, the lines would wrap, and the taller content would keep it.
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_content = content;
     }
     bool card() const { return ResponsiveLayout::isTablet(this); }
@@ -232,6 +235,12 @@ void MathsDifficultySelectorModal::showEvent(QShowEvent *event)
         if (self && self->m_onClose)
             self->m_onClose();
     }, alignment, this);
+    // The overlay places the sheet while it still measures its content unshown; once the entry ends and the
+    // content is shown at its real size, the sheet takes its final height.
+    connect(m_overlay->animation(), &QAbstractAnimation::finished, this, [this] {
+        QMetaObject::invokeMethod(this, &MathsDifficultySelectorModal::placeSheet, Qt::QueuedConnection);
+    });
+    QMetaObject::invokeMethod(this, &MathsDifficultySelectorModal::placeSheet, Qt::QueuedConnection);
 }
 
 void MathsDifficultySelectorModal::resizeEvent(QResizeEvent *event)

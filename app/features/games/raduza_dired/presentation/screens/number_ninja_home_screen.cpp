@@ -3,6 +3,7 @@
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/shared/routing/app_router.h"
+#include "app/shared/routing/router_header_navigation.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/core/theme/app_theme.h"
 #include "app/features/games/raduza_dired/presentation/widgets/difficulty_selector_modal.h"
@@ -38,6 +39,7 @@ NumberNinjaHomeScreen::NumberNinjaHomeScreen(ProviderContainer &container, QWidg
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel and the keys scroll it; the header collapses
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *page = new ScaledBox(QBoxLayout::TopToBottom);
     page->setAutoFillBackground(false);
@@ -84,6 +86,8 @@ NumberNinjaHomeScreen::NumberNinjaHomeScreen(ProviderContainer &container, QWidg
     config.chipLabel = streakText(container.read(ninjaProgressStreamProvider));
     config.topInset = kTopInset;
     config.isTablet = tablet;
+    // Back pops when a page lies below, else goes home (the hub may have been reached by `go`).
+    config.navigation = routerHeaderNavigation(container.read(routerProvider));
     m_header = new GameSliverHeaderDelegate(config, this);
     m_header->attachTo(m_scroll);
     connect(m_header, &GameSliverHeaderDelegate::extentChanged, this, [this](double) { placeHeader(); });

@@ -62,6 +62,7 @@ HudOverlay::HudOverlay(NumberNinjaGame *game, QWidget *parent)
     auto *livesLabel = label(QStringLiteral("LIVES"));
     livesLabel->setTextAlign(Qt::AlignRight);
     livesItem->addWidget(livesLabel);
+    m_livesLabel = livesLabel; // the hearts are pictures: the label says how many are left
     auto *heartsRow = new DesignBox(QBoxLayout::LeftToRight);
     heartsRow->setDesignSpacing(2);
     for (int i = 0; i < 3; ++i) {
@@ -105,6 +106,10 @@ void HudOverlay::refresh()
     m_score->setColor(s.isDoublePoints ? ninja_palette::orange() : ninja_palette::yellow());
     for (int i = 0; i < m_hearts.size(); ++i)
         m_hearts[i]->setGlyph(i < s.lives ? ninja_palette::heartFilled : ninja_palette::heartOutlined);
+    // What a screen reader reads for each figure.
+    m_time->setAccessibleName(QStringLiteral("Time: %1 seconds").arg(static_cast<int>(seconds)));
+    m_score->setAccessibleName(QStringLiteral("Score: %1").arg(s.score));
+    m_livesLabel->setAccessibleName(QStringLiteral("Lives: %1").arg(s.lives));
     const bool comboShown = s.combo >= 2;
     m_combo->setVisible(comboShown);
     if (comboShown && s.combo != m_shownCombo) {

@@ -31,6 +31,7 @@ private:
     AppText *m_combo;
     AppIcon *m_shield;
     QList<AppIcon *> m_hearts;
+    AppText *m_livesLabel = nullptr;
     QVariantAnimation *m_comboGrow;
     int m_shownCombo = -1;
 };

@@ -11,6 +11,20 @@ BlockDropZone::BlockDropZone(Look look, std::function<void(BlockType)> onDrop, Q
     : ScaledBox(QBoxLayout::TopToBottom, parent), m_look(look), m_onDrop(std::move(onDrop))
 {
     setAcceptDrops(true);
+    applyMinimumSize();
+}
+
+void BlockDropZone::applyMinimumSize()
+{
+    // A firm minimum, not only a hint: a column laid out by height-for-width asks the zone's layout for its
+    // height and would pass the hint by.
+    setMinimumSize(px(m_look.minWidth), px(m_look.minHeight));
+}
+
+void BlockDropZone::scaleChanged()
+{
+    ScaledBox::scaleChanged();
+    applyMinimumSize();
 }
 
 QSize BlockDropZone::sizeHint() const

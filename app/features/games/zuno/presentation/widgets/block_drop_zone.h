@@ -27,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void scaleChanged() override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -37,4 +38,5 @@ private:
     std::function<void(BlockType)> m_onDrop;
     bool m_hovered = false;
     void setHovered(bool hovered);
+    void applyMinimumSize();
 };

@@ -34,12 +34,29 @@ protected:
 
 } // namespace
 
+QString BlockWidget::spokenName(BlockType type)
+{
+    switch (type) {
+    case BlockType::moveForward: return QStringLiteral("Move Forward");
+    case BlockType::moveDown: return QStringLiteral("Move Down");
+    case BlockType::moveLeft: return QStringLiteral("Move Left");
+    case BlockType::moveRight: return QStringLiteral("Move Right");
+    case BlockType::jumpUp: return QStringLiteral("Jump Up");
+    case BlockType::jumpDown: return QStringLiteral("Jump Down");
+    case BlockType::jumpLeft: return QStringLiteral("Jump Left");
+    case BlockType::jumpRight: return QStringLiteral("Jump Right");
+    case BlockType::ifPathAhead: return QStringLiteral("If Path Ahead");
+    case BlockType::pickUp: return QStringLiteral("Pick Up");
+    }
+    return QString();
+}
+
 BlockWidget::BlockWidget(BlockType type, bool isPalette, std::function<void()> onDelete, std::function<void()> onTap,
                          QWidget *parent)
     : AppPressedContainer(nullptr, ZunoPalette::groupColor(type), parent), m_type(type)
 {
     setObjectName(QStringLiteral("zunoBlock_") + blockTypeName(type));
-    setAccessibleName(blockTypeName(type));
+    setAccessibleName(spokenName(type)); // the chip shows a symbol only: its name says what it does
     setRadius(12);
     setDepth(3);
     setPadding(QMarginsF(10, 8, 10, 8));

@@ -17,6 +17,8 @@ public:
 
     BlockType type() const { return m_type; }
     PressableWidget *deleteButton() const { return m_delete; }
+    // What assistive technology reads for a block: what it does, in words.
+    static QString spokenName(BlockType type);
 
 private:
     BlockType m_type;
