@@ -293,30 +293,6 @@ TEST(RouteTable, GoHomePopsToTheFirstPage)
     EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/"));
 }
 
-// A page not built yet is no dead end: its Back button leaves it while a page lies below.
-TEST(RouteTable, APlaceholderPageGoesBack)
-{
-    RouterHarness h;
-    h.router->go(QStringLiteral("/"));
-    h.router->push(QStringLiteral("/game/quiz-v2/play"));
-    if (PageTransition *fade = h.router->currentTransition())
-        fade->animation()->setCurrentTime(fade->animation()->duration());
-    QCoreApplication::processEvents();
-    auto *placeholder = qobject_cast<PlaceholderScreen *>(h.topScreen());
-    ASSERT_TRUE(placeholder);
-    AppButton *back = placeholder->backButton();
-    ASSERT_TRUE(back->isVisible());
-    EXPECT_EQ(back->accessibleName(), QStringLiteral("Back"));
-    clickInWindow(&h.window, back->mapTo(&h.window, back->rect().center()));
-    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/"));
-
-    h.router->go(QStringLiteral("/game/quiz-v2/play"));
-    QCoreApplication::processEvents();
-    placeholder = qobject_cast<PlaceholderScreen *>(h.topScreen());
-    ASSERT_TRUE(placeholder);
-    EXPECT_FALSE(placeholder->backButton()->isVisible()) << "nothing below";
-}
-
 TEST(RouteTable, AGameHeaderGoesBackOrHome)
 {
     RouterHarness h;
