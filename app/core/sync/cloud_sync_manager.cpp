@@ -1,6 +1,7 @@
 #include "app/core/sync/cloud_sync_manager.h"
 
 #include "app/core/utils/guarded_zone.h"
+#include "app/core/utils/event_dispatch.h"
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/sync/epoch_checked_transaction.h"
 #include "app/core/sync/offline_quiz_replay.h"
@@ -11,23 +12,6 @@
 #include "app/core/db/tables/ninja_config_table_companion.h"
 
 #include <exception>
-
-namespace {
-
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppException &e) {
-        return e.toString();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
-} // namespace
 
 CloudSyncManager::CloudSyncManager(Dependencies deps) : deps_(std::move(deps)) {}
 
@@ -151,7 +135,7 @@ QCoro::Task<void> CloudSyncManager::runCycle()
     } catch (...) {
         failure = std::current_exception();
     }
-    AppLogger::w(QStringLiteral("Sync failed: ") + errorText(failure));
+    AppLogger::w(QStringLiteral("Sync failed: ") + exceptionText(failure));
     auto staleAfterFailure = isStale(ticket);
     if (!co_await std::move(staleAfterFailure))
         scheduleRetry();
@@ -237,7 +221,7 @@ QCoro::Task<MergeOutcome> CloudSyncManager::mergeSnapshot(CloudSnapshotPayload p
         failure = std::current_exception();
     }
     if (failure) {
-        AppLogger::e(QStringLiteral("Failed to merge snapshot: ") + errorText(failure));
+        AppLogger::e(QStringLiteral("Failed to merge snapshot: ") + exceptionText(failure));
         std::rethrow_exception(failure);
     }
     if (!merged)
@@ -259,7 +243,7 @@ QCoro::Task<void> CloudSyncManager::mergeNinjaConfig(QJsonObject config, std::op
         if (co_await std::move(write))
             AppLogger::d(QStringLiteral("Ninja config merged successfully."));
     } catch (...) {
-        AppLogger::e(QStringLiteral("Failed to merge ninja config: ") + errorText(std::current_exception()));
+        AppLogger::e(QStringLiteral("Failed to merge ninja config: ") + exceptionText(std::current_exception()));
     }
 }
 

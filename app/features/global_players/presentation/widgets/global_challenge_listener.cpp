@@ -1,6 +1,7 @@
 #include "app/features/global_players/presentation/widgets/global_challenge_listener.h"
 
 #include "app/core/exceptions/api_error.h"
+#include "app/core/utils/event_dispatch.h"
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/providers/audio_service_provider.h"
 #include "app/core/providers/audio_settings_provider.h"
@@ -42,17 +43,6 @@ QString listenerAcceptFailureText(const std::exception_ptr &error, const QString
         return listenerJoinFailed;
     } catch (...) {
         return listenerJoinFailed;
-    }
-}
-
-QString listenerErrorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
     }
 }
 
@@ -301,10 +291,10 @@ QCoro::Task<void> GlobalChallengeListener::sendAnswer(QString challengeId, bool 
         co_return;
     if (!accept) {
         AppLogger::e(underBusyFlag ? QStringLiteral("Failed to decline challenge") : QStringLiteral("Failed to auto-decline challenge"),
-                     listenerErrorText(failure));
+                     exceptionText(failure));
         co_return;
     }
-    AppLogger::e(QStringLiteral("Failed to accept challenge"), listenerErrorText(failure));
+    AppLogger::e(QStringLiteral("Failed to accept challenge"), exceptionText(failure));
     if (Navigator *navigator = rootNavigator(); navigator && navigator->isVisible())
         ContextExtensions::showErrorSnackBar(navigator, listenerAcceptFailureText(failure, challengerName));
 }

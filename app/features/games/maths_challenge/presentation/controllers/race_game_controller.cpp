@@ -1,6 +1,7 @@
 #include "app/features/games/maths_challenge/presentation/controllers/race_game_controller.h"
 
 #include "app/core/exceptions/app_exception.h"
+#include "app/core/utils/event_dispatch.h"
 #include "app/core/services/analytics_service.h"
 #include "app/core/services/app_clock.h"
 #include "app/core/services/live_match_events.h"
@@ -41,19 +42,6 @@ void dropRaceTimer(std::unique_ptr<AppTimer> &timer)
 QJsonObject raceEnvelopeData(const QJsonObject &envelope)
 {
     return envelope.value(QStringLiteral("data")).toObject();
-}
-
-QString raceErrorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppException &e) {
-        return e.toString();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -160,7 +148,7 @@ QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::opti
         co_return;
     }
     logAnalytics(QStringLiteral("matchmaking_timeout"), {{QStringLiteral("type"), QStringLiteral("private")}});
-    AppLogger::w(QStringLiteral("RaceGame: start failed: %1").arg(raceErrorText(failure)));
+    AppLogger::w(QStringLiteral("RaceGame: start failed: %1").arg(exceptionText(failure)));
     setState(state().copyWith({.startError = MatchStartError::fromStartFailure(failure, m_deps.service->state())}));
     cleanUp();
     m_starting = false;
@@ -187,7 +175,7 @@ void RaceGameController::installResumeListener()
                 else
                     onResumeState(envelope);
             } catch (...) {
-                AppLogger::w(QStringLiteral("RaceGame: unreadable resume answer: %1").arg(raceErrorText(std::current_exception())));
+                AppLogger::w(QStringLiteral("RaceGame: unreadable resume answer: %1").arg(exceptionText(std::current_exception())));
             }
         });
 }
@@ -287,7 +275,7 @@ void RaceGameController::loadNextProblem(std::optional<MathProblem> override)
     try {
         problem = override ? *override : m_deps.repository->fetchNextProblem(1);
     } catch (...) {
-        AppLogger::w(QStringLiteral("RaceGame: no next problem: %1").arg(raceErrorText(std::current_exception())));
+        AppLogger::w(QStringLiteral("RaceGame: no next problem: %1").arg(exceptionText(std::current_exception())));
         return;
     }
     if (!isMounted())
@@ -391,7 +379,7 @@ void RaceGameController::handleRaceEvent(const SpeedRaceEvent &event)
     try {
         setState(m_strategy.onAction(state(), RaceWebSocketEventAction{event}));
     } catch (...) {
-        AppLogger::w(QStringLiteral("RaceGame: race event not applied: %1").arg(raceErrorText(std::current_exception())));
+        AppLogger::w(QStringLiteral("RaceGame: race event not applied: %1").arg(exceptionText(std::current_exception())));
         return;
     }
     if (const auto *next = std::get_if<NextRoundStartedEvent>(&event)) {

@@ -1,6 +1,7 @@
 #include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
 
 #include "app/core/utils/guarded_zone.h"
+#include "app/core/utils/event_dispatch.h"
 #include "app/core/services/app_clock.h"
 #include "app/core/services/play_recorder.h"
 #include "app/core/utils/app_logger.h"
@@ -23,17 +24,6 @@ int clampToInt(qint64 value)
     return static_cast<int>(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
 }
 
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // The tenth answer's save: the run, then the day's play, then the sync request. Holds everything it needs, so
 // it finishes even when the screen has gone. A failure is logged and asks for no sync.
 QCoro::Task<void> finishRun(std::shared_ptr<MathsProgressLocalSource> progress, std::shared_ptr<PlayRecorder> recorder,
@@ -49,7 +39,7 @@ QCoro::Task<void> finishRun(std::shared_ptr<MathsProgressLocalSource> progress, 
         failure = std::current_exception();
     }
     if (failure) {
-        AppLogger::e(QStringLiteral("Solo practice: saving the finished run failed"), describe(failure));
+        AppLogger::e(QStringLiteral("Solo practice: saving the finished run failed"), exceptionText(failure));
         co_return;
     }
     // Not awaited: the sync decides whether a cycle runs and logs its own failures.
@@ -112,7 +102,7 @@ QCoro::Task<bool> SoloGameController::startGame(int difficultyStep, QuestionTopi
         co_return false;
     if (failure)
         AppLogger::w(QStringLiteral("Solo practice: the level could not be read, playing as novice: ") +
-                     describe(failure));
+                     exceptionText(failure));
     m_level = level;
     m_difficultyStep = difficultyStep;
     m_topic = topic;
