@@ -5,16 +5,16 @@
 //
 // VANTREL_FIRST_FRAME_PROBE=1 makes it print "vantrel_code: first frame after <ms> ms" once the first frame
 // has been painted, then the window's title and icon and the peak memory so far, and then close the window,
-// so start-up cost can be measured (bench/startup.cpp). Any other value names the widget (its object name,
-// e.g. "homeScreen") whose first painted frame counts instead.
+// so start-up cost can be measured (bench/startup.cpp). Unset or 0: no probe. Any other value names the
+// widget (its object name, e.g. "homeScreen") whose first painted frame counts instead.
 #include "guarded_notify.h"
+#include "host/peak_memory.h"
 #include "host/platform/host_platform.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEvent>
 #include <QIcon>
 #include <QLibrary>
@@ -64,19 +64,6 @@ public:
         return false;
     }
 };
-
-// The process's peak resident memory in kB, where the system reports it (Linux); 0 elsewhere.
-long peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
 
 // Reports the time of the first paint in `window` (or any widget in it), or of the first paint of the widget
 // named `target` when one is given, then closes the window.
@@ -156,7 +143,7 @@ int main(int argc, char **argv)
 
     const QString probeTarget = qEnvironmentVariable("VANTREL_FIRST_FRAME_PROBE");
     FirstFrameProbe probe(&window, sinceStart, probeTarget == QStringLiteral("1") ? QString() : probeTarget);
-    if (!probeTarget.isEmpty())
+    if (!probeTarget.isEmpty() && probeTarget != QStringLiteral("0"))
         application.installEventFilter(&probe);
 
     // The application's arguments: UTF-8, without the program name.

@@ -1,9 +1,10 @@
 // The yardstick of the start-up bench: a bare Qt window of the program's size that paints once, then prints
 // the same lines as the program's first-frame probe ("first frame after <ms> ms", "peak memory <kB> kB") and
 // quits. Built optimised in every build type.
+#include "host/peak_memory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -11,18 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-long bareWindowPeakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
 
 class BareWindow : public QWidget {
 public:
@@ -37,7 +26,7 @@ protected:
         reported_ = true;
         QTimer::singleShot(0, this, [this] {
             std::printf("bare_window: first frame after %.1f ms\n", sinceStart_.nsecsElapsed() / 1e6);
-            std::printf("bare_window: peak memory %ld kB\n", bareWindowPeakMemoryKb());
+            std::printf("bare_window: peak memory %ld kB\n", peakMemoryKb());
             std::fflush(stdout);
             close();
         });

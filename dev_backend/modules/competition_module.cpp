@@ -1,5 +1,6 @@
 #include "dev_backend/modules/competition_module.h"
 
+#include "app/core/db/sql_value.h"
 #include "app/core/db/sqlite_connection.h"
 #include "app/core/utils/age_category_mapper.h"
 #include "app/core/utils/wall_clock.h"
@@ -205,7 +206,7 @@ FakeReply CompetitionModule::catalog(BackendContext &context, const RecordedRequ
         if (!rows.empty()) {
             const SqlRow &row = rows.front();
             item.insert(QStringLiteral("attemptId"), rowInt(row, QStringLiteral("id")));
-            if (!std::holds_alternative<std::monostate>(row.value(QStringLiteral("finished_at")))) {
+            if (!isSqlNull(row.value(QStringLiteral("finished_at")))) {
                 item.insert(QStringLiteral("hasAttempted"), true);
                 item.insert(QStringLiteral("score"), rowInt(row, QStringLiteral("total_score")));
             }
@@ -230,7 +231,7 @@ FakeReply CompetitionModule::start(BackendContext &context, const RecordedReques
         return competitionError(403, "FORBIDDEN", "You may not take part in this competition");
     const auto rows = context.db.query(QStringLiteral("SELECT id, finished_at FROM competition_attempts WHERE quiz_id = ? AND user_id = ?"),
                                        {quizId, caller->id});
-    if (!rows.empty() && !std::holds_alternative<std::monostate>(rows.front().value(QStringLiteral("finished_at"))))
+    if (!rows.empty() && !isSqlNull(rows.front().value(QStringLiteral("finished_at"))))
         return competitionError(409, "QUIZ_ALREADY_ATTEMPTED", "You have already finished this competition");
     if (competition->statusAt(context.clock.now()) != QLatin1String("active"))
         return competitionError(409, "QUIZ_WINDOW_CLOSED", "This competition is not open");
@@ -263,7 +264,7 @@ FakeReply CompetitionModule::answer(BackendContext &context, const RecordedReque
     const CompetitionDefinition *competition = find(rowText(attempt, QStringLiteral("quiz_id")));
     if (!competition)
         return competitionError(404, "ROUTE_NOT_FOUND", "No such competition");
-    if (!std::holds_alternative<std::monostate>(attempt.value(QStringLiteral("finished_at"))))
+    if (!isSqlNull(attempt.value(QStringLiteral("finished_at"))))
         return competitionError(409, "QUIZ_ALREADY_SUBMITTED", "This attempt is finished");
     const QDateTime now = context.clock.now();
     if (now >= competition->graceEndAt)
@@ -301,7 +302,7 @@ FakeReply CompetitionModule::finish(BackendContext &context, const RecordedReque
     if (rows.empty())
         return competitionError(404, "ATTEMPT_NOT_FOUND", "No such attempt");
     const SqlRow &attempt = rows.front();
-    if (!std::holds_alternative<std::monostate>(attempt.value(QStringLiteral("finished_at")))) {
+    if (!isSqlNull(attempt.value(QStringLiteral("finished_at")))) {
         const QString result = rowText(attempt, QStringLiteral("result"));
         if (rowText(attempt, QStringLiteral("finish_key")) == key && !result.isEmpty())
             return FakeReply::json(200, QJsonDocument::fromJson(result.toUtf8()).object());
@@ -388,8 +389,7 @@ FakeReply CompetitionModule::leaderboard(BackendContext &context, const Recorded
 
 void CompetitionModule::install(BackendContext &context)
 {
-    startedAt_ = context.clock.now();
-    competitions_ = CompetitionDefinitions::all(startedAt_, context.options.competitionOpensInSeconds, kSchool);
+    competitions_ = CompetitionDefinitions::all(context.clock.now(), context.options.competitionOpensInSeconds, kSchool);
     BackendContext *ctx = &context;
     context.router.add(QStringLiteral("GET"), QStringLiteral("/quiz/v2/catalog"),
                        [this, ctx](const BackendRequest &r) { return catalog(*ctx, r.http); });

@@ -49,5 +49,4 @@ private:
     FakeReply leaderboard(BackendContext &context, const RecordedRequest &request, const QString &quizId) const;
 
     QList<CompetitionDefinition> competitions_;
-    QDateTime startedAt_;
 };

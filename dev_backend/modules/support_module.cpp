@@ -3,6 +3,7 @@
 #include "app/core/db/sqlite_connection.h"
 #include "app/core/utils/wall_clock.h"
 #include "dev_backend/backend_context.h"
+#include "dev_backend/backend_http.h"
 #include "dev_backend/backend_router.h"
 #include "dev_backend/backend_rows.h"
 #include "dev_backend/seed_table.h"
@@ -66,11 +67,11 @@ void SupportModule::install(BackendContext &context)
         for (const QString &key : kReportKeys) {
             const QJsonValue value = call->body.value(key);
             if (!value.isString())
-                return FakeReply::error(400, QStringLiteral("VALIDATION_FAILED"), key + QStringLiteral(" must be a text"));
+                return validationFailed(key + QStringLiteral(" must be a text"));
             values << value.toString();
         }
         if (values[0].trimmed().isEmpty() || values[1].trimmed().isEmpty())
-            return FakeReply::error(400, QStringLiteral("VALIDATION_FAILED"), QStringLiteral("title and description must not be blank"));
+            return validationFailed(QStringLiteral("title and description must not be blank"));
         ctx->db.execute(QStringLiteral("INSERT INTO support_reports (caller, title, description, app_version, platform, device_model, "
                                        "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                         {call->caller.subject, values[0], values[1], values[2], values[3], values[4],

@@ -24,13 +24,6 @@ const QJsonObject kNinjaTuning{{QStringLiteral("spawnRateEasy"), 7},        {QSt
 
 } // namespace
 
-QString SyncModule::weekId(const QDate &day)
-{
-    int year = 0;
-    const int week = day.weekNumber(&year);
-    return QStringLiteral("%1-W%2").arg(year).arg(week, 2, 10, QLatin1Char('0'));
-}
-
 QStringList SyncModule::schema() const
 {
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS ninja_config (id INTEGER PRIMARY KEY CHECK (id = 1), tuning TEXT NOT NULL)")};

@@ -11,7 +11,4 @@ public:
     void seed(BackendContext &context) override;
     void describeSeeds(BackendContext &context) override;
     void install(BackendContext &context) override;
-
-    // "2026-W51": the ISO week of `day`.
-    static QString weekId(const QDate &day);
 };

@@ -161,8 +161,7 @@ void WeeklyQuizModule::describeSeeds(BackendContext &context)
 void WeeklyQuizModule::install(BackendContext &context)
 {
     BackendContext *ctx = &context;
-    firstOpen_ = context.clock.now().addSecs(context.options.weeklyOpensInSeconds);
-    const QDateTime firstOpen = firstOpen_;
+    const QDateTime firstOpen = context.clock.now().addSecs(context.options.weeklyOpensInSeconds);
 
     const auto attemptOfWeek = [ctx](const QString &userId, const QString &week) {
         return ctx->db.query(QStringLiteral("SELECT * FROM quiz_attempts WHERE user_id = ? AND week_id = ?"), {userId, week});

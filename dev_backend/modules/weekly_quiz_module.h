@@ -28,7 +28,4 @@ public:
     static Window windowAt(const QDateTime &firstOpen, const QDateTime &now);
     // The category's questions without their right answers.
     static QJsonArray publicQuestions(const QJsonArray &questions);
-
-private:
-    QDateTime firstOpen_;
 };

@@ -34,18 +34,11 @@ ChallengeBoard::~ChallengeBoard()
         delete scope.data();
 }
 
-QString ChallengeBoard::nameOf(const QString &userId) const
-{
-    const auto rows = context_.db.query(QStringLiteral("SELECT display_name FROM users WHERE id = ?"), {userId});
-    const QString name = rows.empty() ? QString() : rowText(rows.front(), QStringLiteral("display_name"));
-    return name.isEmpty() ? QStringLiteral("Player") : name;
-}
-
 QJsonObject ChallengeBoard::incomingJson(const Challenge &challenge) const
 {
     QJsonObject data{{QStringLiteral("challengeId"), challenge.id},
                      {QStringLiteral("challengerId"), challenge.challengerId},
-                     {QStringLiteral("challengerName"), nameOf(challenge.challengerId)},
+                     {QStringLiteral("challengerName"), hub_.playerName(challenge.challengerId)},
                      {QStringLiteral("gameType"), challenge.gameType}};
     if (challenge.topic)
         data.insert(QStringLiteral("topic"), *challenge.topic);
@@ -188,12 +181,12 @@ void ChallengeBoard::settle(const QString &challengeId, const QString &status, b
     if (toChallenger)
         presence_.send(held->challengerId, QStringLiteral("challenge_status_update"),
                        QJsonObject{{QStringLiteral("status"), status},
-                                   {QStringLiteral("opponentName"), nameOf(held->targetId)},
+                                   {QStringLiteral("opponentName"), hub_.playerName(held->targetId)},
                                    {QStringLiteral("challengeId"), challengeId}});
     if (toTarget)
         presence_.send(held->targetId, QStringLiteral("challenge_status_update"),
                        QJsonObject{{QStringLiteral("status"), status},
-                                   {QStringLiteral("opponentName"), nameOf(held->challengerId)},
+                                   {QStringLiteral("opponentName"), hub_.playerName(held->challengerId)},
                                    {QStringLiteral("challengeId"), challengeId}});
 }
 

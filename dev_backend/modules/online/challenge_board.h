@@ -50,7 +50,6 @@ private:
     void settle(const QString &challengeId, const QString &status, bool toChallenger, bool toTarget);
     void learnerWentOffline(const QString &userId);
     QJsonObject incomingJson(const Challenge &challenge) const;
-    QString nameOf(const QString &userId) const;
 
     BackendContext &context_;
     OnlinePresence &presence_;

@@ -20,7 +20,7 @@ bool OnlinePresence::isOnline(const QString &userId) const
 
 std::optional<QString> OnlinePresence::poolOf(const QString &userId) const
 {
-    const auto rows = context_.db.query(QStringLiteral("SELECT kind, institution_id FROM users WHERE id = ?"), {userId});
+    const auto rows = context_.db.query(QStringLiteral("SELECT institution_id FROM users WHERE id = ?"), {userId});
     if (rows.empty())
         return std::nullopt;
     return rowText(rows.front(), QStringLiteral("institution_id"));
@@ -38,9 +38,16 @@ bool OnlinePresence::samePool(const QString &a, const QString &b) const
 QStringList OnlinePresence::onlineInPoolOf(const QString &userId) const
 {
     QStringList online;
-    for (auto it = openConnections_.cbegin(); it != openConnections_.cend(); ++it) {
-        if (it.value() > 0 && it.key() != userId && samePool(userId, it.key()))
-            online << it.key();
+    // The caller's pool is read once, not again for each connection; a resident shares every pool.
+    if (const std::optional<QString> ownPool = poolOf(userId)) {
+        const bool callerIsResident = residents_.contains(userId);
+        for (auto it = openConnections_.cbegin(); it != openConnections_.cend(); ++it) {
+            if (it.value() <= 0 || it.key() == userId)
+                continue;
+            const std::optional<QString> pool = poolOf(it.key());
+            if (pool && (callerIsResident || residents_.contains(it.key()) || *pool == *ownPool))
+                online << it.key();
+        }
     }
     for (auto it = residents_.cbegin(); it != residents_.cend(); ++it) {
         if (it.key() != userId && !online.contains(it.key()) && poolOf(it.key()))

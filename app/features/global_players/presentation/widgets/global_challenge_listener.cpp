@@ -199,7 +199,7 @@ void GlobalChallengeListener::onToastExpired()
 void GlobalChallengeListener::showDialog(const IncomingChallengeState &state)
 {
     AppLogger::i(QStringLiteral("GlobalChallengeListener: Trying to show modal..."));
-    if (m_dialogShowing) {
+    if (m_dialog) {
         AppLogger::w(QStringLiteral("GlobalChallengeListener: Modal already showing, dropping."));
         return;
     }
@@ -208,7 +208,6 @@ void GlobalChallengeListener::showDialog(const IncomingChallengeState &state)
         AppLogger::e(QStringLiteral("GlobalChallengeListener: navContext is NULL!"));
         return;
     }
-    m_dialogShowing = true;
     AppLogger::i(QStringLiteral("GlobalChallengeListener: Pushing the challenge dialog route"));
     const QString name = state.challenger ? state.challenger->name : QString();
     const QString label = IncomingChallengeDialog::gameLabel(state.gameType.value_or(QString()), state.topic);
@@ -216,7 +215,6 @@ void GlobalChallengeListener::showDialog(const IncomingChallengeState &state)
     m_dialog = navigator->pushDialog(m_dialogView, false, Navigator::DialogBarrier::transparent);
     connect(m_dialog, &Route::closed, this, [this]() {
         // However the route ends (an answer, a session end closing the dialogs), the challenge is done.
-        m_dialogShowing = false;
         m_dialog = nullptr;
         if (m_incoming)
             m_incoming->clearChallenge();
@@ -225,9 +223,8 @@ void GlobalChallengeListener::showDialog(const IncomingChallengeState &state)
 
 void GlobalChallengeListener::closeDialog()
 {
-    if (!m_dialogShowing)
+    if (!m_dialog)
         return;
-    m_dialogShowing = false;
     const QPointer<Route> route = std::exchange(m_dialog, nullptr);
     if (Navigator *navigator = rootNavigator(); navigator && route)
         navigator->removeRoute(route.data());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/utils/liveness_guard.h"
 #include "app/core/utils/subscription.h"
 #include "app/features/global_players/domain/models/incoming_challenge_state.h"
 #include "app/shared/widgets/layout/pass_through_host.h"
@@ -41,7 +40,7 @@ public:
 
     ChallengeToast *toast() const;
     IncomingChallengeDialog *dialog() const;
-    bool isDialogShowing() const { return m_dialogShowing; }
+    bool isDialogShowing() const { return !m_dialog.isNull(); }
     bool isBusy() const { return m_busy; }
     ClockAnimation *toastSlide() const { return m_slide; }
 
@@ -78,11 +77,9 @@ private:
     ClockAnimation *m_slide = nullptr;
     QPointer<Route> m_dialog;
     QPointer<IncomingChallengeDialog> m_dialogView;
-    bool m_dialogShowing = false;
     bool m_busy = false;
     // Monotonic: a wall clock set back must not silence every challenge until it catches up.
     std::optional<std::chrono::milliseconds> m_lastSound;
     Subscription m_keepIncoming;
     QMetaObject::Connection m_incomingChanged;
-    LivenessGuard m_liveness;
 };
