@@ -24,6 +24,14 @@ private:
 
 } // namespace
 
+void dropTimerLater(std::unique_ptr<AppTimer> &timer)
+{
+    if (!timer)
+        return;
+    timer->stop();
+    timer.release()->deleteLater();
+}
+
 QCoro::Task<void> TimerFactory::sleep(std::chrono::milliseconds duration)
 {
     std::unique_ptr<AppTimer> timer = createTimer();

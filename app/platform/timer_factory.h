@@ -26,6 +26,9 @@ signals:
     void timeout();
 };
 
+// Stops `timer` now and deletes it later, leaving `timer` empty: a clean-up may run inside the timer's own firing.
+void dropTimerLater(std::unique_ptr<AppTimer> &timer);
+
 // Makes timers and awaitable sleeps. Production uses QtTimerFactory; tests use FakeTime.
 class TimerFactory {
 public:

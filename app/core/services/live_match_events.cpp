@@ -2,6 +2,11 @@
 
 #include "app/core/services/vantrel_ws_service.h"
 
+QJsonObject LiveMatchEvents::dataOf(const QJsonObject &envelope)
+{
+    return envelope.value(QStringLiteral("data")).toObject();
+}
+
 std::optional<QString> LiveMatchEvents::dataMatchId(const QJsonObject &data)
 {
     const QJsonValue id = data.value(QStringLiteral("matchId"));

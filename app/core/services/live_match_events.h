@@ -17,6 +17,8 @@ class LiveMatchEvents {
 public:
     // Reads a message's match id from its "data" (an object); none when it has none.
     using MatchIdReader = std::function<std::optional<QString>(const QJsonObject &data)>;
+    // A message's "data" object (empty when it has none).
+    static QJsonObject dataOf(const QJsonObject &envelope);
     // data.matchId as a text.
     static std::optional<QString> dataMatchId(const QJsonObject &data);
 

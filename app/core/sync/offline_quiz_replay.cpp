@@ -1,6 +1,7 @@
 #include "app/core/sync/offline_quiz_replay.h"
 
 #include "app/core/db/app_database.h"
+#include "app/core/utils/event_dispatch.h"
 #include "app/core/db/db_session.h"
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/session/session_epoch.h"
@@ -16,13 +17,6 @@
 #include <cmath>
 
 namespace {
-
-QString errorText(const std::exception &error)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&error))
-        return app->toString();
-    return QString::fromUtf8(error.what());
-}
 
 std::optional<int> httpStatus(const HttpClientException &error)
 {
@@ -124,7 +118,7 @@ QCoro::Task<OfflineQuizReplay::AttemptEnd> OfflineQuizReplay::replay(const QuizA
         // Only the status tells that the server already closed the attempt, never the message text.
         alreadyClosed = httpStatus(e) == 409;
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = exceptionText(e);
     }
     AppLogger::w(QStringLiteral("Failed to manually sync offline quiz ") + attempt.weekId + QStringLiteral(": ") + *failure);
     co_return alreadyClosed ? AttemptEnd::done : AttemptEnd::notDone;

@@ -28,13 +28,18 @@ QString exceptionText(const std::exception_ptr &error)
         return QStringLiteral("null");
     try {
         std::rethrow_exception(error);
-    } catch (const AppException &e) {
-        return e.toString();
     } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        return exceptionText(e);
     } catch (...) {
         return QStringLiteral("unknown exception");
     }
+}
+
+QString exceptionText(const std::exception &error)
+{
+    if (const auto *app = dynamic_cast<const AppException *>(&error))
+        return app->toString();
+    return QString::fromUtf8(error.what());
 }
 
 void setDispatcherErrorHook(DispatcherErrorHook h) { hook() = h ? std::move(h) : DispatcherErrorHook(logDispatcherError); }

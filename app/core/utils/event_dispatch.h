@@ -14,6 +14,7 @@ void runDispatched(const std::function<void()> &callback);
 
 // Text form of an exception, for logs.
 QString exceptionText(const std::exception_ptr &error);
+QString exceptionText(const std::exception &error);
 
 // Where exceptions escaping queued callbacks go. The default logs "Platform Dispatcher Error: ...".
 using DispatcherErrorHook = std::function<void(const std::exception_ptr &)>;

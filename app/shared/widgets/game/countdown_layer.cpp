@@ -10,10 +10,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-CountdownLayer::CountdownLayer(QWidget *parent) : CountdownLayer(Look{}, parent) {}
-
-CountdownLayer::CountdownLayer(Look look, QWidget *parent)
-    : ScaledWidget(parent), m_look(std::move(look)), m_animation(new QVariantAnimation(this))
+CountdownLayer::CountdownLayer(QWidget *parent) : ScaledWidget(parent), m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("CountdownLayer"));
     m_animation->setStartValue(0.0);
@@ -43,9 +40,13 @@ void CountdownLayer::setValue(int value)
 
 double CountdownLayer::popScale(double ms)
 {
-    QEasingCurve elastic(QEasingCurve::OutElastic);
-    elastic.setAmplitude(1.0);
-    elastic.setPeriod(0.4);
+    // Built once: this runs for every painted frame of the countdown.
+    static const QEasingCurve elastic = [] {
+        QEasingCurve curve(QEasingCurve::OutElastic);
+        curve.setAmplitude(1.0);
+        curve.setPeriod(0.4);
+        return curve;
+    }();
     return 0.3 + 0.7 * elastic.valueForProgress(std::clamp(ms / kPopMs, 0.0, 1.0));
 }
 
@@ -54,7 +55,7 @@ double CountdownLayer::popOpacity(double ms) { return 1.0 - std::clamp((ms - kFa
 void CountdownLayer::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), AppColors::withOpacity(AppColors::black(), 0.87));
+    p.fillRect(rect(), AppColors::black87());
     // Pictures taken with instant animations show each number as it stands once popped in.
     const double ms = AppMotion::animationsInstant() ? kPopMs : m_animation->currentValue().toDouble();
     const double grow = popScale(ms);

@@ -21,7 +21,6 @@ public:
     };
 
     explicit CountdownLayer(QWidget *parent = nullptr);
-    CountdownLayer(Look look, QWidget *parent = nullptr);
 
     // A new number pops in; the same number again while shown changes nothing.
     void setValue(int value);

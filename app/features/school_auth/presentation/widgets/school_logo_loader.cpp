@@ -17,13 +17,6 @@ QImage NetworkSchoolLogoLoader::toSquare(const QImage &image, int sidePixels)
     return image.scaled(sidePixels, sidePixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
 }
 
-QImage NetworkSchoolLogoLoader::decode(const QByteArray &bytes, int sidePixels)
-{
-    if (sidePixels <= 0)
-        return {};
-    return toSquare(NetworkImageLoader::decode(bytes, rules()), sidePixels);
-}
-
 void NetworkSchoolLogoLoader::load(const QUrl &url, int sidePixels, QObject *context,
                                    std::function<void(const QImage &)> done)
 {

@@ -34,8 +34,6 @@ public:
     void load(const QUrl &url, int sidePixels, QObject *context, std::function<void(const QImage &)> done) override;
     // Whether a logo address may be fetched at all.
     static bool isAllowed(const QUrl &url);
-    // Decodes `bytes` into a square of `sidePixels`; null when it is no picture or larger than allowed.
-    static QImage decode(const QByteArray &bytes, int sidePixels);
     // Logos: https only, 512 KiB, at most 1024 pixels a side.
     static NetworkImageRules rules();
     // A decoded logo as the tile shows it: a square of `sidePixels`, filled.

@@ -30,20 +30,6 @@ const QString kRaceOpponent = QStringLiteral("OPPONENT");
 const QString kRaceTie = QStringLiteral("TIE");
 const QString kRaceWave = QStringLiteral("wave");
 
-// Stopped now, deleted later: a clean-up may run inside the timer's own firing.
-void dropRaceTimer(std::unique_ptr<AppTimer> &timer)
-{
-    if (!timer)
-        return;
-    timer->stop();
-    timer.release()->deleteLater();
-}
-
-QJsonObject raceEnvelopeData(const QJsonObject &envelope)
-{
-    return envelope.value(QStringLiteral("data")).toObject();
-}
-
 } // namespace
 
 RaceGameController::RaceGameController(Dependencies dependencies, QObject *parent)
@@ -213,17 +199,17 @@ void RaceGameController::installRaceSubscriptionsOnce()
 
 void RaceGameController::startInitialCountdown()
 {
-    dropRaceTimer(m_countdownTimer);
+    dropTimerLater(m_countdownTimer);
     m_countdownTimer = m_deps.timers->createTimer();
     connect(m_countdownTimer.get(), &AppTimer::timeout, this, [this] {
         if (!isMounted()) {
-            dropRaceTimer(m_countdownTimer);
+            dropTimerLater(m_countdownTimer);
             return;
         }
         setState(m_strategy.onTick(state(), kSecond.count()));
         if (state().status != RaceStatus::playing)
             return;
-        dropRaceTimer(m_countdownTimer);
+        dropTimerLater(m_countdownTimer);
         installRaceSubscriptionsOnce();
     });
     m_countdownTimer->start(kSecond);
@@ -231,19 +217,19 @@ void RaceGameController::startInitialCountdown()
 
 void RaceGameController::startResumeCountdown()
 {
-    dropRaceTimer(m_countdownTimer);
+    dropTimerLater(m_countdownTimer);
     m_resumeCountingDown = true;
     m_countdownTimer = m_deps.timers->createTimer();
     connect(m_countdownTimer.get(), &AppTimer::timeout, this, [this] {
         if (!isMounted()) {
-            dropRaceTimer(m_countdownTimer);
+            dropTimerLater(m_countdownTimer);
             return;
         }
         if (state().countdownTimer >= 2) {
             setState(state().copyWith({.countdownTimer = state().countdownTimer - 1}));
             return;
         }
-        dropRaceTimer(m_countdownTimer);
+        dropTimerLater(m_countdownTimer);
         m_resumeCountingDown = false;
         setState(state().copyWith({.status = RaceStatus::playing}));
         installRaceSubscriptionsOnce();
@@ -254,14 +240,14 @@ void RaceGameController::startResumeCountdown()
 
 void RaceGameController::startBreatherCountdown()
 {
-    dropRaceTimer(m_breatherTimer);
+    dropTimerLater(m_breatherTimer);
     m_breatherTimer = m_deps.timers->createTimer();
     connect(m_breatherTimer.get(), &AppTimer::timeout, this, [this] {
         if (isMounted() && state().breatherTimer > 0) {
             setState(state().copyWith({.breatherTimer = state().breatherTimer - 1}));
             return;
         }
-        dropRaceTimer(m_breatherTimer);
+        dropTimerLater(m_breatherTimer);
     });
     m_breatherTimer->start(kSecond);
 }
@@ -270,7 +256,7 @@ void RaceGameController::startBreatherCountdown()
 
 void RaceGameController::loadNextProblem(std::optional<MathProblem> override)
 {
-    dropRaceTimer(m_questionTimer);
+    dropTimerLater(m_questionTimer);
     MathProblem problem;
     try {
         problem = override ? *override : m_deps.repository->fetchNextProblem(1);
@@ -287,14 +273,14 @@ void RaceGameController::loadNextProblem(std::optional<MathProblem> override)
 
 void RaceGameController::startQuestionClock()
 {
-    dropRaceTimer(m_questionTimer);
+    dropTimerLater(m_questionTimer);
     m_stopwatchStart = m_deps.clock->elapsed();
     m_stopwatchStop.reset();
     m_clockProblemId = state().currentProblem ? state().currentProblem->id : QString();
     m_questionTimer = m_deps.timers->createTimer();
     m_questionTimer->setSingleShot(true);
     connect(m_questionTimer.get(), &AppTimer::timeout, this, [this] {
-        dropRaceTimer(m_questionTimer);
+        dropTimerLater(m_questionTimer);
         // Only the problem this clock was started for times out: a resume may have installed another.
         if (isMounted() && state().status == RaceStatus::playing && state().currentProblem
             && state().currentProblem->id == m_clockProblemId)
@@ -308,7 +294,7 @@ void RaceGameController::submitAnswer(const QString &answer, SubmissionType subm
     if (!isMounted() || state().status != RaceStatus::playing || state().selectedAnswer || m_submitting)
         return;
     m_submitting = true;
-    dropRaceTimer(m_questionTimer);
+    dropTimerLater(m_questionTimer);
     if (!state().currentProblem) {
         m_submitting = false;
         AppLogger::e(QStringLiteral("RaceGame: an answer without an open problem"));
@@ -418,7 +404,7 @@ QString RaceGameController::roundLabel(const QString &winner) const
 
 void RaceGameController::onRoundComplete(const QString &label)
 {
-    dropRaceTimer(m_questionTimer);
+    dropTimerLater(m_questionTimer);
     QStringList winners = state().roundWinners;
     winners << label;
     const auto mine = winners.count(kRaceYou);
@@ -428,11 +414,11 @@ void RaceGameController::onRoundComplete(const QString &label)
         startBreatherCountdown();
         return;
     }
-    dropRaceTimer(m_finishTimer);
+    dropTimerLater(m_finishTimer);
     m_finishTimer = m_deps.timers->createTimer();
     m_finishTimer->setSingleShot(true);
     connect(m_finishTimer.get(), &AppTimer::timeout, this, [this] {
-        dropRaceTimer(m_finishTimer);
+        dropTimerLater(m_finishTimer);
         if (isMounted())
             finishMatch();
     });
@@ -497,7 +483,7 @@ void RaceGameController::onAbort(const QJsonObject &envelope)
     if (state().status == RaceStatus::results)
         return;
     std::optional<QString> reason;
-    const QJsonValue value = raceEnvelopeData(envelope).value(QStringLiteral("reason"));
+    const QJsonValue value = LiveMatchEvents::dataOf(envelope).value(QStringLiteral("reason"));
     if (value.isString())
         reason = value.toString();
     setState(state().copyWith({.startError = MatchStartError::fromReason(reason)}));
@@ -540,7 +526,7 @@ void RaceGameController::onResumeFailed(const QJsonObject &envelope)
         return;
     m_resumePending = false;
     std::optional<QString> reason;
-    const QJsonValue value = raceEnvelopeData(envelope).value(QStringLiteral("reason"));
+    const QJsonValue value = LiveMatchEvents::dataOf(envelope).value(QStringLiteral("reason"));
     if (value.isString())
         reason = value.toString();
     if (MatchStartError::isNotCounted(reason)) {
@@ -589,7 +575,7 @@ void RaceGameController::onResumeState(const QJsonObject &envelope)
     if (state().status != RaceStatus::playing)
         return;
     // A pause replaces whichever countdown still runs; its ticks would otherwise count the breather down.
-    dropRaceTimer(m_countdownTimer);
+    dropTimerLater(m_countdownTimer);
     m_resumeCountingDown = false;
     installRaceSubscriptionsOnce();
 }
@@ -637,10 +623,10 @@ void RaceGameController::cleanUp()
     m_gestureSubscription.cancel();
     m_opponentForfeitSubscription.cancel();
     m_opponentConnectionSubscription.cancel();
-    dropRaceTimer(m_countdownTimer);
-    dropRaceTimer(m_breatherTimer);
-    dropRaceTimer(m_questionTimer);
-    dropRaceTimer(m_finishTimer);
+    dropTimerLater(m_countdownTimer);
+    dropTimerLater(m_breatherTimer);
+    dropTimerLater(m_questionTimer);
+    dropTimerLater(m_finishTimer);
     m_resumeCountingDown = false;
     m_raceSubscriptionsInstalled = false;
     m_heldEvents.clear();

@@ -216,9 +216,8 @@ SpeedRaceResultsScreen *SpeedRaceScreen::results() const { return m_results; }
 
 void SpeedRaceScreen::render(const RaceGameData &state)
 {
-    const bool connectionJustLost = state.connectionLostError && !(m_everShown && m_shown.connectionLostError);
+    const bool connectionJustLost = state.connectionLostError && !m_shown.connectionLostError;
     m_shown = state;
-    m_everShown = true;
 
     if (state.startError) {
         m_page->hide();

@@ -83,7 +83,6 @@ private:
     std::shared_ptr<RaceGameController> m_controller;
     MotionClock m_motion;
     RaceGameData m_shown;
-    bool m_everShown = false;
     std::optional<QString> m_userId;
     QPointer<Route> m_route;
 

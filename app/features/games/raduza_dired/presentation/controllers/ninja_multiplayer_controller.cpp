@@ -31,20 +31,6 @@ const QString kMatchAborted = QStringLiteral("match_aborted");
 const QStringList kOpponentForfeits{QStringLiteral("match_forfeited"), QStringLiteral("forfeit"),
                                     QStringLiteral("ninja:forfeit"), QStringLiteral("ninja:match_forfeited")};
 
-// Stopped now, deleted later: a clean-up may run inside the timer's own tick.
-void dropNinjaTimer(std::unique_ptr<AppTimer> &timer)
-{
-    if (!timer)
-        return;
-    timer->stop();
-    timer.release()->deleteLater();
-}
-
-QJsonObject envelopeData(const QJsonObject &envelope)
-{
-    return envelope.value(QStringLiteral("data")).toObject();
-}
-
 int tallyInteger(const std::optional<qint64> &value, int current)
 {
     if (!value)
@@ -160,7 +146,7 @@ QCoro::Task<void> NinjaMultiplayerController::initializeMatch(QString matchId)
                                                         if (!isMounted() || state().status == NinjaMatchStatus::ended)
                                                             return;
                                                         endWithoutResult(MatchStartError::fromReason(
-                                                            json_fields::optionalText(envelopeData(envelope),
+                                                            json_fields::optionalText(LiveMatchEvents::dataOf(envelope),
                                                                                       QStringLiteral("reason"))));
                                                     });
     const QDateTime now = m_deps.now();
@@ -206,17 +192,17 @@ void NinjaMultiplayerController::installMatchListeners(const MultiplayerMatch &m
 
 void NinjaMultiplayerController::startCountdown()
 {
-    dropNinjaTimer(m_countdownTimer);
+    dropTimerLater(m_countdownTimer);
     setState(state().copyWith({.status = NinjaMatchStatus::countdown, .countdownSeconds = NinjaMultiplayerData::kCountdownFrom}));
     m_countdownTimer = m_deps.timers->createTimer();
     connect(m_countdownTimer.get(), &AppTimer::timeout, this, [this] {
         if (!isMounted()) {
-            dropNinjaTimer(m_countdownTimer);
+            dropTimerLater(m_countdownTimer);
             return;
         }
         setState(m_strategy.onTick(state(), 100));
         if (state().status == NinjaMatchStatus::playing) {
-            dropNinjaTimer(m_countdownTimer);
+            dropTimerLater(m_countdownTimer);
             startPlay();
         }
     });
@@ -250,7 +236,7 @@ void NinjaMultiplayerController::startPlay()
 
 void NinjaMultiplayerController::startMatchClock()
 {
-    dropNinjaTimer(m_matchClock);
+    dropTimerLater(m_matchClock);
     m_lastClockTick = m_deps.clock->elapsed();
     m_matchClock = m_deps.timers->createTimer();
     connect(m_matchClock.get(), &AppTimer::timeout, this, [this] { onClockTick(); });
@@ -260,7 +246,7 @@ void NinjaMultiplayerController::startMatchClock()
 void NinjaMultiplayerController::onClockTick()
 {
     if (!isMounted()) {
-        dropNinjaTimer(m_matchClock);
+        dropTimerLater(m_matchClock);
         return;
     }
     const std::chrono::milliseconds now = m_deps.clock->elapsed();
@@ -268,7 +254,7 @@ void NinjaMultiplayerController::onClockTick()
     m_lastClockTick = now;
     if (state().matchTimer > 0)
         return;
-    dropNinjaTimer(m_matchClock);
+    dropTimerLater(m_matchClock);
     onClockEnded();
 }
 
@@ -339,8 +325,8 @@ void NinjaMultiplayerController::coreCleanUp()
     m_opponentEventSubscription.cancel();
     m_opponentGestureSubscription.cancel();
     m_gameSubscriptions.clear();
-    dropNinjaTimer(m_countdownTimer);
-    dropNinjaTimer(m_matchClock);
+    dropTimerLater(m_countdownTimer);
+    dropTimerLater(m_matchClock);
 }
 
 void NinjaMultiplayerController::fullCleanUp()
@@ -699,7 +685,7 @@ void NinjaMultiplayerController::onResults(const QJsonObject &envelope)
 {
     if (!state().match)
         return;
-    const QJsonObject data = envelopeData(envelope);
+    const QJsonObject data = LiveMatchEvents::dataOf(envelope);
     AppLogger::i(QStringLiteral("NinjaMultiplayer: Server authoritative match end received."));
     NinjaMultiplayerData next = state();
     const QJsonValue winner = data.value(QStringLiteral("winnerId"));

@@ -1,6 +1,7 @@
 #include "app/features/games/vantrel_quiz/data/datasources/quiz_remote_data_source.h"
 
 #include "app/core/exceptions/app_exception.h"
+#include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/json_fields.h"
 
@@ -11,13 +12,6 @@
 #include <cmath>
 
 namespace {
-
-QString quizRemoteErrorText(const std::exception &error)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&error))
-        return app->toString();
-    return QString::fromUtf8(error.what());
-}
 
 QJsonObject quizRemoteObject(const QJsonValue &reply, const QString &what)
 {
@@ -58,7 +52,7 @@ QCoro::Task<void> QuizRemoteDataSource::submitAnswer(QString attemptId, int ques
         auto send = sendAnswer(std::move(attemptId), questionIndex, answerIndex);
         co_await std::move(send);
     } catch (const std::exception &e) {
-        AppLogger::w(QStringLiteral("QuizRemoteDataSource.submitAnswer failed: ") + quizRemoteErrorText(e));
+        AppLogger::w(QStringLiteral("QuizRemoteDataSource.submitAnswer failed: ") + exceptionText(e));
     }
 }
 
@@ -72,7 +66,7 @@ QCoro::Task<QuizFinishResponse> QuizRemoteDataSource::finishQuiz(QString attempt
             throw FormatException(QStringLiteral("QuizFinishResponse: the reply is not a JSON object"));
         co_return QuizFinishResponse::fromJson(reply.toObject());
     } catch (const std::exception &e) {
-        AppLogger::w(QStringLiteral("QuizRemoteDataSource.finishQuiz failed: ") + quizRemoteErrorText(e));
+        AppLogger::w(QStringLiteral("QuizRemoteDataSource.finishQuiz failed: ") + exceptionText(e));
         throw;
     }
 }
@@ -99,7 +93,7 @@ QCoro::Task<QuizStatusResponse> QuizRemoteDataSource::getStatus()
         const QJsonValue reply = co_await std::move(request);
         co_return QuizStatusResponse::fromJson(quizRemoteObject(reply, QStringLiteral("QuizStatusResponse")));
     } catch (const std::exception &e) {
-        AppLogger::e(QStringLiteral("QuizRemoteDataSource.getStatus failed: ") + quizRemoteErrorText(e));
+        AppLogger::e(QStringLiteral("QuizRemoteDataSource.getStatus failed: ") + exceptionText(e));
         throw;
     }
 }
@@ -114,7 +108,7 @@ QCoro::Task<QuizStartResponse> QuizRemoteDataSource::startQuiz(AgeCategory categ
         json.insert(QStringLiteral("attemptId"), attemptIdText(json.value(QStringLiteral("attemptId"))));
         co_return QuizStartResponse::fromJson(json);
     } catch (const std::exception &e) {
-        AppLogger::w(QStringLiteral("QuizRemoteDataSource.startQuiz failed: ") + quizRemoteErrorText(e));
+        AppLogger::w(QStringLiteral("QuizRemoteDataSource.startQuiz failed: ") + exceptionText(e));
         throw;
     }
 }
@@ -136,7 +130,7 @@ QCoro::Task<QList<vantrel_quiz::LeaderboardEntry>> QuizRemoteDataSource::getLead
             entries << vantrel_quiz::LeaderboardEntry::fromJson(quizRemoteObject(item, QStringLiteral("LeaderboardEntry")));
         co_return entries;
     } catch (const std::exception &e) {
-        AppLogger::e(QStringLiteral("QuizRemoteDataSource.getLeaderboard failed: ") + quizRemoteErrorText(e));
+        AppLogger::e(QStringLiteral("QuizRemoteDataSource.getLeaderboard failed: ") + exceptionText(e));
         throw;
     }
 }
@@ -155,7 +149,7 @@ QuizRemoteDataSource::getCurrentUserRank(QString weekId, AgeCategory category)
             co_return std::nullopt;
         co_return vantrel_quiz::LeaderboardEntry::fromJson(*current);
     } catch (const std::exception &e) {
-        AppLogger::w(QStringLiteral("QuizRemoteDataSource.getCurrentUserRank failed: ") + quizRemoteErrorText(e));
+        AppLogger::w(QStringLiteral("QuizRemoteDataSource.getCurrentUserRank failed: ") + exceptionText(e));
         co_return std::nullopt;
     }
 }

@@ -1,6 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/controllers/competition_controller.h"
 
 #include "app/core/db/app_database.h"
+#include "app/core/utils/event_dispatch.h"
 #include "app/core/db/daos/quiz_dao.h"
 #include "app/core/db/daos/user_dao.h"
 #include "app/core/exceptions/api_error.h"
@@ -23,13 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-QString competitionErrorText(const std::exception &error)
-{
-    if (const auto *app = dynamic_cast<const AppException *>(&error))
-        return app->toString();
-    return QString::fromUtf8(error.what());
-}
 
 QString competitionAnswersJson(const QList<int> &answers)
 {
@@ -89,7 +83,7 @@ QCoro::Task<bool> competitionSettleSends(std::shared_ptr<CompetitionEnd> end)
             co_await std::move(send);
         } catch (const std::exception &e) {
             if (competitionShouldResend(e)) {
-                AppLogger::w(QStringLiteral("QuizController: answer resend failed: ") + competitionErrorText(e));
+                AppLogger::w(QStringLiteral("QuizController: answer resend failed: ") + exceptionText(e));
                 allArrived = false;
             }
         }
@@ -120,13 +114,13 @@ QCoro::Task<void> competitionRunEnd(std::shared_ptr<CompetitionEnd> end, Livenes
         auto save = competitionSaveRow(end->database, std::move(row));
         co_await std::move(save);
     } catch (const std::exception &e) {
-        AppLogger::e(QStringLiteral("QuizController: saving the ended attempt failed: ") + competitionErrorText(e));
+        AppLogger::e(QStringLiteral("QuizController: saving the ended attempt failed: ") + exceptionText(e));
     }
     try {
         auto record = end->playRecorder->recordPlay();
         co_await std::move(record);
     } catch (const std::exception &e) {
-        AppLogger::e(QStringLiteral("QuizController: recording the play failed: ") + competitionErrorText(e));
+        AppLogger::e(QStringLiteral("QuizController: recording the play failed: ") + exceptionText(e));
     }
     if (!alive || !controller)
         co_return;
@@ -159,7 +153,7 @@ QCoro::Task<void> competitionRunEnd(std::shared_ptr<CompetitionEnd> end, Livenes
             auto board = end->repository->getLeaderboard(end->weekId, end->category);
             top = co_await std::move(board);
         } catch (const std::exception &e) {
-            AppLogger::w(QStringLiteral("QuizController: getLeaderboard failed: ") + competitionErrorText(e));
+            AppLogger::w(QStringLiteral("QuizController: getLeaderboard failed: ") + exceptionText(e));
         }
         QuizAttemptsCompanion row;
         row.weekId = end->weekId;
@@ -191,7 +185,7 @@ QCoro::Task<void> competitionRunEnd(std::shared_ptr<CompetitionEnd> end, Livenes
             s.result = result;
         });
     } catch (const std::exception &e) {
-        AppLogger::w(QStringLiteral("QuizController: finishQuiz failed: ") + competitionErrorText(e));
+        AppLogger::w(QStringLiteral("QuizController: finishQuiz failed: ") + exceptionText(e));
         putIfAlive([](QuizState &s) { s.phase = QuizPhase::offlinePending; });
     }
 }
@@ -309,7 +303,7 @@ QCoro::Task<void> CompetitionController::initialize()
         }
         setState(std::move(next));
     } catch (const std::exception &e) {
-        AppLogger::w(QStringLiteral("QuizController: Failed to get status: ") + competitionErrorText(e));
+        AppLogger::w(QStringLiteral("QuizController: Failed to get status: ") + exceptionText(e));
         if (stale())
             co_return;
         next = state();
@@ -334,7 +328,7 @@ QCoro::Task<void> CompetitionController::startQuiz()
         auto request = deps.repository->startQuiz(category);
         reply = co_await std::move(request);
     } catch (const std::exception &e) {
-        AppLogger::w(QStringLiteral("QuizController: startQuiz failed: ") + competitionErrorText(e));
+        AppLogger::w(QStringLiteral("QuizController: startQuiz failed: ") + exceptionText(e));
         if (!alive)
             co_return;
         starting_ = false;
@@ -413,7 +407,7 @@ void CompetitionController::sendAnswer(int question, int option)
             auto send = repository->sendAnswer(attemptId, question, option);
             co_await std::move(send);
         } catch (const std::exception &e) {
-            AppLogger::w(QStringLiteral("QuizRemoteDataSource.submitAnswer failed: ") + competitionErrorText(e));
+            AppLogger::w(QStringLiteral("QuizRemoteDataSource.submitAnswer failed: ") + exceptionText(e));
             if (competitionShouldResend(e))
                 sends->failed.insert(question, option);
         }

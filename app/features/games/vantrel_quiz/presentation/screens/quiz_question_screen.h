@@ -33,7 +33,6 @@ public:
     QList<QuizOptionTile *> options() const { return m_tiles; }
     AppText *questionText() const { return m_text; }
     QuizSlideIn *slideIn() const { return m_slide; }
-    QuizCrossFade *questionFade() const { return m_fade; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -22,9 +22,7 @@ public:
     void setHover(double t);
     AppText *label() const { return m_text; }
     int position() const { return m_position; }
-    // 0 unselected … 1 selected, as the badge and the card show it now.
-    double badgeAmount() const { return m_badgeT; }
-    double cardAmount() const { return m_cardT; }
+    // The badge's colours as they show now (they blend between unselected and selected).
     QColor badgeFill() const;
     QColor letterColor() const;
 

@@ -22,7 +22,6 @@ public:
     QString key() const { return m_key; }
     QWidget *page() const { return m_page; }
     QVariantAnimation *animation() const { return m_anim; }
-    bool isAnimating() const { return !m_old.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -21,8 +21,7 @@ public:
     void setTablet(bool tablet);
     QString shownText() const { return text(m_seconds); }
     bool isLowTime() const { return m_low; }
-    // 0 for the normal look, 1 for the low-time look, in between while it changes.
-    double lowTimeAmount() const { return m_amount; }
+    // The chip's colours as they show now (they blend into the low-time look).
     QColor foreground() const;
     QColor fill() const;
     QColor edge() const;
