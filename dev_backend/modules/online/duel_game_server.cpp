@@ -17,7 +17,6 @@
 
 namespace {
 // An emoji, possibly joined from several code points; anything longer is not a gesture.
-constexpr qsizetype kDuelGestureMaxLength = 32;
 } // namespace
 
 DuelGameServer::DuelGameServer(BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent)
@@ -25,9 +24,6 @@ DuelGameServer::DuelGameServer(BackendContext &context, MatchHub &hub, ScriptedO
 {
     context.onWsEvent(QStringLiteral("ninja:batch_events"), [this](const WsConnection &connection, const QJsonObject &envelope) {
         batchReceived(connection, envelope);
-    });
-    context.onWsEvent(QStringLiteral("ninja:send_gesture"), [this](const WsConnection &connection, const QJsonObject &envelope) {
-        gestureReceived(connection, envelope);
     });
 }
 
@@ -102,24 +98,6 @@ void DuelGameServer::batchReceived(const WsConnection &connection, const QJsonOb
     const bool allOutOfLives = std::all_of(duel.tallies.begin(), duel.tallies.end(), [](const auto &entry) { return entry.second.lives <= 0; });
     if (allOver || allOutOfLives)
         endWithResults(batch->matchId);
-}
-
-void DuelGameServer::gestureReceived(const WsConnection &connection, const QJsonObject &envelope)
-{
-    const QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
-    const QJsonValue matchId = data.value(QStringLiteral("matchId"));
-    const QJsonValue gesture = data.value(QStringLiteral("gesture"));
-    if (!gesture.isString() || gesture.toString().isEmpty() || gesture.toString().size() > kDuelGestureMaxLength) {
-        context_.log(QStringLiteral("ninja:send_gesture ignored: no gesture"));
-        return;
-    }
-    const LiveMatch *match = matchId.isString() ? hub_.runningMatch(matchId.toString(), connection.user) : nullptr;
-    if (!match || !duels_.contains(match->id)) {
-        context_.log(QStringLiteral("ninja:send_gesture ignored: not a running duel of the sender"));
-        return;
-    }
-    hub_.send(match->opponentOf(connection.user), QStringLiteral("ninja:opponent_gesture"),
-              QJsonObject{{QStringLiteral("matchId"), match->id}, {QStringLiteral("gesture"), gesture.toString()}});
 }
 
 QJsonObject DuelGameServer::tallyJson(const Tally &tally)

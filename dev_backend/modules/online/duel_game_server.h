@@ -55,7 +55,6 @@ private:
     };
 
     void batchReceived(const WsConnection &connection, const QJsonObject &envelope);
-    void gestureReceived(const WsConnection &connection, const QJsonObject &envelope);
     void endWithResults(const QString &matchId);
     void drop(const QString &matchId);
     double secondsRemaining(const Duel &duel) const;

@@ -48,6 +48,9 @@ void MatchHub::registerServer(const QString &gameType, std::unique_ptr<MatchGame
     context_.onWsEvent(prefix + QStringLiteral("forfeit"), [this, prefix](const WsConnection &connection, const QJsonObject &envelope) {
         forfeitAsked(prefix, connection, envelope);
     });
+    context_.onWsEvent(prefix + QStringLiteral("send_gesture"), [this, prefix](const WsConnection &connection, const QJsonObject &envelope) {
+        gestureAsked(prefix, connection, envelope);
+    });
 }
 
 MatchGameServer *MatchHub::serverOf(const QString &gameType) const
@@ -266,6 +269,27 @@ void MatchHub::forfeitAsked(const QString &prefix, const WsConnection &connectio
         return;
     }
     forfeit(matchId.toString(), connection.user);
+}
+
+void MatchHub::gestureAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope)
+{
+    // A short text the other player's screen floats by; anything longer or not a text is not a gesture.
+    constexpr qsizetype kGestureMaxLength = 32;
+    const QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
+    const QJsonValue matchId = data.value(QStringLiteral("matchId"));
+    const QJsonValue gesture = data.value(QStringLiteral("gesture"));
+    if (!gesture.isString() || gesture.toString().isEmpty() || gesture.toString().size() > kGestureMaxLength) {
+        context_.log(QStringLiteral("%1send_gesture ignored: no gesture").arg(prefix));
+        return;
+    }
+    const LiveMatch *running = matchId.isString() ? runningMatch(matchId.toString(), connection.user) : nullptr;
+    const MatchGameServer *server = running ? serverOf(running->gameType) : nullptr;
+    if (!server || server->eventPrefix() != prefix) {
+        context_.log(QStringLiteral("%1send_gesture ignored: not a running match of the sender").arg(prefix));
+        return;
+    }
+    send(running->opponentOf(connection.user), prefix + QStringLiteral("opponent_gesture"),
+         QJsonObject{{QStringLiteral("matchId"), running->id}, {QStringLiteral("gesture"), gesture.toString()}});
 }
 
 void MatchHub::resumeAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope)

@@ -78,6 +78,8 @@ private:
     void playerWentOffline(const QString &userId);
     void resumeAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope);
     void forfeitAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope);
+    // "<prefix>send_gesture" relayed to the other player as "<prefix>opponent_gesture".
+    void gestureAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope);
     // The running match ends, lost by `userId`.
     void forfeit(const QString &matchId, const QString &userId);
     void remember(const QString &matchId, Ended ended);

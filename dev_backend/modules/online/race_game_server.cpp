@@ -15,7 +15,6 @@
 
 namespace {
 // An emoji, possibly joined from several code points; anything longer is not a gesture.
-constexpr qsizetype kRaceGestureMaxLength = 32;
 const QString kRaceTie = QStringLiteral("tie");
 } // namespace
 
@@ -35,9 +34,6 @@ RaceGameServer::RaceGameServer(BackendContext &context, MatchHub &hub, ScriptedO
 {
     context.onWsEvent(QStringLiteral("race:submit_race_answer"), [this](const WsConnection &connection, const QJsonObject &envelope) {
         answerReceived(connection, envelope);
-    });
-    context.onWsEvent(QStringLiteral("race:send_gesture"), [this](const WsConnection &connection, const QJsonObject &envelope) {
-        gestureReceived(connection, envelope);
     });
 }
 
@@ -222,24 +218,6 @@ void RaceGameServer::nextRound(Race &race)
                               {QStringLiteral("nextProblem"), toJson(race.problems->at(racer.problem, context_.clock))}});
     if (Race *running = raceOf(race.matchId))
         startRound(*running);
-}
-
-void RaceGameServer::gestureReceived(const WsConnection &connection, const QJsonObject &envelope)
-{
-    const QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
-    const QJsonValue matchId = data.value(QStringLiteral("matchId"));
-    const QJsonValue gesture = data.value(QStringLiteral("gesture"));
-    if (!gesture.isString() || gesture.toString().isEmpty() || gesture.toString().size() > kRaceGestureMaxLength) {
-        context_.log(QStringLiteral("race:send_gesture ignored: no gesture"));
-        return;
-    }
-    const LiveMatch *match = matchId.isString() ? hub_.runningMatch(matchId.toString(), connection.user) : nullptr;
-    if (!match || !races_.contains(match->id)) {
-        context_.log(QStringLiteral("race:send_gesture ignored: not a running race of the sender"));
-        return;
-    }
-    hub_.send(match->opponentOf(connection.user), QStringLiteral("race:opponent_gesture"),
-              QJsonObject{{QStringLiteral("matchId"), match->id}, {QStringLiteral("gesture"), gesture.toString()}});
 }
 
 void RaceGameServer::resume(const LiveMatch &match, const QString &userId)

@@ -72,7 +72,6 @@ private:
     };
 
     void answerReceived(const WsConnection &connection, const QJsonObject &envelope);
-    void gestureReceived(const WsConnection &connection, const QJsonObject &envelope);
     void startRound(Race &race);
     void endRound(Race &race);
     void nextRound(Race &race);
