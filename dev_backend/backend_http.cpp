@@ -41,6 +41,16 @@ std::expected<std::optional<qint64>, QString> optionalInteger(const QJsonObject 
     return std::optional<qint64>(static_cast<qint64>(number));
 }
 
+std::optional<qint64> wholeInRange(const QJsonValue &value, qint64 low, qint64 high)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number != std::trunc(number) || number < double(low) || number > double(high))
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
 std::expected<QString, QString> requiredText(const QJsonObject &object, const QString &key)
 {
     const auto text = optionalText(object, key);

@@ -19,5 +19,7 @@ std::expected<QJsonObject, FakeReply> jsonObjectBody(const RecordedRequest &requ
 // an error naming it.
 std::expected<std::optional<QString>, QString> optionalText(const QJsonObject &object, const QString &key);
 std::expected<std::optional<qint64>, QString> optionalInteger(const QJsonObject &object, const QString &key);
+// A JSON number holding a whole value within [low, high]; none otherwise (a text, a fraction, out of range).
+std::optional<qint64> wholeInRange(const QJsonValue &value, qint64 low, qint64 high);
 std::expected<QString, QString> requiredText(const QJsonObject &object, const QString &key);
 std::expected<qint64, QString> requiredInteger(const QJsonObject &object, const QString &key);

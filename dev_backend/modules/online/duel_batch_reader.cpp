@@ -1,5 +1,7 @@
 #include "dev_backend/modules/online/duel_batch_reader.h"
 
+#include "dev_backend/backend_http.h"
+
 #include <QJsonArray>
 
 #include <cmath>
@@ -9,17 +11,6 @@ namespace {
 constexpr int kDuelBatchMaxEvents = 50;
 constexpr qint64 kDuelBatchLatestStamp = qint64(1) << 53;
 
-// A JSON number holding a whole value within [low, high]; none otherwise.
-std::optional<qint64> duelBatchWhole(const QJsonValue &value, qint64 low, qint64 high)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || number != std::trunc(number) || number < double(low) || number > double(high))
-        return std::nullopt;
-    return static_cast<qint64>(number);
-}
-
 std::expected<DuelWireEvent, QString> readDuelEvent(const QJsonObject &object)
 {
     DuelWireEvent event;
@@ -28,9 +19,9 @@ std::expected<DuelWireEvent, QString> readDuelEvent(const QJsonObject &object)
                                    QStringLiteral("power_up"), QStringLiteral("game_over")};
     if (!kinds.contains(event.kind))
         return std::unexpected(QStringLiteral("unknown kind"));
-    const auto score = duelBatchWhole(object.value(QStringLiteral("currentScore")), 0, 999999);
-    const auto combo = duelBatchWhole(object.value(QStringLiteral("currentCombo")), 0, 9999);
-    const auto lives = duelBatchWhole(object.value(QStringLiteral("currentLives")), 0, 3);
+    const auto score = wholeInRange(object.value(QStringLiteral("currentScore")), 0, 999999);
+    const auto combo = wholeInRange(object.value(QStringLiteral("currentCombo")), 0, 9999);
+    const auto lives = wholeInRange(object.value(QStringLiteral("currentLives")), 0, 3);
     if (!score || !combo || !lives)
         return std::unexpected(QStringLiteral("score, combo or lives missing or out of range"));
     event.currentScore = int(*score);
@@ -38,12 +29,12 @@ std::expected<DuelWireEvent, QString> readDuelEvent(const QJsonObject &object)
     event.currentLives = int(*lives);
     const QJsonValue stamp = object.value(QStringLiteral("timestamp"));
     if (!stamp.isUndefined()) {
-        event.timestamp = duelBatchWhole(stamp, 0, kDuelBatchLatestStamp);
+        event.timestamp = wholeInRange(stamp, 0, kDuelBatchLatestStamp);
         if (!event.timestamp)
             return std::unexpected(QStringLiteral("timestamp is not a time"));
     }
     if (event.kind == QLatin1String("hit")) {
-        const auto delta = duelBatchWhole(object.value(QStringLiteral("scoreDelta")), 1, 999999);
+        const auto delta = wholeInRange(object.value(QStringLiteral("scoreDelta")), 1, 999999);
         if (!delta)
             return std::unexpected(QStringLiteral("hit without a score delta"));
         event.scoreDelta = int(*delta);

@@ -1,5 +1,7 @@
 #include "dev_backend/modules/online/race_answer_reader.h"
 
+#include "dev_backend/backend_http.h"
+
 #include <QJsonObject>
 
 #include <cmath>
@@ -7,18 +9,8 @@
 
 namespace {
 
-constexpr double kRaceAnswerLongestMs = 24.0 * 60 * 60 * 1000;
+constexpr qint64 kRaceAnswerLongestMs = qint64(24) * 60 * 60 * 1000;
 constexpr qsizetype kRaceAnswerMaxText = 64;
-
-std::optional<qint64> raceAnswerWhole(const QJsonValue &value, double low, double high)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || number != std::trunc(number) || number < low || number > high)
-        return std::nullopt;
-    return static_cast<qint64>(number);
-}
 
 } // namespace
 
@@ -36,10 +28,10 @@ std::expected<RaceAnswer, QString> readRaceAnswer(const QJsonValue &data)
         return std::unexpected(QStringLiteral("no problem id"));
     if (!chosen.isString() || chosen.toString().size() > kRaceAnswerMaxText)
         return std::unexpected(QStringLiteral("the chosen answer is not a short text"));
-    const auto time = raceAnswerWhole(object.value(QStringLiteral("timeTakenMs")), 0, kRaceAnswerLongestMs);
+    const auto time = wholeInRange(object.value(QStringLiteral("timeTakenMs")), 0, kRaceAnswerLongestMs);
     if (!time)
         return std::unexpected(QStringLiteral("timeTakenMs is not a whole time"));
-    const auto hints = raceAnswerWhole(object.value(QStringLiteral("hintsUsed")), 0, 3);
+    const auto hints = wholeInRange(object.value(QStringLiteral("hintsUsed")), 0, 3);
     if (!hints)
         return std::unexpected(QStringLiteral("hintsUsed is not 0 to 3"));
     return RaceAnswer{matchId.toString(), problemId.toString(), chosen.toString(), *time, static_cast<int>(*hints)};
