@@ -8,6 +8,9 @@
 //   bench_startup --benchmark_filter=HomeFromCache
 //
 // Goals for the start to home: wall time at most 3 × the bare window's, peak memory at most 2.5 × its peak.
+// The splash holds every start for a fixed 2.8 s (a 300 ms pause after its first frame, then its 2.5 s
+// animation, which always runs to its end), so the wall ratio cannot come near 3; `work_ms` and
+// `work_ratio` are the same start without that fixed wait: the program's own work to the home screen.
 // The signed-in profile is made once per run: the development backend started on free ports of 127.0.0.1,
 // the demo learner signed in through the identity client, one online start to home that fills the local
 // cache, then the backend stopped.
@@ -234,6 +237,8 @@ private:
 
 // The signed-in learner's start to the home screen from the cache, the backend stopped, each run beside a
 // start of the bare window; wall time and peak memory of both, and their ratios.
+constexpr double kSplashFixedWaitMs = 300 + 2500;
+
 void BM_HomeFromCache(benchmark::State &state)
 {
     const SignedInProfile &profile = SignedInProfile::instance();
@@ -264,6 +269,9 @@ void BM_HomeFromCache(benchmark::State &state)
     state.counters["home_ms"] = homeWall / runs;
     state.counters["bare_ms"] = bareWall / runs;
     state.counters["wall_ratio"] = bareWall > 0 ? homeWall / bareWall : 0; // goal: at most 3
+    const double workMs = homeWall / runs - kSplashFixedWaitMs;
+    state.counters["work_ms"] = workMs;
+    state.counters["work_ratio"] = bareWall > 0 ? workMs / (bareWall / runs) : 0;
     state.counters["home_peak_kB"] = homePeak;
     state.counters["bare_peak_kB"] = barePeak;
     state.counters["memory_ratio"] = barePeak > 0 ? homePeak / barePeak : 0; // goal: at most 2.5

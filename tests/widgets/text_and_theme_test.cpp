@@ -2,6 +2,8 @@
 #include "app/core/theme/app_fonts.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/theme/focus_styles.h"
+#include "app/core/theme/theme_scope.h"
+#include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/typography/animated_score_text.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/support/widget_test_helpers.h"
@@ -119,6 +121,37 @@ TEST(AppText, MaxLinesEndsWithEllipsisAndWithoutItTextWraps)
     AppText shortText(QStringLiteral("Hi"), AppTextVariant::bodyMedium);
     shortText.setMaxLines(1);
     EXPECT_EQ(shortText.visibleLines(150), QStringList{QStringLiteral("Hi")});
+}
+
+// Layouts are kept between measurements; each thing a layout depends on must still move it.
+TEST(AppText, KeptLayoutFollowsTextThemeScaleAndLineLimit)
+{
+    QWidget scope;
+    auto *text = new AppText(QStringLiteral("one two three four five six seven eight nine ten"),
+                             AppTextVariant::bodyMedium, &scope);
+    const int oneLine = text->heightForWidth(100000);
+    const int wrapped = text->heightForWidth(150);
+    ASSERT_GT(wrapped, oneLine);
+    EXPECT_EQ(text->heightForWidth(100000), oneLine); // asked again: the same answer
+
+    text->setText(QStringLiteral("one"));
+    EXPECT_EQ(text->heightForWidth(150), oneLine);
+    text->setText(QStringLiteral("one two three four five six seven eight nine ten"));
+    EXPECT_EQ(text->heightForWidth(150), wrapped);
+
+    text->setMaxLines(1);
+    EXPECT_EQ(text->heightForWidth(150), oneLine);
+    text->setMaxLines(std::nullopt);
+
+    AppTheme bigger = AppTheme::lightTheme();
+    bigger.textStyles[static_cast<size_t>(AppTextVariant::bodyMedium)].fontSize *= 2;
+    ThemeScope::install(&scope, bigger);
+    EXPECT_GT(text->heightForWidth(150), wrapped);
+    ThemeScope::install(&scope, AppTheme::lightTheme());
+    EXPECT_EQ(text->heightForWidth(150), wrapped);
+
+    ScaleContext::setFactor(&scope, 2.0);
+    EXPECT_GT(text->heightForWidth(150), wrapped);
 }
 
 TEST(AppText, MarkupIsShownAsPlainText)

@@ -3,6 +3,7 @@
 #include "app/core/utils/app_logger.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 // The resource object sits in an archive for the test programs; naming its initialiser links it in.
@@ -11,6 +12,17 @@ static void initAssetResources() { Q_INIT_RESOURCE(assets); }
 namespace {
 bool g_registered = false;
 bool g_ok = true;
+
+// A font stored uncompressed is handed to the font database in place: reading it through a file would
+// copy every font (megabytes) onto the heap and touch all of its pages, though a screen needs few glyphs.
+int addAppFontFile(const QString &path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(resource.data()), static_cast<qsizetype>(resource.size())));
+    return QFontDatabase::addApplicationFont(path);
+}
 } // namespace
 
 bool AppFonts::registerAll()
@@ -30,7 +42,7 @@ bool AppFonts::registerAll()
         ":/assets/fonts/material_symbols/MaterialSymbolsOutlined_400Regular.ttf",
     };
     for (const char *file : files) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
+        if (addAppFontFile(QString::fromLatin1(file)) < 0) {
             g_ok = false;
             AppLogger::e(QStringLiteral("AppFonts: could not register %1").arg(QString::fromLatin1(file)));
         }

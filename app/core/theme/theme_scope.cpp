@@ -1,4 +1,5 @@
 #include "app/core/theme/theme_scope.h"
+#include "app/core/utils/dynamic_property.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -25,7 +26,7 @@ void ThemeScope::install(QWidget *scopeRoot, const AppTheme &theme)
 const AppTheme &ThemeScope::of(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        const QVariant v = w->property(themeProperty);
+        const QVariant v = dynamicProperty(w, themeProperty);
         if (v.isValid()) {
             const auto theme = v.value<std::shared_ptr<const AppTheme>>();
             if (theme)

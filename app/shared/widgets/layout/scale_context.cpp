@@ -1,4 +1,5 @@
 #include "app/shared/widgets/layout/scale_context.h"
+#include "app/core/utils/dynamic_property.h"
 
 #include "app/shared/widgets/layout/standard_widget_scale.h"
 
@@ -14,10 +15,8 @@ constexpr const char *factorProperty = "vzScaleFactor";
 
 double ScaleContext::factorOf(const QWidget *widget)
 {
-    if (!widget)
-        return 1.0;
     bool ok = false;
-    const double f = widget->property(factorProperty).toDouble(&ok);
+    const double f = dynamicProperty(widget, factorProperty).toDouble(&ok);
     return ok && std::isfinite(f) && f > 0 ? f : 1.0;
 }
 

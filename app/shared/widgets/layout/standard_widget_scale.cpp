@@ -1,4 +1,5 @@
 #include "app/shared/widgets/layout/standard_widget_scale.h"
+#include "app/core/utils/dynamic_property.h"
 
 #include "app/core/theme/app_fonts.h"
 #include "app/core/theme/theme_scope.h"
@@ -20,15 +21,15 @@ constexpr const char *appliedProperty = "vzAppliedFontPx";
 
 bool isStandard(const QWidget *w)
 {
-    return !qobject_cast<const ScaledWidget *>(w) && !w->property(ownedProperty).toBool() && !w->isWindow();
+    return !qobject_cast<const ScaledWidget *>(w) && !dynamicProperty(w, ownedProperty).toBool() && !w->isWindow();
 }
 
 // The size the widget's font should have at scale 1. A font set by the application after our last pass
 // (its pixel size no longer the one we applied) becomes the new design size.
 double designSizeOf(QWidget *w)
 {
-    const double remembered = w->property(designProperty).toDouble();
-    const int applied = w->property(appliedProperty).toInt();
+    const double remembered = dynamicProperty(w, designProperty).toDouble();
+    const int applied = dynamicProperty(w, appliedProperty).toInt();
     const QFont f = w->font();
     const int current = f.pixelSize() > 0 ? f.pixelSize() : qRound(f.pointSizeF() * 96.0 / 72.0);
     if (remembered > 0 && current == applied)

@@ -117,9 +117,9 @@ QFont AppText::resolvedFont() const
     return AppFonts::font(s.fontFamily, s.fontSize * k, s.fontWeight, s.letterSpacing * k);
 }
 
-std::shared_ptr<QTextLayout> AppText::singleLine(const QString &text, double width) const
+std::shared_ptr<QTextLayout> AppText::singleLine(const QString &text, double width, const QFont &font)
 {
-    auto layout = std::make_shared<QTextLayout>(text, resolvedFont());
+    auto layout = std::make_shared<QTextLayout>(text, font);
     QTextOption opt;
     opt.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(opt);
@@ -133,17 +133,31 @@ std::shared_ptr<QTextLayout> AppText::singleLine(const QString &text, double wid
 
 AppText::Laid AppText::layoutFor(double width) const
 {
-    Laid laid;
     const AppTextStyle style = resolvedStyle();
-    const QFont font = resolvedFont();
+    LaidKey key{width, resolvedFont(), style.height, m_text, m_maxLines, effectiveOverflow()};
+    for (const auto &entry : m_laid) {
+        if (entry && entry->first == key)
+            return entry->second;
+    }
+    Laid laid = layOut(key);
+    m_laid[m_nextLaidSlot] = std::make_pair(std::move(key), laid);
+    m_nextLaidSlot = 1 - m_nextLaidSlot;
+    return laid;
+}
+
+AppText::Laid AppText::layOut(const LaidKey &key) const
+{
+    Laid laid;
+    const QFont &font = key.font;
+    const double width = key.width;
     const QFontMetricsF fm(font);
     const double fontPx = font.pixelSize();
-    laid.lineHeight = style.height > 0 ? style.height * fontPx : fm.height();
+    laid.lineHeight = key.lineHeight > 0 ? key.lineHeight * fontPx : fm.height();
     const double natural = fm.ascent() + fm.descent();
     // The line box is shared out in the font's own ascent-to-descent proportion.
     laid.baselineShift = natural > 0 ? fm.ascent() * laid.lineHeight / natural - fm.ascent() : 0;
 
-    const QString text = prepared(m_text);
+    const QString text = prepared(key.text);
     QTextLayout full(text, font);
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -160,10 +174,10 @@ AppText::Laid AppText::layoutFor(double width) const
     }
     full.endLayout();
 
-    const AppTextOverflow overflow = effectiveOverflow();
+    const AppTextOverflow overflow = key.overflow;
     size_t keep = spans.size();
-    if (m_maxLines && overflow != AppTextOverflow::visible && spans.size() > size_t(qMax(1, *m_maxLines))) {
-        keep = size_t(qMax(1, *m_maxLines));
+    if (key.maxLines && overflow != AppTextOverflow::visible && spans.size() > size_t(qMax(1, *key.maxLines))) {
+        keep = size_t(qMax(1, *key.maxLines));
         laid.truncated = true;
     }
     for (size_t i = 0; i < keep; ++i) {
@@ -174,7 +188,7 @@ AppText::Laid AppText::layoutFor(double width) const
             int lo = 0, hi = rest.size();
             while (lo < hi) {
                 const int mid = (lo + hi + 1) / 2;
-                auto probe = singleLine(rest.left(mid).trimmed() + ellipsis, 1e6);
+                auto probe = singleLine(rest.left(mid).trimmed() + ellipsis, 1e6, font);
                 if (probe->lineAt(0).naturalTextWidth() <= width)
                     lo = mid;
                 else
@@ -186,7 +200,7 @@ AppText::Laid AppText::layoutFor(double width) const
         l.text = piece;
         while (l.text.endsWith(QChar::LineSeparator))
             l.text.chop(1);
-        l.layout = singleLine(l.text, width);
+        l.layout = singleLine(l.text, width, font);
         laid.naturalWidth = qMax(laid.naturalWidth, l.layout->lineAt(0).naturalTextWidth());
         laid.lines.push_back(std::move(l));
     }

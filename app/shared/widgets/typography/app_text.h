@@ -3,10 +3,12 @@
 #include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
+#include <QFont>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QTextLayout;
@@ -63,8 +65,19 @@ private:
         bool truncated = false;
         double naturalWidth = 0;
     };
+    // What a layout depends on; the theme and the scale reach it through the font and the line height.
+    struct LaidKey {
+        double width = 0;
+        QFont font;
+        double lineHeight = 0;
+        QString text;
+        std::optional<int> maxLines;
+        AppTextOverflow overflow = AppTextOverflow::clip;
+        bool operator==(const LaidKey &) const = default;
+    };
     Laid layoutFor(double width) const;
-    std::shared_ptr<QTextLayout> singleLine(const QString &text, double width) const;
+    Laid layOut(const LaidKey &key) const;
+    static std::shared_ptr<QTextLayout> singleLine(const QString &text, double width, const QFont &font);
 
     QString m_text;
     AppTextVariant m_variant;
@@ -76,5 +89,9 @@ private:
     Qt::Alignment m_align = Qt::AlignLeft;
     std::optional<int> m_maxLines;
     std::optional<AppTextOverflow> m_overflow;
+    // The last two layouts: a layout pass asks for the natural size and for the present width, each several
+    // times, and shaping (a colour emoji above all) is costly.
+    mutable std::optional<std::pair<LaidKey, Laid>> m_laid[2];
+    mutable int m_nextLaidSlot = 0;
     void changed();
 };

@@ -234,9 +234,8 @@ void RankingView::render()
         place();
         return;
     }
-    // A board replacing a board keeps its scroll offset.
-    const std::optional<int> keptOffset =
-        response && m_board ? std::optional<int>(m_scroll->verticalScrollBar()->value()) : std::nullopt;
+    // A board replacing a board keeps its scroll offset (-1: none to keep).
+    const int keptOffset = response && m_board ? m_scroll->verticalScrollBar()->value() : -1;
 
     auto *old = m_scroll->takeWidget();
     discardWidget(old);
@@ -264,12 +263,12 @@ void RankingView::render()
     content->setAutoFillBackground(false); // after setWidget, which turns it on: the sunburst shows through
     m_spinner->setVisible(board.isLoading() || m_refresher->state().running);
     place();
-    if (keptOffset) {
+    if (keptOffset >= 0) {
         // The new board's height is known only now (it is laid out when shown); the scroll area learns its new
         // range on a posted layout request, too late for the offset. Setting the resizable flag again makes it
         // take the range at once.
         m_scroll->setWidgetResizable(true);
-        m_scroll->verticalScrollBar()->setValue(*keptOffset);
+        m_scroll->verticalScrollBar()->setValue(keptOffset);
     }
 }
 
