@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 QString prepared(const QString &text)
@@ -141,7 +142,7 @@ AppText::Laid AppText::layoutFor(double width) const
     }
     Laid laid = layOut(key);
     m_laid[m_nextLaidSlot] = std::make_pair(std::move(key), laid);
-    m_nextLaidSlot = 1 - m_nextLaidSlot;
+    m_nextLaidSlot = (m_nextLaidSlot + 1) % std::size(m_laid);
     return laid;
 }
 
@@ -158,21 +159,21 @@ AppText::Laid AppText::layOut(const LaidKey &key) const
     laid.baselineShift = natural > 0 ? fm.ascent() * laid.lineHeight / natural - fm.ascent() : 0;
 
     const QString text = prepared(key.text);
-    QTextLayout full(text, font);
+    auto full = std::make_shared<QTextLayout>(text, font);
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    full.setTextOption(opt);
-    full.beginLayout();
+    full->setTextOption(opt);
+    full->beginLayout();
     struct Span { int start, length; };
     std::vector<Span> spans;
     for (;;) {
-        QTextLine line = full.createLine();
+        QTextLine line = full->createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         spans.push_back({line.textStart(), line.textLength()});
     }
-    full.endLayout();
+    full->endLayout();
 
     const AppTextOverflow overflow = key.overflow;
     size_t keep = spans.size();
@@ -200,7 +201,10 @@ AppText::Laid AppText::layOut(const LaidKey &key) const
         l.text = piece;
         while (l.text.endsWith(QChar::LineSeparator))
             l.text.chop(1);
-        l.layout = singleLine(l.text, width, font);
+        // Text that fits one line is drawn from the layout that measured it: shaping is the dear part.
+        const bool wholeOnOneLine = spans.size() == 1 && !laid.truncated && l.text == text
+                                    && !text.endsWith(QLatin1Char(' '));
+        l.layout = wholeOnOneLine ? full : singleLine(l.text, width, font);
         laid.naturalWidth = qMax(laid.naturalWidth, l.layout->lineAt(0).naturalTextWidth());
         laid.lines.push_back(std::move(l));
     }

@@ -89,9 +89,9 @@ private:
     Qt::Alignment m_align = Qt::AlignLeft;
     std::optional<int> m_maxLines;
     std::optional<AppTextOverflow> m_overflow;
-    // The last two layouts: a layout pass asks for the natural size and for the present width, each several
-    // times, and shaping (a colour emoji above all) is costly.
-    mutable std::optional<std::pair<LaidKey, Laid>> m_laid[2];
-    mutable int m_nextLaidSlot = 0;
+    // The last few layouts: a layout pass asks for the natural size and for several widths, each more than
+    // once, and shaping (a colour emoji above all) is costly.
+    mutable std::optional<std::pair<LaidKey, Laid>> m_laid[4];
+    mutable size_t m_nextLaidSlot = 0;
     void changed();
 };
