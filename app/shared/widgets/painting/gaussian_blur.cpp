@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -32,6 +33,10 @@ void boxPass(const QRgb *src, QRgb *dst, int len, int count, int stride, int lin
         return;
     }
     const int window = 2 * radius + 1;
+    // Dividing by the window through a multiply and a shift gives the same quotient for every sum a channel
+    // can reach (at most 255 × window), without a hardware division per channel and pixel.
+    const uint64_t reciprocal = ((uint64_t(1) << 32) + uint64_t(window) - 1) / uint64_t(window);
+    auto average = [reciprocal](long sum) { return int((uint64_t(sum) * reciprocal) >> 32); };
     for (int l = 0; l < count; ++l) {
         const QRgb *in = src + l * lineStep;
         QRgb *out = dst + l * lineStep;
@@ -47,7 +52,7 @@ void boxPass(const QRgb *src, QRgb *dst, int len, int count, int stride, int lin
             r += qRed(add) - qRed(sub);
             g += qGreen(add) - qGreen(sub);
             b += qBlue(add) - qBlue(sub);
-            out[i * stride] = qRgba(int(r / window), int(g / window), int(b / window), int(a / window));
+            out[i * stride] = qRgba(average(r), average(g), average(b), average(a));
         }
     }
 }
