@@ -7,7 +7,6 @@
 #include <QList>
 #include <QPointer>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -31,8 +30,8 @@ class TimesUpOverlay;
 
 // A live Raduza Dired duel: starts the duel controller for the match, runs a game on the match seed under the
 // duel HUD, emotes and overlays, and shows the start failure or the results when the controller says so.
-// The match logic is the controller's; this screen draws its state and forwards taps, back requests and the
-// window being hidden.
+// The match logic is the controller's; this screen draws its state and forwards taps and back requests. While
+// the window is hidden the game's loop pauses, and shown again it plays the hidden time through.
 class MultiplayerMatchScreen : public ScaledWidget {
     Q_OBJECT
 public:
