@@ -32,6 +32,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -121,36 +122,35 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-// The development settings with every address on this machine, on the given ports.
+// The port after the last ':' of an address ("ws://127.0.0.1:8788/ws", "127.0.0.1:12123"); 0 when none.
+int startupBenchPortOf(const QString &address)
+{
+    const QUrl url(address);
+    if (url.isValid() && url.port() > 0)
+        return url.port();
+    return address.section(QLatin1Char(':'), -1).toInt();
+}
+
+// The development settings (scripts/dev.env, copied beside the bench by the build) with their addresses moved
+// to the given ports of this machine. Throws ConfigException when the file cannot be read.
 QString developmentEnv(quint16 http, quint16 ws, quint16 ntp, quint16 loopback)
 {
-    return QStringLiteral("APP_NAME=vantrel_code\n"
-                          "API_BASE_URL=http://127.0.0.1:%1\n"
-                          "WS_BASE_URL=ws://127.0.0.1:%2/ws\n"
-                          "CONNECT_TIMEOUT=60\n"
-                          "GOOGLE_DESKTOP_CLIENT_ID=vantrel-dev-desktop\n"
-                          "GOOGLE_DESKTOP_CLIENT_SECRET=development-only\n"
-                          "REACHABILITY_PUBLIC_ENDPOINTS=http://127.0.0.1:%1/health\n"
-                          "REACHABILITY_DEFAULT_ENDPOINTS=http://127.0.0.1:%1/health\n"
-                          "NTP_SERVER=127.0.0.1:%3\n"
-                          "IDENTITY_BASE_URL=http://127.0.0.1:%1/identity/v1\n"
-                          "IDENTITY_TOKEN_BASE_URL=http://127.0.0.1:%1/securetoken/v1\n"
-                          "CLOUD_API_KEY=dev-api-key\n"
-                          "CLOUD_APP_ID=1:000000000000:windows:dev\n"
-                          "CLOUD_MESSAGING_SENDER_ID=000000000000\n"
-                          "CLOUD_PROJECT_ID=vantrel-zuzu-dev\n"
-                          "CLOUD_AUTH_DOMAIN=127.0.0.1\n"
-                          "CLOUD_STORAGE_BUCKET=127.0.0.1\n"
-                          "DOWNLOADS_BASE_URL=http://127.0.0.1:%1/downloads\n"
-                          "WEBSITE_BASE_URL=http://127.0.0.1:%1/site\n"
-                          "SUPPORT_CHAT_URL=http://127.0.0.1:%1/chat/\n"
-                          "GOOGLE_AUTH_URL=http://127.0.0.1:%1/google/auth\n"
-                          "GOOGLE_TOKEN_URL=http://127.0.0.1:%1/google/token\n"
-                          "GOOGLE_LOOPBACK_PORT=%4\n")
-        .arg(http)
-        .arg(ws)
-        .arg(ntp)
-        .arg(loopback);
+    const EnvMap settings = EnvFileReader::read(programPath(QStringLiteral("dev.env")));
+    const QList<std::pair<QString, quint16>> moves{
+        {QStringLiteral("127.0.0.1:%1").arg(startupBenchPortOf(settings.value(QStringLiteral("API_BASE_URL")))), http},
+        {QStringLiteral("127.0.0.1:%1").arg(startupBenchPortOf(settings.value(QStringLiteral("WS_BASE_URL")))), ws},
+        {QStringLiteral("127.0.0.1:%1").arg(startupBenchPortOf(settings.value(QStringLiteral("NTP_SERVER")))), ntp}};
+    QString text;
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        QString value = it.value();
+        for (const auto &[from, to] : moves)
+            value.replace(from, QStringLiteral("127.0.0.1:%1").arg(to));
+        if (it.key() == QLatin1String("GOOGLE_LOOPBACK_PORT"))
+            value = QString::number(loopback);
+        // Single quotes keep the value as it is (spaces, no references).
+        text += it.key() + QStringLiteral("='") + value + QStringLiteral("'\n");
+    }
+    return text;
 }
 
 bool answers(quint16 port)
@@ -190,9 +190,15 @@ private:
         while (ws == http)
             ws = freePort();
         const QString envFile = home + QStringLiteral("/development.env");
+        QString settings;
+        try {
+            settings = developmentEnv(http, ws, freePort(), freePort());
+        } catch (const std::exception &e) {
+            error = QStringLiteral("could not read the development settings: ") + QString::fromUtf8(e.what());
+            return;
+        }
         QFile file(envFile);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(developmentEnv(http, ws, freePort(), freePort()).toUtf8()) < 0) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(settings.toUtf8()) < 0) {
             error = QStringLiteral("could not write the settings file");
             return;
         }

@@ -119,6 +119,30 @@ std::optional<CompetitionModule::Caller> CompetitionModule::callerOf(BackendCont
                   school.isEmpty() ? std::nullopt : std::optional<QString>(rowText(row, QStringLiteral("school")))};
 }
 
+std::expected<CompetitionModule::Caller, FakeReply> CompetitionModule::signedInCaller(BackendContext &context,
+                                                                                     const RecordedRequest &request) const
+{
+    const auto claims = context.authenticate(request);
+    if (!claims)
+        return std::unexpected(claims.error());
+    std::optional<Caller> caller = callerOf(context, *claims);
+    if (!caller)
+        return std::unexpected(competitionError(401, "AUTH_INVALID_TOKEN", "Unknown user"));
+    return std::move(*caller);
+}
+
+std::expected<const CompetitionDefinition *, FakeReply> CompetitionModule::competitionFor(const Caller &caller,
+                                                                                          const QString &quizId,
+                                                                                          const char *forbidden) const
+{
+    const CompetitionDefinition *competition = find(quizId);
+    if (!competition)
+        return std::unexpected(competitionError(404, "ROUTE_NOT_FOUND", "No such competition"));
+    if (!mayTakePart(*competition, caller))
+        return std::unexpected(competitionError(403, "FORBIDDEN", forbidden));
+    return competition;
+}
+
 const CompetitionDefinition *CompetitionModule::find(const QString &id) const
 {
     for (const CompetitionDefinition &competition : competitions_)
@@ -179,12 +203,9 @@ qint64 CompetitionModule::rankOf(BackendContext &context, const QString &quizId,
 
 FakeReply CompetitionModule::catalog(BackendContext &context, const RecordedRequest &request) const
 {
-    const auto claims = context.authenticate(request);
-    if (!claims)
-        return claims.error();
-    const std::optional<Caller> caller = callerOf(context, *claims);
+    const auto caller = signedInCaller(context, request);
     if (!caller)
-        return competitionError(401, "AUTH_INVALID_TOKEN", "Unknown user");
+        return caller.error();
     const QDateTime now = context.clock.now();
     QJsonArray quizzes;
     for (const CompetitionDefinition &competition : competitions_) {
@@ -218,17 +239,13 @@ FakeReply CompetitionModule::catalog(BackendContext &context, const RecordedRequ
 
 FakeReply CompetitionModule::start(BackendContext &context, const RecordedRequest &request, const QString &quizId) const
 {
-    const auto claims = context.authenticate(request);
-    if (!claims)
-        return claims.error();
-    const std::optional<Caller> caller = callerOf(context, *claims);
+    const auto caller = signedInCaller(context, request);
     if (!caller)
-        return competitionError(401, "AUTH_INVALID_TOKEN", "Unknown user");
-    const CompetitionDefinition *competition = find(quizId);
-    if (!competition)
-        return competitionError(404, "ROUTE_NOT_FOUND", "No such competition");
-    if (!mayTakePart(*competition, *caller))
-        return competitionError(403, "FORBIDDEN", "You may not take part in this competition");
+        return caller.error();
+    const auto found = competitionFor(*caller, quizId, "You may not take part in this competition");
+    if (!found)
+        return found.error();
+    const CompetitionDefinition *competition = *found;
     const auto rows = context.db.query(QStringLiteral("SELECT id, finished_at FROM competition_attempts WHERE quiz_id = ? AND user_id = ?"),
                                        {quizId, caller->id});
     if (!rows.empty() && !isSqlNull(rows.front().value(QStringLiteral("finished_at"))))
@@ -356,17 +373,11 @@ FakeReply CompetitionModule::finish(BackendContext &context, const RecordedReque
 
 FakeReply CompetitionModule::leaderboard(BackendContext &context, const RecordedRequest &request, const QString &quizId) const
 {
-    const auto claims = context.authenticate(request);
-    if (!claims)
-        return claims.error();
-    const std::optional<Caller> caller = callerOf(context, *claims);
+    const auto caller = signedInCaller(context, request);
     if (!caller)
-        return competitionError(401, "AUTH_INVALID_TOKEN", "Unknown user");
-    const CompetitionDefinition *competition = find(quizId);
-    if (!competition)
-        return competitionError(404, "ROUTE_NOT_FOUND", "No such competition");
-    if (!mayTakePart(*competition, *caller))
-        return competitionError(403, "FORBIDDEN", "This leaderboard is not available to you");
+        return caller.error();
+    if (const auto found = competitionFor(*caller, quizId, "This leaderboard is not available to you"); !found)
+        return found.error();
     const QString category = request.query.queryItemValue(QStringLiteral("category"), QUrl::FullyDecoded);
     if (category.isEmpty())
         return validationFailed(QStringLiteral("category is required"));

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 
+#include <expected>
 #include <optional>
 
 struct TokenClaims;
@@ -35,6 +36,12 @@ private:
     };
 
     std::optional<Caller> callerOf(BackendContext &context, const TokenClaims &claims) const;
+    // The request's signed-in caller, or the reply that refuses it (no valid token, an unknown user).
+    std::expected<Caller, FakeReply> signedInCaller(BackendContext &context, const RecordedRequest &request) const;
+    // The competition `quizId` when the caller may take part, or the reply that refuses it (404, or 403 with
+    // `forbidden`).
+    std::expected<const CompetitionDefinition *, FakeReply> competitionFor(const Caller &caller, const QString &quizId,
+                                                                           const char *forbidden) const;
     const CompetitionDefinition *find(const QString &id) const;
     bool mayTakePart(const CompetitionDefinition &competition, const Caller &caller) const;
     bool listedFor(const CompetitionDefinition &competition, const Caller &caller) const;

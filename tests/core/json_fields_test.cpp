@@ -85,6 +85,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonNumberReaders, ::testing::Values(
     NumberCase{"null", QJsonValue(QJsonValue::Null), Outcome::none, 0, Outcome::none, 0},
     NumberCase{"missing", QJsonValue(QJsonValue::Undefined), Outcome::none, 0, Outcome::none, 0}));
 
+// Figures kept as an int: the int range's ends read, one past them is a type error naming the key.
+TEST(JsonFieldReaders, IntReadersRefuseWholeNumbersBeyondTheIntRange)
+{
+    const qint64 max = std::numeric_limits<int>::max();
+    const qint64 min = std::numeric_limits<int>::min();
+    const QJsonObject object{{QStringLiteral("top"), double(max) + 0.9}, {QStringLiteral("bottom"), double(min)},
+                             {QStringLiteral("over"), double(max + 1)}, {QStringLiteral("under"), double(min - 1)}};
+    EXPECT_EQ(truncatedInt(object, QStringLiteral("top"), 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(truncatedInt(object, QStringLiteral("bottom"), 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(truncatedInt(object, QStringLiteral("missing"), 3), 3);
+    for (const char *key : {"over", "under"}) {
+        SCOPED_TRACE(key);
+        try {
+            truncatedInt(object, QString::fromLatin1(key), 0);
+            ADD_FAILURE() << "a number beyond the int range was read";
+        } catch (const JsonTypeException &e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(key) + QStringLiteral(" is out of range"));
+        }
+    }
+    EXPECT_THROW(fittedInt(max + 1, QStringLiteral("n")), JsonTypeException);
+}
+
 TEST(JsonFieldReaders, TextsBooleansAndDateTimesReadTheirTypeOnly)
 {
     const QJsonObject object = QJsonDocument::fromJson(R"({"name": "Ada", "on": false, "at": "2024-05-01T10:00:00Z",

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -83,6 +85,45 @@ TEST_F(GameLoopTest, HiddenWindowPausesAndResumesOnlyWhatItPaused)
         lifecycle->set(AppLifecycleState::paused);
         EXPECT_EQ(loop->isPaused(), c.pausedWhileHidden);
         lifecycle->set(AppLifecycleState::resumed);
+        EXPECT_EQ(loop->isPaused(), c.pausedAfter);
+    }
+}
+
+TEST_F(GameLoopTest, ACatchUpPlaysTheHiddenTimeOnlyForAPauseTheWindowMade)
+{
+    struct Case {
+        const char *name;
+        bool pausedBefore;
+        bool goOn;
+        std::optional<double> caughtUp;
+        bool pausedAfter;
+    };
+    for (const Case &c : {Case{"the hidden time, then play goes on", false, true, 10.0, false},
+                          Case{"play ended meanwhile: stays paused", false, false, 10.0, true},
+                          Case{"a pause of its own is left alone", true, true, std::nullopt, true}}) {
+        SCOPED_TRACE(c.name);
+        make();
+        std::optional<double> caughtUp;
+        loop->setCatchUpWhenShown([&](double hidden) {
+            caughtUp = hidden;
+            return c.goOn;
+        });
+        loop->start();
+        if (c.pausedBefore)
+            loop->pause();
+        lifecycle->set(AppLifecycleState::hidden);
+        time->advance(10s);
+        lifecycle->set(AppLifecycleState::resumed);
+        ASSERT_EQ(caughtUp.has_value(), c.caughtUp.has_value());
+        if (caughtUp) {
+            EXPECT_NEAR(*caughtUp, *c.caughtUp, 1e-9);
+        }
+        EXPECT_EQ(loop->isPaused(), c.pausedAfter);
+        // A loop left paused is one the window no longer holds: hiding and showing again changes nothing.
+        caughtUp.reset();
+        lifecycle->set(AppLifecycleState::hidden);
+        lifecycle->set(AppLifecycleState::resumed);
+        EXPECT_EQ(caughtUp.has_value(), !c.pausedAfter);
         EXPECT_EQ(loop->isPaused(), c.pausedAfter);
     }
 }

@@ -3,6 +3,7 @@
 #include "app/core/exceptions/app_exception.h"
 
 #include <cmath>
+#include <limits>
 
 namespace json_fields {
 namespace {
@@ -62,6 +63,18 @@ std::optional<qint64> optionalTruncatedInteger(const QJsonObject &object, const 
     if (absent(value))
         return std::nullopt;
     return static_cast<qint64>(std::trunc(finiteNumber(value, key, "a number")));
+}
+
+int fittedInt(qint64 value, const QString &key)
+{
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw JsonTypeException(QStringLiteral("%1 is out of range").arg(key));
+    return static_cast<int>(value);
+}
+
+int truncatedInt(const QJsonObject &object, const QString &key, int fallback)
+{
+    return fittedInt(truncatedInteger(object, key, fallback), key);
 }
 
 QString text(const QJsonObject &object, const QString &key, const QString &fallback)

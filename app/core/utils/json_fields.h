@@ -20,6 +20,10 @@ std::optional<qint64> optionalInteger(const QJsonObject &object, const QString &
 // one beyond ±2^53 or another type throws.
 qint64 truncatedInteger(const QJsonObject &object, const QString &key, qint64 fallback);
 std::optional<qint64> optionalTruncatedInteger(const QJsonObject &object, const QString &key);
+// A whole number read above, for a field kept as an int: one beyond the int range throws JsonTypeException.
+int fittedInt(qint64 value, const QString &key);
+// truncatedInteger that must fit an int.
+int truncatedInt(const QJsonObject &object, const QString &key, int fallback);
 QString text(const QJsonObject &object, const QString &key, const QString &fallback);
 std::optional<QString> optionalText(const QJsonObject &object, const QString &key);
 bool boolean(const QJsonObject &object, const QString &key, bool fallback);

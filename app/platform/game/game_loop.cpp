@@ -34,7 +34,7 @@ void GameLoop::start()
     m_started = true;
     m_timer = m_deps.timers->createTimer();
     connect(m_timer.get(), &AppTimer::timeout, this, &GameLoop::onTick);
-    m_lastSeconds = m_deps.clock->elapsed().count() / 1000.0;
+    m_lastSeconds = nowSeconds();
     m_accumulator = 0;
     if (!m_paused)
         m_timer->start(frameInterval);
@@ -55,7 +55,7 @@ void GameLoop::resume()
     if (!m_started)
         return;
     // The paused time is not caught up.
-    m_lastSeconds = m_deps.clock->elapsed().count() / 1000.0;
+    m_lastSeconds = nowSeconds();
     m_accumulator = 0;
     m_timer->start(frameInterval);
 }
@@ -75,11 +75,19 @@ void GameLoop::didChangeAppLifecycleState(AppLifecycleState state)
         if (!m_paused) {
             pause();
             m_pausedByWindow = true;
+            m_hiddenAtSeconds = nowSeconds();
         }
     } else if (state == AppLifecycleState::resumed && m_pausedByWindow) {
+        if (m_catchUp && !m_catchUp(nowSeconds() - m_hiddenAtSeconds)) {
+            // Play has ended meanwhile: the loop stays paused, as if paused by hand.
+            m_pausedByWindow = false;
+            return;
+        }
         resume();
     }
 }
+
+double GameLoop::nowSeconds() const { return m_deps.clock->elapsed().count() / 1000.0; }
 
 void GameLoop::addPostFrameCallback(std::function<void()> callback) { m_postFrame.push_back(std::move(callback)); }
 
@@ -89,7 +97,7 @@ void GameLoop::onTick()
 {
     if (m_paused)
         return;
-    const double now = m_deps.clock->elapsed().count() / 1000.0;
+    const double now = nowSeconds();
     m_accumulator += now - m_lastSeconds;
     m_lastSeconds = now;
     int steps = 0;

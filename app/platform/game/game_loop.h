@@ -13,9 +13,9 @@ class AppTimer;
 class TimerFactory;
 
 // Runs a game's update in fixed 1/60 s steps, driven by a frame timer and a monotonic clock. After a stall
-// it runs a few steps at most and drops the rest; time spent paused is never caught up. Callbacks
-// registered during a frame run once at its end, before frameEnded. Unless told otherwise it pauses while
-// the window is hidden and resumes only a pause it made itself.
+// it runs a few steps at most and drops the rest; time spent paused is not caught up unless a catch-up is
+// set for hidden time. Callbacks registered during a frame run once at its end, before frameEnded. Unless
+// told otherwise it pauses while the window is hidden and resumes only a pause it made itself.
 class GameLoop final : public QObject, public AppLifecycleObserver {
     Q_OBJECT
 public:
@@ -43,6 +43,10 @@ public:
 
     // Whether a hidden window pauses the loop (on by default).
     void setPauseWhenHidden(bool on);
+    // Plays a hidden window's time through when it is shown again, for a game whose clock runs on while
+    // hidden: `catchUp` gets the hidden seconds and says whether play goes on (false leaves the loop paused).
+    // Without it the hidden time is dropped.
+    void setCatchUpWhenShown(std::function<bool(double hiddenSeconds)> catchUp) { m_catchUp = std::move(catchUp); }
 
     // Runs `callback` at the end of the frame under way; outside a frame, at the end of the next one.
     void addPostFrameCallback(std::function<void()> callback);
@@ -58,11 +62,15 @@ signals:
 
 private:
     void onTick();
+    double nowSeconds() const;
     void runFrame(int steps, double dt);
 
     Dependencies m_deps;
     std::unique_ptr<AppTimer> m_timer;
     std::function<void(double)> m_update;
+    std::function<bool(double)> m_catchUp;
+    // On the clock, when the window hid the running loop.
+    double m_hiddenAtSeconds = 0;
     std::vector<std::function<void()>> m_postFrame;
     double m_lastSeconds = 0;
     double m_accumulator = 0;

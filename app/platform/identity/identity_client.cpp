@@ -281,20 +281,15 @@ QCoro::Task<IdentityUser> IdentityClient::completeSignIn(QJsonObject reply, quin
 
 QCoro::Task<IdentityUser> IdentityClient::signInWithPassword(QString email, QString password)
 {
-    if (session_)
-        signOutLocally();
-    const quint64 generation = generation_;
-    const QJsonObject body{{QStringLiteral("email"), email},
-                           {QStringLiteral("password"), password},
-                           {QStringLiteral("returnSecureToken"), true}};
-    const QString path = QStringLiteral("/accounts:signInWithPassword");
-    auto call = postSignIn(path, body, generation);
-    const QJsonObject reply = co_await std::move(call);
-    IdentityUser user = co_await completeSignIn(reply, generation);
-    co_return user;
+    return signInWithEmail(QStringLiteral("/accounts:signInWithPassword"), std::move(email), std::move(password));
 }
 
 QCoro::Task<IdentityUser> IdentityClient::signUp(QString email, QString password)
+{
+    return signInWithEmail(QStringLiteral("/accounts:signUp"), std::move(email), std::move(password));
+}
+
+QCoro::Task<IdentityUser> IdentityClient::signInWithEmail(QString path, QString email, QString password)
 {
     if (session_)
         signOutLocally();
@@ -302,7 +297,6 @@ QCoro::Task<IdentityUser> IdentityClient::signUp(QString email, QString password
     const QJsonObject body{{QStringLiteral("email"), email},
                            {QStringLiteral("password"), password},
                            {QStringLiteral("returnSecureToken"), true}};
-    const QString path = QStringLiteral("/accounts:signUp");
     auto call = postSignIn(path, body, generation);
     const QJsonObject reply = co_await std::move(call);
     IdentityUser user = co_await completeSignIn(reply, generation);

@@ -77,6 +77,9 @@ private:
     // Finishes a sign-in whose request was sent at `generation` (taken right after its own local sign-out); a
     // sign-out or another sign-in since then drops it as interrupted.
     QCoro::Task<IdentityUser> completeSignIn(QJsonObject reply, quint64 generation);
+    // A password sign-in or sign-up at `path`: the held user signed out here first, then the reply taken
+    // only while no sign-out has come since.
+    QCoro::Task<IdentityUser> signInWithEmail(QString path, QString email, QString password);
     // A sign-in request sent at `generation`, with its reply checked for refusals the service answers with 200.
     QCoro::Task<QJsonObject> postSignIn(QString path, QJsonObject body, quint64 generation);
     QCoro::Task<QJsonObject> lookupRecord(QString token);

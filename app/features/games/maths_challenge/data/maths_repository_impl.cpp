@@ -5,10 +5,10 @@
 #include "app/core/services/match_start_gate.h"
 #include "app/core/services/vantrel_ws_service.h"
 #include "app/core/utils/json_fields.h"
+#include "app/features/games/maths_challenge/domain/models/round_outcome.h"
 #include "app/features/games/maths_challenge/domain/services/maths_generator.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -24,13 +24,6 @@ const QString kRaceForfeit = QStringLiteral("race:forfeit");
 const QString kRaceResume = QStringLiteral("race:resume");
 const QString kRaceDefaultGesture = QStringLiteral("wave");
 constexpr qint64 kRaceDefaultTimerMs = 60'000;
-
-int raceRepositoryInt(qint64 value, const QString &key)
-{
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw JsonTypeException(QStringLiteral("%1 is out of range").arg(key));
-    return static_cast<int>(value);
-}
 
 } // namespace
 
@@ -64,20 +57,18 @@ std::vector<SpeedRaceEvent> MathsRepositoryImpl::parseRaceEvent(const QString &n
     const QJsonObject data = value.toObject();
     if (name == kRaceStateUpdate) {
         const qint64 ms = json_fields::truncatedInteger(data, QStringLiteral("matchTimerMs"), kRaceDefaultTimerMs);
-        const int seconds = raceRepositoryInt(static_cast<qint64>(std::ceil(static_cast<double>(ms) / 1000.0)),
-                                              QStringLiteral("matchTimerMs"));
+        const int seconds = json_fields::fittedInt(static_cast<qint64>(std::ceil(static_cast<double>(ms) / 1000.0)),
+                                                   QStringLiteral("matchTimerMs"));
         std::vector<SpeedRaceEvent> events{RoundTimerTickEvent{seconds}};
         if (const auto positions = json_fields::optionalObject(data, QStringLiteral("playerPositions"))) {
-            const int p1 = raceRepositoryInt(json_fields::truncatedInteger(*positions, QStringLiteral("p1"), 0),
-                                             QStringLiteral("p1"));
-            const int p2 = raceRepositoryInt(json_fields::truncatedInteger(*positions, QStringLiteral("p2"), 0),
-                                             QStringLiteral("p2"));
+            const int p1 = json_fields::truncatedInt(*positions, QStringLiteral("p1"), 0);
+            const int p2 = json_fields::truncatedInt(*positions, QStringLiteral("p2"), 0);
             events.emplace_back(PlayerPositionsEvent{p1, p2});
         }
         return events;
     }
     if (name == kRaceRoundComplete)
-        return {RoundEndedEvent{json_fields::text(data, QStringLiteral("roundWinner"), QStringLiteral("TIE"))}};
+        return {RoundEndedEvent{json_fields::text(data, QStringLiteral("roundWinner"), roundOutcomeLabel(RoundOutcome::tie))}};
     if (name == kRaceAnswerResult)
         return {AnswerResultEvent{data}};
     if (name == kRaceStartNextRound)

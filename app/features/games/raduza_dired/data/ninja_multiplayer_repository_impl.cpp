@@ -17,7 +17,6 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -44,15 +43,6 @@ QString wireKind(const MultiplayerGameEvent &event)
                                  [](const MultiplayerPowerUpEvent &) { return QStringLiteral("power_up"); },
                                  [](const MultiplayerGameOverEvent &) { return QStringLiteral("game_over"); }},
                       event);
-}
-
-// A relayed figure as an int: any JSON number truncated; one beyond the int range does not read.
-int relayedInt(const QJsonObject &data, const QString &key, int fallback)
-{
-    const qint64 value = json_fields::truncatedInteger(data, key, fallback);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw JsonTypeException(QStringLiteral("%1 is out of range").arg(key));
-    return static_cast<int>(value);
 }
 
 } // namespace
@@ -136,13 +126,13 @@ std::optional<MultiplayerGameEvent> NinjaMultiplayerRepositoryImpl::parseOpponen
     fields.playerId = json_fields::text(data, QStringLiteral("playerId"), QString());
     const auto stamp = json_fields::optionalTruncatedInteger(data, QStringLiteral("timestamp"));
     fields.timestamp = stamp ? QDateTime::fromMSecsSinceEpoch(*stamp) : now;
-    fields.currentScore = relayedInt(data, QStringLiteral("currentScore"), 0);
-    fields.currentCombo = relayedInt(data, QStringLiteral("currentCombo"), 0);
-    fields.currentLives = relayedInt(data, QStringLiteral("currentLives"), 3);
+    fields.currentScore = json_fields::truncatedInt(data, QStringLiteral("currentScore"), 0);
+    fields.currentCombo = json_fields::truncatedInt(data, QStringLiteral("currentCombo"), 0);
+    fields.currentLives = json_fields::truncatedInt(data, QStringLiteral("currentLives"), 3);
     if (!kind)
         return std::nullopt;
     if (*kind == QLatin1String("hit"))
-        return MultiplayerHitEvent{fields, relayedInt(data, QStringLiteral("scoreDelta"), 0)};
+        return MultiplayerHitEvent{fields, json_fields::truncatedInt(data, QStringLiteral("scoreDelta"), 0)};
     if (*kind == QLatin1String("wrong"))
         return MultiplayerWrongEvent{fields};
     if (*kind == QLatin1String("miss"))

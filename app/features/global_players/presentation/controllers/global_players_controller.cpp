@@ -1,7 +1,7 @@
 #include "app/features/global_players/presentation/controllers/global_players_controller.h"
 
 #include "app/core/utils/app_logger.h"
-#include "app/features/global_players/domain/repositories/global_players_repository.h"
+#include "app/features/global_players/domain/services/challenge_cancel.h"
 #include "app/features/global_players/presentation/controllers/online_players_fetch.h"
 
 GlobalPlayersController::GlobalPlayersController(Dependencies dependencies)
@@ -61,13 +61,5 @@ void GlobalPlayersController::applyPresence(const QString &userId, const QString
 
 QCoro::Task<void> GlobalPlayersController::cancelChallenge(QString challengeId)
 {
-    std::shared_ptr<GlobalPlayersRepository> repository = m_deps.repository;
-    if (!repository)
-        co_return;
-    QCoro::Task<VoidResult> cancel = repository->cancelChallenge(challengeId);
-    const VoidResult result = co_await std::move(cancel);
-    if (!result)
-        AppLogger::e(QStringLiteral("Failed to cancel challenge: ") + result.error().message);
-    else
-        AppLogger::d(QStringLiteral("Successfully canceled challenge: ") + challengeId);
+    return cancelChallengeQuietly(m_deps.repository, std::move(challengeId));
 }

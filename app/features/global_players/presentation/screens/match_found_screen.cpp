@@ -1,13 +1,12 @@
 #include "app/features/global_players/presentation/screens/match_found_screen.h"
 
-#include "app/core/providers/progress_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/ws_service_providers.h"
 #include "app/core/services/match_start_gate.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
-#include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/features/global_players/presentation/providers/own_avatar_key.h"
 #include "app/features/global_players/presentation/widgets/lobby_versus_row.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_provider.h"
@@ -24,15 +23,6 @@
 #include <QVariantAnimation>
 
 #include <qcoro/qcorofuture.h>
-
-namespace {
-std::optional<QString> matchFoundPhotoOf(const AsyncValue<std::optional<AuthUser>> &user)
-{
-    if (user.hasData() && user.value())
-        return user.value()->photoUrl;
-    return std::nullopt;
-}
-} // namespace
 
 MatchFoundScreen::MatchFoundScreen(Dependencies dependencies, GlobalPlayer opponent, QString gameType, std::optional<qint64> seed,
                                    std::optional<QString> matchId, QWidget *parent)
@@ -101,15 +91,7 @@ MatchFoundScreen *MatchFoundScreen::create(ProviderContainer &container, GlobalP
         if (const auto router = c->read(routerProvider))
             router->go(location);
     };
-    d.ownAvatarKey = matchFoundPhotoOf(container.read(localUserProvider));
-    if (!d.ownAvatarKey) {
-        // Only a picture: an identity that cannot be read leaves the default avatar.
-        try {
-            d.ownAvatarKey = matchFoundPhotoOf(container.read(authStateChangesProvider));
-        } catch (...) {
-            AppLogger::w(QStringLiteral("Lobby: no signed-in user to take the avatar from"));
-        }
-    }
+    d.ownAvatarKey = readOwnAvatarKey(container);
     return new MatchFoundScreen(std::move(d), std::move(opponent), std::move(gameType), seed, std::move(matchId));
 }
 

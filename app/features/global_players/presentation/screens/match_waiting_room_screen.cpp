@@ -2,14 +2,14 @@
 
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/clock_providers.h"
-#include "app/core/providers/progress_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/wall_clock.h"
-#include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/features/global_players/domain/services/challenge_cancel.h"
 #include "app/features/global_players/presentation/providers/global_players_providers.h"
+#include "app/features/global_players/presentation/providers/own_avatar_key.h"
 #include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
 #include "app/features/global_players/presentation/widgets/lobby_versus_row.h"
 #include "app/platform/timer_factory.h"
@@ -68,15 +68,6 @@ private:
     AppIcon *m_icon;
     double m_t = 0;
 };
-
-namespace {
-std::optional<QString> waitingRoomPhotoOf(const AsyncValue<std::optional<AuthUser>> &user)
-{
-    if (user.hasData() && user.value())
-        return user.value()->photoUrl;
-    return std::nullopt;
-}
-} // namespace
 
 MatchWaitingRoomScreen::MatchWaitingRoomScreen(Dependencies dependencies, GlobalPlayer opponent,
                                                std::optional<QDateTime> startTime, std::optional<QString> challengeId,
@@ -158,14 +149,7 @@ MatchWaitingRoomScreen *MatchWaitingRoomScreen::create(ProviderContainer &contai
     ProviderContainer *c = &container;
     d.cancelChallenge = [c](const QString &id) {
         std::shared_ptr<GlobalPlayersRepository> repository = c->read(globalPlayersRepositoryProvider);
-        spawnGuarded([repository, id]() -> QCoro::Task<void> {
-            QCoro::Task<VoidResult> cancel = repository->cancelChallenge(id);
-            const VoidResult result = co_await std::move(cancel);
-            if (!result)
-                AppLogger::e(QStringLiteral("Failed to cancel challenge: ") + result.error().message);
-            else
-                AppLogger::d(QStringLiteral("Successfully canceled challenge: ") + id);
-        });
+        spawnGuarded([repository, id]() { return cancelChallengeQuietly(repository, id); });
         c->read(pendingChallengeNotifierProvider)->clearChallenge();
     };
     d.leave = [c]() {
@@ -173,15 +157,7 @@ MatchWaitingRoomScreen *MatchWaitingRoomScreen::create(ProviderContainer &contai
         if (router && !router->back())
             router->go(QStringLiteral("/"));
     };
-    d.ownAvatarKey = waitingRoomPhotoOf(container.read(localUserProvider));
-    if (!d.ownAvatarKey) {
-        // Only a picture: an identity that cannot be read leaves the default avatar.
-        try {
-            d.ownAvatarKey = waitingRoomPhotoOf(container.read(authStateChangesProvider));
-        } catch (...) {
-            AppLogger::w(QStringLiteral("Lobby: no signed-in user to take the avatar from"));
-        }
-    }
+    d.ownAvatarKey = readOwnAvatarKey(container);
     return new MatchWaitingRoomScreen(std::move(d), std::move(opponent), std::move(startTime), std::move(challengeId));
 }
 

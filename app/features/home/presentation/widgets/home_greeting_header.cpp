@@ -75,9 +75,9 @@ HomeGreetingHeader::HomeGreetingHeader(ProviderContainer &container, std::functi
     : ScaledWidget(parent), m_container(container), m_openDrawer(std::move(openDrawer))
 {
     rebuild();
-    m_userSubscription = m_container.listen<AsyncValue<std::optional<AuthUser>>>(localUserProvider, [this](const auto &) { rebuild(); });
-    m_accountSubscription =
-        m_container.listen<std::optional<AuthUser>>(currentUserProvider, [this](const auto &) { rebuild(); });
+    // The users row (name, avatar, school) is read through the signed-in user, which is rebuilt, and so heard,
+    // on every change of the row as well as of the account.
+    m_userSubscription = m_container.listen<std::optional<AuthUser>>(currentUserProvider, [this](const auto &) { rebuild(); });
     m_xpSubscription = m_container.listen<AsyncValue<qint64>>(totalXpStreamProvider, [this](const auto &) { refreshXp(); });
 }
 

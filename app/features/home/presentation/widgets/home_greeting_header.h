@@ -40,7 +40,6 @@ private:
     int m_builtClass = -1;
     bool m_rebuildQueued = false;
     Subscription m_userSubscription;
-    Subscription m_accountSubscription;
     Subscription m_xpSubscription;
 
     void rebuild();

@@ -30,6 +30,22 @@ std::function<std::shared_ptr<void>()> keepSignOutAlive(ProviderContainer *conta
     };
 }
 
+// Runs `refresh` now and again on every change of the workstation setting or of the session, while the
+// provider's value lives.
+void refreshOnWorkstationOrSession(Ref &ref, const std::function<void()> &refresh)
+{
+    ProviderContainer *container = &ref.container();
+    auto settingSub = std::make_shared<Subscription>(container->listen(
+        classroomWorkstationProvider, std::function<void(const ClassroomWorkstationSetting &)>([refresh](const auto &) { refresh(); })));
+    auto sessionSub = std::make_shared<Subscription>(
+        container->listen(sessionStateProvider, std::function<void(const SessionState &)>([refresh](const auto &) { refresh(); })));
+    ref.onDispose([settingSub, sessionSub]() {
+        settingSub->cancel();
+        sessionSub->cancel();
+    });
+    refresh();
+}
+
 } // namespace
 
 const Provider<std::shared_ptr<LabSessionGuard>> labSessionGuardProvider(
@@ -43,15 +59,7 @@ const Provider<std::shared_ptr<LabSessionGuard>> labSessionGuardProvider(
             if (auto g = weak.lock())
                 g->update(container->read(classroomWorkstationProvider).isWorkstation, container->read(sessionStateProvider));
         };
-        auto settingSub = std::make_shared<Subscription>(container->listen(
-            classroomWorkstationProvider, std::function<void(const ClassroomWorkstationSetting &)>([refresh](const auto &) { refresh(); })));
-        auto sessionSub = std::make_shared<Subscription>(
-            container->listen(sessionStateProvider, std::function<void(const SessionState &)>([refresh](const auto &) { refresh(); })));
-        ref.onDispose([settingSub, sessionSub]() {
-            settingSub->cancel();
-            sessionSub->cancel();
-        });
-        refresh();
+        refreshOnWorkstationOrSession(ref, refresh);
         return guard;
     });
 
@@ -66,14 +74,6 @@ const Provider<std::shared_ptr<LabWindowCloseGuard>> labWindowCloseGuardProvider
             if (auto g = weak.lock())
                 g->update(desktop, container->read(classroomWorkstationProvider).isWorkstation, container->read(sessionStateProvider));
         };
-        auto settingSub = std::make_shared<Subscription>(container->listen(
-            classroomWorkstationProvider, std::function<void(const ClassroomWorkstationSetting &)>([refresh](const auto &) { refresh(); })));
-        auto sessionSub = std::make_shared<Subscription>(
-            container->listen(sessionStateProvider, std::function<void(const SessionState &)>([refresh](const auto &) { refresh(); })));
-        ref.onDispose([settingSub, sessionSub]() {
-            settingSub->cancel();
-            sessionSub->cancel();
-        });
-        refresh();
+        refreshOnWorkstationOrSession(ref, refresh);
         return guard;
     });

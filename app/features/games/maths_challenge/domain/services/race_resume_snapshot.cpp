@@ -2,23 +2,14 @@
 
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/utils/json_fields.h"
+#include "app/features/games/maths_challenge/domain/models/round_outcome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <cmath>
-#include <limits>
 
 namespace {
-
-int resumeSnapshotInt(std::optional<qint64> value, const QString &key, int fallback)
-{
-    if (!value)
-        return fallback;
-    if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        throw JsonTypeException(QStringLiteral("%1 is out of range").arg(key));
-    return static_cast<int>(*value);
-}
 
 // The text form of a history entry: a text as it is, anything else as its JSON.
 QString resumeSnapshotEntryText(const QJsonValue &entry)
@@ -40,10 +31,10 @@ QString resumeSnapshotEntryText(const QJsonValue &entry)
 QString raceHistoryLabel(const QString &entry, const QString &localKey)
 {
     if (entry == QLatin1String("tie") || entry == QLatin1String("DRAW"))
-        return QStringLiteral("TIE");
+        return roundOutcomeLabel(RoundOutcome::tie);
     if (entry == localKey)
-        return QStringLiteral("YOU");
-    return QStringLiteral("OPPONENT");
+        return roundOutcomeLabel(RoundOutcome::you);
+    return roundOutcomeLabel(RoundOutcome::opponent);
 }
 
 RaceResumeSnapshot readRaceResumeSnapshot(const QJsonObject &data, const std::optional<QString> &storedKey)
@@ -62,15 +53,15 @@ RaceResumeSnapshot readRaceResumeSnapshot(const QJsonObject &data, const std::op
     }
     snapshot.phase = json_fields::optionalText(data, QStringLiteral("phase"));
     if (const auto round = json_fields::optionalInteger(data, QStringLiteral("currentRound")))
-        snapshot.currentRound = resumeSnapshotInt(round, QStringLiteral("currentRound"), 0);
+        snapshot.currentRound = json_fields::fittedInt(*round, QStringLiteral("currentRound"));
     const qint64 remainingMs = json_fields::integer(data, QStringLiteral("roundTimeRemainingMs"), 0);
-    snapshot.matchTimer = resumeSnapshotInt(static_cast<qint64>(std::ceil(static_cast<double>(remainingMs) / 1000.0)),
-                                            QStringLiteral("roundTimeRemainingMs"), 0);
+    snapshot.matchTimer = json_fields::fittedInt(static_cast<qint64>(std::ceil(static_cast<double>(remainingMs) / 1000.0)),
+                                                 QStringLiteral("roundTimeRemainingMs"));
     if (const auto positions = json_fields::optionalObject(data, QStringLiteral("playerPositions"))) {
         if (const auto mine = json_fields::optionalInteger(*positions, snapshot.localKey))
-            snapshot.playerPosition = resumeSnapshotInt(mine, snapshot.localKey, 0);
+            snapshot.playerPosition = json_fields::fittedInt(*mine, snapshot.localKey);
         if (const auto theirs = json_fields::optionalInteger(*positions, opponentKey))
-            snapshot.opponentPosition = resumeSnapshotInt(theirs, opponentKey, 0);
+            snapshot.opponentPosition = json_fields::fittedInt(*theirs, opponentKey);
     }
     if (const auto problem = json_fields::optionalObject(data, QStringLiteral("currentProblem")))
         snapshot.currentProblem = mathProblemFromJson(*problem);

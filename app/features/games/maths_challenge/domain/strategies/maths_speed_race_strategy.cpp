@@ -41,10 +41,9 @@ RaceGameData speedRaceApply(const RaceGameData &state, const SpeedRaceEvent &eve
                     {.status = RaceStatus::breather, .breatherTimer = MathsSpeedRaceStrategy::breatherSeconds});
             },
             [&](const NextRoundStartedEvent &e) {
-                const QJsonValue value = e.data.value(QStringLiteral("nextProblem"));
                 std::optional<MathProblem> problem = state.currentProblem;
-                if (value.isObject())
-                    problem = mathProblemFromJson(value.toObject());
+                if (MathsSpeedRaceStrategy::carriesRoundProblem(e))
+                    problem = mathProblemFromJson(e.data.value(QStringLiteral("nextProblem")).toObject());
                 return state.copyWith({.status = RaceStatus::playing,
                                        .currentRound = state.currentRound + 1,
                                        .currentProblem = problem,
@@ -64,6 +63,11 @@ RaceGameData MathsSpeedRaceStrategy::onAction(const RaceGameData &state, const R
 {
     return std::visit(Overloaded{[&](const RaceWebSocketEventAction &a) { return speedRaceApply(state, a.event); }},
                       action);
+}
+
+bool MathsSpeedRaceStrategy::carriesRoundProblem(const NextRoundStartedEvent &event)
+{
+    return event.data.value(QStringLiteral("nextProblem")).isObject();
 }
 
 RaceGameData MathsSpeedRaceStrategy::onTick(const RaceGameData &state, std::int64_t) const

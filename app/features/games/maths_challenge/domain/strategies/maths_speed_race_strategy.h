@@ -15,4 +15,8 @@ public:
     RaceGameData onAction(const RaceGameData &state, const RaceAction &action) const override;
     // One second of the start countdown or of the breather; the elapsed time is not used.
     RaceGameData onTick(const RaceGameData &state, std::int64_t elapsedMs) const override;
+
+    // Whether a round's start brings its own problem (an object under "nextProblem"); without one the state
+    // keeps the problem it had.
+    static bool carriesRoundProblem(const NextRoundStartedEvent &event);
 };

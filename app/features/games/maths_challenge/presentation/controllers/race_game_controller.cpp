@@ -11,6 +11,7 @@
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/json_fields.h"
 #include "app/features/games/maths_challenge/domain/maths_repository.h"
+#include "app/features/games/maths_challenge/domain/models/round_outcome.h"
 #include "app/features/games/maths_challenge/domain/services/maths_generator.h"
 #include "app/features/games/maths_challenge/domain/services/race_resume_snapshot.h"
 #include "app/platform/timer_factory.h"
@@ -25,16 +26,39 @@ const QString kRaceResumeState = QStringLiteral("race:resume_state");
 const QString kRaceResumeFailed = QStringLiteral("race:resume_failed");
 const QString kRaceMatchAborted = QStringLiteral("match_aborted");
 const QString kRaceMatchForfeited = QStringLiteral("match_forfeited");
-const QString kRaceYou = QStringLiteral("YOU");
-const QString kRaceOpponent = QStringLiteral("OPPONENT");
-const QString kRaceTie = QStringLiteral("TIE");
 const QString kRaceWave = QStringLiteral("wave");
 
 } // namespace
 
 RaceGameController::RaceGameController(Dependencies dependencies, QObject *parent)
-    : Notifier<RaceGameData>(RaceGameData{}, parent), m_deps(std::move(dependencies))
+    : Notifier<RaceGameData>(RaceGameData{}, parent), m_deps(std::move(dependencies)),
+      m_resume(m_deps.service, kRaceResumeState, kRaceResumeFailed, resumeHooks())
 {
+}
+
+LiveMatchResume::Hooks RaceGameController::resumeHooks()
+{
+    return {.isLive = [this] { return isMounted(); },
+            .onLost = [this] { onConnectionLost(); },
+            .onBack =
+                [this] {
+                    if (state().isReconnecting)
+                        m_resume.request();
+                },
+            .sendRequest = [this] { m_deps.repository->requestResume(state().duelId); },
+            .isDecided = [this] { return state().status == RaceStatus::results; },
+            .matchId = [this] { return state().duelId; },
+            .readSnapshot =
+                [this](const QJsonObject &data) -> std::function<void()> {
+                    // Read before anything changes: a snapshot that does not read leaves the race waiting.
+                    RaceResumeSnapshot snapshot = readRaceResumeSnapshot(data, state().myPlayerKey);
+                    return [this, snapshot = std::move(snapshot)] { onResumeState(snapshot); };
+                },
+            .onFailed = [this](const std::optional<QString> &reason) { onResumeFailed(reason); },
+            .onUnreadable =
+                [](const std::exception_ptr &error) {
+                    AppLogger::w(QStringLiteral("RaceGame: unreadable resume answer: %1").arg(exceptionText(error)));
+                }};
 }
 
 RaceGameController::~RaceGameController()
@@ -82,15 +106,14 @@ QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::opti
         co_return;
     m_starting = true;
     m_finished = false;
-    m_resumePending = false;
+    m_resume.clearPending();
     logAnalytics(QStringLiteral("matchmaking_started"), {{QStringLiteral("type"), QStringLiteral("private")}});
     const LivenessToken alive = aliveToken();
     const LivenessToken mounted = m_mounted->token();
     std::exception_ptr failure;
     try {
         cleanUp();
-        m_connectionSubscription = m_deps.service->connectionStateStream().listen(
-            [this](const WsConnectionState &connection) { onConnectionState(connection); });
+        m_resume.followConnection();
         if (seed)
             MathsGenerator::initializeSeed(*seed);
         const std::shared_ptr<MathsRepository> repository = m_deps.repository;
@@ -121,7 +144,7 @@ QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::opti
              .countdownTimer = 3,
              .opponentName = json_fields::text(payload, QStringLiteral("opponentName"), QStringLiteral("Opponent"))}));
         startInitialCountdown();
-        installResumeListener();
+        m_resume.listenForAnswers();
         m_starting = false;
         co_return;
     } catch (...) {
@@ -147,23 +170,6 @@ void RaceGameController::installAbortListener(const QString &raceId)
                                                       if (isMounted())
                                                           onAbort(envelope);
                                                   });
-}
-
-void RaceGameController::installResumeListener()
-{
-    m_resumeSubscription =
-        LiveMatchEvents::listen(*m_deps.service, {kRaceResumeState, kRaceResumeFailed}, std::nullopt, [this](const QJsonObject &envelope) {
-            if (!isMounted())
-                return;
-            try {
-                if (envelope.value(QStringLiteral("event")).toString() == kRaceResumeFailed)
-                    onResumeFailed(envelope);
-                else
-                    onResumeState(envelope);
-            } catch (...) {
-                AppLogger::w(QStringLiteral("RaceGame: unreadable resume answer: %1").arg(exceptionText(std::current_exception())));
-            }
-        });
 }
 
 void RaceGameController::installRaceSubscriptionsOnce()
@@ -199,9 +205,24 @@ void RaceGameController::installRaceSubscriptionsOnce()
 
 void RaceGameController::startInitialCountdown()
 {
+    startCountdown([this] { installRaceSubscriptionsOnce(); });
+}
+
+void RaceGameController::startResumeCountdown()
+{
+    m_resumeCountingDown = true;
+    startCountdown([this] {
+        m_resumeCountingDown = false;
+        installRaceSubscriptionsOnce();
+        drainHeldEvents();
+    });
+}
+
+void RaceGameController::startCountdown(std::function<void()> onPlaying)
+{
     dropTimerLater(m_countdownTimer);
     m_countdownTimer = m_deps.timers->createTimer();
-    connect(m_countdownTimer.get(), &AppTimer::timeout, this, [this] {
+    connect(m_countdownTimer.get(), &AppTimer::timeout, this, [this, onPlaying = std::move(onPlaying)] {
         if (!isMounted()) {
             dropTimerLater(m_countdownTimer);
             return;
@@ -210,30 +231,7 @@ void RaceGameController::startInitialCountdown()
         if (state().status != RaceStatus::playing)
             return;
         dropTimerLater(m_countdownTimer);
-        installRaceSubscriptionsOnce();
-    });
-    m_countdownTimer->start(kSecond);
-}
-
-void RaceGameController::startResumeCountdown()
-{
-    dropTimerLater(m_countdownTimer);
-    m_resumeCountingDown = true;
-    m_countdownTimer = m_deps.timers->createTimer();
-    connect(m_countdownTimer.get(), &AppTimer::timeout, this, [this] {
-        if (!isMounted()) {
-            dropTimerLater(m_countdownTimer);
-            return;
-        }
-        if (state().countdownTimer >= 2) {
-            setState(state().copyWith({.countdownTimer = state().countdownTimer - 1}));
-            return;
-        }
-        dropTimerLater(m_countdownTimer);
-        m_resumeCountingDown = false;
-        setState(state().copyWith({.status = RaceStatus::playing}));
-        installRaceSubscriptionsOnce();
-        drainHeldEvents();
+        onPlaying();
     });
     m_countdownTimer->start(kSecond);
 }
@@ -243,9 +241,13 @@ void RaceGameController::startBreatherCountdown()
     dropTimerLater(m_breatherTimer);
     m_breatherTimer = m_deps.timers->createTimer();
     connect(m_breatherTimer.get(), &AppTimer::timeout, this, [this] {
-        if (isMounted() && state().breatherTimer > 0) {
-            setState(state().copyWith({.breatherTimer = state().breatherTimer - 1}));
-            return;
+        // The count stops where the rules stop it: at 0, or when the breather has ended.
+        if (isMounted()) {
+            RaceGameData next = m_strategy.onTick(state(), kSecond.count());
+            if (next != state()) {
+                setState(std::move(next));
+                return;
+            }
         }
         dropTimerLater(m_breatherTimer);
     });
@@ -369,8 +371,8 @@ void RaceGameController::handleRaceEvent(const SpeedRaceEvent &event)
         return;
     }
     if (const auto *next = std::get_if<NextRoundStartedEvent>(&event)) {
-        const QJsonValue problem = next->data.value(QStringLiteral("nextProblem"));
-        loadNextProblem(problem.isObject() ? std::optional(mathProblemFromJson(problem.toObject())) : std::nullopt);
+        // The rules took the round's problem when it came with one; else a local one is made.
+        loadNextProblem(MathsSpeedRaceStrategy::carriesRoundProblem(*next) ? state().currentProblem : std::nullopt);
         setState(state().copyWith({.status = RaceStatus::playing, .matchTimer = kRoundSeconds}));
     } else if (const auto *result = std::get_if<AnswerResultEvent>(&event)) {
         if (result->data.value(QStringLiteral("isCorrect")) == QJsonValue(true) && state().selectedAnswer)
@@ -392,14 +394,14 @@ void RaceGameController::handleRaceEvent(const SpeedRaceEvent &event)
 
 QString RaceGameController::roundLabel(const QString &winner) const
 {
-    if (winner == kRaceTie || winner == QLatin1String("tie"))
-        return kRaceTie;
+    if (parseRoundOutcome(winner) == RoundOutcome::tie || winner == QLatin1String("tie"))
+        return roundOutcomeLabel(RoundOutcome::tie);
     const std::optional<QString> me = m_deps.userId ? m_deps.userId() : std::nullopt;
     if (me && winner == *me)
-        return kRaceYou;
+        return roundOutcomeLabel(RoundOutcome::you);
     if (state().myPlayerKey && winner == *state().myPlayerKey)
-        return kRaceYou;
-    return kRaceOpponent;
+        return roundOutcomeLabel(RoundOutcome::you);
+    return roundOutcomeLabel(RoundOutcome::opponent);
 }
 
 void RaceGameController::onRoundComplete(const QString &label)
@@ -407,10 +409,11 @@ void RaceGameController::onRoundComplete(const QString &label)
     dropTimerLater(m_questionTimer);
     QStringList winners = state().roundWinners;
     winners << label;
-    const auto mine = winners.count(kRaceYou);
-    const auto theirs = winners.count(kRaceOpponent);
+    const int mine = roundsWith(winners, RoundOutcome::you);
+    const int theirs = roundsWith(winners, RoundOutcome::opponent);
     if (mine < 2 && theirs < 2 && winners.size() < 3) {
-        setState(state().copyWith({.status = RaceStatus::breather, .roundWinners = winners, .breatherTimer = 5}));
+        // The rules have opened the breather already.
+        setState(state().copyWith({.roundWinners = winners}));
         startBreatherCountdown();
         return;
     }
@@ -492,43 +495,20 @@ void RaceGameController::onAbort(const QJsonObject &envelope)
 
 // ---- connection and resume --------------------------------------------------------------------------------
 
-void RaceGameController::onConnectionState(WsConnectionState connection)
+void RaceGameController::onConnectionLost()
 {
-    if (!isMounted())
-        return;
     const RaceGameData &s = state();
-    switch (connection) {
-    case WsConnectionState::reconnecting:
-    case WsConnectionState::disconnected:
-        if (s.status == RaceStatus::searching) {
-            AppLogger::w(QStringLiteral("RaceGame: Disconnected during search. Aborting."));
-            setState(s.copyWith({.connectionLostError = true}));
-            cleanUp();
-            return;
-        }
-        setState(s.copyWith({.isReconnecting = true}));
-        return;
-    case WsConnectionState::connected:
-        if (s.isReconnecting) {
-            m_deps.repository->requestResume(s.duelId);
-            m_resumePending = true;
-        }
-        return;
-    case WsConnectionState::connecting:
+    if (s.status == RaceStatus::searching) {
+        AppLogger::w(QStringLiteral("RaceGame: Disconnected during search. Aborting."));
+        setState(s.copyWith({.connectionLostError = true}));
+        cleanUp();
         return;
     }
+    setState(s.copyWith({.isReconnecting = true}));
 }
 
-void RaceGameController::onResumeFailed(const QJsonObject &envelope)
+void RaceGameController::onResumeFailed(const std::optional<QString> &reason)
 {
-    // Only the answer to this race's open request counts, and never once the race is decided.
-    if (!m_resumePending || state().status == RaceStatus::results)
-        return;
-    m_resumePending = false;
-    std::optional<QString> reason;
-    const QJsonValue value = LiveMatchEvents::dataOf(envelope).value(QStringLiteral("reason"));
-    if (value.isString())
-        reason = value.toString();
     if (MatchStartError::isNotCounted(reason)) {
         setState(state().copyWith({.isReconnecting = false, .startError = MatchStartError::fromReason(reason)}));
     } else {
@@ -541,16 +521,8 @@ void RaceGameController::onResumeFailed(const QJsonObject &envelope)
     finishMatch();
 }
 
-void RaceGameController::onResumeState(const QJsonObject &envelope)
+void RaceGameController::onResumeState(const RaceResumeSnapshot &snapshot)
 {
-    if (!m_resumePending || state().status == RaceStatus::results || !state().duelId)
-        return;
-    const QJsonValue data = envelope.value(QStringLiteral("data"));
-    if (!data.isObject() || LiveMatchEvents::dataMatchId(data.toObject()) != state().duelId)
-        return;
-    // Read before anything changes: a snapshot that does not read leaves the race waiting for the next answer.
-    const RaceResumeSnapshot snapshot = readRaceResumeSnapshot(data.toObject(), state().myPlayerKey);
-    m_resumePending = false;
     AppLogger::i(QStringLiteral("RaceGameController: Re-hydrated state from authoritative snapshot."));
     RaceGameData next = state().copyWith({.roundWinners = snapshot.roundWinners,
                                           .currentProblem = snapshot.currentProblem,
@@ -610,14 +582,13 @@ void RaceGameController::resetGame()
         finishMatch();
     }
     cleanUp();
-    m_resumePending = false;
+    m_resume.clearPending();
     setState(RaceGameData{});
 }
 
 void RaceGameController::cleanUp()
 {
-    m_connectionSubscription.cancel();
-    m_resumeSubscription.cancel();
+    m_resume.stop();
     m_abortSubscription.cancel();
     m_raceEventSubscription.cancel();
     m_gestureSubscription.cancel();

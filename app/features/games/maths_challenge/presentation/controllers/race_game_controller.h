@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/services/ws_connection_state.h"
+#include "app/core/services/live_match_resume.h"
 #include "app/core/utils/liveness_guard.h"
 #include "app/core/utils/notifier.h"
 #include "app/core/utils/subscription.h"
@@ -24,6 +24,7 @@ class AppClock;
 class AppTimer;
 class MathsRepository;
 class PlayRecorder;
+struct RaceResumeSnapshot;
 class TimerFactory;
 class VantrelWsService;
 
@@ -78,17 +79,19 @@ public:
 
 private:
     void installAbortListener(const QString &raceId);
-    void installResumeListener();
+    LiveMatchResume::Hooks resumeHooks();
     void installRaceSubscriptionsOnce();
     void startInitialCountdown();
     void startResumeCountdown();
+    // Counts the countdown down with the race rules; `onPlaying` runs once they turn it into play.
+    void startCountdown(std::function<void()> onPlaying);
     void startBreatherCountdown();
     void loadNextProblem(std::optional<MathProblem> override);
     void startQuestionClock();
     void finishMatch();
     void cleanUp();
 
-    void onConnectionState(WsConnectionState connection);
+    void onConnectionLost();
     void onRaceEvent(const SpeedRaceEvent &event);
     void handleRaceEvent(const SpeedRaceEvent &event);
     void onRoundComplete(const QString &label);
@@ -97,8 +100,8 @@ private:
     void onOpponentConnection(const QJsonObject &envelope);
     void onOpponentForfeit();
     void onAbort(const QJsonObject &envelope);
-    void onResumeFailed(const QJsonObject &envelope);
-    void onResumeState(const QJsonObject &envelope);
+    void onResumeFailed(const std::optional<QString> &reason);
+    void onResumeState(const RaceResumeSnapshot &snapshot);
     void drainHeldEvents();
 
     std::chrono::milliseconds stopwatchElapsed() const;
@@ -112,8 +115,6 @@ private:
     bool m_submitting = false;
     // Set by the first finish of a match; cleared by the next start.
     bool m_finished = false;
-    // A "race:resume" went out and no answer to it has been taken.
-    bool m_resumePending = false;
     bool m_raceSubscriptionsInstalled = false;
     bool m_resumeCountingDown = false;
     // Race events that arrived during the resume countdown, handled in order when it ends.
@@ -129,9 +130,9 @@ private:
     std::unique_ptr<AppTimer> m_questionTimer;
     std::unique_ptr<AppTimer> m_finishTimer;
 
+    // The connection's losses and returns and the resume's answers, followed from the start.
+    LiveMatchResume m_resume;
     // Installed by the start.
-    Subscription m_connectionSubscription;
-    Subscription m_resumeSubscription;
     Subscription m_abortSubscription;
     // Installed once per match when play first begins.
     Subscription m_raceEventSubscription;

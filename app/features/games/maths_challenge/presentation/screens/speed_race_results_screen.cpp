@@ -1,6 +1,7 @@
 #include "app/features/games/maths_challenge/presentation/screens/speed_race_results_screen.h"
 
 #include "app/core/theme/app_colors.h"
+#include "app/features/games/maths_challenge/domain/models/round_outcome.h"
 #include "app/features/games/maths_challenge/presentation/widgets/clear_scroll_area.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/features/games/maths_challenge/presentation/widgets/race_view_texts.h"
@@ -48,10 +49,11 @@ struct RaceRoundIcon {
 
 RaceRoundIcon raceRoundIcon(const QString &winner)
 {
-    if (winner == QStringLiteral("YOU"))
-        return {AppIcons::tickCircle, MathsPalette::green500()};
-    if (winner == QStringLiteral("TIE"))
-        return {IconGlyph{IconStyle::filled, QStringLiteral("remove_circle")}, MathsPalette::grey500()};
+    switch (parseRoundOutcome(winner).value_or(RoundOutcome::opponent)) {
+    case RoundOutcome::you: return {AppIcons::tickCircle, MathsPalette::green500()};
+    case RoundOutcome::tie: return {IconGlyph{IconStyle::filled, QStringLiteral("remove_circle")}, MathsPalette::grey500()};
+    case RoundOutcome::opponent: break;
+    }
     return {IconGlyph{IconStyle::filled, QStringLiteral("cancel")}, MathsPalette::red500()};
 }
 

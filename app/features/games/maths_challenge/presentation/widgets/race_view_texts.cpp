@@ -13,17 +13,17 @@ double runnerFraction(int metres) { return std::clamp(metres, 0, 100) / 100.0; }
 namespace {
 QString raceViewTextsLastWinner(const QStringList &roundWinners)
 {
-    return roundWinners.isEmpty() ? QStringLiteral("TIE") : roundWinners.last();
+    return roundWinners.isEmpty() ? roundOutcomeLabel(RoundOutcome::tie) : roundWinners.last();
 }
 } // namespace
 
 QString breatherVerdict(const QStringList &roundWinners)
 {
-    const QString last = raceViewTextsLastWinner(roundWinners);
-    if (last == QStringLiteral("YOU"))
-        return QStringLiteral("Round Won! \U0001F389");
-    if (last == QStringLiteral("TIE"))
-        return QStringLiteral("Round Tied! \U0001F91D");
+    switch (parseRoundOutcome(raceViewTextsLastWinner(roundWinners)).value_or(RoundOutcome::opponent)) {
+    case RoundOutcome::you: return QStringLiteral("Round Won! \U0001F389");
+    case RoundOutcome::tie: return QStringLiteral("Round Tied! \U0001F91D");
+    case RoundOutcome::opponent: break;
+    }
     return QStringLiteral("Round Lost! \U0001F622");
 }
 
@@ -32,24 +32,19 @@ QString breatherWinner(const QStringList &roundWinners)
     return QStringLiteral("Winner: ") + raceViewTextsLastWinner(roundWinners);
 }
 
-int roundWins(const QStringList &roundWinners, const QString &label)
-{
-    return static_cast<int>(roundWinners.count(label));
-}
-
 QString scoreLine(const QStringList &roundWinners)
 {
     return QStringLiteral("Score: %1 - %2")
-        .arg(roundWins(roundWinners, QStringLiteral("YOU")))
-        .arg(roundWins(roundWinners, QStringLiteral("OPPONENT")));
+        .arg(roundsWith(roundWinners, RoundOutcome::you))
+        .arg(roundsWith(roundWinners, RoundOutcome::opponent));
 }
 
 MatchOutcome outcome(const QStringList &roundWinners, const std::optional<QString> &winnerId,
                      const std::optional<QString> &localUserId, bool opponentForfeited)
 {
     return MatchOutcome::decide(winnerId, localUserId, opponentForfeited,
-                                roundWins(roundWinners, QStringLiteral("YOU")),
-                                roundWins(roundWinners, QStringLiteral("OPPONENT")));
+                                roundsWith(roundWinners, RoundOutcome::you),
+                                roundsWith(roundWinners, RoundOutcome::opponent));
 }
 
 QString resultEmoji(bool playerForfeited, bool opponentForfeited, const MatchOutcome &o)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/domain/multiplayer/match_outcome.h"
+#include "app/features/games/maths_challenge/domain/models/round_outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,6 @@ double runnerFraction(int metres);
 QString breatherVerdict(const QStringList &roundWinners);
 QString breatherWinner(const QStringList &roundWinners);
 
-int roundWins(const QStringList &roundWinners, const QString &label);
 // "Score: 2 - 1": own round wins, then the opponent's.
 QString scoreLine(const QStringList &roundWinners);
 MatchOutcome outcome(const QStringList &roundWinners, const std::optional<QString> &winnerId,

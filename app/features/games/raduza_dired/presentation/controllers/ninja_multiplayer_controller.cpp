@@ -75,8 +75,32 @@ PlayerGameState finalTally(const PlayerGameState &tally, const QJsonObject &data
 } // namespace
 
 NinjaMultiplayerController::NinjaMultiplayerController(Dependencies dependencies, QObject *parent)
-    : Notifier<NinjaMultiplayerData>(kInitialNinjaMultiplayerData, parent), m_deps(std::move(dependencies))
+    : Notifier<NinjaMultiplayerData>(kInitialNinjaMultiplayerData, parent), m_deps(std::move(dependencies)),
+      m_resume(m_deps.service, kResumeState, kResumeFailed, resumeHooks())
 {
+}
+
+LiveMatchResume::Hooks NinjaMultiplayerController::resumeHooks()
+{
+    return {.isLive = [this] { return isMounted(); },
+            .onLost = [this] { onConnectionLost(); },
+            .onBack =
+                [this] {
+                    if (state().isReconnecting && state().status != NinjaMatchStatus::ended)
+                        m_resume.request();
+                },
+            .sendRequest =
+                [this] {
+                    const auto &match = state().match;
+                    m_deps.service->send(kResumeEvent,
+                                         QJsonObject{{QStringLiteral("matchId"), match ? QJsonValue(match->matchId)
+                                                                                      : QJsonValue(QJsonValue::Null)}});
+                },
+            .isDecided = [this] { return state().status == NinjaMatchStatus::ended; },
+            .matchId = [this] { return state().match ? std::optional(state().match->matchId) : std::nullopt; },
+            .readSnapshot = [this](const QJsonObject &data) { return readResumeState(data); },
+            .onFailed = [this](const std::optional<QString> &reason) { onResumeFailed(reason); },
+            .onUnreadable = {}};
 }
 
 NinjaMultiplayerController::~NinjaMultiplayerController()
@@ -107,8 +131,7 @@ QCoro::Task<void> NinjaMultiplayerController::initializeMatch(QString matchId)
         co_return;
     m_starting = true;
     fullCleanUp();
-    m_connectionSubscription = m_deps.service->connectionStateStream().listen(
-        [this](const WsConnectionState &connection) { onConnectionState(connection); });
+    m_resume.followConnection();
     const QString localId = m_deps.sessionUserId ? m_deps.sessionUserId().value_or(QStringLiteral("unknown"))
                                                  : QStringLiteral("unknown");
     const LivenessToken alive = aliveToken();
@@ -162,15 +185,7 @@ QCoro::Task<void> NinjaMultiplayerController::initializeMatch(QString matchId)
 void NinjaMultiplayerController::installMatchListeners(const MultiplayerMatch &match)
 {
     const VantrelWsService &service = *m_deps.service;
-    m_resumeSubscription = LiveMatchEvents::listen(service, {kResumeState, kResumeFailed}, std::nullopt,
-                                                     [this](const QJsonObject &envelope) {
-                                                         if (!isMounted())
-                                                             return;
-                                                         if (envelope.value(QStringLiteral("event")).toString() == kResumeFailed)
-                                                             onResumeFailed(envelope);
-                                                         else
-                                                             onResumeState(envelope);
-                                                     });
+    m_resume.listenForAnswers();
     m_forfeitSubscription = LiveMatchEvents::listen(service, kOpponentForfeits, match.matchId, [this](const QJsonObject &) {
         if (isMounted())
             onOpponentForfeit();
@@ -307,7 +322,7 @@ void NinjaMultiplayerController::endMatch()
     if (state().status == NinjaMatchStatus::ended)
         return;
     coreCleanUp();
-    m_resumePending = false;
+    m_resume.clearPending();
     // Neither is waited for; the recording holds its own recorder.
     if (const std::shared_ptr<PlayRecorder> recorder = m_deps.recorder) {
         spawnGuarded([recorder]() -> QCoro::Task<void> {
@@ -332,8 +347,7 @@ void NinjaMultiplayerController::coreCleanUp()
 void NinjaMultiplayerController::fullCleanUp()
 {
     coreCleanUp();
-    m_connectionSubscription.cancel();
-    m_resumeSubscription.cancel();
+    m_resume.stop();
     m_forfeitSubscription.cancel();
     m_resultsSubscription.cancel();
     m_opponentConnectionSubscription.cancel();
@@ -343,7 +357,7 @@ void NinjaMultiplayerController::fullCleanUp()
 void NinjaMultiplayerController::resetController()
 {
     fullCleanUp();
-    m_resumePending = false;
+    m_resume.clearPending();
     setState(kInitialNinjaMultiplayerData);
 }
 
@@ -542,7 +556,7 @@ void NinjaMultiplayerController::onOpponentConnection(const QJsonObject &envelop
     }
     AppLogger::i(QStringLiteral("NinjaMultiplayer: Opponent successfully reconnected! Requesting true server state..."));
     setState(state().copyWith({.isOpponentReconnecting = false}));
-    sendResume();
+    m_resume.request();
 }
 
 void NinjaMultiplayerController::onOpponentForfeit()
@@ -567,50 +581,22 @@ void NinjaMultiplayerController::forfeitMatch()
 
 // ---- connection and resume --------------------------------------------------------------------------------
 
-void NinjaMultiplayerController::sendResume()
+void NinjaMultiplayerController::onConnectionLost()
 {
-    const auto &match = state().match;
-    m_deps.service->send(kResumeEvent, QJsonObject{{QStringLiteral("matchId"), match ? QJsonValue(match->matchId)
-                                                                                     : QJsonValue(QJsonValue::Null)}});
-    m_resumePending = true;
-}
-
-void NinjaMultiplayerController::onConnectionState(WsConnectionState connection)
-{
-    if (!isMounted())
-        return;
     const NinjaMultiplayerData &s = state();
-    switch (connection) {
-    case WsConnectionState::reconnecting:
-    case WsConnectionState::disconnected:
-        if (s.startError || s.status == NinjaMatchStatus::ended)
-            return;
-        if (s.status == NinjaMatchStatus::searching) {
-            AppLogger::w(QStringLiteral("NinjaGame: Disconnected during search. Aborting."));
-            setState(s.copyWith({.connectionLostError = true}));
-            coreCleanUp();
-            return;
-        }
-        setState(s.copyWith({.isReconnecting = true}));
+    if (s.startError || s.status == NinjaMatchStatus::ended)
         return;
-    case WsConnectionState::connected:
-        if (s.isReconnecting && s.status != NinjaMatchStatus::ended)
-            sendResume();
-        return;
-    case WsConnectionState::connecting:
+    if (s.status == NinjaMatchStatus::searching) {
+        AppLogger::w(QStringLiteral("NinjaGame: Disconnected during search. Aborting."));
+        setState(s.copyWith({.connectionLostError = true}));
+        coreCleanUp();
         return;
     }
+    setState(s.copyWith({.isReconnecting = true}));
 }
 
-void NinjaMultiplayerController::onResumeFailed(const QJsonObject &envelope)
+void NinjaMultiplayerController::onResumeFailed(const std::optional<QString> &reason)
 {
-    // Only the answer to our own open request counts: a late one must not undo shown results.
-    if (!m_resumePending || state().status == NinjaMatchStatus::ended)
-        return;
-    m_resumePending = false;
-    const QJsonValue data = envelope.value(QStringLiteral("data"));
-    const std::optional<QString> reason =
-        data.isObject() ? json_fields::optionalText(data.toObject(), QStringLiteral("reason")) : std::nullopt;
     if (MatchStartError::isNotCounted(reason)) {
         endWithoutResult(MatchStartError::fromReason(reason));
         return;
@@ -620,15 +606,8 @@ void NinjaMultiplayerController::onResumeFailed(const QJsonObject &envelope)
     endMatch();
 }
 
-void NinjaMultiplayerController::onResumeState(const QJsonObject &envelope)
+std::function<void()> NinjaMultiplayerController::readResumeState(const QJsonObject &data)
 {
-    const auto &match = state().match;
-    if (!match || !m_resumePending || state().status == NinjaMatchStatus::ended)
-        return;
-    const QJsonValue dataValue = envelope.value(QStringLiteral("data"));
-    if (!dataValue.isObject() || LiveMatchEvents::dataMatchId(dataValue.toObject()) != match->matchId)
-        return;
-    const QJsonObject data = dataValue.toObject();
     // Read everything before changing anything: a snapshot that does not read leaves the state as it was.
     const QJsonValue seconds = data.value(QStringLiteral("secondsRemaining"));
     if (!seconds.isUndefined() && !seconds.isNull() && !seconds.isDouble())
@@ -641,10 +620,18 @@ void NinjaMultiplayerController::onResumeState(const QJsonObject &envelope)
         local = resumedTally(*local, selfTally);
     if (opponent)
         opponent = resumedTally(*opponent, opponentTally);
-    m_resumePending = false;
+    const std::optional<double> serverSeconds = seconds.isDouble() ? std::optional(seconds.toDouble()) : std::nullopt;
+    return [this, local = std::move(local), opponent = std::move(opponent), serverSeconds] {
+        onResumeState(local, opponent, serverSeconds);
+    };
+}
 
+void NinjaMultiplayerController::onResumeState(const std::optional<PlayerGameState> &local,
+                                               const std::optional<PlayerGameState> &opponent,
+                                               std::optional<double> serverSeconds)
+{
     const double localTime = state().matchTimer;
-    const double serverTime = seconds.isDouble() ? seconds.toDouble() : localTime;
+    const double serverTime = serverSeconds.value_or(localTime);
     double chosen = localTime;
     if (std::abs(serverTime - localTime) > kSnapSeconds) {
         chosen = std::max(0.0, serverTime);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/services/live_match_resume.h"
 #include "app/core/utils/notifier.h"
 #include "app/core/utils/subscription.h"
 #include "app/features/games/raduza_dired/domain/multiplayer_models/ninja_multiplayer_data.h"
@@ -93,14 +94,17 @@ private:
     void endMatch();
     void coreCleanUp();
     void fullCleanUp();
-    void sendResume();
+    LiveMatchResume::Hooks resumeHooks();
 
-    void onConnectionState(WsConnectionState connection);
+    void onConnectionLost();
     void onOpponentConnection(const QJsonObject &envelope);
     void onOpponentEvent(const MultiplayerGameEvent &event);
     void onOpponentGesture(const QString &gesture);
-    void onResumeFailed(const QJsonObject &envelope);
-    void onResumeState(const QJsonObject &envelope);
+    void onResumeFailed(const std::optional<QString> &reason);
+    // Reads a resume snapshot whole (it throws when any of it does not read) and gives what applies it.
+    std::function<void()> readResumeState(const QJsonObject &data);
+    void onResumeState(const std::optional<PlayerGameState> &local, const std::optional<PlayerGameState> &opponent,
+                       std::optional<double> serverSeconds);
     void onOpponentForfeit();
     void onResults(const QJsonObject &envelope);
 
@@ -112,8 +116,6 @@ private:
     Dependencies m_deps;
     NinjaMultiplayerStrategy m_strategy;
     bool m_starting = false;
-    // A "ninja:resume" went out and its answer has not come.
-    bool m_resumePending = false;
     QPointer<NumberNinjaGame> m_game;
     std::optional<std::chrono::milliseconds> m_lastGestureAt;
     int m_playerGestureCount = 0;
@@ -122,9 +124,10 @@ private:
     std::unique_ptr<AppTimer> m_countdownTimer;
     std::unique_ptr<AppTimer> m_matchClock;
 
+    // The connection's losses and returns and the resume's answers: followed from the start, ended by the
+    // full clean-up.
+    LiveMatchResume m_resume;
     // Installed by the start, ended by the full clean-up.
-    Subscription m_connectionSubscription;
-    Subscription m_resumeSubscription;
     Subscription m_forfeitSubscription;
     Subscription m_resultsSubscription;
     Subscription m_opponentConnectionSubscription;

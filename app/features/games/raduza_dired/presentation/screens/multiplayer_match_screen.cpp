@@ -1,6 +1,5 @@
 #include "app/features/games/raduza_dired/presentation/screens/multiplayer_match_screen.h"
 
-#include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/theme/app_theme.h"
@@ -49,8 +48,6 @@ MultiplayerMatchScreen::MultiplayerMatchScreen(ProviderContainer &container, std
     setObjectName(QStringLiteral("MultiplayerMatchScreen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timers = container.read(timerFactoryProvider);
-    m_clock = container.read(appClockProvider);
-    m_lifecycle = container.read(appLifecycleProvider);
     QPointer<MultiplayerMatchScreen> self(this);
     m_controllerHold = container.listen<std::shared_ptr<NinjaMultiplayerController>>(
         ninjaMultiplayerControllerProvider, [](const std::shared_ptr<NinjaMultiplayerController> &) {});
@@ -66,7 +63,6 @@ MultiplayerMatchScreen::MultiplayerMatchScreen(ProviderContainer &container, std
     m_timesUp->hide();
 
     connect(m_controller.get(), &NotifierBase::stateChanged, this, &MultiplayerMatchScreen::onStateChanged);
-    m_lifecycle->addObserver(this);
     m_isTablet = ResponsiveLayout::isTablet(this);
     buildSizedParts();
     render(m_controller->state());
@@ -75,7 +71,6 @@ MultiplayerMatchScreen::MultiplayerMatchScreen(ProviderContainer &container, std
 
 MultiplayerMatchScreen::~MultiplayerMatchScreen()
 {
-    m_lifecycle->removeObserver(this);
     closeForfeitDialog();
     m_fireEffectSubscription.cancel();
     if (m_game) {
@@ -229,8 +224,16 @@ void MultiplayerMatchScreen::showPlay(const NinjaMultiplayerData &state)
 void MultiplayerMatchScreen::initializeGame()
 {
     m_game = new NumberNinjaGame(GameDifficulty::easy, m_seed, ninjaGameDependencies(m_container), this);
-    // The screen pauses and catches up a hidden duel itself.
-    m_game->loop().setPauseWhenHidden(false);
+    // The match clock runs on while the window is hidden: shown again, the game plays that time through at
+    // once, unless the duel's play ended meanwhile.
+    m_game->loop().setCatchUpWhenShown([this](double hiddenSeconds) {
+        const NinjaMultiplayerData &data = m_controller->state();
+        if (data.status == NinjaMatchStatus::ended || data.matchTimer <= 0)
+            return false;
+        AppLogger::i(QStringLiteral("MultiplayerMatchScreen: shown, catching up %1 ms.").arg(qRound64(hiddenSeconds * 1000)));
+        m_game->fastForward(hiddenSeconds);
+        return true;
+    });
     m_gameView = new GameView(this);
     m_gameView->setWorldPainter([game = m_game.data()](QPainter &p, QSizeF) { paintNinjaWorld(p, *game); });
     m_gameView->follow(&m_game->loop());
@@ -255,7 +258,6 @@ void MultiplayerMatchScreen::dropGame()
     if (!m_game)
         return;
     m_fireEffectSubscription.cancel();
-    m_hiddenAt.reset();
     m_game->stopMusic();
     m_game->onRemove();
     delete m_gameView;
@@ -395,38 +397,6 @@ void MultiplayerMatchScreen::closeForfeitDialog()
     if (m_forfeitDialog && ContextExtensions::currentModal() && ContextExtensions::currentModal()->child() == m_forfeitDialog)
         ContextExtensions::removeModal();
     m_forfeitDialog = nullptr;
-}
-
-void MultiplayerMatchScreen::didChangeAppLifecycleState(AppLifecycleState state)
-{
-    if (!m_game)
-        return;
-    switch (state) {
-    case AppLifecycleState::hidden:
-    case AppLifecycleState::paused:
-    case AppLifecycleState::detached:
-        // Only a running loop is paused and caught up later: one the forfeit card paused stays as it is.
-        if (!m_hiddenAt && !m_game->loop().isPaused()) {
-            AppLogger::i(QStringLiteral("MultiplayerMatchScreen: hidden, pausing the game."));
-            m_hiddenAt = m_clock->elapsed();
-            m_game->loop().pause();
-        }
-        return;
-    case AppLifecycleState::inactive:
-    case AppLifecycleState::resumed: {
-        if (!m_hiddenAt)
-            return;
-        const std::chrono::milliseconds elapsed = m_clock->elapsed() - *m_hiddenAt;
-        m_hiddenAt.reset();
-        const NinjaMultiplayerData &data = m_controller->state();
-        if (data.status == NinjaMatchStatus::ended || data.matchTimer <= 0)
-            return;
-        AppLogger::i(QStringLiteral("MultiplayerMatchScreen: shown, catching up %1 ms.").arg(elapsed.count()));
-        m_game->fastForward(static_cast<double>(elapsed.count()) / 1000.0);
-        m_game->loop().resume();
-        return;
-    }
-    }
 }
 
 void MultiplayerMatchScreen::leaveToMenu()

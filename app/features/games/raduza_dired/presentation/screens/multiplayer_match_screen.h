@@ -2,17 +2,14 @@
 
 #include "app/core/utils/subscription.h"
 #include "app/features/games/raduza_dired/domain/multiplayer_models/ninja_multiplayer_data.h"
-#include "app/platform/app_lifecycle.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 #include <QList>
 #include <QPointer>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 
-class AppClock;
 class ConfirmDialog;
 class CountdownLayer;
 class DuelConnectionBanner;
@@ -33,9 +30,9 @@ class TimesUpOverlay;
 
 // A live Raduza Dired duel: starts the duel controller for the match, runs a game on the match seed under the
 // duel HUD, emotes and overlays, and shows the start failure or the results when the controller says so.
-// The match logic is the controller's; this screen draws its state and forwards taps, back requests and the
-// window being hidden.
-class MultiplayerMatchScreen : public ScaledWidget, private AppLifecycleObserver {
+// The match logic is the controller's; this screen draws its state and forwards taps and back requests. While
+// the window is hidden the game's loop pauses, and shown again it plays the hidden time through.
+class MultiplayerMatchScreen : public ScaledWidget {
     Q_OBJECT
 public:
     enum class View { play, startFailed, results };
@@ -71,7 +68,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void didChangeAppLifecycleState(AppLifecycleState state) override;
     void onStateChanged();
     void render(const NinjaMultiplayerData &state);
     void showPlay(const NinjaMultiplayerData &state);
@@ -96,8 +92,6 @@ private:
     QString m_matchId;
     std::optional<QString> m_opponentName;
     std::shared_ptr<TimerFactory> m_timers;
-    std::shared_ptr<AppClock> m_clock;
-    std::shared_ptr<AppLifecycle> m_lifecycle;
     std::shared_ptr<NinjaMultiplayerController> m_controller;
     bool m_isTablet = false;
 
@@ -121,8 +115,6 @@ private:
     QPointer<ConfirmDialog> m_forfeitDialog;
     QPointer<Route> m_route;
     std::optional<NinjaMultiplayerData> m_lastState;
-    // When the window was hidden and this screen paused the game for it.
-    std::optional<std::chrono::milliseconds> m_hiddenAt;
     bool m_started = false;
 
     // Subscriptions last: cancelled first.
