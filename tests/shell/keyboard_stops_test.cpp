@@ -118,16 +118,17 @@ struct KeyboardStopsCase {
     const char *name;
     bool signedIn;
     std::function<void(KeyboardStopsHarness &)> open;
+    const char *firstStop; // the page's first control in reading order
 };
 
 } // namespace
 
-// Every place Tab stops on a representative screen is a control a screen reader can name: no scroll area,
-// page or painted panel of its own.
+// Every place Tab stops on a representative screen is a control a screen reader can name (no scroll area,
+// page or painted panel of its own), and the first is the page's first control as it reads.
 TEST(KeyboardStops, EveryTabStopHasAName)
 {
     const QList<KeyboardStopsCase> cases{
-        {"sign-in, Personal tab", false, [](KeyboardStopsHarness &h) { h.go("/login"); }},
+        {"sign-in, Personal tab", false, [](KeyboardStopsHarness &h) { h.go("/login"); }, "Personal"},
         {"sign-in, School tab", false,
          [](KeyboardStopsHarness &h) {
              h.go("/login");
@@ -136,8 +137,9 @@ TEST(KeyboardStops, EveryTabStopHasAName)
              login->tabBar()->tab(1)->setFocus();
              QTest::keyClick(login->tabBar()->tab(1), Qt::Key_Space);
              h.settle();
-         }},
-        {"home", true, [](KeyboardStopsHarness &h) { h.go("/"); }},
+         },
+         "Personal"},
+        {"home", true, [](KeyboardStopsHarness &h) { h.go("/"); }, "Home"},
         {"ranking", true,
          [](KeyboardStopsHarness &h) {
              h.go("/");
@@ -146,18 +148,20 @@ TEST(KeyboardStops, EveryTabStopHasAName)
              home->sideNavbar()->tabs()[1]->activate();
              h.settle();
              ASSERT_TRUE(qobject_cast<RankingView *>(home->tabView()));
-         }},
-        {"quiz", true, [](KeyboardStopsHarness &h) { h.go("/game/vantrel-quiz"); }},
-        {"falling sums home", true, [](KeyboardStopsHarness &h) { h.go("/game/raduza-dired"); }},
-        {"puzzle list", true, [](KeyboardStopsHarness &h) { h.go("/game/zuno"); }},
-        {"maths hub", true, [](KeyboardStopsHarness &h) { h.go("/game/maths-challenge"); }},
+         },
+         "Home"},
+        {"quiz", true, [](KeyboardStopsHarness &h) { h.go("/game/vantrel-quiz"); }, "Back"},
+        {"falling sums home", true, [](KeyboardStopsHarness &h) { h.go("/game/raduza-dired"); }, "Back"},
+        {"puzzle list", true, [](KeyboardStopsHarness &h) { h.go("/game/zuno"); }, "Back"},
+        {"maths hub", true, [](KeyboardStopsHarness &h) { h.go("/game/maths-challenge"); }, "Back"},
     };
     for (const KeyboardStopsCase &c : cases) {
         SCOPED_TRACE(c.name);
         KeyboardStopsHarness h(c.signedIn);
         c.open(h);
         const QList<QWidget *> stops = tabStops(&h.window);
-        EXPECT_GE(stops.size(), 2) << "the screen has controls to reach";
+        ASSERT_GE(stops.size(), 2) << "the screen has controls to reach";
+        EXPECT_EQ(accessibleNameOf(stops.first()).toStdString(), c.firstStop);
         const QStringList unnamed = unnamedTabStops(&h.window);
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
     }
