@@ -130,8 +130,10 @@ TEST(NinjaOverlays, EndOverlaysSayTheOutcomeAndTheScore)
     const auto duel = [](int mine, int theirs, bool opponentForfeited) {
         NinjaMultiplayerData d;
         d.status = NinjaMatchStatus::ended;
-        d.playerState = PlayerGameState{.playerId = QStringLiteral("me"), .score = mine};
-        d.opponentState = PlayerGameState{.playerId = QStringLiteral("them"), .score = theirs};
+        d.playerState = PlayerGameState::initial(QStringLiteral("me"), QDateTime());
+        d.playerState->score = mine;
+        d.opponentState = PlayerGameState::initial(QStringLiteral("them"), QDateTime());
+        d.opponentState->score = theirs;
         d.opponentForfeited = opponentForfeited;
         return d;
     };
