@@ -15,6 +15,7 @@
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/screens/login_screen.h"
 #include "tests/accounts/accounts_fixture.h"
+#include "tests/support/tab_chain.h"
 
 #include <QScrollBar>
 
@@ -262,10 +263,7 @@ TEST_F(StudentSignInViewTest, TabWalksTheWholeLoginPage)
         QWidget *w = QApplication::focusWidget();
         ASSERT_TRUE(w);
         EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
-        QWidget *named = w;
-        while (named && named->accessibleName().isEmpty() && named != screen)
-            named = named->parentWidget();
-        EXPECT_TRUE(named && !named->accessibleName().isEmpty()) << "an unnamed stop: " << w->metaObject()->className();
+        EXPECT_FALSE(accessibleNameOf(w).isEmpty()) << "an unnamed stop: " << w->metaObject()->className();
         if (!stops.contains(w))
             stops << w;
     }
@@ -273,6 +271,7 @@ TEST_F(StudentSignInViewTest, TabWalksTheWholeLoginPage)
     EXPECT_TRUE(stops.contains(screen->tabBar()->tab(1))) << "the School tab";
     EXPECT_TRUE(stops.contains(view->pinField()->editor()));
     EXPECT_TRUE(stops.contains(view->footer()->privacyButton()));
+    EXPECT_EQ(unnamedTabStops(screen->window()), QStringList());
     ContextExtensions::removeModal();
 }
 

@@ -307,6 +307,12 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     ASSERT_TRUE(settleUntil([&] { return screen->hud()->theirScore()->value() == 10; }))
         << state().opponentState->score << " " << LogCapture::dump().right(3000).toStdString();
     EXPECT_EQ(screen->hud()->theirFilledHearts(), 2);
+    // Each side is read with what it counts, the hearts included.
+    EXPECT_EQ(screen->hud()->myScore()->accessibleName(),
+              QStringLiteral("Your score: %1, lives: %2").arg(state().playerState->score).arg(state().playerState->livesRemaining));
+    EXPECT_EQ(screen->hud()->theirScore()->accessibleName(),
+              QStringLiteral("%1's score: 10, lives: 2").arg(screen->hud()->opponentName()->text()));
+    EXPECT_EQ(screen->hud()->clockText()->accessibleName(), QStringLiteral("Time left: ") + screen->hud()->clockText()->text());
 
     // A block well in view for the pictures.
     for (int i = 0; i < 200 && (screen->game()->fallingBlocks().empty() || screen->game()->fallingBlocks().front()->position.y() < 150); ++i) {

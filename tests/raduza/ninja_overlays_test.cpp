@@ -1,13 +1,18 @@
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/features/games/raduza_dired/presentation/widgets/answer_button.h"
 #include "app/features/games/raduza_dired/presentation/widgets/answers_overlay.h"
+#include "app/features/games/raduza_dired/presentation/widgets/game_over_overlay.h"
 #include "app/features/games/raduza_dired/presentation/widgets/hud_overlay.h"
+#include "app/features/games/raduza_dired/presentation/widgets/ninja_match_results_view.h"
+#include "app/features/games/raduza_dired/presentation/widgets/trophy_completion_overlay.h"
+#include "app/shared/widgets/accessibility/live_region.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_palette.h"
 #include "app/shared/widgets/game/game_view.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/recording_audio.h"
+#include "tests/support/tab_chain.h"
 #include "tests/widgets/root_fixture.h"
 #include "tests/support/widget_test_helpers.h"
 
@@ -92,9 +97,10 @@ TEST(NinjaOverlays, HudFollowsThePublishedSession)
         int lives;
         int combo;
         bool comboShown;
+        int score;
     };
-    for (const Case &c : {Case{9.99, "9", true, 0, 1, false}, Case{10.0, "10", false, 3, 2, true}}) {
-        f.publish({.combo = c.combo, .lives = c.lives, .timeLeft = c.timeLeft});
+    for (const Case &c : {Case{9.99, "9", true, 0, 1, false, 0}, Case{10.0, "10", false, 3, 2, true, 140}}) {
+        f.publish({.score = c.score, .combo = c.combo, .lives = c.lives, .timeLeft = c.timeLeft});
         EXPECT_EQ(hud->timeValue()->text(), QString::fromLatin1(c.time));
         EXPECT_EQ(hud->timeValue()->resolvedStyle().color == ninja_palette::red(), c.red) << c.time;
         for (int i = 0; i < 3; ++i)
@@ -105,7 +111,7 @@ TEST(NinjaOverlays, HudFollowsThePublishedSession)
             names << t->accessibleName();
         EXPECT_TRUE(names.contains(QStringLiteral("Time: %1 seconds").arg(QString::fromLatin1(c.time)))) << names.join('|').toStdString();
         EXPECT_TRUE(names.contains(QStringLiteral("Lives: %1").arg(c.lives))) << names.join('|').toStdString();
-        EXPECT_TRUE(names.contains(QStringLiteral("Score: 0"))) << names.join('|').toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("Score: %1").arg(c.score))) << names.join('|').toStdString();
         EXPECT_EQ(hud->comboLine()->isVisibleTo(hud), c.comboShown);
         if (c.comboShown) {
             EXPECT_EQ(hud->comboLine()->text(), QStringLiteral("\u00D72 COMBO"));
@@ -113,4 +119,40 @@ TEST(NinjaOverlays, HudFollowsThePublishedSession)
     }
     f.publish({.isDoublePoints = true, .hasShield = true});
     EXPECT_TRUE(hud->shieldIcon()->isVisibleTo(hud));
+}
+
+// Each end of a run or duel is one named overlay that says how it came out and the score, and is announced
+// when it appears; its buttons keep their own names.
+TEST(NinjaOverlays, EndOverlaysSayTheOutcomeAndTheScore)
+{
+    OverlayFixture f;
+    f.publish({.score = 120});
+    const auto duel = [](int mine, int theirs, bool opponentForfeited) {
+        NinjaMultiplayerData d;
+        d.status = NinjaMatchStatus::ended;
+        d.playerState = PlayerGameState::initial(QStringLiteral("me"), QDateTime());
+        d.playerState->score = mine;
+        d.opponentState = PlayerGameState::initial(QStringLiteral("them"), QDateTime());
+        d.opponentState->score = theirs;
+        d.opponentForfeited = opponentForfeited;
+        return d;
+    };
+    const auto results = [](NinjaMultiplayerData d) -> QWidget * {
+        return new NinjaMatchResultsView(d, QStringLiteral("me"), false, {});
+    };
+    const auto none = [] {};
+    const QList<std::pair<std::function<QWidget *()>, QString>> cases{
+        {[&] { return new GameOverOverlay(f.game, none, none); }, QStringLiteral("Game over. Final score: 120")},
+        {[&] { return new TrophyCompletionOverlay(f.game, none, none, f.time); },
+         QStringLiteral("Challenge cleared! Final score: 120")},
+        {[&] { return results(duel(90, 40, false)); }, QStringLiteral("Match Victory! \U0001F389 Score: 90 vs 40")},
+        {[&] { return results(duel(40, 90, false)); }, QStringLiteral("Defeat! \U0001F494 Score: 40 vs 90")},
+        {[&] { return results(duel(50, 50, false)); }, QStringLiteral("It's a Draw! Score: 50 vs 50")},
+        {[&] { return results(duel(10, 90, true)); }, QStringLiteral("OPPONENT FORFEITED! \U0001F389 Score: 10 vs 90")},
+    };
+    for (const auto &[make, name] : cases) {
+        std::unique_ptr<QWidget> overlay(make());
+        EXPECT_EQ(accessibleNameOf(overlay.get()), name);
+        EXPECT_EQ(LiveRegion::announced(overlay.get()), QStringList{name});
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -81,4 +83,34 @@ TEST(StandardWidgetScale, ScrollBarWidthFollowsTheScale)
     root->setGeometry(window.rect());
     EXPECT_EQ(area->verticalScrollBar()->sizeHint().width(), qRound(designExtent * 0.85));
     EXPECT_EQ(area->verticalScrollBar()->width(), qRound(designExtent * 0.85));
+}
+
+// A scroll area under the application's style is no Tab stop of its own, and Tab still brings the control it
+// reaches inside it into view.
+TEST(StandardWidgetScale, AScrollAreaIsNoTabStopAndTabScrollsToTheControl)
+{
+    QWidget window;
+    AppStyle::install(&window, AppTheme::lightTheme());
+    auto *area = new QScrollArea(&window);
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    QList<QPushButton *> buttons;
+    for (int i = 0; i < 12; ++i) {
+        buttons << new QPushButton(QStringLiteral("Button %1").arg(i));
+        buttons.last()->setMinimumHeight(80);
+        layout->addWidget(buttons.last());
+    }
+    area->setWidget(column);
+    area->setWidgetResizable(true);
+    window.resize(300, 300);
+    area->setGeometry(window.rect());
+    activateForTest(&window);
+    EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
+    buttons.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < buttons.size(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), buttons.last()) << "no stop between the controls";
+    EXPECT_GT(area->verticalScrollBar()->value(), 0);
+    const QRect shown = buttons.last()->geometry().translated(column->pos());
+    EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the last control is scrolled into view";
 }

@@ -5,7 +5,9 @@
 #include "app/features/games/zuno/presentation/widgets/block_palette.h"
 #include "app/features/games/zuno/presentation/widgets/block_widget.h"
 #include "app/features/games/zuno/presentation/widgets/program_area.h"
+#include "app/features/games/zuno/presentation/widgets/zuno_board.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "tests/support/tab_chain.h"
 #include "tests/support/zuno_level_solver.h"
 #include "tests/zuno/zuno_screen_harness.h"
 
@@ -185,3 +187,33 @@ TEST(ZunoPaletteDrag, TheDragCarriesTheTypeAndTheFadedChipPicture)
 }
 
 } // namespace
+
+// The board is painted, so its name carries what the picture shows: the robot, the goal and the stars taken,
+// following each move.
+TEST(ZunoBoardName, SaysWhereTheRobotAndGoalAreAndTheStarsTaken)
+{
+    using T = TileType;
+    const TileGrid grid{{T::start, T::coin, T::goal}, {T::wall, T::coin, T::empty}};
+    ZunoBoard board(grid, AvatarState{}, 0.5);
+    const QString head = QStringLiteral("Puzzle board, 3 columns by 2 rows. ");
+    const QString goal = QStringLiteral("Goal at column 3, row 1. ");
+    struct Step {
+        AvatarState avatar;
+        QString name;
+    };
+    const QList<Step> steps{
+        {AvatarState{}, head + "Robot at column 1, row 1, facing right. " + goal + "Stars collected: 0 of 2."},
+        {AvatarState{1, 0, Direction::right, {Position{1, 0}}},
+         head + "Robot at column 2, row 1, facing right. " + goal + "Stars collected: 1 of 2."},
+        {AvatarState{1, 1, Direction::down, {Position{1, 0}, Position{1, 1}}},
+         head + "Robot at column 2, row 2, facing down. " + goal + "Stars collected: 2 of 2."},
+    };
+    for (const Step &s : steps) {
+        board.setAvatar(s.avatar);
+        EXPECT_EQ(accessibleNameOf(&board), s.name);
+    }
+    // A level without stars says nothing of them; a new grid is read at once.
+    board.setGrid({{T::goal, T::start}}, AvatarState{1, 0, Direction::left, {}});
+    EXPECT_EQ(accessibleNameOf(&board),
+              QStringLiteral("Puzzle board, 2 columns by 1 row. Robot at column 2, row 1, facing left. Goal at column 1, row 1."));
+}

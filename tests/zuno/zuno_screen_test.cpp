@@ -14,6 +14,7 @@
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/support/zuno_level_solver.h"
+#include "tests/support/tab_chain.h"
 #include "tests/zuno/zuno_screen_harness.h"
 
 #include <QTest>
@@ -160,6 +161,9 @@ TEST(ZunoScreenFlow, FromTheListThroughAWinAFailureAndBackOut)
         EXPECT_EQ(h.dialog()->findChildren<QWidget *>(QStringLiteral("zunoStarFilled")).size(), *p.state().stars);
         EXPECT_EQ(h.recorder->plays, 1);
         EXPECT_EQ(p.screen()->topBar()->starsText()->text(), QStringLiteral("%1/300").arg(*p.state().stars));
+        EXPECT_EQ(accessibleNameOf(p.screen()->topBar()->starsText()), QStringLiteral("Stars: %1 of 300").arg(*p.state().stars));
+        EXPECT_EQ(accessibleNameOf(h.dialog()->findChild<QWidget *>(QStringLiteral("zunoResultStars"))),
+                  QStringLiteral("%1 of 3 stars").arg(*p.state().stars));
         h.save(QStringLiteral("game-zuno-play-victory-dialog"));
 
         h.tap(h.dialog()->findChild<QWidget *>(QStringLiteral("zunoDialogButton")));

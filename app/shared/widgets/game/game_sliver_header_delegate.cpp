@@ -137,6 +137,13 @@ void GameSliverHeaderDelegate::attachTo(QAbstractScrollArea *area)
         return;
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { setShrinkOffset(value / scale()); });
+    // The header is made (and remade) after the page under it, so Qt would reach its back button last; Tab
+    // follows reading order: the back button goes right before the page's controls. Qt moves a widget in the
+    // chain only after a focus stop, and the area is none, so it lends the area a policy for the move.
+    const Qt::FocusPolicy policy = area->focusPolicy();
+    area->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(area, m_back);
+    area->setFocusPolicy(policy);
 }
 
 void GameSliverHeaderDelegate::back()

@@ -18,7 +18,6 @@ CenteredScrollColumn::CenteredScrollColumn(double maxWidth, double sidePadding, 
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_page->setAutoFillBackground(false);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
     // A part that grows or shrinks (a folding answer, a longer name) asks for a new layout here.
     m_columnWidget->installEventFilter(this);
     m_scroll->viewport()->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include "app/shared/widgets/layout/scale_context.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -93,4 +94,11 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidge
 void AppStyle::polish(QPalette &palette)
 {
     palette = paletteFor(m_theme);
+}
+
+void AppStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QScrollArea *>(widget))
+        widget->setFocusPolicy(Qt::NoFocus);
 }

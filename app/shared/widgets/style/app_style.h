@@ -21,7 +21,11 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override;
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override;
+    using QProxyStyle::polish;
     void polish(QPalette &palette) override;
+    // A scroll area is no keyboard stop of its own: it has no name and no ring, and Tab still scrolls the
+    // control it reaches into view (the area does that for the focus moves inside it).
+    void polish(QWidget *widget) override;
 
 private:
     AppTheme m_theme;

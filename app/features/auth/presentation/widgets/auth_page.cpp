@@ -21,7 +21,6 @@ AuthPage::AuthPage(QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFocusPolicy(Qt::NoFocus); // no unnamed stop of its own; Tab scrolls to the control it reaches
     m_scroll->viewport()->setAutoFillBackground(false);
     m_page->setAutoFillBackground(false);
     auto *outer = new DesignBox(QBoxLayout::TopToBottom, this);

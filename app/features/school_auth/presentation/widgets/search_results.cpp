@@ -45,7 +45,6 @@ SearchResults::SearchResults(const QList<InstitutionInfo> &schools, int highligh
     m_scroll->setWidget(column);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);

@@ -3,6 +3,7 @@
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/features/games/raduza_dired/presentation/widgets/end_overlay_parts.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_palette.h"
+#include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -60,6 +61,7 @@ GameOverOverlay::GameOverOverlay(NumberNinjaGame *game, std::function<void()> on
     card->addLayout(row);
     outer->addWidget(m_card, 0, Qt::AlignHCenter);
     outer->addStretch(1);
+    LiveRegion::announce(this, QStringLiteral("Game over. Final score: %1").arg(score));
 }
 
 void GameOverOverlay::paintEvent(QPaintEvent *)

@@ -120,6 +120,13 @@ void NinjaMatchHud::setData(const NinjaMultiplayerData &state)
     m_theirCombo->setText(ninja_match_texts::combo(them.comboMultiplier));
     m_clock->setText(ninja_match_texts::clock(state.matchTimer));
     m_opponentName->setText(state.match ? state.match->opponentName.toUpper() : QStringLiteral("ZARA"));
+    // What a screen reader reads for each side: the score it is heading for and the hearts, which are pictures.
+    m_myScore->setAccessibleName(QStringLiteral("Your score: %1, lives: %2").arg(me.score).arg(me.livesRemaining));
+    m_theirScore->setAccessibleName(QStringLiteral("%1's score: %2, lives: %3")
+                                        .arg(m_opponentName->text())
+                                        .arg(them.score)
+                                        .arg(them.livesRemaining));
+    m_clock->setAccessibleName(QStringLiteral("Time left: %1").arg(m_clock->text()));
 }
 
 bool NinjaMatchHud::isShowingTallies() const { return !m_content->isHidden(); }

@@ -3,6 +3,7 @@
 #include "app/features/games/raduza_dired/domain/services/ninja_match_texts.h"
 #include "app/features/games/raduza_dired/presentation/widgets/end_overlay_parts.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_palette.h"
+#include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/multiplayer/match_result_headline.h"
@@ -109,6 +110,10 @@ NinjaMatchResultsView::NinjaMatchResultsView(const NinjaMultiplayerData &state, 
                                  });
     column->addWidget(m_back);
     column->addStretch(1);
+    LiveRegion::announce(this, QStringLiteral("%1 Score: %2 vs %3")
+                                   .arg(ninja_match_texts::resultTitle(state, outcome))
+                                   .arg(me.score)
+                                   .arg(them.score));
     m_scroll->setWidget(m_column);
     // The scroll area fills what it is given; the duel's page shows through the column.
     m_column->setAutoFillBackground(false);

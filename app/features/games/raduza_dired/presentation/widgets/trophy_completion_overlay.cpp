@@ -6,6 +6,7 @@
 #include "app/features/games/raduza_dired/presentation/widgets/end_overlay_parts.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_palette.h"
 #include "app/platform/timer_factory.h"
+#include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -191,6 +192,7 @@ TrophyCompletionOverlay::TrophyCompletionOverlay(NumberNinjaGame *game, std::fun
     card->addWidget(fade(m_lobby, 800));
     outer->addWidget(m_card, 0, Qt::AlignHCenter);
     outer->addStretch(1);
+    LiveRegion::announce(this, QStringLiteral("Challenge cleared! Final score: %1").arg(m_scoreBox->score));
 
     m_confettiCanvas = new ConfettiCanvas(m_confetti, this);
     m_confettiCanvas->raise();

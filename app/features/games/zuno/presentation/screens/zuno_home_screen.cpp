@@ -38,7 +38,6 @@ ZunoHomeScreen::ZunoHomeScreen(ProviderContainer &container, QWidget *parent)
     m_scroll->setWidget(holder);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setFocusPolicy(Qt::NoFocus); // no unnamed stop of its own; Tab scrolls to the control it reaches
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel still scrolls
     m_scroll->viewport()->setAutoFillBackground(false);

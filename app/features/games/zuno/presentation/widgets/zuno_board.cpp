@@ -8,6 +8,7 @@
 #include <cmath>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 #include <QVariantAnimation>
 
 namespace {
@@ -23,6 +24,9 @@ void roundedTile(QPainter &p, const QRectF &box, QColor fill, std::optional<QCol
         p.setPen(Qt::NoPen);
     }
 }
+
+// "column 2, row 3", counted from 1 at the top left as a person reads the board.
+QString zunoBoardCellText(int x, int y) { return QStringLiteral("column %1, row %2").arg(x + 1).arg(y + 1); }
 
 } // namespace
 
@@ -45,6 +49,7 @@ ZunoBoard::ZunoBoard(TileGrid grid, AvatarState avatar, double widthShare, QWidg
     m_turn->setEndValue(double(directionAngle(m_avatar.direction)));
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    refreshAccessibleName();
 }
 
 int ZunoBoard::columns() const { return m_grid.isEmpty() ? 0 : static_cast<int>(m_grid.first().size()); }
@@ -61,6 +66,7 @@ void ZunoBoard::setGrid(const TileGrid &grid, const AvatarState &avatar)
     m_slide->setEndValue(cell);
     m_turn->setStartValue(double(directionAngle(avatar.direction)));
     m_turn->setEndValue(double(directionAngle(avatar.direction)));
+    refreshAccessibleName();
     updateGeometry();
     update();
 }
@@ -85,7 +91,33 @@ void ZunoBoard::setAvatar(const AvatarState &avatar)
         m_turn->setEndValue(double(directionAngle(avatar.direction)));
         m_turn->start();
     }
+    refreshAccessibleName();
     update(); // collected stars
+}
+
+void ZunoBoard::refreshAccessibleName()
+{
+    QStringList goals;
+    int stars = 0;
+    for (int y = 0; y < rows(); ++y)
+        for (int x = 0; x < m_grid.at(y).size(); ++x) {
+            if (m_grid.at(y).at(x) == TileType::goal)
+                goals << zunoBoardCellText(x, y);
+            else if (m_grid.at(y).at(x) == TileType::coin)
+                ++stars;
+        }
+    QStringList parts{QStringLiteral("Puzzle board, %1 %2 by %3 %4")
+                          .arg(columns())
+                          .arg(columns() == 1 ? QStringLiteral("column") : QStringLiteral("columns"))
+                          .arg(rows())
+                          .arg(rows() == 1 ? QStringLiteral("row") : QStringLiteral("rows")),
+                      QStringLiteral("Robot at %1, facing %2")
+                          .arg(zunoBoardCellText(m_avatar.x, m_avatar.y), directionName(m_avatar.direction))};
+    if (!goals.isEmpty())
+        parts << QStringLiteral("Goal at %1").arg(goals.join(QStringLiteral(" and ")));
+    if (stars > 0)
+        parts << QStringLiteral("Stars collected: %1 of %2").arg(m_avatar.collectedCoins.size()).arg(stars);
+    setAccessibleName(parts.join(QStringLiteral(". ")) + QLatin1Char('.'));
 }
 
 void ZunoBoard::setWidthShare(double share)

@@ -58,6 +58,8 @@ private:
 
     int columns() const;
     int rows() const;
+    // What a screen reader says of the board: where the robot and the goal are, how many stars are taken.
+    void refreshAccessibleName();
     void paintTile(class QPainter &p, TileType type, const QRectF &cell, bool isCollected) const;
     void paintAvatar(QPainter &p, double tile) const;
 };

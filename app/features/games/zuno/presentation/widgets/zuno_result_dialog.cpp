@@ -21,6 +21,7 @@ QWidget *starRow(int filled)
 {
     auto *row = new ScaledBox(QBoxLayout::LeftToRight);
     row->setObjectName(QStringLiteral("zunoResultStars"));
+    row->setAccessibleName(QStringLiteral("%1 of 3 stars").arg(filled)); // the row is read once, not star by star
     row->box()->setDesignSpacing(4);
     row->box()->addStretch();
     for (int i = 0; i < 3; ++i) {

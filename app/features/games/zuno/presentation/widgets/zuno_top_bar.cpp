@@ -65,5 +65,7 @@ void ZunoTopBar::setState(const ZunoState &state)
 void ZunoTopBar::refreshStars()
 {
     const int earned = m_progress ? m_progress->state().totalStars : 0;
-    m_stars->setText(QStringLiteral("%1/%2").arg(earned).arg(3 * LevelData::levels().size()));
+    const auto total = 3 * LevelData::levels().size();
+    m_stars->setText(QStringLiteral("%1/%2").arg(earned).arg(total));
+    m_stars->setAccessibleName(QStringLiteral("Stars: %1 of %2").arg(earned).arg(total));
 }

@@ -1,0 +1,168 @@
+#include "app/core/api/api_client.h"
+#include "app/core/db/app_database.h"
+#include "app/core/providers/api_client_providers.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/providers/network_info_provider.h"
+#include "app/core/providers/sync_providers.h"
+#include "app/core/sync/cloud_sync_manager.h"
+#include "app/core/session/session_epoch.h"
+#include "app/features/auth/presentation/screens/login_screen.h"
+#include "app/features/games/vantrel_quiz/data/datasources/quiz_remote_data_source.h"
+#include "app/features/games/vantrel_quiz/data/repositories/quiz_repository_impl.h"
+#include "app/features/games/vantrel_quiz/providers/quiz_providers.h"
+#include "app/features/ranking/data/repositories/leaderboard_repository_impl.h"
+#include "app/features/ranking/presentation/providers/leaderboard_repository_provider.h"
+#include "app/features/auth/presentation/widgets/login_tab_bar.h"
+#include "app/features/home/presentation/screens/home_screen.h"
+#include "app/shared/routing/page_transition.h"
+#include "app/shared/routing/route_page.h"
+#include "app/shared/routing/router_provider.h"
+#include "app/shared/widgets/modals/context_extensions.h"
+#include "app/shared/widgets/modals/overlay_modal.h"
+#include "app/features/ranking/presentation/screens/ranking_view.h"
+#include "app/shared/widgets/navigation/app_side_navbar.h"
+#include "app/shared/widgets/navigation/navbar_tab.h"
+#include "app/shell/screens/splash_animation_complete_provider.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/fake_network_info.h"
+#include "tests/support/idle_players_screen.h"
+#include "tests/support/learner_users_row.h"
+#include "tests/support/run_task.h"
+#include "tests/support/screen_harness.h"
+#include "tests/support/tab_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The application's router in a window over the shell's container, a temporary database and an offline
+// network, at a desktop's size; signed in as a learner or signed out.
+struct KeyboardStopsHarness {
+    QTemporaryDir dir;
+    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
+    std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
+    // The clock of the offline sync manager and of the API client nobody answers: nothing needs it to move.
+    std::shared_ptr<FakeTime> offlineClock = std::make_shared<FakeTime>();
+    std::unique_ptr<ShellContext> context;
+    QWidget window;
+    std::shared_ptr<AppRouter> router;
+
+    explicit KeyboardStopsHarness(bool signedIn)
+    {
+        network->online = false;
+        auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
+            .database = db, .networkInfo = network, .timers = offlineClock, .monotonicClock = offlineClock, .wallClock = offlineClock});
+        // The boards and quizzes ask an address where nothing listens (the account service's client stays
+        // out, so the session holds the state set below).
+        auto api = std::make_shared<APIClient>(APIClient::Options{
+            .baseUrl = QStringLiteral("http://127.0.0.1:1"), .timers = offlineClock, .clock = offlineClock});
+        auto preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("board.json")));
+        std::vector<ProviderOverride> overrides{
+            overrideWithValue(cloudSyncManagerProvider, sync),
+            overrideWithValue(quizRepositoryProvider, std::shared_ptr<QuizRepository>(std::make_shared<QuizRepositoryImpl>(
+                                                          std::make_shared<QuizRemoteDataSource>(api)))),
+            overrideWithValue(leaderboardRepositoryProvider,
+                              std::shared_ptr<LeaderboardRepository>(std::make_shared<LeaderboardRepositoryImpl>(
+                                  api, preferences, std::make_shared<SessionEpoch>()))),
+            overrideWithValue(databaseProvider, db),
+            overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
+            learnerUsersRow(QStringLiteral("Keyboard Learner")),
+        };
+        for (auto &o : idlePlayersScreenOverrides())
+            overrides.push_back(std::move(o));
+        context = std::make_unique<ShellContext>(QStringLiteral("http://127.0.0.1:1"), std::move(overrides));
+        context->setSession(signedIn ? SessionStatus::ready : SessionStatus::unauthenticated);
+        context->container->read(splashAnimationCompleteProvider)->set(true);
+        router = context->container->read(routerProvider);
+        buildRootStack(window, snackBarRoot(router->navigator()), QSize(1366, 768));
+        activateForTest(&window);
+    }
+    ~KeyboardStopsHarness()
+    {
+        ContextExtensions::removeModal();
+        router.reset();
+        context->container.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runTask(db->close());
+    }
+
+    // Ends page fades and modal entrances; lets queued work and database jobs finish.
+    void settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            if (PageTransition *fade = router->currentTransition())
+                fade->animation()->setCurrentTime(fade->animation()->duration());
+            runTask(db->run([](DbSession &) {}));
+            FakeTime::flush();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            settleForPicture(window);
+        }
+    }
+    void go(const char *location)
+    {
+        router->go(QString::fromLatin1(location));
+        settle();
+    }
+    QWidget *topScreen() const
+    {
+        Route *top = router->navigator()->topRoute();
+        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
+        return page ? page->screen() : nullptr;
+    }
+};
+
+struct KeyboardStopsCase {
+    const char *name;
+    bool signedIn;
+    std::function<void(KeyboardStopsHarness &)> open;
+    const char *firstStop; // the page's first control in reading order
+};
+
+} // namespace
+
+// Every place Tab stops on a representative screen is a control a screen reader can name (no scroll area,
+// page or painted panel of its own), and the first is the page's first control as it reads.
+TEST(KeyboardStops, EveryTabStopHasAName)
+{
+    const QList<KeyboardStopsCase> cases{
+        {"sign-in, Personal tab", false, [](KeyboardStopsHarness &h) { h.go("/login"); }, "Personal"},
+        {"sign-in, School tab", false,
+         [](KeyboardStopsHarness &h) {
+             h.go("/login");
+             auto *login = qobject_cast<LoginScreen *>(h.topScreen());
+             ASSERT_TRUE(login);
+             login->tabBar()->tab(1)->setFocus();
+             QTest::keyClick(login->tabBar()->tab(1), Qt::Key_Space);
+             h.settle();
+         },
+         "Personal"},
+        {"home", true, [](KeyboardStopsHarness &h) { h.go("/"); }, "Home"},
+        {"ranking", true,
+         [](KeyboardStopsHarness &h) {
+             h.go("/");
+             auto *home = qobject_cast<HomeScreen *>(h.topScreen());
+             ASSERT_TRUE(home && home->sideNavbar());
+             home->sideNavbar()->tabs()[1]->activate();
+             h.settle();
+             ASSERT_TRUE(qobject_cast<RankingView *>(home->tabView()));
+         },
+         "Home"},
+        {"quiz", true, [](KeyboardStopsHarness &h) { h.go("/game/vantrel-quiz"); }, "Back"},
+        {"falling sums home", true, [](KeyboardStopsHarness &h) { h.go("/game/raduza-dired"); }, "Back"},
+        {"puzzle list", true, [](KeyboardStopsHarness &h) { h.go("/game/zuno"); }, "Back"},
+        {"maths hub", true, [](KeyboardStopsHarness &h) { h.go("/game/maths-challenge"); }, "Back"},
+    };
+    for (const KeyboardStopsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardStopsHarness h(c.signedIn);
+        c.open(h);
+        const QList<QWidget *> stops = tabStops(&h.window);
+        ASSERT_GE(stops.size(), 2) << "the screen has controls to reach";
+        EXPECT_EQ(accessibleNameOf(stops.first()).toStdString(), c.firstStop);
+        const QStringList unnamed = unnamedTabStops(&h.window);
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The keyboard's view of a shown window: the widgets Tab stops on, in the order forward Tab visits them, one
+// lap from the window itself. A stop takes Tab focus, is visible and enabled, and hands its focus to no proxy
+// (the proxy is the stop).
+QList<QWidget *> tabStops(QWidget *window);
+
+// What assistive technology reads as `w`'s name (a visible label counts).
+QString accessibleNameOf(QWidget *w);
+
+// Each stop of `window`'s Tab chain that a screen reader would announce without a name, described by its
+// class, object name and parents, so a failing check says where it is.
+QStringList unnamedTabStops(QWidget *window);
