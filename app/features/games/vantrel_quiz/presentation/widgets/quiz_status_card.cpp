@@ -1,6 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_status_card.h"
 
 #include "app/features/games/vantrel_quiz/presentation/theme/quiz_palette.h"
+#include "app/features/games/vantrel_quiz/presentation/widgets/quiz_round_badge.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
@@ -32,33 +33,6 @@ QString quizStatusIcon(QuizStatusCardModel::Kind kind)
     }
     return QStringLiteral("lock_clock");
 }
-
-// A round tinted badge around a symbol.
-class QuizStatusBadge : public ScaledWidget {
-public:
-    QuizStatusBadge(QString icon, QColor tint, double size) : m_icon(std::move(icon)), m_tint(tint), m_size(size)
-    {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return QSize(px(m_size), px(m_size)); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(m_tint, 0.12));
-        p.drawEllipse(QRectF(rect()));
-        const double s = width() * 0.5;
-        AppIcon::paint(p, QRectF((width() - s) / 2, (height() - s) / 2, s, s), m_icon, s, m_tint);
-    }
-
-private:
-    QString m_icon;
-    QColor m_tint;
-    double m_size;
-};
 
 // A rounded pill: an optional dot, and the text, in one colour.
 class QuizStatusPill : public ScaledBox {
@@ -135,7 +109,7 @@ void QuizStatusCard::showModel(const QuizStatusCardModel &model)
     const QColor tint = quizStatusTint(model.tint);
     auto *column = new ScaledBox(QBoxLayout::TopToBottom);
     column->box()->setDesignSpacing(m_tablet ? 16 : 12);
-    column->box()->addWidget(new QuizStatusBadge(quizStatusIcon(model.kind), tint, m_tablet ? 120 : 80), 0,
+    column->box()->addWidget(new QuizRoundBadge(quizStatusIcon(model.kind), tint, m_tablet ? 120 : 80, m_tablet ? 60 : 40, 0.12), 0,
                              Qt::AlignHCenter);
     auto *title = new AppText(model.title, AppTextVariant::headlineSmall);
     title->setObjectName(QStringLiteral("quizStatusTitle"));
