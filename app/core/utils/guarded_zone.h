@@ -2,6 +2,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QMetaObject>
+#include <QObject>
+
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -34,4 +37,15 @@ void spawnGuarded(F &&callable)
             handleGuardedZoneError(std::current_exception());
         }
     }(std::forward<F>(callable));
+}
+
+// Same, started on the next event-loop turn (a screen built now has shown its first frame by then), unless
+// `context` has gone.
+template <typename F>
+    requires std::is_invocable_r_v<QCoro::Task<void>, std::decay_t<F> &>
+void spawnGuardedLater(QObject *context, F &&callable)
+{
+    QMetaObject::invokeMethod(
+        context, [fn = std::decay_t<F>(std::forward<F>(callable))]() mutable { spawnGuarded(std::move(fn)); },
+        Qt::QueuedConnection);
 }

@@ -1,5 +1,6 @@
 #include "app/shell/startup/app_startup_widget.h"
 
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shell/startup/app_startup_provider.h"
 #include "app/shell/startup/background_update_rule.h"
 #include "app/core/utils/guarded_zone.h"
@@ -53,8 +54,7 @@ void AppStartupWidget::phaseChanged()
         if (m_content)
             m_content->hide();
     } else if (!failed && m_error) {
-        m_error->hide();
-        m_error->deleteLater();
+        discardWidget(m_error);
         m_error = nullptr;
         if (m_content)
             m_content->show();

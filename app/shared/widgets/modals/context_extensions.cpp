@@ -3,6 +3,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/theme_scope.h"
 #include "app/core/utils/app_logger.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/snack_bar_messenger.h"
 #include "app/shared/widgets/navigation/navigator.h"
 
@@ -44,8 +45,7 @@ void ContextExtensions::removeModal()
     OverlayModal *modal = slot;
     slot = nullptr;
     modal->animation()->stop();
-    modal->hide();
-    modal->deleteLater();
+    discardWidget(modal);
 }
 
 OverlayModal *ContextExtensions::currentModal() { return modalSlot(); }

@@ -4,6 +4,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scale_context.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QPainter>
@@ -113,8 +114,7 @@ void SnackBarMessenger::next()
     life->addAnimation(new QPauseAnimation(static_cast<int>(request.duration.count()), life));
     life->addAnimation(fade(1, 0));
     connect(life, &QAbstractAnimation::finished, this, [this, view, life] {
-        view->hide();
-        view->deleteLater();
+        discardWidget(view);
         life->deleteLater();
         if (m_view == view)
             m_view = nullptr;

@@ -1,6 +1,7 @@
 #include "app/shared/widgets/navigation/navigator.h"
 
 #include "app/shared/widgets/layout/scale_context.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/dialog_route_view.h"
 #include "app/shared/widgets/modals/modal_input_guard.h"
 
@@ -127,10 +128,7 @@ void Navigator::detach(Route *route, const QVariant &result)
     m_routes.removeAll(route);
     route->m_active = false;
     route->m_result = result;
-    if (route->m_view) {
-        route->m_view->hide();
-        route->m_view->deleteLater();
-    }
+    discardWidget(route->m_view);
 }
 
 void Navigator::finishClose(Route *route)

@@ -33,6 +33,7 @@
 #include "app/shared/widgets/layout/centered_scroll_column.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/navigation/app_header.h"
 #include "app/shared/widgets/states/app_empty_state.h"
@@ -263,8 +264,7 @@ void GlobalPlayersScreen::showBody(QWidget *widget)
 {
     if (m_bodyWidget) {
         m_bodyHolder->box()->removeWidget(m_bodyWidget);
-        m_bodyWidget->hide();
-        m_bodyWidget->deleteLater();
+        discardWidget(m_bodyWidget);
     }
     m_bodyWidget = widget;
     m_bodyHolder->box()->addWidget(widget, 1);

@@ -21,6 +21,7 @@
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/animations/clock_animation.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/navigation/navigator.h"
 
@@ -162,8 +163,7 @@ void GlobalChallengeListener::removeToast()
     m_toastTimer.reset();
     if (m_toast) {
         // Later: the toast's own button may be what cleared the challenge.
-        m_toast->hide();
-        m_toast->deleteLater();
+        discardWidget(m_toast);
         m_toast = nullptr;
     }
 }

@@ -21,6 +21,7 @@
 #include "app/shared/widgets/layout/centered_scroll_column.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/async_action_helper.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
@@ -195,8 +196,7 @@ void ProfileView::scaleChanged()
         m_menu = menu;
     } else if (!smallTablet && m_menu) {
         // Later: the scale broadcast that got here is still walking the widgets.
-        m_menu->hide();
-        m_menu->deleteLater();
+        discardWidget(m_menu);
         m_menu = nullptr;
     }
     place();

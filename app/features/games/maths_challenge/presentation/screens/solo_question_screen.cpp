@@ -21,6 +21,7 @@
 #include "app/shared/widgets/game/countdown_layer.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_icons.h"
@@ -219,16 +220,10 @@ SoloQuestionScreen::SoloQuestionScreen(ProviderContainer &container, int difficu
     render(m_controller->state());
 
     // The run starts once the first frame is up; the screen does not wait for it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            auto start = [controller = m_controller, step = m_difficultyStep, topic = m_topic]() -> QCoro::Task<void> {
-                auto started = controller->startGame(step, topic);
-                co_await std::move(started);
-            };
-            spawnGuarded(std::move(start));
-        },
-        Qt::QueuedConnection);
+    spawnGuardedLater(this, [controller = m_controller, step = m_difficultyStep, topic = m_topic]() -> QCoro::Task<void> {
+        auto started = controller->startGame(step, topic);
+        co_await std::move(started);
+    });
 }
 
 SoloQuestionScreen::~SoloQuestionScreen() = default;
@@ -288,8 +283,7 @@ void SoloQuestionScreen::render(const SoloGameData &state)
     }
     if (m_results) {
         // Replay comes from the results' own button: they go once its tap has returned.
-        m_results->hide();
-        m_results->deleteLater();
+        discardWidget(m_results);
         m_results = nullptr;
     }
 

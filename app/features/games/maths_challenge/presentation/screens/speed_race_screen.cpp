@@ -23,6 +23,7 @@
 #include "app/shared/widgets/game/countdown_layer.h"
 #include "app/shared/widgets/game/floating_emoji_gesture_widget.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/multiplayer/leave_lost_match.h"
 #include "app/shared/widgets/multiplayer/match_start_failed_view.h"
 #include "app/shared/widgets/navigation/navigator.h"
@@ -182,16 +183,10 @@ SpeedRaceScreen::SpeedRaceScreen(ProviderContainer &container, std::optional<qin
     render(m_controller->state());
 
     // The race starts once the first frame is up; the screen does not wait for it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            auto start = [controller = m_controller, matchId = m_matchId, seed = m_seed]() -> QCoro::Task<void> {
-                auto started = controller->initializeMatch(matchId, seed);
-                co_await std::move(started);
-            };
-            spawnGuarded(std::move(start));
-        },
-        Qt::QueuedConnection);
+    spawnGuardedLater(this, [controller = m_controller, matchId = m_matchId, seed = m_seed]() -> QCoro::Task<void> {
+        auto started = controller->initializeMatch(matchId, seed);
+        co_await std::move(started);
+    });
 }
 
 SpeedRaceScreen::~SpeedRaceScreen() = default;
@@ -253,15 +248,9 @@ void SpeedRaceScreen::render(const RaceGameData &state)
             m_results->show();
         }
     } else {
-        if (m_failure) {
-            m_failure->hide();
-            m_failure->deleteLater();
-        }
-        if (m_results) {
-            // Reset comes from the results' own button: they go once its tap has returned.
-            m_results->hide();
-            m_results->deleteLater();
-        }
+        discardWidget(m_failure);
+        // Reset comes from the results' own button: they go once its tap has returned.
+        discardWidget(m_results);
         m_page->show();
         renderRace(state);
     }

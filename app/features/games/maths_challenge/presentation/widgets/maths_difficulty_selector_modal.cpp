@@ -12,6 +12,7 @@
 #include "app/shared/widgets/game/maths_topic_tabs.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -156,8 +157,7 @@ void MathsDifficultySelectorModal::rebuild()
     auto *column = static_cast<ScaledBox *>(m_content)->box();
     while (QLayoutItem *item = column->takeAt(0)) {
         if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
+            discardWidget(w);
         }
         delete item;
     }

@@ -16,6 +16,7 @@
 #include "app/features/games/raduza_dired/presentation/widgets/duel_overlays.h"
 #include "app/features/games/raduza_dired/presentation/widgets/fire_effect_layer.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_backdrop.h"
+#include "app/features/games/raduza_dired/presentation/widgets/ninja_forfeit_question.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_match_hud.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_match_results_view.h"
 #include "app/platform/game/game_loop.h"
@@ -365,30 +366,20 @@ void MultiplayerMatchScreen::showForfeitDialog()
     if (pausedHere)
         m_game->loop().pause();
     QPointer<MultiplayerMatchScreen> self(this);
-    auto handled = std::make_shared<bool>(false);
-    m_forfeitDialog = new ConfirmDialog(
-        QStringLiteral("Forfeit Match?"),
+    m_forfeitDialog = showNinjaForfeitQuestion(
+        this, QStringLiteral("Forfeit Match?"),
         QStringLiteral("Are you sure you want to quit? You will automatically lose this multiplayer match."),
-        QStringLiteral("Cancel"), QStringLiteral("Quit"),
-        [self, handled, pausedHere](bool quit) {
-            *handled = true;
-            ContextExtensions::removeModal();
+        [self]() {
             if (!self)
                 return;
-            if (quit) {
-                self->m_controller->forfeitMatch();
-                self->leave();
-            } else if (pausedHere && self->m_game) {
-                self->m_game->loop().resume();
-            }
+            self->m_controller->forfeitMatch();
+            self->leave();
         },
-        this);
-    // A tap on the dimmed backdrop also takes the question away: that counts as "Cancel".
-    connect(m_forfeitDialog, &QObject::destroyed, this, [self, handled, pausedHere]() {
-        if (self && !*handled && pausedHere && self->m_game && self->m_viewKind == View::play)
-            self->m_game->loop().resume();
-    });
-    ContextExtensions::showModal(this, m_forfeitDialog, ModalAlignment::center, true);
+        // Only a loop the question paused resumes, and only while play is still shown.
+        [self, pausedHere]() {
+            if (self && pausedHere && self->m_game && self->m_viewKind == View::play)
+                self->m_game->loop().resume();
+        });
 }
 
 void MultiplayerMatchScreen::closeForfeitDialog()

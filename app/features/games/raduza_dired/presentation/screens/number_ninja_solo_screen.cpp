@@ -18,13 +18,12 @@
 #include "app/shared/widgets/game/countdown_layer.h"
 #include "app/features/games/raduza_dired/presentation/widgets/fire_effect_layer.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_backdrop.h"
+#include "app/features/games/raduza_dired/presentation/widgets/ninja_forfeit_question.h"
 #include "app/features/games/raduza_dired/presentation/widgets/game_over_overlay.h"
 #include "app/features/games/raduza_dired/presentation/widgets/hud_overlay.h"
 #include "app/features/games/raduza_dired/presentation/widgets/trophy_completion_overlay.h"
 #include "app/shared/widgets/game/game_view.h"
 #include "app/platform/timer_factory.h"
-#include "app/shared/widgets/modals/confirm_dialog.h"
-#include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/navigation/navigator.h"
 
 
@@ -218,28 +217,17 @@ void NumberNinjaSoloScreen::showForfeitDialog()
 {
     m_game->loop().pause();
     QPointer<NumberNinjaSoloScreen> self(this);
-    auto handled = std::make_shared<bool>(false);
-    auto *dialog = new ConfirmDialog(
-        QStringLiteral("Forfeit Game?"),
+    showNinjaForfeitQuestion(
+        this, QStringLiteral("Forfeit Game?"),
         QStringLiteral("Are you sure you want to quit? You will lose all your streak and XP for this run."),
-        QStringLiteral("Cancel"), QStringLiteral("Quit"),
-        [self, handled](bool quit) {
-            *handled = true;
-            ContextExtensions::removeModal();
-            if (!self)
-                return;
-            if (quit)
+        [self]() {
+            if (self)
                 self->leave();
-            else
-                self->m_game->loop().resume();
         },
-        this);
-    // A tap outside the card also takes the question away: that counts as "Cancel".
-    connect(dialog, &QObject::destroyed, this, [self, handled]() {
-        if (self && !*handled)
-            self->m_game->loop().resume();
-    });
-    ContextExtensions::showModal(this, dialog, ModalAlignment::center, true);
+        [self]() {
+            if (self)
+                self->m_game->loop().resume();
+        });
 }
 
 void NumberNinjaSoloScreen::leave()

@@ -19,6 +19,7 @@
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/layout/wrap_box.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/navigation/app_header.h"
@@ -189,8 +190,7 @@ void QuizV2CatalogScreen::setBody(Body body, QWidget *widget)
 {
     if (m_bodyWidget) {
         m_bodyHolder->box()->removeWidget(m_bodyWidget);
-        m_bodyWidget->hide();
-        m_bodyWidget->deleteLater();
+        discardWidget(m_bodyWidget);
     }
     m_scroll = nullptr;
     m_wrap = nullptr;
@@ -227,8 +227,7 @@ void QuizV2CatalogScreen::showCards()
     auto *marginsLayout = static_cast<QVBoxLayout *>(m_scroll->widget()->layout());
     if (m_wrap) {
         marginsLayout->removeWidget(m_wrap);
-        m_wrap->hide();
-        m_wrap->deleteLater();
+        discardWidget(m_wrap);
     }
     marginsLayout->insertWidget(0, wrap);
     m_wrap = wrap;

@@ -250,22 +250,10 @@ void QuizV2PlayScreen::onTimeExpired()
     m_finishing = true;
     m_finishFailed = false;
     renderBanner();
-    const std::shared_ptr<QuizV2Controller> controller = m_controller;
-    const LivenessToken alive = m_mounted.token();
-    QPointer<QuizV2PlayScreen> self(this);
-    spawnGuarded([controller, alive, self]() -> QCoro::Task<void> {
-        auto finishing = controller->finishQuiz();
-        const std::optional<QuizV2FinishResponse> result = co_await std::move(finishing);
-        if (!alive || !self)
-            co_return;
-        if (result) {
-            self->showResults();
-            co_return;
-        }
+    finish([](QuizV2PlayScreen &screen) {
         // The learner's own submit is still finishing: its end decides.
-        if (controller->state().isSubmittingFinish)
-            co_return;
-        self->onFinishFailedAfterTimeUp();
+        if (!screen.m_controller->state().isSubmittingFinish)
+            screen.onFinishFailedAfterTimeUp();
     });
 }
 
@@ -297,22 +285,28 @@ void QuizV2PlayScreen::requestSubmit()
 
 void QuizV2PlayScreen::submit()
 {
+    finish([](QuizV2PlayScreen &screen) {
+        // The time ran out while this finish ran: the time-up step waited for it and shows its failure.
+        // Otherwise the learner stays on the question; the failure is in the controller's state.
+        if (screen.m_finishing && !screen.m_controller->state().isSubmittingFinish)
+            screen.onFinishFailedAfterTimeUp();
+    });
+}
+
+void QuizV2PlayScreen::finish(std::function<void(QuizV2PlayScreen &)> onFailure)
+{
     const std::shared_ptr<QuizV2Controller> controller = m_controller;
     const LivenessToken alive = m_mounted.token();
     QPointer<QuizV2PlayScreen> self(this);
-    spawnGuarded([controller, alive, self]() -> QCoro::Task<void> {
+    spawnGuarded([controller, alive, self, onFailure = std::move(onFailure)]() -> QCoro::Task<void> {
         auto finishing = controller->finishQuiz();
         const std::optional<QuizV2FinishResponse> result = co_await std::move(finishing);
         if (!alive || !self)
             co_return;
-        if (result) {
+        if (result)
             self->showResults();
-            co_return;
-        }
-        // The time ran out while this finish ran: the time-up step waited for it and shows its failure.
-        if (self->m_finishing && !controller->state().isSubmittingFinish)
-            self->onFinishFailedAfterTimeUp();
-        // Otherwise the learner stays on the question; the failure is in the controller's state.
+        else
+            onFailure(*self);
     });
 }
 

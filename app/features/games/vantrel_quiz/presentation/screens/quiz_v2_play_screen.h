@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +92,8 @@ private:
     void stopTick();
     void onTimeExpired();
     void submit();
+    // Finishes the attempt: the results on success, else `onFailure` with the screen still here.
+    void finish(std::function<void(QuizV2PlayScreen &)> onFailure);
     void onFinishFailedAfterTimeUp();
     void showResults();
     void leaveToCatalog();

@@ -15,6 +15,7 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/navigation/app_header.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -131,10 +132,7 @@ void QuizV2ResultsScreen::build()
         body->box()->addWidget(m_right);
     }
     QWidget *old = m_scroll->takeWidget();
-    if (old) {
-        old->hide();
-        old->deleteLater();
-    }
+    discardWidget(old);
     m_body = body;
     m_scroll->setWidget(body);
     arrange();

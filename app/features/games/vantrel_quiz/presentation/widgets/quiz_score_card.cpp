@@ -1,6 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_score_card.h"
 
 #include "app/features/games/vantrel_quiz/presentation/theme/quiz_palette.h"
+#include "app/features/games/vantrel_quiz/presentation/widgets/quiz_pill.h"
 #include "app/shared/widgets/buttons/app_linear_progress_bar.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -37,35 +38,6 @@ protected:
 private:
     QuizTier m_tier;
     double m_diameter;
-};
-
-// The rounded pill with a ranking symbol and the subtitle.
-class QuizScoreCardPill : public ScaledBox {
-public:
-    explicit QuizScoreCardPill(const QString &text, bool tablet) : ScaledBox(QBoxLayout::LeftToRight)
-    {
-        box()->setDesignMargins(16, 8, 16, 8);
-        box()->setDesignSpacing(8);
-        box()->addWidget(new AppIcon(QStringLiteral("leaderboard"), tablet ? 22 : 18, QuizPalette::selection()), 0,
-                         Qt::AlignVCenter);
-        auto *label = new AppText(text, AppTextVariant::titleSmall);
-        label->setObjectName(QStringLiteral("quizScorePill"));
-        label->setFontWeight(700);
-        label->setFontSize(tablet ? 18 : 14);
-        label->setColor(QuizPalette::selection());
-        box()->addWidget(label, 0, Qt::AlignVCenter);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(QuizPalette::selection(), 0.10));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    }
 };
 
 } // namespace
@@ -113,7 +85,10 @@ QuizScoreCard::QuizScoreCard(int totalPoints, int accuracy, std::optional<QStrin
     m_bar->setObjectName(QStringLiteral("quizAccuracyBar"));
     column->box()->addWidget(m_bar);
     if (m_subtitle)
-        column->box()->addWidget(new QuizScoreCardPill(*m_subtitle, tablet), 0, Qt::AlignHCenter);
+        column->box()->addWidget(new QuizPill(*m_subtitle, QuizPillLook{QStringLiteral("leaderboard"), tablet ? 22.0 : 18.0,
+                                                              AppTextVariant::titleSmall, tablet ? 18.0 : 14.0,
+                                                              QuizPalette::selection(), 0.10, QMarginsF(16, 8, 16, 8),
+                                                              QStringLiteral("quizScorePill")}), 0, Qt::AlignHCenter);
 
     auto *card = new AppPressedContainer(column, QuizPalette::card());
     card->setShadowColor(QuizPalette::lightGrey());

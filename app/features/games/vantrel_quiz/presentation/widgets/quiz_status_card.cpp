@@ -1,6 +1,8 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_status_card.h"
 
 #include "app/features/games/vantrel_quiz/presentation/theme/quiz_palette.h"
+#include "app/features/games/vantrel_quiz/presentation/widgets/quiz_pill.h"
+#include "app/features/games/vantrel_quiz/presentation/widgets/quiz_round_badge.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
@@ -32,64 +34,6 @@ QString quizStatusIcon(QuizStatusCardModel::Kind kind)
     }
     return QStringLiteral("lock_clock");
 }
-
-// A round tinted badge around a symbol.
-class QuizStatusBadge : public ScaledWidget {
-public:
-    QuizStatusBadge(QString icon, QColor tint, double size) : m_icon(std::move(icon)), m_tint(tint), m_size(size)
-    {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return QSize(px(m_size), px(m_size)); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(m_tint, 0.12));
-        p.drawEllipse(QRectF(rect()));
-        const double s = width() * 0.5;
-        AppIcon::paint(p, QRectF((width() - s) / 2, (height() - s) / 2, s, s), m_icon, s, m_tint);
-    }
-
-private:
-    QString m_icon;
-    QColor m_tint;
-    double m_size;
-};
-
-// A rounded pill: an optional dot, and the text, in one colour.
-class QuizStatusPill : public ScaledBox {
-public:
-    QuizStatusPill(const QString &text, QColor color, bool dot) : ScaledBox(QBoxLayout::LeftToRight), m_color(color)
-    {
-        box()->setDesignMargins(14, 6, 14, 6);
-        box()->setDesignSpacing(8);
-        if (dot)
-            box()->addWidget(new AppIcon(QStringLiteral("circle"), 10, color), 0, Qt::AlignVCenter);
-        auto *label = new AppText(text, AppTextVariant::labelLarge);
-        label->setObjectName(QStringLiteral("quizStatusPill"));
-        label->setFontWeight(700);
-        label->setColor(color);
-        box()->addWidget(label, 0, Qt::AlignVCenter);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(m_color, 0.12));
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    }
-
-private:
-    QColor m_color;
-};
 
 } // namespace
 
@@ -135,7 +79,7 @@ void QuizStatusCard::showModel(const QuizStatusCardModel &model)
     const QColor tint = quizStatusTint(model.tint);
     auto *column = new ScaledBox(QBoxLayout::TopToBottom);
     column->box()->setDesignSpacing(m_tablet ? 16 : 12);
-    column->box()->addWidget(new QuizStatusBadge(quizStatusIcon(model.kind), tint, m_tablet ? 120 : 80), 0,
+    column->box()->addWidget(new QuizRoundBadge(quizStatusIcon(model.kind), tint, m_tablet ? 120 : 80, m_tablet ? 60 : 40, 0.12), 0,
                              Qt::AlignHCenter);
     auto *title = new AppText(model.title, AppTextVariant::headlineSmall);
     title->setObjectName(QStringLiteral("quizStatusTitle"));
@@ -150,8 +94,11 @@ void QuizStatusCard::showModel(const QuizStatusCardModel &model)
     column->box()->addWidget(body);
     if (model.pill) {
         const bool warn = model.kind == QuizStatusCardModel::Kind::offline;
-        column->box()->addWidget(new QuizStatusPill(*model.pill, warn ? QuizPalette::orange() : QuizPalette::green(),
-                                                    model.kind == QuizStatusCardModel::Kind::open),
+        column->box()->addWidget(new QuizPill(*model.pill,
+                                              QuizPillLook{model.kind == QuizStatusCardModel::Kind::open ? QStringLiteral("circle") : QString(),
+                                                           10, AppTextVariant::labelLarge, std::nullopt,
+                                                           warn ? QuizPalette::orange() : QuizPalette::green(), 0.12,
+                                                           QMarginsF(14, 6, 14, 6), QStringLiteral("quizStatusPill")}),
                                  0, Qt::AlignHCenter);
     }
     auto *label = new AppText(model.button, AppTextVariant::titleMedium);

@@ -8,6 +8,7 @@
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -191,15 +192,11 @@ void QuizV2LeaderboardSheet::render()
         break;
     }
     QWidget *old = m_scroll->takeWidget();
-    if (old) {
-        old->hide();
-        old->deleteLater();
-    }
+    discardWidget(old);
     m_scroll->setWidget(content);
 
     if (m_pinned) {
-        m_pinned->hide();
-        m_pinned->deleteLater();
+        discardWidget(m_pinned);
         m_pinned = nullptr;
     }
     const bool pinned = body == QuizV2ResultsRules::SheetBody::rows && s.leaderboard && QuizV2ResultsRules::isPinned(*s.leaderboard);
