@@ -23,36 +23,68 @@ std::vector<int> boxSizes(double sigma)
     return sizes;
 }
 
-// One box pass over `count` lines of `len` pixels; `stride` steps along a line, `lineStep` between lines.
-void boxPass(const QRgb *src, QRgb *dst, int len, int count, int stride, int lineStep, int radius)
-{
-    if (radius <= 0) {
-        for (int l = 0; l < count; ++l)
-            for (int i = 0; i < len; ++i)
-                dst[l * lineStep + i * stride] = src[l * lineStep + i * stride];
-        return;
+// Sum / window for a box of `radius`. Dividing through a multiply and a shift gives the same quotient for
+// every sum a channel can reach (at most 255 × window), without a hardware division per channel and pixel.
+class BoxAverage {
+public:
+    explicit BoxAverage(int radius)
+        : m_reciprocal(((uint64_t(1) << 32) + uint64_t(2 * radius + 1) - 1) / uint64_t(2 * radius + 1))
+    {
     }
-    const int window = 2 * radius + 1;
-    // Dividing by the window through a multiply and a shift gives the same quotient for every sum a channel
-    // can reach (at most 255 × window), without a hardware division per channel and pixel.
-    const uint64_t reciprocal = ((uint64_t(1) << 32) + uint64_t(window) - 1) / uint64_t(window);
-    auto average = [reciprocal](long sum) { return int((uint64_t(sum) * reciprocal) >> 32); };
-    for (int l = 0; l < count; ++l) {
-        const QRgb *in = src + l * lineStep;
-        QRgb *out = dst + l * lineStep;
-        auto at = [&](int i) { return in[std::clamp(i, 0, len - 1) * stride]; };
+    int operator()(long sum) const { return int((uint64_t(sum) * m_reciprocal) >> 32); }
+
+private:
+    uint64_t m_reciprocal;
+};
+
+// One box pass along each of the `h` rows of `w` pixels (`rowWords` apart); edge pixels repeat outwards.
+void rowPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radius)
+{
+    const BoxAverage average(radius);
+    for (int y = 0; y < h; ++y) {
+        const QRgb *in = src + size_t(y) * rowWords;
+        QRgb *out = dst + size_t(y) * rowWords;
+        auto at = [&](int i) { return in[std::clamp(i, 0, w - 1)]; };
         long a = 0, r = 0, g = 0, b = 0;
         for (int i = -radius - 1; i < radius; ++i) {
             const QRgb p = at(i);
             a += qAlpha(p); r += qRed(p); g += qGreen(p); b += qBlue(p);
         }
-        for (int i = 0; i < len; ++i) {
+        for (int i = 0; i < w; ++i) {
             const QRgb add = at(i + radius), sub = at(i - radius - 1);
             a += qAlpha(add) - qAlpha(sub);
             r += qRed(add) - qRed(sub);
             g += qGreen(add) - qGreen(sub);
             b += qBlue(add) - qBlue(sub);
-            out[i * stride] = qRgba(average(r), average(g), average(b), average(a));
+            out[i] = qRgba(average(r), average(g), average(b), average(a));
+        }
+    }
+}
+
+// The same box down each column. It walks the rows in order with one running sum per column and channel:
+// stepping down a column would touch a new cache line for every pixel.
+void columnPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radius)
+{
+    const BoxAverage average(radius);
+    auto row = [&](int y) { return src + size_t(std::clamp(y, 0, h - 1)) * rowWords; };
+    std::vector<long> sums(size_t(w) * 4, 0);
+    for (int y = -radius - 1; y < radius; ++y) {
+        const QRgb *in = row(y);
+        for (int x = 0; x < w; ++x) {
+            long *sum = &sums[size_t(x) * 4];
+            sum[0] += qAlpha(in[x]); sum[1] += qRed(in[x]); sum[2] += qGreen(in[x]); sum[3] += qBlue(in[x]);
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        const QRgb *add = row(y + radius), *sub = row(y - radius - 1);
+        QRgb *out = dst + size_t(y) * rowWords;
+        for (int x = 0; x < w; ++x) {
+            long *sum = &sums[size_t(x) * 4];
+            sum[0] += qAlpha(add[x]) - qAlpha(sub[x]);
+            sum[1] += qRed(add[x]) - qRed(sub[x]);
+            sum[2] += qGreen(add[x]) - qGreen(sub[x]);
+            sum[3] += qBlue(add[x]) - qBlue(sub[x]);
+            out[x] = qRgba(average(sum[1]), average(sum[2]), average(sum[3]), average(sum[0]));
         }
     }
 }
@@ -70,7 +102,9 @@ void GaussianBlur::apply(QImage &image, double sigma)
     QRgb *px = reinterpret_cast<QRgb *>(image.bits());
     for (int size : boxSizes(sigma)) {
         const int radius = (size - 1) / 2;
-        boxPass(px, tmp.data(), w, h, 1, rowWords, radius);       // rows
-        boxPass(tmp.data(), px, h, w, rowWords, 1, radius);       // columns
+        if (radius <= 0)
+            continue; // a box of one pixel leaves the image as it is
+        rowPass(px, tmp.data(), w, h, rowWords, radius);
+        columnPass(tmp.data(), px, w, h, rowWords, radius);
     }
 }

@@ -137,8 +137,16 @@ AppText::Laid AppText::layoutFor(double width) const
     const AppTextStyle style = resolvedStyle();
     LaidKey key{width, resolvedFont(), style.height, m_text, m_maxLines, effectiveOverflow()};
     for (const auto &entry : m_laid) {
-        if (entry && entry->first == key)
+        if (!entry)
+            continue;
+        if (entry->first == key)
             return entry->second;
+        // Text that fitted one line fits, laid out alike, in any wider line: layouts probe many widths.
+        LaidKey atWidth = entry->first;
+        atWidth.width = width;
+        const Laid &kept = entry->second;
+        if (atWidth == key && kept.lines.size() == 1 && !kept.truncated && kept.naturalWidth <= width)
+            return kept;
     }
     Laid laid = layOut(key);
     m_laid[m_nextLaidSlot] = std::make_pair(std::move(key), laid);
