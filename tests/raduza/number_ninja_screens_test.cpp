@@ -284,8 +284,10 @@ TEST(NumberNinjaScreens, HomeToHardSoloPlayedToItsEndThenReplayAndForfeit)
     h.click(dialog->cancelButton());
     EXPECT_FALSE(ContextExtensions::currentModal());
     EXPECT_FALSE(game->loop().isPaused());
-    // Alt+Left is the same request; Quit leaves for the home and records nothing.
-    QTest::keyClick(solo, Qt::Key_Left, Qt::AltModifier);
+    // Alt+Left is the same request; Quit leaves for the home and records nothing. A play page has no control
+    // that keeps the keyboard, so the key reaches the window that holds the root view.
+    ASSERT_NE(solo->window(), static_cast<QWidget *>(h.app));
+    QTest::keyClick(solo->window(), Qt::Key_Left, Qt::AltModifier);
     ASSERT_TRUE(ContextExtensions::currentModal()) << "Alt+Left reached the router";
     dialog = qobject_cast<ConfirmDialog *>(ContextExtensions::currentModal()->child());
     ASSERT_TRUE(dialog);

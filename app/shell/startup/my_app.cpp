@@ -48,8 +48,9 @@ protected:
         }
         if (!mouseBack && !keyBack)
             return false;
+        // Anywhere in the root view's window: with no control focused, a key goes to the window itself.
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || !m_root || (widget != m_root && !m_root->isAncestorOf(widget)))
+        if (!widget || !m_root || widget->window() != m_root->window())
             return false;
         if (auto router = m_router.lock())
             router->back();
