@@ -20,6 +20,7 @@
 #include "app/core/config/app_settings.h"
 #include "app/core/providers/identity_client_provider.h"
 #include "app/core/providers/provider_container.h"
+#include "app/shell/screens/splash_screen.h"
 #include "app/platform/identity/identity_client.h"
 
 #include <QCoreApplication>
@@ -241,10 +242,12 @@ private:
     }
 };
 
+// The splash's fixed hold of every start: its pause after the first frame, then its whole animation.
+constexpr double kSplashFixedWaitMs =
+    std::chrono::duration<double, std::milli>(SplashScreen::startDelay + SplashScreen::animationLength).count();
+
 // The signed-in learner's start to the home screen from the cache, the backend stopped, each run beside a
 // start of the bare window; wall time and peak memory of both, and their ratios.
-constexpr double kSplashFixedWaitMs = 300 + 2500;
-
 void BM_HomeFromCache(benchmark::State &state)
 {
     const SignedInProfile &profile = SignedInProfile::instance();

@@ -143,6 +143,21 @@ std::expected<const CompetitionDefinition *, FakeReply> CompetitionModule::compe
     return competition;
 }
 
+namespace {
+// The caller's own attempt named in the path; any other id (not a number, someone else's) is not found.
+std::expected<SqlRow, FakeReply> callerAttempt(BackendContext &context, const QString &attemptText, const QString &subject)
+{
+    bool numeric = false;
+    const qint64 attemptId = attemptText.toLongLong(&numeric);
+    const auto rows = numeric ? context.db.query(QStringLiteral("SELECT * FROM competition_attempts WHERE id = ? AND user_id = ?"),
+                                                 {attemptId, subject})
+                              : std::vector<SqlRow>{};
+    if (rows.empty())
+        return std::unexpected(competitionError(404, "ATTEMPT_NOT_FOUND", "No such attempt"));
+    return rows.front();
+}
+} // namespace
+
 const CompetitionDefinition *CompetitionModule::find(const QString &id) const
 {
     for (const CompetitionDefinition &competition : competitions_)
@@ -270,14 +285,11 @@ FakeReply CompetitionModule::answer(BackendContext &context, const RecordedReque
     const auto call = context.authenticateWithBody(request);
     if (!call)
         return call.error();
-    bool numeric = false;
-    const qint64 attemptId = attemptText.toLongLong(&numeric);
-    const auto rows = numeric ? context.db.query(QStringLiteral("SELECT * FROM competition_attempts WHERE id = ? AND user_id = ?"),
-                                                 {attemptId, call->caller.subject})
-                              : std::vector<SqlRow>{};
-    if (rows.empty())
-        return competitionError(404, "ATTEMPT_NOT_FOUND", "No such attempt");
-    const SqlRow &attempt = rows.front();
+    const auto found = callerAttempt(context, attemptText, call->caller.subject);
+    if (!found)
+        return found.error();
+    const SqlRow &attempt = *found;
+    const qint64 attemptId = rowInt(attempt, QStringLiteral("id"));
     const CompetitionDefinition *competition = find(rowText(attempt, QStringLiteral("quiz_id")));
     if (!competition)
         return competitionError(404, "ROUTE_NOT_FOUND", "No such competition");
@@ -311,14 +323,11 @@ FakeReply CompetitionModule::finish(BackendContext &context, const RecordedReque
     const QString key = QString::fromUtf8(request.header("X-Idempotency-Key")).trimmed();
     if (key.isEmpty())
         return validationFailed(QStringLiteral("X-Idempotency-Key is required"));
-    bool numeric = false;
-    const qint64 attemptId = attemptText.toLongLong(&numeric);
-    const auto rows = numeric ? context.db.query(QStringLiteral("SELECT * FROM competition_attempts WHERE id = ? AND user_id = ?"),
-                                                 {attemptId, claims->subject})
-                              : std::vector<SqlRow>{};
-    if (rows.empty())
-        return competitionError(404, "ATTEMPT_NOT_FOUND", "No such attempt");
-    const SqlRow &attempt = rows.front();
+    const auto found = callerAttempt(context, attemptText, claims->subject);
+    if (!found)
+        return found.error();
+    const SqlRow &attempt = *found;
+    const qint64 attemptId = rowInt(attempt, QStringLiteral("id"));
     if (!isSqlNull(attempt.value(QStringLiteral("finished_at")))) {
         const QString result = rowText(attempt, QStringLiteral("result"));
         if (rowText(attempt, QStringLiteral("finish_key")) == key && !result.isEmpty())

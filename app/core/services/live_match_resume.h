@@ -49,7 +49,6 @@ public:
     void listenForAnswers();
     // Asks the server to resume; its answer is awaited.
     void request();
-    bool isPending() const { return m_pending; }
     // No answer is awaited any more.
     void clearPending() { m_pending = false; }
     // Follows and takes nothing more (an awaited answer stays awaited).

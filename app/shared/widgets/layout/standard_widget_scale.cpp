@@ -62,7 +62,7 @@ void StandardWidgetScale::setOwnedByControl(QWidget *widget)
 
 double StandardWidgetScale::designPixelSize(const QWidget *widget)
 {
-    return widget ? widget->property(designProperty).toDouble() : 0;
+    return dynamicProperty(widget, designProperty).toDouble();
 }
 
 void StandardWidgetScale::apply(QWidget *widget)

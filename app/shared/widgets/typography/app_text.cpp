@@ -111,9 +111,10 @@ AppTextOverflow AppText::effectiveOverflow() const
     return m_maxLines ? AppTextOverflow::ellipsis : AppTextOverflow::clip;
 }
 
-QFont AppText::resolvedFont() const
+QFont AppText::resolvedFont() const { return fontFor(resolvedStyle()); }
+
+QFont AppText::fontFor(const AppTextStyle &s) const
 {
-    const AppTextStyle s = resolvedStyle();
     const double k = scale();
     return AppFonts::font(s.fontFamily, s.fontSize * k, s.fontWeight, s.letterSpacing * k);
 }
@@ -135,7 +136,7 @@ std::shared_ptr<QTextLayout> AppText::singleLine(const QString &text, double wid
 AppText::Laid AppText::layoutFor(double width) const
 {
     const AppTextStyle style = resolvedStyle();
-    LaidKey key{width, resolvedFont(), style.height, m_text, m_maxLines, effectiveOverflow()};
+    LaidKey key{width, fontFor(style), style.height, m_text, m_maxLines, effectiveOverflow()};
     for (const auto &entry : m_laid) {
         if (!entry)
             continue;

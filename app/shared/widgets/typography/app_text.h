@@ -75,6 +75,7 @@ private:
         AppTextOverflow overflow = AppTextOverflow::clip;
         bool operator==(const LaidKey &) const = default;
     };
+    QFont fontFor(const AppTextStyle &style) const; // at the present scale
     Laid layoutFor(double width) const;
     Laid layOut(const LaidKey &key) const;
     static std::shared_ptr<QTextLayout> singleLine(const QString &text, double width, const QFont &font);

@@ -6,6 +6,7 @@
 
 class ProviderContainer;
 
-// The signed-in learner's avatar for the lobby pages: the signed-in user's (the users row, else the account
-// service's); none (the default avatar) when there is no user or it cannot be read.
+// The signed-in learner's avatar for the lobby pages: the photo of the signed-in user (read from the users row
+// when there is one, else from the account service), as the home header shows it; none (the default avatar)
+// when there is no user, no photo or it cannot be read.
 std::optional<QString> readOwnAvatarKey(ProviderContainer &container);

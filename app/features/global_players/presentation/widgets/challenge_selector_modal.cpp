@@ -42,18 +42,14 @@ AppPressedContainer *selectorGameOption(const ChallengeSelectorModal::Game &game
     return option;
 }
 
-} // namespace
 
-namespace {
 SelectorModalLook challengeSelectorLook()
 {
     SelectorModalLook look;
     look.face = AppColors::white();
     look.dragHandle = true;
-    look.titleWeight = 800;
     look.closeFace = AppColors::grey100();
     look.closeIcon = AppColors::grey800();
-    look.closeDepth = 2;
     look.hintColor = AppColors::grey600();
     return look;
 }

@@ -183,9 +183,8 @@ SpeedRaceScreen::SpeedRaceScreen(ProviderContainer &container, std::optional<qin
     render(m_controller->state());
 
     // The race starts once the first frame is up; the screen does not wait for it.
-    spawnGuardedLater(this, [controller = m_controller, matchId = m_matchId, seed = m_seed]() -> QCoro::Task<void> {
-        auto started = controller->initializeMatch(matchId, seed);
-        co_await std::move(started);
+    spawnGuardedLater(this, [controller = m_controller, matchId = m_matchId, seed = m_seed] {
+        return controller->initializeMatch(matchId, seed);
     });
 }
 

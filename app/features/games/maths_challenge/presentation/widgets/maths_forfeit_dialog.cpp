@@ -2,21 +2,13 @@
 
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
-#include "app/shared/widgets/modals/context_extensions.h"
-#include "app/shared/widgets/navigation/navigator.h"
+#include "app/shared/widgets/modals/confirm_question.h"
 
 void MathsForfeitDialog::show(QWidget *context, const QString &title, const QString &message, std::function<void()> onConfirm)
 {
-    auto *card = new ConfirmDialog(
-        title, message, QStringLiteral("Resume"), QStringLiteral("Forfeit"),
-        [onConfirm = std::move(onConfirm)](bool forfeit) {
-            ContextExtensions::removeModal();
-            if (forfeit && onConfirm)
-                onConfirm();
-        },
-        Navigator::of(context));
+    ConfirmDialog *card = showConfirmQuestion(
+        context, {title, message, QStringLiteral("Resume"), QStringLiteral("Forfeit"), std::move(onConfirm), {}});
     card->setObjectName(QStringLiteral("mathsForfeitDialog"));
     card->cancelButton()->setAccessibleName(QStringLiteral("Resume"));
     card->confirmButton()->setAccessibleName(QStringLiteral("Forfeit"));
-    ContextExtensions::showModal(context, card, ModalAlignment::center, true);
 }

@@ -3,7 +3,6 @@
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/theme/app_theme.h"
-#include "app/core/services/app_clock.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
 #include "app/features/games/raduza_dired/domain/models/game_difficulty.h"
@@ -16,11 +15,11 @@
 #include "app/features/games/raduza_dired/presentation/widgets/duel_overlays.h"
 #include "app/features/games/raduza_dired/presentation/widgets/fire_effect_layer.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_backdrop.h"
-#include "app/features/games/raduza_dired/presentation/widgets/ninja_forfeit_question.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_match_hud.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_match_results_view.h"
 #include "app/platform/game/game_loop.h"
 #include "app/platform/timer_factory.h"
+#include "app/shared/widgets/modals/confirm_question.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/game/countdown_layer.h"
@@ -366,9 +365,10 @@ void MultiplayerMatchScreen::showForfeitDialog()
     if (pausedHere)
         m_game->loop().pause();
     QPointer<MultiplayerMatchScreen> self(this);
-    m_forfeitDialog = showNinjaForfeitQuestion(
-        this, QStringLiteral("Forfeit Match?"),
+    m_forfeitDialog = showConfirmQuestion(
+        this, {QStringLiteral("Forfeit Match?"),
         QStringLiteral("Are you sure you want to quit? You will automatically lose this multiplayer match."),
+        QStringLiteral("Cancel"), QStringLiteral("Quit"),
         [self]() {
             if (!self)
                 return;
@@ -379,7 +379,7 @@ void MultiplayerMatchScreen::showForfeitDialog()
         [self, pausedHere]() {
             if (self && pausedHere && self->m_game && self->m_viewKind == View::play)
                 self->m_game->loop().resume();
-        });
+        }});
 }
 
 void MultiplayerMatchScreen::closeForfeitDialog()

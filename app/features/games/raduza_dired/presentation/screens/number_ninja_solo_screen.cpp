@@ -5,6 +5,7 @@
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/provider_container.h"
+#include "app/shared/widgets/modals/confirm_question.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/route_observer.h"
 #include "app/shared/routing/router_provider.h"
@@ -18,7 +19,6 @@
 #include "app/shared/widgets/game/countdown_layer.h"
 #include "app/features/games/raduza_dired/presentation/widgets/fire_effect_layer.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_backdrop.h"
-#include "app/features/games/raduza_dired/presentation/widgets/ninja_forfeit_question.h"
 #include "app/features/games/raduza_dired/presentation/widgets/game_over_overlay.h"
 #include "app/features/games/raduza_dired/presentation/widgets/hud_overlay.h"
 #include "app/features/games/raduza_dired/presentation/widgets/trophy_completion_overlay.h"
@@ -217,9 +217,10 @@ void NumberNinjaSoloScreen::showForfeitDialog()
 {
     m_game->loop().pause();
     QPointer<NumberNinjaSoloScreen> self(this);
-    showNinjaForfeitQuestion(
-        this, QStringLiteral("Forfeit Game?"),
+    showConfirmQuestion(
+        this, {QStringLiteral("Forfeit Game?"),
         QStringLiteral("Are you sure you want to quit? You will lose all your streak and XP for this run."),
+        QStringLiteral("Cancel"), QStringLiteral("Quit"),
         [self]() {
             if (self)
                 self->leave();
@@ -227,7 +228,7 @@ void NumberNinjaSoloScreen::showForfeitDialog()
         [self]() {
             if (self)
                 self->m_game->loop().resume();
-        });
+        }});
 }
 
 void NumberNinjaSoloScreen::leave()

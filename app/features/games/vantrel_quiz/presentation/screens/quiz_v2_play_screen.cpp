@@ -310,13 +310,20 @@ void QuizV2PlayScreen::finish(std::function<void(QuizV2PlayScreen &)> onFailure)
     });
 }
 
-void QuizV2PlayScreen::showResults()
+bool QuizV2PlayScreen::startLeaving()
 {
     if (m_leaving)
-        return;
+        return false;
     m_leaving = true;
     stopTick();
     closeDialog();
+    return true;
+}
+
+void QuizV2PlayScreen::showResults()
+{
+    if (!startLeaving())
+        return;
     const std::shared_ptr<AppRouter> router = m_container.read(routerProvider);
     Navigator *nav = router->navigator();
     Route *mine = nav ? nav->routeOf(this) : nullptr;
@@ -332,11 +339,8 @@ void QuizV2PlayScreen::showResults()
 
 void QuizV2PlayScreen::leaveToCatalog()
 {
-    if (m_leaving)
+    if (!startLeaving())
         return;
-    m_leaving = true;
-    stopTick();
-    closeDialog();
     const std::shared_ptr<AppRouter> router = m_container.read(routerProvider);
     Navigator *nav = router->navigator();
     Route *mine = nav ? nav->routeOf(this) : nullptr;

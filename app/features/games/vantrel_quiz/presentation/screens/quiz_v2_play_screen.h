@@ -95,6 +95,8 @@ private:
     // Finishes the attempt: the results on success, else `onFailure` with the screen still here.
     void finish(std::function<void(QuizV2PlayScreen &)> onFailure);
     void onFinishFailedAfterTimeUp();
+    // Leaves once: stops the clock and closes a dialog; false when the page is already leaving.
+    bool startLeaving();
     void showResults();
     void leaveToCatalog();
     void closeDialog();

@@ -10,19 +10,18 @@
 
 namespace {
 
-AppPressedContainer *quizConfirmDialogButton(const QuizConfirmDialogContent &content, const QuizConfirmDialogButton &spec,
+AppPressedContainer *quizConfirmDialogButton(const QuizConfirmDialogContent &content, const QuizConfirmDialogButton &look,
                                              std::function<void()> onTap)
 {
-    auto *t = new AppText(spec.label, AppTextVariant::titleMedium);
+    auto *t = new AppText(look.label, AppTextVariant::titleMedium);
     t->setFontWeight(700);
-    t->setColor(spec.text);
+    t->setColor(look.text);
     t->setTextAlign(Qt::AlignHCenter);
     t->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *button = new AppPressedContainer(t, spec.face);
-    button->setObjectName(content.buttonNamePrefix + spec.label);
-    button->setAccessibleName(spec.label);
-    if (spec.edge)
-        button->setShadowColor(spec.edge);
+    auto *button = new AppPressedContainer(t, look.face);
+    button->setObjectName(content.buttonNamePrefix + look.label);
+    button->setAccessibleName(look.label);
+    button->setShadowColor(look.edge);
     button->setPadding(content.buttonPadding);
     button->setOnTap(std::move(onTap));
     return button;

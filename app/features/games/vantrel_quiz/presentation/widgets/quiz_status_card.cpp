@@ -6,10 +6,8 @@
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
-#include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 
-#include <QPainter>
 
 namespace {
 

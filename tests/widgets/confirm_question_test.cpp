@@ -1,6 +1,6 @@
-#include "app/features/games/raduza_dired/presentation/widgets/ninja_forfeit_question.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
+#include "app/shared/widgets/modals/confirm_question.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
 #include "tests/support/widget_test_helpers.h"
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(NinjaForfeitQuestion, EveryWayOutRunsExactlyOneActionOnce)
+TEST(ConfirmQuestion, EveryWayOutRunsExactlyOneActionOnce)
 {
     enum class Way { quit, cancel, takenAway };
     struct Case {
@@ -25,8 +25,9 @@ TEST(NinjaForfeitQuestion, EveryWayOutRunsExactlyOneActionOnce)
         window.resize(800, 600);
         activateForTest(&window);
         int quits = 0, stays = 0;
-        ConfirmDialog *dialog = showNinjaForfeitQuestion(&window, QStringLiteral("Forfeit Game?"), QStringLiteral("Sure?"),
-                                                         [&] { ++quits; }, [&] { ++stays; });
+        ConfirmDialog *dialog =
+            showConfirmQuestion(&window, {QStringLiteral("Forfeit Game?"), QStringLiteral("Sure?"), QStringLiteral("Cancel"),
+                                          QStringLiteral("Quit"), [&] { ++quits; }, [&] { ++stays; }});
         ASSERT_TRUE(dialog);
         OverlayModal *modal = ContextExtensions::currentModal();
         ASSERT_TRUE(modal);
