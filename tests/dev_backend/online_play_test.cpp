@@ -335,3 +335,15 @@ TEST_F(OnlinePlayTest, TheScriptedOpponentsLateAcceptReadiesNothingForALearnerNo
     EXPECT_FALSE(hearsSoon(*sam, QStringLiteral("match_ready"), 2));
     EXPECT_FALSE(hearsSoon(*kai, QStringLiteral("match_ready"), 2));
 }
+
+TEST_F(OnlinePlayTest, TheScriptedOpponentWaitsTheDelayItWasStartedWith)
+{
+    startBackend(BackendOptions{.opponentDelaySeconds = 8});
+    auto ann = personal(kPersonalEmail, kPersonalPassword);
+    connect(*ann);
+    challenge(*ann, bot);
+    backendTime->advance(std::chrono::milliseconds(7999));
+    EXPECT_FALSE(hearsSoon(*ann, QStringLiteral("match_ready"), 1));
+    backendTime->advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(receives(*ann, QStringLiteral("match_ready")));
+}
