@@ -485,10 +485,7 @@ void RaceGameController::onAbort(const QJsonObject &envelope)
     // After the rounds decided the race an abort would turn its results into a failed start.
     if (state().status == RaceStatus::results)
         return;
-    std::optional<QString> reason;
-    const QJsonValue value = LiveMatchEvents::dataOf(envelope).value(QStringLiteral("reason"));
-    if (value.isString())
-        reason = value.toString();
+    const std::optional<QString> reason = json_fields::lenientText(LiveMatchEvents::dataOf(envelope), QStringLiteral("reason"));
     setState(state().copyWith({.startError = MatchStartError::fromReason(reason)}));
     finishMatch();
 }

@@ -35,7 +35,7 @@ int tallyInteger(const std::optional<qint64> &value, int current)
 {
     if (!value)
         return current;
-    return static_cast<int>(std::clamp<qint64>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return json_fields::clampedInt(*value);
 }
 
 // A resume snapshot's tally over ours; only the figures it names change. Strict integers: 12.5 throws.
@@ -675,9 +675,8 @@ void NinjaMultiplayerController::onResults(const QJsonObject &envelope)
     const QJsonObject data = LiveMatchEvents::dataOf(envelope);
     AppLogger::i(QStringLiteral("NinjaMultiplayer: Server authoritative match end received."));
     NinjaMultiplayerData next = state();
-    const QJsonValue winner = data.value(QStringLiteral("winnerId"));
-    if (winner.isString())
-        next.matchWinnerId = winner.toString();
+    if (const std::optional<QString> winner = json_fields::lenientText(data, QStringLiteral("winnerId")))
+        next.matchWinnerId = *winner;
     if (next.playerState)
         next.playerState = finalTally(*next.playerState, data);
     if (next.opponentState)
