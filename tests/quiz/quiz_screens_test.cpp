@@ -231,6 +231,7 @@ TEST_P(QuizScreensTest, HomePicturesShowEachStatusCase)
         h.server.on("GET", "/quiz/status", FakeReply::json(200, c.status));
         h.network->online = c.online;
         quizScreensOpenFromHome(h);
+        h.time->advance(1s); // the countdown's first tick
         auto *card = h.find<QuizStatusCard>();
         EXPECT_EQ(card->model().title, QString::fromUtf8(c.title));
         // The status card in view, as a learner scrolls to it.
