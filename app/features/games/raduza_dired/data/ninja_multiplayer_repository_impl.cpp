@@ -24,6 +24,8 @@ const QString kBatchEvents = QStringLiteral("ninja:batch_events");
 const QString kSendGesture = QStringLiteral("ninja:send_gesture");
 const QString kOpponentEvent = QStringLiteral("ninja:opponent_event");
 const QString kOpponentGesture = QStringLiteral("ninja:opponent_gesture");
+const QString kForfeit = QStringLiteral("ninja:forfeit");
+const QString kResume = QStringLiteral("ninja:resume");
 const QString kDefaultGesture = QStringLiteral("\U0001F60A");
 
 std::optional<QString> wirePowerUpName(const QString &name)
@@ -107,6 +109,17 @@ void NinjaMultiplayerRepositoryImpl::flush()
             part.append(batch.at(i));
         m_deps.service->send(kBatchEvents, part);
     }
+}
+
+void NinjaMultiplayerRepositoryImpl::forfeitMatch(const QString &matchId)
+{
+    m_deps.service->send(kForfeit, QJsonObject{{QStringLiteral("matchId"), matchId}});
+}
+
+void NinjaMultiplayerRepositoryImpl::requestResume(const std::optional<QString> &matchId)
+{
+    m_deps.service->send(kResume, QJsonObject{{QStringLiteral("matchId"),
+                                               matchId ? QJsonValue(*matchId) : QJsonValue(QJsonValue::Null)}});
 }
 
 void NinjaMultiplayerRepositoryImpl::sendGesture(const QString &matchId, const QString &gesture)
