@@ -6,6 +6,7 @@
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/modals/context_extensions.h"
+#include "app/shared/widgets/modals/snack_bar_messenger.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/layout/pull_to_refresh.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
@@ -19,6 +20,7 @@
 #include "tests/support/screen_harness.h"
 
 #include <QJsonArray>
+#include <QSequentialAnimationGroup>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -246,6 +248,10 @@ TEST(CompetitionCatalogScreen, StartPushesThePlayRouteAndARefusalShowsItsText)
         << quiz->state().isLoading;
     EXPECT_EQ(snackText(), QStringLiteral("This quiz isn't available to you."));
     EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/quiz-v2")) << "a refusal stays";
+    // The picture with the snack bar fully in (its entry runs on real time).
+    h.settle();
+    if (SnackBarMessenger *messenger = SnackBarMessenger::of(h.screen()); messenger && messenger->currentAnimation())
+        messenger->currentAnimation()->setCurrentTime(SnackBarMessenger::transitionMs);
     h.save(QStringLiteral("forbidden"));
     // The keyboard user is still on the card: Space asks again and does not leave the catalogue.
     h.settle();
