@@ -80,7 +80,7 @@ void MatchLife::started(const QString &matchId)
                                      if (!m_game.isLive() || m_game.isDecided())
                                          return;
                                      change([](LiveMatchFlags &f) { f.isReconnecting = false; });
-                                     m_game.endWithoutResult(MatchStartError::fromReason(json_fields::optionalText(
+                                     m_game.endWithoutResult(MatchStartError::fromReason(json_fields::lenientText(
                                          LiveMatchEvents::dataOf(envelope), QStringLiteral("reason"))));
                                  }));
     m_resume.listenForAnswers();

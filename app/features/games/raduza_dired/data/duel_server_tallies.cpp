@@ -3,16 +3,13 @@
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/utils/json_fields.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace {
 
 int duelTallyInteger(const std::optional<qint64> &value, int current)
 {
     if (!value)
         return current;
-    return static_cast<int>(std::clamp<qint64>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return json_fields::clampedInt(*value);
 }
 
 PlayerGameState resumedTally(const PlayerGameState &tally, const std::optional<QJsonObject> &snapshot)
@@ -34,10 +31,9 @@ PlayerGameState finalTally(const PlayerGameState &tally, const QJsonObject &data
 {
     for (const QString &key : {QStringLiteral("p1"), QStringLiteral("p2")}) {
         const QJsonValue line = data.value(key);
-        const QJsonValue user = line.toObject().value(QStringLiteral("userId"));
-        if (!line.isObject() || !user.isString() || user.toString() != tally.playerId)
-            continue;
         const QJsonObject o = line.toObject();
+        if (!line.isObject() || json_fields::lenientText(o, QStringLiteral("userId")) != tally.playerId)
+            continue;
         auto figure = [&o](const char *key, int current) {
             return duelTallyInteger(json_fields::optionalTruncatedInteger(o, QLatin1String(key)), current);
         };
@@ -71,10 +67,8 @@ DuelResumeSnapshot readDuelResumeSnapshot(const QJsonObject &data, const std::op
 DuelResults readDuelResults(const QJsonObject &data, const std::optional<PlayerGameState> &local,
                             const std::optional<PlayerGameState> &opponent)
 {
-    DuelResults results{.winnerId = std::nullopt, .local = local, .opponent = opponent};
-    const QJsonValue winner = data.value(QStringLiteral("winnerId"));
-    if (winner.isString())
-        results.winnerId = winner.toString();
+    DuelResults results{
+        .winnerId = json_fields::lenientText(data, QStringLiteral("winnerId")), .local = local, .opponent = opponent};
     if (local)
         results.local = finalTally(*local, data);
     if (opponent)

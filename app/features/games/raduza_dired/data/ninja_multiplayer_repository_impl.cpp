@@ -180,11 +180,7 @@ Subscription NinjaMultiplayerRepositoryImpl::subscribeToOpponentGestures(Gesture
 {
     return LiveMatchEvents::listen(*m_deps.service, {kOpponentGesture}, std::nullopt,
                                      [onGesture = std::move(onGesture)](const QJsonObject &envelope) {
-                                         const QJsonValue data = envelope.value(QStringLiteral("data"));
-                                         QJsonValue gesture = data.toObject().value(QStringLiteral("gesture"));
-                                         if (!gesture.isString())
-                                             gesture = envelope.value(QStringLiteral("gesture"));
-                                         onGesture(gesture.isString() ? gesture.toString() : kDefaultGesture);
+                                         onGesture(LiveMatchEvents::gestureOf(envelope).value_or(kDefaultGesture));
                                      });
 }
 
@@ -195,11 +191,8 @@ MultiplayerMatch NinjaMultiplayerRepositoryImpl::matchFromStart(const QString &m
     match.matchId = matchId;
     match.opponentId = json_fields::text(payload, QStringLiteral("opponentId"), QStringLiteral("unknown"));
     match.opponentName = json_fields::text(payload, QStringLiteral("opponentName"), QStringLiteral("Opponent"));
-    const QJsonValue players = payload.value(QStringLiteral("players"));
-    if (!players.isUndefined() && !players.isNull()) {
-        if (!players.isArray())
-            throw JsonTypeException(QStringLiteral("players is not a list"));
-        for (const QJsonValue &element : players.toArray()) {
+    if (const std::optional<QJsonArray> players = json_fields::optionalArray(payload, QStringLiteral("players"))) {
+        for (const QJsonValue &element : *players) {
             if (!element.isObject())
                 continue;
             const QJsonObject player = element.toObject();
