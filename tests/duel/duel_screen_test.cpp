@@ -46,6 +46,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMovie>
+#include <QPointer>
 #include <QVariantAnimation>
 
 #include <ranges>
@@ -433,8 +434,12 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     picture(QStringLiteral("won"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(screen->resultsView()->backButton())->text(QAccessible::Name),
               QStringLiteral("Back to Menu"));
+    const QPointer<MultiplayerMatchScreen> page = screen;
+    const QPointer<NumberNinjaGame> game = screen->game();
     click(screen->resultsView()->backButton());
     ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
+    EXPECT_FALSE(page) << "the left page is deleted";
+    EXPECT_FALSE(game) << "its game goes with it";
     EXPECT_EQ(router->navigator()->routeCount(), 1);
     EXPECT_EQ(recorder->plays, 1);
     EXPECT_EQ(recorder->syncs, 1);
