@@ -1,6 +1,7 @@
 #include "app/core/services/match_start_gate.h"
 #include "app/features/global_players/presentation/screens/match_found_screen.h"
 #include "app/features/global_players/presentation/screens/match_waiting_room_screen.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/multiplayer/match_start_failed_view.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
@@ -212,6 +213,7 @@ TEST_F(LobbyScreensTest, MatchFoundOpensTheGameOnItsStartEventOrShowsWhyItCouldN
         ASSERT_TRUE(failed);
         EXPECT_EQ(failed->messageView()->text(), QString::fromLatin1(c.message));
         EXPECT_EQ(failed->icon()->objectName(), QString::fromLatin1(c.icon));
+        EXPECT_TRUE(KitAccessibility::isHidden(failed->icon())) << "its code name is never read out";
         EXPECT_EQ(LiveRegion::announced(failed->messageView()), QStringList{QString::fromLatin1(c.message)});
         // Forgotten: a later "match_ready" for the id starts afresh.
         EXPECT_FALSE(gate->holds(matchId));

@@ -6,6 +6,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
+#include "app/core/utils/json_fields.h"
 #include "app/features/global_players/presentation/providers/own_avatar_key.h"
 #include "app/features/global_players/presentation/widgets/lobby_versus_row.h"
 #include "app/shared/routing/app_router.h"
@@ -131,8 +132,8 @@ QCoro::Task<void> MatchFoundScreen::awaitStart(QString matchId)
             QFuture<QJsonObject> start = gate->ready(matchId);
             const QJsonObject event = co_await start;
             if (event.value(QStringLiteral("event")).toString() == QLatin1String("match_aborted")) {
-                const QJsonValue reason = event.value(QStringLiteral("data")).toObject().value(QStringLiteral("reason"));
-                failure = MatchStartError::fromReason(reason.isString() ? std::optional<QString>(reason.toString()) : std::nullopt);
+                const QJsonObject data = event.value(QStringLiteral("data")).toObject();
+                failure = MatchStartError::fromReason(json_fields::lenientText(data, QStringLiteral("reason")));
             }
         } catch (...) {
             failure = MatchStartError::fromStartFailure(std::current_exception(),
