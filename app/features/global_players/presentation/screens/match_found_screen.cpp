@@ -64,10 +64,18 @@ MatchFoundScreen::MatchFoundScreen(Dependencies dependencies, GlobalPlayer oppon
     m_pulse->setEndValue(1.0);
     m_pulse->setEasingCurve(QEasingCurve::InOutQuad);
     m_pulse->setLoopCount(-1);
-    connect(m_pulse, &QVariantAnimation::valueChanged, this, [this, diameter](const QVariant &value) {
-        m_versus->ownAvatar()->setDiameter(diameter * value.toDouble());
-        m_versus->opponentAvatar()->setDiameter(diameter * value.toDouble());
-    });
+    // Their glow (blue for the learner, red for the opponent) breathes with them.
+    const auto pulse = [this, diameter, tablet](double scale) {
+        const auto glow = [&](const QColor &colour) {
+            return AvatarGlow{AppColors::withOpacity(colour, 0.4), (tablet ? 40 : 20) * scale, (tablet ? 10 : 5) * scale};
+        };
+        m_versus->ownAvatar()->setDiameter(diameter * scale);
+        m_versus->ownAvatar()->setGlow(glow(AppColors::blue()));
+        m_versus->opponentAvatar()->setDiameter(diameter * scale);
+        m_versus->opponentAvatar()->setGlow(glow(AppColors::red()));
+    };
+    pulse(1.0);
+    connect(m_pulse, &QVariantAnimation::valueChanged, this, [pulse](const QVariant &value) { pulse(value.toDouble()); });
     m_pulse->start();
 
     // After the route has put the page in place: opening the game at once replaces this very page.
