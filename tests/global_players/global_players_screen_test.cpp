@@ -12,7 +12,7 @@
 #include "app/core/session/session_lifecycle_service.h"
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/theme/app_motion.h"
-#include "app/features/auth/presentation/providers/auth_controller_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
 #include "app/features/global_players/presentation/screens/global_players_screen.h"
 #include "app/features/global_players/presentation/screens/match_waiting_room_screen.h"

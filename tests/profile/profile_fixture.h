@@ -50,10 +50,12 @@
 #include <QTemporaryDir>
 #include <QVariantAnimation>
 
-// An account service whose sign-out answers as the test says. Its user stream never reports, so the session holder
-// keeps the session the test sets instead of following an account.
+// An account service whose sign-out answers as the test says. Its user stream reports nothing but, when
+// `reportsSignOut` is set, the signed-out user after a successful sign-out (as the real one does), so the session
+// holder keeps the session the test sets instead of following an account.
 struct ScriptedSignOutRepository final : AuthRepository {
     VoidResult signOutResult{};
+    bool reportsSignOut = false;
     int signOuts = 0;
     QCoro::Task<Result<QJsonValue>> loginToBackend(LoginPayload) override { co_return std::unexpected(Failure::network()); }
     QCoro::Task<VoidResult> signInWithEmail(QString, QString) override { co_return std::unexpected(Failure::network()); }
@@ -63,6 +65,8 @@ struct ScriptedSignOutRepository final : AuthRepository {
     QCoro::Task<VoidResult> signOut() override
     {
         ++signOuts;
+        if (reportsSignOut && signOutResult)
+            changes.add(std::nullopt);
         co_return signOutResult;
     }
     QCoro::Task<VoidResult> deleteAccount(std::optional<QString>) override { co_return std::unexpected(Failure::network()); }
@@ -235,7 +239,7 @@ protected:
             overrideWithValue(urlLauncherProvider, std::shared_ptr<UrlLauncher>(launcher)),
             overrideWithValue(identityClientProvider, identityClient),
             overrideWithValue(authRepositoryProvider, auth),
-            overrideWithValue(deleteAccountUseCaseProvider, std::make_shared<DeleteAccountUseCase>(accounts)),
+            overrideWithValue(deleteAccountUseCaseProvider, std::shared_ptr<DeleteAccountUseCase>(std::make_shared<AccountDeletionUseCase>(accounts))),
             overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
             overrideWithValue(homePupilNameProvider, std::optional<QString>()),
         };
