@@ -42,6 +42,7 @@ foreach(entry "host_win32;96" "host_win32_dpi144;144")
   list(GET entry 0 test_name)
   list(GET entry 1 dpi)
   add_test(NAME ${test_name}
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-test ${VANTREL_WIN32_DIR}/wineprefix ${dpi} ${VANTREL_WIN32_TEST_PROGRAM})
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-test ${VANTREL_WIN32_DIR}/wineprefix ${dpi} ${VANTREL_WIN32_TEST_PROGRAM}
+            a "b c")
   set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK wine LABELS wine TIMEOUT 180)
 endforeach()

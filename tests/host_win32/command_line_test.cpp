@@ -31,8 +31,8 @@ TEST(CommandLineTest, ArgumentsAfterTheProgramNameInUtf8)
 
 TEST(CommandLineTest, TheProgramsOwnArgumentsComeFromTheSystemsCommandLine)
 {
-    // This program runs without arguments beyond those scripts/wine-test gives (none).
-    EXPECT_EQ(host::programArguments(0, nullptr), host::win32::argumentsFromCommandLine(GetCommandLineW()));
+    // The test run starts this program with two arguments, the second with a blank in it (a "b c").
+    EXPECT_EQ(host::programArguments(0, nullptr), (std::vector<std::string>{"a", "b c"}));
 }
 
 } // namespace

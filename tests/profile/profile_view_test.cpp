@@ -168,6 +168,8 @@ TEST_F(ProfileViewTest, LogoutAsksSignsOutWithAtLeastASecondOfCardAndGoesToSignI
     open({.user = learner(QStringLiteral("Ada"), QStringLiteral("ada@example.com"), std::nullopt), .auth = auth});
     openProfileTab();
     ASSERT_TRUE(profile());
+    reveal(profile()->logoutButton());
+    save(QStringLiteral("profile"), QStringLiteral("logout"));
 
     confirmLogout(false);
     EXPECT_EQ(auth->signOuts, 0) << "cancel changes nothing";

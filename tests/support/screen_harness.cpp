@@ -120,12 +120,17 @@ void ScreenRoot::closeRoot()
     m_madeInstant = false;
 }
 
-void ScreenRoot::click(const QWidget *w)
+void ScreenRoot::reveal(const QWidget *w)
 {
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(p)) {
             area->ensureWidgetVisible(const_cast<QWidget *>(w), 0, 0);
             QCoreApplication::processEvents();
         }
+}
+
+void ScreenRoot::click(const QWidget *w)
+{
+    reveal(w);
     clickInWindow(&window, centreIn(&window, w));
 }

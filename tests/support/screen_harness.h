@@ -142,7 +142,9 @@ public:
         return name.isEmpty() ? window.findChild<T *>() : window.findChild<T *>(name);
     }
     QPoint centreOf(const QWidget *w) const { return centreIn(&window, w); }
-    // Scrolls `w` into view in every scroll area it sits in, as a person would, then clicks its centre.
+    // Scrolls `w` into view in every scroll area it sits in, as a person would.
+    void reveal(const QWidget *w);
+    // Reveals `w`, then clicks its centre.
     void click(const QWidget *w);
     void settleForPicture() { ::settleForPicture(window); }
 
