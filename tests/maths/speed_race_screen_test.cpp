@@ -3,6 +3,7 @@
 #include "app/core/services/match_start_gate.h"
 #include "app/features/games/maths_challenge/presentation/screens/maths_home_screen.h"
 #include "app/features/games/maths_challenge/presentation/screens/speed_race_results_screen.h"
+#include "app/features/games/maths_challenge/presentation/providers/race_game_providers.h"
 #include "app/features/games/maths_challenge/presentation/screens/speed_race_screen.h"
 #include "app/features/games/maths_challenge/presentation/widgets/hint_system_card.h"
 #include "app/features/games/maths_challenge/presentation/widgets/math_answer_button.h"
@@ -193,6 +194,15 @@ TEST_F(SpeedRaceScreenTest, RaceFromCountdownToResultsAndBackToTheHub)
         EXPECT_LT(race()->ownStrip()->y(), race()->opponentStrip()->y());
         EXPECT_LT(race()->opponentStrip()->y(), race()->appBar()->y());
         save(QStringLiteral("strips"));
+        // The open hint panel covers no answer and neither button, strips and all.
+        ASSERT_TRUE(race()->hintCard());
+        const auto onScreen = [&](const QWidget *w) { return QRect(w->mapTo(race(), QPoint(0, 0)), w->size()); };
+        const QRect panel = onScreen(race()->hintCard()->panel());
+        QList<const QWidget *> reachable{race()->actionButtons()->hintButton(), race()->actionButtons()->waveButton()};
+        for (const MathAnswerButton *tile : race()->answerGrid()->buttons())
+            reachable << tile;
+        for (const QWidget *w : reachable)
+            EXPECT_FALSE(onScreen(w).intersects(panel)) << w->objectName().toStdString();
         time->advance(1250ms);
         ASSERT_TRUE(waitUntil([&] { return !server.receivedEnvelopes("race:resume").isEmpty(); }));
         fromServer("race:resume_state", {{"myKey", "p1"}, {"phase", "round_results"}, {"currentRound", 1},
@@ -240,6 +250,7 @@ TEST_F(SpeedRaceScreenTest, RaceFromCountdownToResultsAndBackToTheHub)
         EXPECT_EQ(server.receivedEnvelopes("race:forfeit").size(), forfeitsBefore) << "a decided race reports nothing";
         EXPECT_EQ(recorder->plays, 1);
         EXPECT_TRUE(noRaceTimersLeft());
+        EXPECT_FALSE(harness->container->exists(raceGameControllerProvider)) << "the race goes with its screen";
         recorder->plays = 0;
     }
 }
