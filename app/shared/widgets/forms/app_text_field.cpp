@@ -1,5 +1,7 @@
 #include "app/shared/widgets/forms/app_text_field.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/core/theme/app_theme.h"
@@ -81,7 +83,7 @@ AppTextField::AppTextField(Config config, QWidget *parent)
         auto *edit = new QPlainTextEdit(this);
         edit->setFrameShape(QFrame::NoFrame);
         edit->setTabChangesFocus(true);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setUpPageScroll(edit);
         edit->viewport()->setAutoFillBackground(false);
         edit->setPlaceholderText(m_config.hint);
         connect(edit, &QPlainTextEdit::textChanged, this, [this] {

@@ -1,5 +1,7 @@
 #include "app/shared/widgets/layout/centered_scroll_column.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 
@@ -15,7 +17,7 @@ CenteredScrollColumn::CenteredScrollColumn(double maxWidth, double sidePadding, 
     m_scroll->setWidget(m_page);
     m_scroll->setWidgetResizable(false);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_page->setAutoFillBackground(false);
     // A part that grows or shrinks (a folding answer, a longer name) asks for a new layout here.

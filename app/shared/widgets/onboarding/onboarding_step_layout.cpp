@@ -1,5 +1,7 @@
 #include "app/shared/widgets/onboarding/onboarding_step_layout.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/shared/widgets/layout/hosted_child.h"
 #include "app/shared/widgets/onboarding/onboarding_action_button.h"
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
@@ -86,7 +88,7 @@ OnboardingStepLayout::OnboardingStepLayout(Config config, QWidget *parent)
     m_scroll->setWidget(m_holder);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_holder->setAutoFillBackground(false);
     // Drag gestures overshoot and bounce back at the ends; wheel scrolling simply stops there.

@@ -1,5 +1,7 @@
 #include "app/features/auth/presentation/widgets/auth_page.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
@@ -20,7 +22,7 @@ AuthPage::AuthPage(QWidget *parent)
     m_scroll->setWidget(m_page);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_page->setAutoFillBackground(false);
     auto *outer = new DesignBox(QBoxLayout::TopToBottom, this);

@@ -1,5 +1,7 @@
 #include "app/features/home/presentation/widgets/home_view.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/features/home/presentation/widgets/competitions_card.h"
 #include "app/features/home/presentation/widgets/fun_games_section.h"
 #include "app/features/home/presentation/widgets/home_greeting_header.h"
@@ -21,8 +23,7 @@ public:
         header->setParent(this);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel and the keyboard scroll it
+        setUpPageScroll(m_scroll);
         m_scroll->viewport()->setAutoFillBackground(false);
         m_scroll->setAutoFillBackground(false);
         m_scroll->setWidget(column);

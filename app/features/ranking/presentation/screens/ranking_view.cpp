@@ -1,5 +1,7 @@
 #include "app/features/ranking/presentation/screens/ranking_view.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/app_logger.h"
 #include "app/features/ranking/presentation/controllers/leaderboard_refresh_controller.h"
@@ -101,8 +103,7 @@ RankingView::RankingView(ProviderContainer &container, std::function<void()> ope
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel and the keyboard scroll it
+    setUpPageScroll(m_scroll);
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,

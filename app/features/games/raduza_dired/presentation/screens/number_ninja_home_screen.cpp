@@ -1,5 +1,7 @@
 #include "app/features/games/raduza_dired/presentation/screens/number_ninja_home_screen.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/shared/routing/app_router.h"
@@ -38,8 +40,7 @@ NumberNinjaHomeScreen::NumberNinjaHomeScreen(ProviderContainer &container, QWidg
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel and the keys scroll it; the header collapses
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *page = new ScaledBox(QBoxLayout::TopToBottom);
     page->setAutoFillBackground(false);

@@ -1,5 +1,7 @@
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_match_results_view.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/features/games/raduza_dired/domain/services/ninja_match_texts.h"
 #include "app/features/games/raduza_dired/presentation/widgets/end_overlay_parts.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_palette.h"
@@ -61,7 +63,7 @@ NinjaMatchResultsView::NinjaMatchResultsView(const NinjaMultiplayerData &state, 
     const double body = isTablet ? 20 : 16;
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
 
     auto *column = new DesignBox(QBoxLayout::TopToBottom, m_column);

@@ -1,5 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/screens/competition_home_screen.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/network/network_info.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/utils/guarded_zone.h"
@@ -30,8 +32,7 @@ CompetitionHomeScreen::CompetitionHomeScreen(Dependencies deps, QWidget *parent)
     m_scroll->setWidget(holder);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_column->setMaximumWidth(tablet ? px(700) : QWIDGETSIZE_MAX);
     m_column->box()->setDesignMargins(16, 0, 16, 32);

@@ -1,5 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_history_screen.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/db/app_database.h"
 #include "app/core/db/daos/quiz_dao.h"
 #include "app/core/providers/clock_providers.h"
@@ -43,7 +45,7 @@ QuizHistoryScreen::QuizHistoryScreen(ProviderContainer &container, QWidget *pare
     m_scroll->setWidget(holder);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
 

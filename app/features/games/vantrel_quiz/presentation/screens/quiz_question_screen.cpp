@@ -1,5 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_question_screen.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/theme/app_theme.h"
 #include "app/features/games/vantrel_quiz/presentation/theme/quiz_palette.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_cross_fade.h"
@@ -36,7 +38,7 @@ QuizQuestionScreen::QuizQuestionScreen(const QuizState &state, std::function<voi
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *holder = new ScaledBox(QBoxLayout::LeftToRight);
     holder->setAutoFillBackground(false);

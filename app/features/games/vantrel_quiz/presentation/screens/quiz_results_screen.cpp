@@ -1,5 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_results_screen.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/theme/app_theme.h"
 #include "app/features/games/vantrel_quiz/domain/services/quiz_accuracy.h"
 #include "app/features/games/vantrel_quiz/presentation/theme/quiz_palette.h"
@@ -36,7 +38,7 @@ QuizResultsScreen::QuizResultsScreen(const QuizState &state, std::function<void(
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 

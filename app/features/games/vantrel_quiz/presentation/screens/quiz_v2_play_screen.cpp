@@ -1,5 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_play_screen.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/theme/app_colors.h"
@@ -72,7 +74,7 @@ QuizV2PlayScreen::QuizV2PlayScreen(ProviderContainer &container, QWidget *parent
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_questionHolder = new ScaledBox(QBoxLayout::TopToBottom);
     m_questionHolder->setAutoFillBackground(false);

@@ -1,5 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_results_screen.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/providers/provider_container.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
@@ -44,7 +46,7 @@ QuizV2ResultsScreen::QuizV2ResultsScreen(ProviderContainer &container, QWidget *
     m_column->setAutoFillBackground(false);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_column->box()->addWidget(m_scroll, 1);
 

@@ -1,5 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_leaderboard_sheet.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/guarded_zone.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
@@ -127,7 +129,7 @@ QuizV2LeaderboardSheet::QuizV2LeaderboardSheet(std::shared_ptr<QuizV2Controller>
 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);

@@ -1,5 +1,7 @@
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/providers/provider_container.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/features/games/zuno/domain/services/level_data.h"
@@ -38,8 +40,7 @@ ZunoHomeScreen::ZunoHomeScreen(ProviderContainer &container, QWidget *parent)
     m_scroll->setWidget(holder);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel still scrolls
+    setUpPageScroll(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
 
     connect(m_progress.get(), &NotifierBase::stateChanged, this, [this] {

@@ -1,5 +1,7 @@
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/utils/app_logger.h"
@@ -58,8 +60,7 @@ QScrollArea *scrolling(QWidget *content)
     area->setWidget(content);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the wheel and drags still scroll
+    setUpPageScroll(area);
     area->viewport()->setAutoFillBackground(false);
     area->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
