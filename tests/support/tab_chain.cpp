@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QMap>
 #include <QWidget>
 
 namespace {
@@ -42,6 +43,30 @@ QString accessibleNameOf(QWidget *w)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
     return iface ? iface->text(QAccessible::Name).trimmed() : QString();
+}
+
+QStringList sameNamedTabStops(QWidget *window)
+{
+    QMap<QString, QList<QWidget *>> byReading;
+    for (QWidget *w : tabStops(window)) {
+        const QWidget *group = w->parentWidget();
+        while (group && group != window && group->accessibleName().isEmpty())
+            group = group->parentWidget();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        const QString description = iface ? iface->text(QAccessible::Description) : QString();
+        const QString groupName = group && group != window ? group->accessibleName() : QString();
+        byReading[groupName + QLatin1Char('|') + accessibleNameOf(w) + QLatin1Char('|') + description] << w;
+    }
+    QStringList same;
+    for (auto it = byReading.cbegin(); it != byReading.cend(); ++it) {
+        if (it.value().size() < 2)
+            continue;
+        QStringList where;
+        for (const QWidget *w : it.value())
+            where << describeTabStop(w);
+        same << QStringLiteral("\"%1\": %2").arg(it.key(), where.join(QStringLiteral("; ")));
+    }
+    return same;
 }
 
 QStringList unnamedTabStops(QWidget *window)

@@ -17,3 +17,7 @@ QString accessibleNameOf(QWidget *w);
 // Each stop of `window`'s Tab chain that a screen reader would announce without a name, described by its
 // class, object name and parents, so a failing check says where it is.
 QStringList unnamedTabStops(QWidget *window);
+
+// Stops a screen reader cannot tell apart: two or more of one group (the nearest enclosing widget with a name of
+// its own, else the window) with one name and one description, each set described as its name and its stops.
+QStringList sameNamedTabStops(QWidget *window);

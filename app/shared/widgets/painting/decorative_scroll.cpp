@@ -101,6 +101,9 @@ void DecorativeScroll::place()
         // Centred in the window, so the window shows the content's middle part.
         m_content->setGeometry(QRectF((windowW - inner) / 2, 0, inner, contentH).toRect());
         m_opacity->setOpacity(r.opacity);
+        // Unrolled, the content draws as itself: an effect would also draw it, shifted and out of place, into any
+        // grab of the page (a modal's blurred backdrop), and leave the scroll empty there.
+        m_opacity->setEnabled(r.opacity < 1);
     }
 }
 
