@@ -27,6 +27,7 @@ QString BackendOptions::usage()
 {
     return QStringLiteral(
         "usage: vantrel_dev_backend --env FILE [--data DIR] [--require-version V] [--offer-version V]\n"
+        "                           [--opponent-delay SECONDS]\n"
         "                           [--token-seconds N] [--lockout-seconds N] [--competition-opens-in SECONDS]\n"
         "                           [--weekly-opens-in SECONDS]\n");
 }
@@ -57,6 +58,11 @@ std::expected<BackendOptions, QString> BackendOptions::parse(const QStringList &
             if (!seconds)
                 return std::unexpected(name + QStringLiteral(" needs a whole number of seconds above 0"));
             (name == QStringLiteral("--token-seconds") ? options.tokenSeconds : options.lockoutSeconds) = *seconds;
+        } else if (name == QStringLiteral("--opponent-delay")) {
+            bool ok = false;
+            options.opponentDelaySeconds = value.toInt(&ok);
+            if (!ok || options.opponentDelaySeconds < 0)
+                return std::unexpected(name + QStringLiteral(" needs a whole number of seconds, 0 or more"));
         } else if (name == QStringLiteral("--competition-opens-in") || name == QStringLiteral("--weekly-opens-in")) {
             bool ok = false;
             const int seconds = value.toInt(&ok);

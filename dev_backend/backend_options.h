@@ -14,6 +14,7 @@ struct BackendOptions {
     std::optional<QString> offerVersion{};
     int tokenSeconds = 3600;
     int lockoutSeconds = 300;
+    int opponentDelaySeconds = 2; // the scripted opponent accepts a challenge this long after it arrives
     // The demo global competition opens this long after the backend started.
     int competitionOpensInSeconds = 120;
     int weeklyOpensInSeconds = 0; // the weekly quiz window opens this long after the start

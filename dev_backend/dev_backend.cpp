@@ -187,6 +187,10 @@ std::expected<void, QString> DevBackend::start()
 
 quint16 DevBackend::httpPort() const { return state_->http ? state_->http->port() : 0; }
 quint16 DevBackend::wsPort() const { return state_->ws ? state_->ws->port() : 0; }
+int DevBackend::socketsBeforeRequest() const
+{
+    return (state_->http ? state_->http->socketsBeforeRequest() : 0) + (state_->ws ? state_->ws->socketsBeforeUpgrade() : 0);
+}
 quint16 DevBackend::ntpPort() const { return state_->sntp ? state_->sntp->port() : 0; }
 QString DevBackend::apiBaseUrl() const
 {

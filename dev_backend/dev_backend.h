@@ -43,6 +43,8 @@ public:
     quint16 ntpPort() const;
     QString apiBaseUrl() const;
     QString wsBaseUrl() const;
+    // Sockets the listeners hold before a request head (REST) or an upgrade request (WebSocket) was read whole.
+    int socketsBeforeRequest() const;
     QString dataDir() const;
     // The demo accounts and data, as printed at start.
     QString seedTable() const;

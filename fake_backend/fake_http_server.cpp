@@ -1,6 +1,7 @@
 #include "fake_backend/fake_http_server.h"
 
 #include "app/platform/timer_factory.h"
+#include "fake_backend/request_head_gate.h"
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -155,7 +156,11 @@ FakeHttpServer::FakeHttpServer(QObject *parent) : FakeHttpServer(0, parent) {}
 
 FakeHttpServer::FakeHttpServer(quint16 port, QObject *parent) : QAbstractHttpServer(parent)
 {
-    port_ = listen(QHostAddress::LocalHost, port);
+    gate_ = new RequestHeadGate(maxRequestHead, maxRequestBody, this);
+    if (gate_->listen(QHostAddress::LocalHost, port)) {
+        bind(gate_);
+        port_ = gate_->serverPort();
+    }
     fallback_ = [](const RecordedRequest &) { return FakeReply::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Not found")); };
 }
 
@@ -165,6 +170,8 @@ FakeHttpServer::~FakeHttpServer()
         if (socket)
             socket->abort();
 }
+
+int FakeHttpServer::socketsBeforeRequest() const { return gate_->heldSockets(); }
 
 QString FakeHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 

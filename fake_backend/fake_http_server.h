@@ -20,6 +20,7 @@
 #include <chrono>
 #include <functional>
 
+class RequestHeadGate;
 class TimerFactory;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
@@ -67,6 +68,11 @@ using FakeHandler = std::function<FakeReply(const RecordedRequest &)>;
 class FakeHttpServer : public QAbstractHttpServer {
     Q_OBJECT
 public:
+    // Requests are refused from their head beyond these (RequestHeadGate): a head of 16 KiB holds any token, and a
+    // body of 16 MiB several times the largest upload of the sync.
+    static constexpr qsizetype maxRequestHead = 16 * 1024;
+    static constexpr qint64 maxRequestBody = 16 * 1024 * 1024;
+
     // Listens on a random port of 127.0.0.1.
     explicit FakeHttpServer(QObject *parent = nullptr);
     // Listens on `port` of 127.0.0.1; isListening() tells whether that worked (the port may be taken).
@@ -74,6 +80,8 @@ public:
     ~FakeHttpServer() override;
 
     bool isListening() const { return port_ != 0; }
+    // Connections whose request head is still coming or was refused.
+    int socketsBeforeRequest() const;
     // Off: requests are no longer kept (a long run would keep every one).
     void setRecording(bool on) { recording_ = on; }
     // Delayed replies wait on `timers` (not owned; it must outlive the server) instead of real time.
@@ -115,6 +123,7 @@ private:
     void send(QTcpSocket *socket, const RecordedRequest &request, const FakeReply &reply);
 
     quint16 port_ = 0;
+    RequestHeadGate *gate_ = nullptr;
     QHash<QString, Route> routes_;
     FakeHandler fallback_;
     QList<RecordedRequest> requests_;

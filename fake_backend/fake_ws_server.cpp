@@ -51,19 +51,36 @@ QString FakeWsServer::url() const { return QStringLiteral("ws://127.0.0.1:%1/ws"
 void FakeWsServer::onTcpConnection()
 {
     while (QTcpSocket *socket = tcp_.nextPendingConnection()) {
+        // Until the upgrade request is read, the socket holds no more than one, and goes when its peer does.
+        socket->setReadBufferSize(maxUpgradeRequest + 1);
+        beforeUpgrade_ << socket;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { inspectUpgrade(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
+            beforeUpgrade_.removeAll(socket);
+            socket->deleteLater();
+        });
         inspectUpgrade(socket);
     }
+}
+
+void FakeWsServer::refuseUpgrade(QTcpSocket *socket, const QByteArray &statusLine)
+{
+    socket->write("HTTP/1.1 " + statusLine + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    socket->disconnectFromHost();
 }
 
 // Peeks (does not consume) the upgrade request so the WebSocket server can still read it.
 void FakeWsServer::inspectUpgrade(QTcpSocket *socket)
 {
-    const QByteArray head = socket->peek(socket->bytesAvailable());
-    const qsizetype end = head.indexOf("\r\n\r\n");
-    if (end < 0)
+    if (socket->state() != QAbstractSocket::ConnectedState)
         return;
-    socket->disconnect(this);
+    const QByteArray head = socket->peek(maxUpgradeRequest + 1);
+    const qsizetype end = head.indexOf("\r\n\r\n");
+    if (end < 0 || end + 4 > maxUpgradeRequest) {
+        if (head.size() > maxUpgradeRequest)
+            refuseUpgrade(socket, "431 Request Header Fields Too Large");
+        return;
+    }
 
     QString authorization;
     for (const QByteArray &line : head.left(end).split('\n')) {
@@ -83,11 +100,13 @@ void FakeWsServer::inspectUpgrade(QTcpSocket *socket)
         user = token.isEmpty() ? std::nullopt : tokenCheck_(token);
     if (!user) {
         ++rejected_;
-        socket->write("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        socket->disconnectFromHost();
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        refuseUpgrade(socket, "401 Unauthorized");
         return;
     }
+    // The WebSocket server owns it from here, and reads the rest of the request itself.
+    socket->disconnect(this);
+    beforeUpgrade_.removeAll(socket);
+    socket->setReadBufferSize(0);
     pending_.insert(socket->peerPort(), WsConnection{0, *user, token});
     ws_->handleConnection(socket);
 }
@@ -99,6 +118,8 @@ void FakeWsServer::onWebSocketConnection()
         sockets_ << socket;
         WsConnection tag = pending_.take(socket->peerPort());
         tag.id = ++nextConnectionId_;
+        socket->setMaxAllowedIncomingFrameSize(maxIncomingMessage);
+        socket->setMaxAllowedIncomingMessageSize(maxIncomingMessage);
         tags_.insert(socket, tag);
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &text) { onFrame(socket, text); });

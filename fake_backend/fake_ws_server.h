@@ -23,6 +23,9 @@ class QWebSocketServer;
 // server greets each connection with the {"event":"connected"} envelope and answers pings with pongs.
 // A stateful backend tags each connection with the user its token belongs to and talks to one connection,
 // to all connections of a user, or to everyone.
+// Input is bounded: an upgrade request longer than `maxUpgradeRequest` gets "431" and a closed socket, frames and
+// messages longer than `maxIncomingMessage` close the connection, and every socket goes when its peer does,
+// upgraded or not.
 
 // One open connection as the server sees it.
 struct WsConnection {
@@ -34,6 +37,9 @@ struct WsConnection {
 class FakeWsServer : public QObject {
     Q_OBJECT
 public:
+    static constexpr qsizetype maxUpgradeRequest = 16 * 1024;
+    static constexpr qsizetype maxIncomingMessage = 64 * 1024;
+
     // Listens on a random port of 127.0.0.1.
     explicit FakeWsServer(QObject *parent = nullptr);
     // Listens on `port` of 127.0.0.1; isListening() tells whether that worked.
@@ -57,6 +63,8 @@ public:
     int rejectedHandshakes() const { return rejected_; }
     int acceptedConnections() const { return accepted_; }
     bool hasOpenConnection() const;
+    // Sockets accepted and not yet upgraded (their upgrade request is still coming, or is being refused).
+    int socketsBeforeUpgrade() const { return static_cast<int>(beforeUpgrade_.size()); }
 
     // Behaviour switches.
     void setGreetOnOpen(bool greet) { greetOnOpen_ = greet; }
@@ -120,8 +128,10 @@ private:
     std::optional<QString> acceptedToken_;
     std::function<std::optional<QString>(const QString &)> tokenCheck_;
     bool recording_ = true;
+    void refuseUpgrade(QTcpSocket *socket, const QByteArray &statusLine);
     // Handshakes accepted but not yet opened, by the client's port; then the open connections.
     QHash<quint16, WsConnection> pending_;
+    QList<QPointer<QTcpSocket>> beforeUpgrade_;
     QHash<QWebSocket *, WsConnection> tags_;
     quint64 nextConnectionId_ = 0;
     std::function<void(const WsConnection &, const QJsonObject &)> onConnectionEnvelope_;

@@ -101,10 +101,154 @@ TEST(JsonFieldReaders, IntReadersRefuseWholeNumbersBeyondTheIntRange)
             truncatedInt(object, QString::fromLatin1(key), 0);
             ADD_FAILURE() << "a number beyond the int range was read";
         } catch (const JsonTypeException &e) {
-            EXPECT_EQ(e.message(), QString::fromLatin1(key) + QStringLiteral(" is out of range"));
+            EXPECT_EQ(e.message(), QStringLiteral("\"%1\" is out of range").arg(QLatin1String(key)));
         }
     }
     EXPECT_THROW(fittedInt(max + 1, QStringLiteral("n")), JsonTypeException);
+}
+
+// Figures shown or kept as an int: clampedInt stops at the range's ends, intIfFits refuses what lies beyond them.
+TEST(JsonFieldReaders, SixtyFourBitFiguresClampOrFitToInt)
+{
+    constexpr qint64 max = std::numeric_limits<int>::max();
+    constexpr qint64 min = std::numeric_limits<int>::min();
+    const struct {
+        qint64 value;
+        int clamped;
+        std::optional<int> fitted;
+    } cases[] = {
+        {0, 0, 0},
+        {-7, -7, -7},
+        {max, int(max), int(max)},
+        {max + 1, int(max), std::nullopt},
+        {min, int(min), int(min)},
+        {min - 1, int(min), std::nullopt},
+        {std::numeric_limits<qint64>::max(), int(max), std::nullopt},
+        {std::numeric_limits<qint64>::min(), int(min), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(clampedInt(c.value), c.clamped) << c.value;
+        EXPECT_EQ(intIfFits(c.value), c.fitted) << c.value;
+    }
+}
+
+// The three text rules side by side: the strict reader refuses another type, the lenient one drops it, the
+// non-empty one drops "" as well.
+TEST(JsonFieldReaders, TextRulesDifferOnlyWhereTheyShould)
+{
+    const struct {
+        const char *name;
+        QJsonValue value; // undefined: the key is missing
+        Outcome strict;
+        std::optional<QString> lenient;
+        std::optional<QString> nonEmpty;
+    } cases[] = {
+        {"text", QJsonValue(QStringLiteral("Ada")), Outcome::value, QStringLiteral("Ada"), QStringLiteral("Ada")},
+        {"empty text", QJsonValue(QString()), Outcome::value, QString(), std::nullopt},
+        {"number", QJsonValue(3), Outcome::typeError, std::nullopt, std::nullopt},
+        {"boolean", QJsonValue(true), Outcome::typeError, std::nullopt, std::nullopt},
+        {"list", QJsonValue(QJsonArray{QStringLiteral("Ada")}), Outcome::typeError, std::nullopt, std::nullopt},
+        {"null", QJsonValue(QJsonValue::Null), Outcome::none, std::nullopt, std::nullopt},
+        {"missing", QJsonValue(QJsonValue::Undefined), Outcome::none, std::nullopt, std::nullopt},
+    };
+    const QString key = QStringLiteral("n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject object = holding(c.value);
+        Outcome strict = Outcome::none;
+        try {
+            const std::optional<QString> read = optionalText(object, key);
+            strict = read ? Outcome::value : Outcome::none;
+            if (read) {
+                EXPECT_EQ(read, c.lenient);
+            }
+        } catch (const JsonTypeException &) {
+            strict = Outcome::typeError;
+        }
+        EXPECT_EQ(strict, c.strict);
+        EXPECT_EQ(lenientText(object, key), c.lenient);
+        EXPECT_EQ(lenientText(object.value(key)), c.lenient);
+        EXPECT_EQ(lenientText(object, key, QStringLiteral("fallback")), c.lenient.value_or(QStringLiteral("fallback")));
+        EXPECT_EQ(nonEmptyText(object, key), c.nonEmpty);
+    }
+}
+
+TEST(JsonFieldReaders, ListsAndListsOfTextsReadTheirTypeOnly)
+{
+    const struct {
+        const char *name;
+        QJsonValue value;
+        Outcome list;
+        Outcome texts;
+        QStringList read;
+    } cases[] = {
+        {"texts", QJsonArray{QStringLiteral("a"), QStringLiteral("b")}, Outcome::value, Outcome::value, {"a", "b"}},
+        {"empty", QJsonArray{}, Outcome::value, Outcome::value, {}},
+        {"a number among texts", QJsonArray{QStringLiteral("a"), 1}, Outcome::value, Outcome::typeError, {}},
+        {"a null entry", QJsonArray{QJsonValue::Null}, Outcome::value, Outcome::typeError, {}},
+        {"a text", QJsonValue(QStringLiteral("a,b")), Outcome::typeError, Outcome::typeError, {}},
+        {"an object", QJsonObject{}, Outcome::typeError, Outcome::typeError, {}},
+        {"null", QJsonValue(QJsonValue::Null), Outcome::none, Outcome::none, {}},
+        {"missing", QJsonValue(QJsonValue::Undefined), Outcome::none, Outcome::none, {}},
+    };
+    const QString key = QStringLiteral("n");
+    const auto outcome = [](auto read) {
+        try {
+            return read() ? Outcome::value : Outcome::none;
+        } catch (const JsonTypeException &) {
+            return Outcome::typeError;
+        }
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject object = holding(c.value);
+        EXPECT_EQ(outcome([&] { return optionalArray(object, key); }), c.list);
+        EXPECT_EQ(outcome([&] { return optionalTextList(object, key); }), c.texts);
+        if (c.texts == Outcome::value) {
+            EXPECT_EQ(optionalTextList(object, key), c.read);
+        }
+    }
+}
+
+// A list entry that is no object is a wrong type (a server failure); a reply that is none is bad input, and so is
+// every field of a record read with asFormatFailure, its message led by the record's name.
+TEST(JsonFieldReaders, ObjectsRequiredFieldsAndFormatFailuresThrowTheRightKind)
+{
+    const QJsonValue number(3);
+    EXPECT_EQ(objectOf(QJsonObject{{"a", 1}}, QStringLiteral("an entry")), (QJsonObject{{"a", 1}}));
+    EXPECT_THROW(objectOf(number, QStringLiteral("an entry")), JsonTypeException);
+    EXPECT_EQ(replyObject(QJsonObject{}, QStringLiteral("board")), QJsonObject{});
+    try {
+        replyObject(number, QStringLiteral("board"));
+        ADD_FAILURE() << "a number was read as a reply";
+    } catch (const JsonTypeException &) {
+        ADD_FAILURE() << "a reply that is no object is bad input, not a wrong type";
+    } catch (const FormatException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("board: the reply is not a JSON object"));
+    }
+
+    const QJsonObject record{{"name", "Ada"}, {"score", 12.5}, {"at", "2024-05-01T10:00:00Z"}, {"none", QJsonValue::Null}};
+    EXPECT_EQ(requiredText(record, QStringLiteral("name")), QStringLiteral("Ada"));
+    EXPECT_EQ(requiredTruncatedInteger(record, QStringLiteral("score")), 12);
+    EXPECT_EQ(requiredDateTime(record, QStringLiteral("at")).toMSecsSinceEpoch(),
+              QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch());
+    for (const char *key : {"none", "missing"}) {
+        EXPECT_THROW(requiredText(record, QLatin1String(key)), JsonTypeException) << key;
+        EXPECT_THROW(requiredTruncatedInteger(record, QLatin1String(key)), JsonTypeException) << key;
+        EXPECT_THROW(requiredDateTime(record, QLatin1String(key)), JsonTypeException) << key;
+    }
+    EXPECT_THROW(requiredText(record, QStringLiteral("score")), JsonTypeException);
+
+    EXPECT_EQ(asFormatFailure(QStringLiteral("board"), [&] { return requiredText(record, QStringLiteral("name")); }),
+              QStringLiteral("Ada"));
+    try {
+        asFormatFailure(QStringLiteral("board"), [&] { return requiredText(record, QStringLiteral("score")); });
+        ADD_FAILURE() << "a number was read as a text";
+    } catch (const JsonTypeException &) {
+        ADD_FAILURE() << "the wrong type was not turned into bad input";
+    } catch (const FormatException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("board: \"score\" is not a text"));
+    }
 }
 
 TEST(JsonFieldReaders, TextsBooleansAndDateTimesReadTheirTypeOnly)

@@ -66,15 +66,19 @@ TEST(DevBackendSetupTest, CommandLine)
 {
     const auto full = BackendOptions::parse({QStringLiteral("--env"), QStringLiteral("dev.env"), QStringLiteral("--data"),
                                              QStringLiteral("/tmp/x"), QStringLiteral("--require-version"), QStringLiteral("1.2.0"),
-                                             QStringLiteral("--token-seconds"), QStringLiteral("30")});
+                                             QStringLiteral("--token-seconds"), QStringLiteral("30"), QStringLiteral("--opponent-delay"),
+                                             QStringLiteral("8")});
     ASSERT_TRUE(full.has_value());
     EXPECT_EQ(full->requireVersion, std::optional<QString>(QStringLiteral("1.2.0")));
     EXPECT_EQ(full->tokenSeconds, 30);
     EXPECT_EQ(full->lockoutSeconds, 300);
+    EXPECT_EQ(full->opponentDelaySeconds, 8);
+    EXPECT_EQ(BackendOptions::parse({QStringLiteral("--env"), QStringLiteral("a")})->opponentDelaySeconds, 2);
 
     for (const QStringList &bad : {QStringList{}, QStringList{QStringLiteral("--env")},
                                    QStringList{QStringLiteral("--env"), QStringLiteral("a"), QStringLiteral("--offer-version"), QStringLiteral("new")},
                                    QStringList{QStringLiteral("--env"), QStringLiteral("a"), QStringLiteral("--lockout-seconds"), QStringLiteral("-5")},
+                                   QStringList{QStringLiteral("--env"), QStringLiteral("a"), QStringLiteral("--opponent-delay"), QStringLiteral("soon")},
                                    QStringList{QStringLiteral("--env"), QStringLiteral("a"), QStringLiteral("--port"), QStringLiteral("1")}})
         EXPECT_FALSE(BackendOptions::parse(bad).has_value()) << bad.join(QLatin1Char(' ')).toStdString();
 }

@@ -4,10 +4,12 @@
 #include "app/features/games/raduza_dired/data/ninja_multiplayer_repository_impl.h"
 #include "app/features/games/raduza_dired/domain/services/scoring_service.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
+#include "dev_backend/modules/online/duel_game_server.h"
 #include "dev_backend/modules/online/match_hub.h"
 #include "dev_backend/modules/online/scripted_duel_play.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace std::chrono_literals;
 
@@ -60,7 +62,7 @@ protected:
     {
         const int readies = learner.dataOf(QStringLiteral("match_ready")).size();
         challenge(learner, bot);
-        backendTime->advance(ScriptedOpponent::acceptDelay);
+        backendTime->advance(botDelay);
         EXPECT_TRUE(receives(learner, QStringLiteral("match_ready"), readies + 1));
         const QString matchId = learner.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
         const int found = learner.dataOf(QStringLiteral("ninja:match_found")).size();
@@ -117,7 +119,8 @@ TEST_F(DuelServerTest, ADuelRelaysTalliesForTheSenderAndEndsWithResultsAt65Secon
     EXPECT_EQ(samSees.seed, kaiSees.seed);
     EXPECT_EQ(std::optional<qint64>(samSees.seed), matchSeed(samStart.value(QStringLiteral("seed"))));
 
-    // Sam's frames name Kai as their player: they count for Sam all the same, and reach Kai as Sam's.
+    // Play starts after the 3 s of countdown. Sam's frames name Kai as their player: they count for Sam all the same, and reach Kai as Sam's.
+    backendTime->advance(DuelGameServer::countdown);
     sendBatch(*sam, matchId, {{"hit", 12, 1, 3, 12}, {"wrong", 10, 0, 3}, {"miss", 10, 0, 2}}, kai->id);
     ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), 3));
     const QList<QJsonObject> relayed = kai->dataOf(QStringLiteral("ninja:opponent_event"));
@@ -136,7 +139,7 @@ TEST_F(DuelServerTest, ADuelRelaysTalliesForTheSenderAndEndsWithResultsAt65Secon
     EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:opponent_gesture")).first().value(QStringLiteral("gesture")), QStringLiteral("👋"));
 
     // 3 s of countdown, 60 s of play, 2 s for the last reports: nothing before 65 s, then the results to both.
-    backendTime->advance(64999ms);
+    backendTime->advance(61999ms);
     EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:match_results"), 1));
     backendTime->advance(1ms);
     ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
@@ -167,16 +170,20 @@ TEST_F(DuelServerTest, ADuelEndsEarlyOnlyWhenBothGamesAreOver)
         bool ends;
         int winner; // 0: Sam, 1: Kai, -1: none
     } cases[] = {
-        {"both game over, Kai ahead", {{"game_over", 4, 0, 2}}, {{"game_over", 9, 2, 1}}, true, 1},
-        {"both out of lives, level", {{"miss", 6, 0, 0}}, {{"miss", 6, 0, 0}}, true, -1},
+        {"both game over, Kai ahead", {{"hit", 4, 1, 3, 4}, {"game_over", 4, 1, 0}}, {{"hit", 9, 1, 3, 9}, {"game_over", 9, 1, 0}},
+         true, 1},
+        {"both out of lives, level", {{"miss", 0, 0, 2}, {"miss", 0, 0, 1}, {"miss", 0, 0, 0}},
+         {{"miss", 0, 0, 2}, {"miss", 0, 0, 1}, {"miss", 0, 0, 0}}, true, -1},
         {"one game over only", {{"game_over", 4, 0, 0}}, {{"hit", 2, 1, 3, 2}}, false, -1},
     };
     for (const auto &c : cases) {
         backendTime->advance(11s);
         const QString matchId = startDuel(*sam, *kai);
+        backendTime->advance(DuelGameServer::countdown);
         const int before = sam->dataOf(QStringLiteral("ninja:match_results")).size();
         sendBatch(*sam, matchId, c.samEvents);
-        ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), kai->dataOf(QStringLiteral("ninja:opponent_event")).size() + 1));
+        ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"),
+                             kai->dataOf(QStringLiteral("ninja:opponent_event")).size() + int(c.samEvents.size())));
         sendBatch(*kai, matchId, c.kaiEvents);
         EXPECT_EQ(arrivesSoon(*sam, QStringLiteral("ninja:match_results"), before + 1), c.ends) << c.what;
         if (c.ends) {
@@ -194,6 +201,7 @@ TEST_F(DuelServerTest, ALostConnectionMayResumeWithin15SecondsElseTheDuelIsForfe
     connect(*sam);
     connect(*kai);
     const QString matchId = startDuel(*sam, *kai);
+    backendTime->advance(DuelGameServer::countdown);
     sendBatch(*sam, matchId, {{"hit", 12, 1, 3, 12}, {"wrong", 10, 0, 3}});
     sendBatch(*kai, matchId, {{"miss", 0, 0, 2}});
     ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:opponent_event")));
@@ -204,7 +212,7 @@ TEST_F(DuelServerTest, ALostConnectionMayResumeWithin15SecondsElseTheDuelIsForfe
     ASSERT_TRUE(receives(*sam, QStringLiteral("player_reconnecting")));
     EXPECT_EQ(sam->dataOf(QStringLiteral("player_reconnecting")).first(),
               (QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("playerId"), kai->id}}));
-    backendTime->advance(10s);
+    backendTime->advance(7s);
     connect(*kai);
     resume(*kai, matchId);
     ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:resume_state")));
@@ -214,7 +222,7 @@ TEST_F(DuelServerTest, ALostConnectionMayResumeWithin15SecondsElseTheDuelIsForfe
                            {QStringLiteral("selfTally"), QJsonObject{{QStringLiteral("score"), 0}, {QStringLiteral("combo"), 0},
                                                                      {QStringLiteral("lives"), 2}, {QStringLiteral("hits"), 0},
                                                                      {QStringLiteral("misses"), 1}}},
-                           {QStringLiteral("opponentTally"), QJsonObject{{QStringLiteral("score"), 10}, {QStringLiteral("combo"), 0},
+                           {QStringLiteral("opponentTally"), QJsonObject{{QStringLiteral("score"), 10}, {QStringLiteral("combo"), 1},
                                                                          {QStringLiteral("lives"), 3}, {QStringLiteral("hits"), 1},
                                                                          {QStringLiteral("misses"), 1}}},
                            {QStringLiteral("secondsRemaining"), 53.0}}));
@@ -257,6 +265,7 @@ TEST_F(DuelServerTest, MalformedAndForeignFramesAreLoggedAndIgnored)
     connect(*kai);
     const QString samMatch = startDuelWithBot(*sam);
     const QString kaiMatch = startDuelWithBot(*kai);
+    backendTime->advance(DuelGameServer::countdown);
     const auto event = [&](const QString &matchId) {
         return NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent({"hit", 12, 1, 3, 12}, sam->id)).value();
     };
@@ -360,7 +369,8 @@ TEST_F(DuelServerTest, TheScriptedOpponentPlaysItsScriptOnTheMatchSeedAtItsPace)
     sendBatch(*sam, matchId, {{"game_over", 3, 0, 1}});
     ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
     const QJsonObject results = sam->dataOf(QStringLiteral("ninja:match_results")).first();
-    EXPECT_EQ(results.value(QStringLiteral("p1")).toObject(), line(sam->id, 3, 0, 0));
+    // Sam's game over claimed 3 points it never earned.
+    EXPECT_EQ(results.value(QStringLiteral("p1")).toObject(), line(sam->id, 0, 0, 0));
     EXPECT_EQ(results.value(QStringLiteral("p2")).toObject().value(QStringLiteral("score")).toInt(), script.back().score);
 }
 
@@ -399,4 +409,91 @@ TEST(ScriptedDuelGameTest, OnAFixedSeedItPacesItsAnswersAndScoresAsTheGameWould)
     EXPECT_TRUE(moves.back().at == 60s || lives == 0);
     EXPECT_GT(hits, wrongs);
     EXPECT_GE(moves.front().at, 800ms);
+}
+
+TEST_F(DuelServerTest, AnHonestDuelEndsWithTheTalliesTheClientsKeptThemselves)
+{
+    connect(*sam);
+    connect(*kai);
+    const QString matchId = startDuel(*sam, *kai);
+    backendTime->advance(DuelGameServer::countdown + 20s);
+    // As the program reports them: Sam takes a bomb with three blocks falling (12 + 2 x 30), Kai answers wrong at
+    // score 0 and loses a life; each side's last event holds the tally its client kept.
+    sendBatch(*sam, matchId, {{"hit", 12, 1, 3, 12}, {"hit", 84, 2, 3, 72}, {"wrong", 82, 0, 3}, {"miss", 82, 0, 2},
+                              {"hit", 94, 1, 2, 12}});
+    sendBatch(*kai, matchId, {{"wrong", 0, 0, 3}, {"hit", 12, 1, 3, 12}, {"miss", 12, 0, 2}, {"wrong", 10, 0, 2},
+                              {"hit", 16, 1, 2, 6}, {"game_over", 16, 1, 0}});
+    sendBatch(*sam, matchId, {{"game_over", 94, 1, 0}});
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
+    EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:match_results")).first(),
+              (QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("winnerId"), sam->id},
+                           {QStringLiteral("p1"), line(sam->id, 94, 3, 2)}, {QStringLiteral("p2"), line(kai->id, 16, 2, 3)}}))
+        << QJsonDocument(sam->dataOf(QStringLiteral("ninja:match_results")).first()).toJson().toStdString();
+}
+
+TEST_F(DuelServerTest, TheServerTalliesByTheRulesNotByTheFiguresAClientClaims)
+{
+    connect(*sam);
+    connect(*kai);
+    const QString matchId = startDuel(*sam, *kai);
+    // During the countdown nothing counts, though it is passed on as it came.
+    sendBatch(*sam, matchId, {{"hit", 500, 1, 3, 500}});
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event")));
+    backendTime->advance(DuelGameServer::countdown + 10s);
+
+    // Then: a claimed score counts for nothing, a hit for at most what one answer can earn, lives never come
+    // back, and no more hits count than blocks can have fallen in 10 s of play (one at once, then one a second).
+    const int most = DuelGameServer::mostPointsForOneAnswer();
+    EXPECT_EQ(most, 60 + 30 * 9);
+    sendBatch(*sam, matchId, {{"hit", 999999, 1, 3, 12}, {"hit", 999999, 2, 3, 999999}, {"miss", 999999, 0, 3},
+                              {"hit", 999999, 1, 3, 1}});
+    QJsonArray flood;
+    for (int i = 0; i < 50; ++i)
+        flood.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent({"hit", 999999, 1, 3, 1}, sam->id)).value());
+    sam->ws->send(QStringLiteral("ninja:batch_events"), flood);
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), 1 + 4 + 50));
+    // Relayed as they came.
+    EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:opponent_event")).at(2).value(QStringLiteral("currentScore")), 999999);
+    EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:opponent_event")).at(2).value(QStringLiteral("scoreDelta")), 999999);
+
+    resume(*sam, matchId);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:resume_state")));
+    const int hits = 1 + 10; // the blocks of 10 s of play
+    EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:resume_state")).first().value(QStringLiteral("selfTally")),
+              (QJsonObject{{QStringLiteral("score"), 12 + most + (hits - 2)}, {QStringLiteral("combo"), hits - 2},
+                           {QStringLiteral("lives"), 2}, {QStringLiteral("hits"), hits}, {QStringLiteral("misses"), 1}}));
+
+    // A client claiming its opponent is out of lives, or itself at 3 after its misses, changes nothing either:
+    // only three landed blocks end a game.
+    sendBatch(*kai, matchId, {{"miss", 0, 0, 0}});
+    sendBatch(*sam, matchId, {{"miss", 0, 0, 3}, {"miss", 0, 0, 3}});
+    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:match_results"), 1));
+    sendBatch(*kai, matchId, {{"miss", 0, 0, 0}, {"miss", 0, 0, 0}});
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
+    EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:match_results")).first().value(QStringLiteral("winnerId")), sam->id);
+}
+
+TEST_F(DuelServerTest, GesturesArePassedOnAtMostOnceIn2500MillisecondsPerPlayer)
+{
+    connect(*sam);
+    connect(*kai);
+    const QString matchId = startDuel(*sam, *kai);
+    const auto gesture = [&](Learner &from) {
+        from.ws->send(QStringLiteral("ninja:send_gesture"),
+                      QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("gesture"), QStringLiteral("👋")}}, true);
+    };
+    for (int i = 0; i < 300; ++i)
+        gesture(*sam);
+    gesture(*kai); // the other player's own spacing
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_gesture")));
+    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:opponent_gesture")));
+    EXPECT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("too soon")).size() == 299; }));
+    EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:opponent_gesture")).size(), 1);
+
+    backendTime->advance(MatchHub::gestureSpacing - 1ms);
+    gesture(*sam);
+    EXPECT_FALSE(arrivesSoon(*kai, QStringLiteral("ninja:opponent_gesture"), 2));
+    backendTime->advance(1ms);
+    gesture(*sam);
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_gesture"), 2));
 }

@@ -123,5 +123,7 @@ protected:
     std::unique_ptr<Learner> sam = personal(kPersonalEmail, kPersonalPassword);
     std::unique_ptr<Learner> kai = personal(QStringLiteral("kai.demo@vantrel.test"), QStringLiteral("demo-pass-3"));
     const QString bot = ScriptedOpponent::kId;
+    // How long the scripted opponent takes to accept a challenge, by default.
+    const std::chrono::seconds botDelay{BackendOptions{}.opponentDelaySeconds};
 };
 

@@ -3,6 +3,7 @@
 #include "app/core/domain/multiplayer/match_seed.h"
 #include "app/core/exceptions/api_error.h"
 #include "app/core/exceptions/app_exception.h"
+#include "app/features/global_players/data/datasources/challenges_remote_data_source.h"
 
 #include <QJsonArray>
 
@@ -10,7 +11,8 @@
 
 namespace {
 
-ApiError refusalOf(QCoro::Task<QJsonValue> task)
+template <typename T>
+ApiError refusalOf(QCoro::Task<T> task)
 {
     try {
         runTask(std::move(task));
@@ -22,7 +24,19 @@ ApiError refusalOf(QCoro::Task<QJsonValue> task)
 
 } // namespace
 
-class OnlinePlayTest : public LivePlayFixture {};
+class OnlinePlayTest : public LivePlayFixture {
+protected:
+    // Lets frames already sent arrive: whether `learner` has heard `event` `count` times by then.
+    static bool hearsSoon(Learner &learner, const QString &event, int count)
+    {
+        return waitUntil([&] { return learner.dataOf(event).size() >= count; }, std::chrono::milliseconds(300));
+    }
+    // The start event of a match of `gameType`, once both players acknowledged it.
+    static QString startEventOf(const QString &gameType)
+    {
+        return gameType == QStringLiteral("speed_race") ? QStringLiteral("race:race_started") : QStringLiteral("ninja:match_found");
+    }
+};
 
 TEST_F(OnlinePlayTest, PresenceFollowsConnectionsWithinEachPool)
 {
@@ -256,4 +270,80 @@ TEST_F(OnlinePlayTest, TheScriptedOpponentAcceptsAfterTwoSecondsInAnyNumberOfMat
         ASSERT_TRUE(receives(*l, QStringLiteral("ninja:match_found")));
         EXPECT_EQ(l->dataOf(QStringLiteral("ninja:match_found")).first().value(QStringLiteral("opponentName")), ScriptedOpponent::kName);
     }
+}
+
+TEST_F(OnlinePlayTest, ARunningMatchIsNeverReplacedByAnOlderChallengesAccept)
+{
+    connect(*sam);
+    connect(*kai);
+    ChallengesRemoteDataSource kaiAnswers(kai->api);
+    ChallengesRemoteDataSource samAnswers(sam->api);
+    for (const QString &gameType : {QStringLiteral("raduza_dired"), QStringLiteral("speed_race")}) {
+        SCOPED_TRACE(gameType.toStdString());
+        const int readies = sam->dataOf(QStringLiteral("match_ready")).size();
+        const int kaiUpdates = kai->dataOf(QStringLiteral("challenge_status_update")).size();
+        const int starts = kai->dataOf(startEventOf(gameType)).size();
+        backendTime->advance(std::chrono::seconds(11));
+        // Sam's challenge waits while Kai's is accepted and its match runs.
+        const QString older = challenge(*sam, *kai, gameType);
+        const QString accepted = challenge(*kai, *sam, gameType);
+        runTask(samAnswers.respondToChallenge(accepted, true));
+        ASSERT_TRUE(receives(*sam, QStringLiteral("match_ready"), readies + 1));
+        ASSERT_TRUE(receives(*kai, QStringLiteral("match_ready"), readies + 1));
+        const QString matchId = sam->dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
+        for (Learner *l : {sam.get(), kai.get()})
+            l->ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
+        ASSERT_TRUE(receives(*kai, startEventOf(gameType), starts + 1));
+
+        // The older challenge was settled when the match was made: Kai heard it cancelled (after Kai's own was
+        // accepted), and its accept is refused.
+        ASSERT_TRUE(receives(*kai, QStringLiteral("challenge_status_update"), kaiUpdates + 2));
+        EXPECT_EQ(kai->dataOf(QStringLiteral("challenge_status_update")).at(kaiUpdates).value(QStringLiteral("status")),
+                  QStringLiteral("accepted"));
+        EXPECT_EQ(kai->dataOf(QStringLiteral("challenge_status_update")).last(),
+                  (QJsonObject{{QStringLiteral("status"), QStringLiteral("cancelled")},
+                               {QStringLiteral("opponentName"), QStringLiteral("Sam Demo")}, {QStringLiteral("challengeId"), older}}));
+        const ApiError refusal = refusalOf(kaiAnswers.respondToChallenge(older, true));
+        EXPECT_EQ(refusal.statusCode, 409);
+        EXPECT_EQ(refusal.code, QStringLiteral("CHALLENGE_NOT_PENDING"));
+        EXPECT_FALSE(hearsSoon(*sam, QStringLiteral("match_ready"), readies + 2));
+        EXPECT_FALSE(hearsSoon(*kai, QStringLiteral("match_ready"), readies + 2));
+
+        // The running match goes on to its end.
+        const QString prefix = gameType == QStringLiteral("speed_race") ? QStringLiteral("race:") : QStringLiteral("ninja:");
+        sam->ws->send(prefix + QStringLiteral("forfeit"), QJsonObject{{QStringLiteral("matchId"), matchId}});
+        ASSERT_TRUE(receives(*kai, QStringLiteral("match_forfeited"), readies + 1));
+    }
+}
+
+TEST_F(OnlinePlayTest, TheScriptedOpponentsLateAcceptReadiesNothingForALearnerNowInAnotherMatch)
+{
+    connect(*sam);
+    connect(*kai);
+    // Sam waits for the scripted opponent, and meanwhile accepts Kai's challenge.
+    challenge(*sam, bot);
+    const QString fromKai = challenge(*kai, *sam);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("incoming_challenge")));
+    runTask(ChallengesRemoteDataSource(sam->api).respondToChallenge(fromKai, true));
+    ASSERT_TRUE(receives(*sam, QStringLiteral("match_ready")));
+    EXPECT_EQ(sam->dataOf(QStringLiteral("match_ready")).first().value(QStringLiteral("players")).toArray().at(0)[QStringLiteral("id")],
+              kai->id);
+
+    // The opponent's accept comes 2 s after the challenge: no second match for Sam.
+    backendTime->advance(std::chrono::seconds(2));
+    FakeTime::flush();
+    EXPECT_FALSE(hearsSoon(*sam, QStringLiteral("match_ready"), 2));
+    EXPECT_FALSE(hearsSoon(*kai, QStringLiteral("match_ready"), 2));
+}
+
+TEST_F(OnlinePlayTest, TheScriptedOpponentWaitsTheDelayItWasStartedWith)
+{
+    startBackend(BackendOptions{.opponentDelaySeconds = 8});
+    auto ann = personal(kPersonalEmail, kPersonalPassword);
+    connect(*ann);
+    challenge(*ann, bot);
+    backendTime->advance(std::chrono::milliseconds(7999));
+    EXPECT_FALSE(hearsSoon(*ann, QStringLiteral("match_ready"), 1));
+    backendTime->advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(receives(*ann, QStringLiteral("match_ready")));
 }

@@ -52,7 +52,7 @@ protected:
     {
         const int readies = learner.dataOf(QStringLiteral("match_ready")).size();
         challenge(learner, bot, QStringLiteral("speed_race"));
-        backendTime->advance(ScriptedOpponent::acceptDelay);
+        backendTime->advance(botDelay);
         EXPECT_TRUE(receives(learner, QStringLiteral("match_ready"), readies + 1));
         const QString matchId = learner.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
         const int started = learner.dataOf(QStringLiteral("race:race_started")).size();
@@ -88,6 +88,11 @@ protected:
     // Answers the open problem and waits for the result.
     QJsonObject answer(Learner &learner, const QString &matchId, bool right, int hints = 0)
     {
+        // Nobody answers faster than the server's spacing: a quick run of answers takes that long each.
+        const auto last = lastAnswers.find(&learner);
+        if (last != lastAnswers.end() && backendTime->elapsed() - last->second < RaceGameServer::answerSpacing)
+            backendTime->advance(RaceGameServer::answerSpacing - (backendTime->elapsed() - last->second));
+        lastAnswers[&learner] = backendTime->elapsed();
         const MathProblem open = openProblem(learner);
         const int before = learner.dataOf(QStringLiteral("race:answer_result")).size();
         repository(learner).submitRaceAnswer(
@@ -117,6 +122,7 @@ protected:
     }
 
     std::map<VantrelWsService *, std::unique_ptr<MathsRepositoryImpl>> repositories;
+    std::map<const Learner *, std::chrono::milliseconds> lastAnswers;
 };
 
 TEST_F(RaceServerTest, TheRaceStartsBothRacersOnOneProblemSequenceOfTheMatchSeed)
@@ -442,4 +448,37 @@ TEST_F(RaceServerTest, TheScriptedOpponentRacesItsSideAtItsPaceAndWavesBack)
     const int ticks = sam->dataOf(QStringLiteral("race:state_update")).size();
     backendTime->advance(10s);
     EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("race:state_update"), ticks + 1));
+}
+
+TEST_F(RaceServerTest, AnswersCloserThanAQuarterSecondAreDropped)
+{
+    connect(*sam);
+    connect(*kai);
+    const QString matchId = startRace(*sam, *kai);
+    backendTime->advance(RaceGameServer::countdown);
+    const auto submit = [&](Learner &learner) {
+        const MathProblem open = openProblem(learner);
+        repository(learner).submitRaceAnswer(matchId, AttemptResult{.problemId = open.id, .chosenAnswer = wrongOption(open)});
+    };
+    // A client that answers each next problem the moment it arrives: only its first answer counts, each draws no
+    // further problem, and the other racer keeps their own pace.
+    submit(*sam);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("race:answer_result")));
+    for (int i = 0; i < 20; ++i)
+        submit(*sam);
+    submit(*kai);
+    ASSERT_TRUE(receives(*kai, QStringLiteral("race:answer_result")));
+    EXPECT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("too soon after the last")).size() == 20; }));
+    EXPECT_EQ(sam->dataOf(QStringLiteral("race:answer_result")).size(), 1);
+
+    backendTime->advance(RaceGameServer::answerSpacing - 1ms);
+    submit(*sam);
+    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("race:answer_result"), 2));
+    backendTime->advance(1ms);
+    submit(*sam);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("race:answer_result"), 2));
+    // The problem it answered is the second of the sequence.
+    EXPECT_TRUE(sam->dataOf(QStringLiteral("race:answer_result")).last()[QStringLiteral("nextProblem")][QStringLiteral("id")]
+                    .toString()
+                    .endsWith(QStringLiteral("-q2")));
 }

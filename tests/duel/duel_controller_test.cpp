@@ -79,25 +79,6 @@ protected:
     }
     // Lets the server's frames arrive without moving time.
     bool settle(const std::function<bool()> &condition) { return waitUntil(condition); }
-    // Every frame sent so far, both ways, has arrived: a marker each way comes back after them.
-    void drain()
-    {
-        ++markers;
-        const QString marker = QStringLiteral("test:marker%1").arg(markers);
-        const bool connected = service->state() == WsConnectionState::connected;
-        if (connected)
-            service->send(marker);
-        if (!server.connections().isEmpty())
-            server.sendEvent(marker, QJsonObject{});
-        ASSERT_TRUE(waitUntil([&] {
-            const bool out = !connected || !server.receivedEnvelopes(marker).isEmpty();
-            bool in = server.connections().isEmpty();
-            for (const QJsonObject &e : events)
-                in = in || e.value("event").toString() == marker;
-            return out && in;
-        }));
-    }
-    int sent(const QString &event) const { return static_cast<int>(server.receivedEnvelopes(event).size()); }
     QList<QJsonObject> batchedEvents() const
     {
         QList<QJsonObject> out;
@@ -151,7 +132,6 @@ protected:
     std::unique_ptr<NumberNinjaGame> game;
     std::optional<QString> userId = kMe;
     bool answerHandshake = true;
-    int markers = 0;
 };
 
 struct StartFailureCase {
@@ -395,45 +375,20 @@ TEST_F(DuelControllerTest, TheGamesOwnTimerDoesNotEndATrailingDuel)
     EXPECT_EQ(state().status, NinjaMatchStatus::playing);
 }
 
-TEST_F(DuelControllerTest, GesturesAreSpacedAndEachShowsForThreeSeconds)
+// Spacing and clearing belong to the match life; here only that the duel's gestures travel both ways.
+TEST_F(DuelControllerTest, GesturesTravelThroughTheDuelsMessages)
 {
     startPlaying();
     controller->sendGesture("😎");
-    time->advance(2500ms);
-    controller->sendGesture("🔥");
     EXPECT_EQ(state().playerGesture, QStringLiteral("😎"));
-    time->advance(500ms);
-    EXPECT_FALSE(state().playerGesture);
-    controller->sendGesture("😅");
-    EXPECT_EQ(state().playerGesture, QStringLiteral("😅"));
-    ASSERT_TRUE(settle([&] { return sent("ninja:send_gesture") == 2; }));
-
-    fromServer("ninja:opponent_gesture", {{"gesture", "😎"}});
-    ASSERT_TRUE(settle([&] { return state().opponentGesture.has_value(); }));
-    time->advance(1s);
+    ASSERT_TRUE(settle([&] { return sent("ninja:send_gesture") == 1; }));
+    EXPECT_EQ(server.receivedEnvelopes("ninja:send_gesture")[0].value("data").toObject(),
+              (QJsonObject{{"matchId", "m1"}, {"gesture", "😎"}}));
     fromServer("ninja:opponent_gesture", {{"gesture", "🔥"}});
     ASSERT_TRUE(settle([&] { return state().opponentGesture == QStringLiteral("🔥"); }));
-    time->advance(2500ms);
-    EXPECT_EQ(state().opponentGesture, QStringLiteral("🔥")) << "the newer one keeps its own 3 s";
-    time->advance(500ms);
+    time->advance(3s);
     EXPECT_FALSE(state().opponentGesture);
-}
-
-TEST_F(DuelControllerTest, TheOpponentsConnectionShowsABannerAndItsReturnAsksForTheState)
-{
-    startPlaying();
-    fromServer("player_reconnecting", {{"playerId", kMe}});
-    fromServer("player_reconnecting", {{"playerId", kThem}, {"matchId", "other"}});
-    fromServer("player_reconnected", {{"playerId", kThem}});
-    drain();
-    EXPECT_FALSE(state().isOpponentReconnecting);
-    EXPECT_EQ(sent("ninja:resume"), 0) << "a redundant return asks nothing";
-    fromServer("player_reconnecting", {{"playerId", kThem}});
-    ASSERT_TRUE(settle([&] { return state().isOpponentReconnecting; }));
-    fromServer("player_reconnected", {{"playerId", kThem}});
-    ASSERT_TRUE(settle([&] { return sent("ninja:resume") == 1; }));
-    EXPECT_FALSE(state().isOpponentReconnecting);
-    EXPECT_EQ(server.receivedEnvelopes("ninja:resume")[0].value("data").toObject().value("matchId").toString(), "m1");
+    EXPECT_FALSE(state().playerGesture);
 }
 
 TEST_F(DuelControllerTest, ResumeStateRehydratesOnlyAnOpenRequestOfThisDuel)
@@ -519,18 +474,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedResumeCase{"PeerLeftIsADefeat", {{"reason", "peer_left"}}, true, std::nullopt},
                     RefusedResumeCase{"NoReasonIsADefeat", {}, true, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST_F(DuelControllerTest, ALossBeforeTheStartAbandonsTheDuel)
-{
-    answerHandshake = false;
-    connectAndConfirm();
-    start();
-    ASSERT_TRUE(settle([&] { return sent("match_ready_ack") == 1; }));
-    server.resetConnection();
-    ASSERT_TRUE(settle([&] { return state().connectionLostError; }));
-    EXPECT_EQ(state().status, NinjaMatchStatus::searching);
-    EXPECT_TRUE(LogCapture::contains("NinjaGame: Disconnected during search. Aborting."));
-}
 
 TEST_F(DuelControllerTest, ResetAndDisposeStopEverything)
 {

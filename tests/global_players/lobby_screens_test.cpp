@@ -1,7 +1,10 @@
 #include "app/core/services/match_start_gate.h"
 #include "app/features/global_players/presentation/screens/match_found_screen.h"
 #include "app/features/global_players/presentation/screens/match_waiting_room_screen.h"
+#include "app/features/global_players/presentation/widgets/lobby_versus_row.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/buttons/app_button.h"
+#include "app/shared/widgets/images/avatar_circle.h"
 #include "app/shared/widgets/multiplayer/match_start_failed_view.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/accessibility/live_region.h"
@@ -9,6 +12,8 @@
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/live/ws_service_fixture.h"
 #include "tests/support/screen_harness.h"
+
+#include <QVariantAnimation>
 
 #include <QTest>
 
@@ -107,6 +112,29 @@ TEST_F(LobbyScreensTest, WaitingRoomCountsDownWhatIsLeftOfTheFiveMinutes)
     EXPECT_EQ(time->activeTimers(), liveServiceTimers);
 }
 
+TEST_F(LobbyScreensTest, WaitingRoomTakesTwoColumnsOnALandscapeTabletAndOneOtherwise)
+{
+    auto *screen = waitingRoom(time->now(), QStringLiteral("c1"));
+    for (const QSize size : kWindowSizes) {
+        SCOPED_TRACE(size.width());
+        show(waitingRoom(time->now(), QStringLiteral("c1")), size);
+        screen = window->findChild<MatchWaitingRoomScreen *>();
+        const auto at = [&](const QWidget *w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
+        const QRect clock = at(screen->clockPanel());
+        const QRect avatars = at(screen->versusRow());
+        EXPECT_TRUE(clock.contains(at(screen->countdown()))) << "the clock sits on its panel";
+        const bool landscape = size.width() > size.height();
+        EXPECT_EQ(screen->isTwoColumn(), landscape);
+        if (landscape) {
+            EXPECT_GE(avatars.left(), clock.right()) << "avatars on the right";
+            EXPECT_LT(avatars.top(), clock.bottom() + screen->height() / 2);
+        } else {
+            EXPECT_GE(avatars.top(), clock.bottom()) << "avatars below";
+        }
+    }
+    window.reset();
+}
+
 TEST_F(LobbyScreensTest, WaitingRoomLeavesByBackKeepingTheChallengeAndCancelsOnceWhenPaused)
 {
     show(waitingRoom(time->now(), QStringLiteral("c1")));
@@ -131,6 +159,31 @@ TEST_F(LobbyScreensTest, WaitingRoomLeavesByBackKeepingTheChallengeAndCancelsOnc
     lifecycle->set(AppLifecycleState::paused);
     EXPECT_TRUE(cancelled.isEmpty());
     EXPECT_EQ(leaves, 3);
+}
+
+TEST_F(LobbyScreensTest, MatchFoundAvatarsAndTheirGlowBreatheWithThePulse)
+{
+    auto *screen = matchFound(QStringLiteral("raduza_dired"), QStringLiteral("m-pulse"));
+    show(screen);
+    auto *pulse = screen->findChild<QVariantAnimation *>();
+    ASSERT_TRUE(pulse);
+    pulse->pause();
+    const LobbyVersusRow *row = screen->findChild<LobbyVersusRow *>();
+    ASSERT_TRUE(row);
+    pulse->setCurrentTime(0);
+    ASSERT_TRUE(row->ownAvatar()->glow());
+    const AvatarGlow rest = *row->ownAvatar()->glow();
+    const int restWidth = row->ownAvatar()->width();
+    EXPECT_GT(rest.spread, 0);
+    EXPECT_DOUBLE_EQ(rest.blur, 4 * rest.spread) << "blur 20 and spread 5, or 40 and 10 on a tablet";
+    pulse->setCurrentTime(500); // the top of the breath: 1.15
+    const AvatarGlow top = *row->ownAvatar()->glow();
+    EXPECT_NEAR(top.blur, rest.blur * 1.15, 1e-9);
+    EXPECT_NEAR(top.spread, rest.spread * 1.15, 1e-9);
+    EXPECT_GT(row->ownAvatar()->width(), restWidth);
+    EXPECT_EQ(*row->opponentAvatar()->glow(), (AvatarGlow{row->opponentAvatar()->glow()->color, top.blur, top.spread}));
+    EXPECT_NE(row->opponentAvatar()->glow()->color, top.color) << "each in its player's colour";
+    window.reset();
 }
 
 TEST_F(LobbyScreensTest, MatchFoundWithoutMatchIdOpensTheGameAtOnceWithAWholeSeed)
@@ -212,6 +265,7 @@ TEST_F(LobbyScreensTest, MatchFoundOpensTheGameOnItsStartEventOrShowsWhyItCouldN
         ASSERT_TRUE(failed);
         EXPECT_EQ(failed->messageView()->text(), QString::fromLatin1(c.message));
         EXPECT_EQ(failed->icon()->objectName(), QString::fromLatin1(c.icon));
+        EXPECT_TRUE(KitAccessibility::isHidden(failed->icon())) << "its code name is never read out";
         EXPECT_EQ(LiveRegion::announced(failed->messageView()), QStringList{QString::fromLatin1(c.message)});
         // Forgotten: a later "match_ready" for the id starts afresh.
         EXPECT_FALSE(gate->holds(matchId));

@@ -63,6 +63,32 @@ protected:
         FakeTime::flush();
     }
 
+    // Every frame sent so far, both ways, has arrived: a marker each way comes back after them.
+    void drain()
+    {
+        const QString marker = QStringLiteral("test:marker%1").arg(++markers);
+        const bool connected = service->state() == WsConnectionState::connected;
+        if (connected)
+            service->send(marker);
+        if (!server.connections().isEmpty())
+            server.sendEvent(marker, QJsonObject{});
+        ASSERT_TRUE(waitUntil([&] {
+            const bool out = !connected || !server.receivedEnvelopes(marker).isEmpty();
+            bool in = server.connections().isEmpty();
+            for (const QJsonObject &e : events)
+                in = in || e.value(QStringLiteral("event")).toString() == marker;
+            return out && in;
+        }));
+    }
+    // How many frames of that name the server received.
+    int sent(const QString &event) const { return static_cast<int>(server.receivedEnvelopes(event).size()); }
+    // The data of the last frame of that name the server received (empty without one).
+    QJsonObject lastSent(const QString &event) const
+    {
+        const auto all = server.receivedEnvelopes(event);
+        return all.isEmpty() ? QJsonObject() : all.last().value(QStringLiteral("data")).toObject();
+    }
+
     bool waitForLog(const QString &text)
     {
         return waitUntil([&] { return LogCapture::contains(text); });
@@ -99,4 +125,5 @@ protected:
     QList<QJsonObject> events;
     QStringList timeline;
     std::vector<Subscription> subscriptions;
+    int markers = 0;
 };

@@ -61,9 +61,9 @@ protected:
         controller = std::make_unique<RaceGameController>(RaceGameController::Dependencies{
             .repository = repository,
             .service = service,
-            .timers = std::shared_ptr<TimerFactory>(time, time.get()),
-            .clock = std::shared_ptr<AppClock>(time, time.get()),
             .userId = [this] { return uid; },
+            .clock = std::shared_ptr<AppClock>(time, time.get()),
+            .timers = std::shared_ptr<TimerFactory>(time, time.get()),
             .sessionUserId = [this] { return sessionUser; },
             .recorder = recorder,
             .analytics = [this](const QString &name, const QVariantMap &parameters) {
@@ -93,29 +93,6 @@ protected:
         if (!data.contains("matchId"))
             data.insert("matchId", "r1");
         server.sendEvent(event, data);
-    }
-    // Every frame sent so far, both ways, has arrived: a marker each way comes back after them.
-    void drain()
-    {
-        const QString marker = QStringLiteral("test:marker%1").arg(++markers);
-        const bool connected = service->state() == WsConnectionState::connected;
-        if (connected)
-            service->send(marker);
-        if (!server.connections().isEmpty())
-            server.sendEvent(marker, QJsonObject{});
-        ASSERT_TRUE(waitUntil([&] {
-            const bool out = !connected || !server.receivedEnvelopes(marker).isEmpty();
-            bool in = server.connections().isEmpty();
-            for (const QJsonObject &e : events)
-                in = in || e.value("event").toString() == marker;
-            return out && in;
-        }));
-    }
-    int sent(const QString &event) const { return static_cast<int>(server.receivedEnvelopes(event).size()); }
-    QJsonObject lastSent(const QString &event) const
-    {
-        const auto all = server.receivedEnvelopes(event);
-        return all.isEmpty() ? QJsonObject() : all.last().value("data").toObject();
     }
     // The parameters of each analytics event of that name, in order, as "{key=value, ...}".
     QStringList analytics(const QString &name) const
@@ -154,7 +131,6 @@ protected:
     std::optional<QString> sessionUser = kRaceMe;
     QJsonObject startData{{"myKey", "p1"}, {"opponentName", "Zed"}, {"initialProblem", raceProblemJson("s1")}};
     bool answerHandshake = true;
-    int markers = 0;
     QList<std::pair<QString, QString>> analyticsLog;
 };
 
@@ -706,23 +682,6 @@ TEST_F(RaceControllerTest, ResumeAnswersCountOnlyWhileARequestIsOpenAndTheRaceUn
     EXPECT_EQ(recorder->plays, 0);
     time->advance(10s);
     EXPECT_EQ(recorder->plays, 1);
-}
-
-TEST_F(RaceControllerTest, OnlyTheOpponentsConnectionRaisesTheBanner)
-{
-    startPlaying();
-    fromServer("player_reconnecting", {{"playerId", kRaceMe}});
-    fromServer("player_reconnecting", {{"matchId", "other"}, {"playerId", "u-2"}});
-    drain();
-    EXPECT_FALSE(state().isOpponentReconnecting);
-    fromServer("player_reconnecting", {{"playerId", "u-2"}});
-    ASSERT_TRUE(waitUntil([&] { return state().isOpponentReconnecting; }));
-    EXPECT_TRUE(LogCapture::contains("RaceGame: Opponent disconnected, waiting for reconnect..."));
-    fromServer("player_reconnected", {{"playerId", "u-2"}});
-    ASSERT_TRUE(waitUntil([&] { return !state().isOpponentReconnecting; }));
-    EXPECT_TRUE(LogCapture::contains("RaceGame: Opponent successfully reconnected!"));
-    drain();
-    EXPECT_EQ(sent("race:resume"), 0) << "nothing is sent in answer";
 }
 
 // ---- providers --------------------------------------------------------------------------------------------

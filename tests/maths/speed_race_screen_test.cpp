@@ -198,6 +198,15 @@ TEST_F(SpeedRaceScreenTest, RaceFromCountdownToResultsAndBackToTheHub)
         EXPECT_LT(race()->ownStrip()->y(), race()->opponentStrip()->y());
         EXPECT_LT(race()->opponentStrip()->y(), race()->appBar()->y());
         save(QStringLiteral("strips"));
+        // The open hint panel covers no answer and neither button, strips and all.
+        ASSERT_TRUE(race()->hintCard());
+        const auto onScreen = [&](const QWidget *w) { return QRect(w->mapTo(race(), QPoint(0, 0)), w->size()); };
+        const QRect panel = onScreen(race()->hintCard()->panel());
+        QList<const QWidget *> reachable{race()->actionButtons()->hintButton(), race()->actionButtons()->waveButton()};
+        for (const MathAnswerButton *tile : race()->answerGrid()->buttons())
+            reachable << tile;
+        for (const QWidget *w : reachable)
+            EXPECT_FALSE(onScreen(w).intersects(panel)) << w->objectName().toStdString();
         time->advance(1250ms);
         ASSERT_TRUE(waitUntil([&] { return !server.receivedEnvelopes("race:resume").isEmpty(); }));
         fromServer("race:resume_state", {{"myKey", "p1"}, {"phase", "round_results"}, {"currentRound", 1},

@@ -1,6 +1,7 @@
 #include "app/core/constants/app_images.h"
 
 #include "app/core/config/asset_images.h"
+#include "app/core/utils/json_fields.h"
 
 #include <limits>
 
@@ -56,9 +57,7 @@ std::optional<int> AppImages::parseKeyNumber(const QString &key)
     }
     if (negative)
         value = -value;
-    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
-        return std::nullopt;
-    return static_cast<int>(value);
+    return json_fields::intIfFits(value);
 }
 
 QString AppImages::getAvatar(const std::optional<QString> &key)

@@ -1,6 +1,7 @@
 #include "app/core/exceptions/api_error.h"
 
 #include "app/core/exceptions/app_exception.h"
+#include "app/core/utils/json_fields.h"
 
 #include <QJsonDocument>
 
@@ -42,18 +43,15 @@ ApiError ApiError::fromResponse(int statusCode, const QByteArray &body)
     const QJsonValue errorValue = root.value(QStringLiteral("error"));
     if (errorValue.isObject()) {
         const QJsonObject e = errorValue.toObject();
-        const QJsonValue code = e.value(QStringLiteral("code"));
-        const QJsonValue message = e.value(QStringLiteral("message"));
         const QJsonValue details = e.value(QStringLiteral("details"));
-        error.code = code.isString() && !code.toString().isEmpty() ? code.toString() : fallbackCode;
-        error.message = message.isString() && !message.toString().isEmpty() ? message.toString() : fallbackMessage;
+        error.code = json_fields::nonEmptyText(e, QStringLiteral("code")).value_or(fallbackCode);
+        error.message = json_fields::nonEmptyText(e, QStringLiteral("message")).value_or(fallbackMessage);
         if (details.isObject())
             error.details = details.toObject();
         return error;
     }
     error.code = fallbackCode;
-    const QJsonValue message = root.value(QStringLiteral("message"));
-    error.message = message.isString() && !message.toString().isEmpty() ? message.toString() : fallbackMessage;
+    error.message = json_fields::nonEmptyText(root, QStringLiteral("message")).value_or(fallbackMessage);
     return error;
 }
 

@@ -1,6 +1,7 @@
 #include "app/core/managers/token_manager.h"
 
 #include "app/core/utils/app_logger.h"
+#include "app/core/utils/json_fields.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -121,9 +122,9 @@ std::optional<TokenManager::StudentSession> TokenManager::parseStored(const QStr
     if (!doc.isObject())
         return std::nullopt;
     const QJsonObject object = doc.object();
-    const QJsonValue token = object.value(QStringLiteral("token"));
-    const QJsonValue userId = object.value(QStringLiteral("userId"));
-    if (!token.isString() || token.toString().isEmpty() || !userId.isString())
+    const std::optional<QString> token = json_fields::nonEmptyText(object, QStringLiteral("token"));
+    const std::optional<QString> userId = json_fields::lenientText(object, QStringLiteral("userId"));
+    if (!token || !userId)
         return std::nullopt;
     const QJsonValue exp = object.value(QStringLiteral("exp"));
     if (exp.isDouble()) {
@@ -133,13 +134,12 @@ std::optional<TokenManager::StudentSession> TokenManager::parseStored(const QStr
     }
     // The sign-in time is a hint for the unsent-progress count: a missing or unreadable one is left out.
     std::optional<QDateTime> startedAt;
-    const QJsonValue started = object.value(QStringLiteral("startedAt"));
-    if (started.isString()) {
-        const QDateTime parsed = QDateTime::fromString(started.toString(), Qt::ISODateWithMs);
+    if (const std::optional<QString> started = json_fields::lenientText(object, QStringLiteral("startedAt"))) {
+        const QDateTime parsed = QDateTime::fromString(*started, Qt::ISODateWithMs);
         if (parsed.isValid())
             startedAt = parsed.toUTC();
     }
-    return StudentSession{token.toString(), userId.toString(), startedAt};
+    return StudentSession{*token, *userId, startedAt};
 }
 
 void TokenManager::wipeStoredSession(bool markPending)

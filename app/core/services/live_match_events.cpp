@@ -1,6 +1,7 @@
 #include "app/core/services/live_match_events.h"
 
 #include "app/core/services/vantrel_ws_service.h"
+#include "app/core/utils/json_fields.h"
 
 QJsonObject LiveMatchEvents::dataOf(const QJsonObject &envelope)
 {
@@ -9,10 +10,14 @@ QJsonObject LiveMatchEvents::dataOf(const QJsonObject &envelope)
 
 std::optional<QString> LiveMatchEvents::dataMatchId(const QJsonObject &data)
 {
-    const QJsonValue id = data.value(QStringLiteral("matchId"));
-    if (!id.isString())
-        return std::nullopt;
-    return id.toString();
+    return json_fields::lenientText(data, QStringLiteral("matchId"));
+}
+
+std::optional<QString> LiveMatchEvents::gestureOf(const QJsonObject &envelope)
+{
+    if (std::optional<QString> gesture = json_fields::lenientText(dataOf(envelope), QStringLiteral("gesture")))
+        return gesture;
+    return json_fields::lenientText(envelope, QStringLiteral("gesture"));
 }
 
 Subscription LiveMatchEvents::listen(const VantrelWsService &service, QStringList names, std::optional<QString> matchId,
@@ -41,6 +46,6 @@ bool LiveMatchEvents::isAboutOpponent(const QJsonObject &envelope, const QString
     const QJsonObject object = data.toObject();
     if (reader(object) != matchId)
         return false;
-    const QJsonValue player = object.value(QStringLiteral("playerId"));
-    return player.isString() && player.toString() != *sessionUserId;
+    const std::optional<QString> player = json_fields::lenientText(object, QStringLiteral("playerId"));
+    return player && *player != *sessionUserId;
 }

@@ -21,6 +21,8 @@ public:
     static QJsonObject dataOf(const QJsonObject &envelope);
     // data.matchId as a text.
     static std::optional<QString> dataMatchId(const QJsonObject &data);
+    // The gesture of an opponent's gesture message: data.gesture, else a top-level "gesture"; texts only.
+    static std::optional<QString> gestureOf(const QJsonObject &envelope);
 
     // `onMessage` gets the whole envelope ({"event", "data"}) of each message named in `names` whose "data" is
     // an object and whose match id, read by `reader`, equals `matchId`. Without a match id every message of those

@@ -2,6 +2,7 @@
 
 #include "app/core/services/live_match_events.h"
 #include "app/core/services/vantrel_ws_service.h"
+#include "app/core/utils/json_fields.h"
 
 LiveMatchResume::LiveMatchResume(std::shared_ptr<VantrelWsService> service, QString stateEvent, QString failedEvent,
                                  Hooks hooks)
@@ -57,8 +58,7 @@ void LiveMatchResume::onAnswer(const QJsonObject &envelope)
         return;
     if (envelope.value(QStringLiteral("event")).toString() == m_failedEvent) {
         m_pending = false;
-        const QJsonValue reason = LiveMatchEvents::dataOf(envelope).value(QStringLiteral("reason"));
-        m_hooks.onFailed(reason.isString() ? std::optional(reason.toString()) : std::nullopt);
+        m_hooks.onFailed(json_fields::lenientText(LiveMatchEvents::dataOf(envelope), QStringLiteral("reason")));
         return;
     }
     const std::optional<QString> matchId = m_hooks.matchId();

@@ -3,6 +3,7 @@
 #include "app/core/exceptions/match_aborted_exception.h"
 #include "app/core/exceptions/match_start_timeout_exception.h"
 #include "app/core/services/vantrel_ws_service.h"
+#include "app/core/utils/json_fields.h"
 #include "app/core/utils/subscription.h"
 #include "app/platform/timer_factory.h"
 
@@ -15,11 +16,6 @@ bool isStartEvent(const QString &name)
 {
     return name == QLatin1String("race:race_started") || name == QLatin1String("ninja:match_found")
         || name == QLatin1String("match_aborted");
-}
-
-std::optional<QString> optionalText(const QJsonValue &value)
-{
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 } // namespace
 
@@ -118,7 +114,7 @@ QCoro::Task<QJsonObject> MatchStartGate::started(QString matchId)
 
     const QJsonObject data = event.value(QStringLiteral("data")).toObject();
     if (event.value(QStringLiteral("event")).toString() == QLatin1String("match_aborted"))
-        throw MatchAbortedException(optionalText(data.value(QStringLiteral("reason"))));
+        throw MatchAbortedException(json_fields::lenientText(data.value(QStringLiteral("reason"))));
     co_return data;
 }
 

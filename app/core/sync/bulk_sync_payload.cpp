@@ -6,8 +6,9 @@
 
 namespace {
 
-QJsonValue optionalInteger(const std::optional<qint64> &value) { return value ? QJsonValue(*value) : QJsonValue(); }
-QJsonValue optionalText(const std::optional<QString> &value) { return value ? QJsonValue(*value) : QJsonValue(); }
+// A JSON value for an optional field: the value, or null.
+QJsonValue integerOrNull(const std::optional<qint64> &value) { return value ? QJsonValue(*value) : QJsonValue(); }
+QJsonValue textOrNull(const std::optional<QString> &value) { return value ? QJsonValue(*value) : QJsonValue(); }
 
 } // namespace
 
@@ -38,7 +39,7 @@ QJsonObject BulkSyncPayload::toJson() const
             dates.append(date);
         json.insert(QStringLiteral("dailyStreak"), QJsonObject{{QStringLiteral("currentStreak"), dailyStreak->currentStreak},
                                                                {QStringLiteral("longestStreak"), dailyStreak->longestStreak},
-                                                               {QStringLiteral("lastPlayedDate"), optionalText(dailyStreak->lastPlayedDate)},
+                                                               {QStringLiteral("lastPlayedDate"), textOrNull(dailyStreak->lastPlayedDate)},
                                                                {QStringLiteral("playedDates"), dates}});
     }
     if (!newMatchHistory.empty()) {
@@ -47,10 +48,10 @@ QJsonObject BulkSyncPayload::toJson() const
             matches.append(QJsonObject{{QStringLiteral("id"), match.id},
                                        {QStringLiteral("gameType"), match.gameType},
                                        {QStringLiteral("opponentName"), match.opponentName},
-                                       {QStringLiteral("opponentAvatar"), optionalText(match.opponentAvatar)},
+                                       {QStringLiteral("opponentAvatar"), textOrNull(match.opponentAvatar)},
                                        {QStringLiteral("result"), match.result},
-                                       {QStringLiteral("playerScore"), optionalInteger(match.playerScore)},
-                                       {QStringLiteral("opponentScore"), optionalInteger(match.opponentScore)},
+                                       {QStringLiteral("playerScore"), integerOrNull(match.playerScore)},
+                                       {QStringLiteral("opponentScore"), integerOrNull(match.opponentScore)},
                                        {QStringLiteral("xpEarned"), match.xpEarned},
                                        {QStringLiteral("playedAt"), match.playedAt.toMSecsSinceEpoch()}});
         json.insert(QStringLiteral("newMatchHistory"), matches);

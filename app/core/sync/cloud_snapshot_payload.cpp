@@ -14,31 +14,21 @@ namespace {
 template <typename Row, typename Read>
 std::optional<std::vector<Row>> readList(const QJsonObject &json, const QString &key, Read read)
 {
-    const QJsonValue value = json.value(key);
-    if (value.isUndefined() || value.isNull())
+    const std::optional<QJsonArray> list = optionalArray(json, key);
+    if (!list)
         return std::nullopt;
-    if (!value.isArray())
-        throw JsonTypeException(QStringLiteral("\"%1\" is not a list").arg(key));
     std::vector<Row> rows;
-    for (const QJsonValue &entry : value.toArray()) {
-        if (!entry.isObject())
-            throw JsonTypeException(QStringLiteral("an entry of \"%1\" is not an object").arg(key));
-        rows.push_back(read(entry.toObject()));
-    }
+    for (const QJsonValue &entry : *list)
+        rows.push_back(read(objectOf(entry, QStringLiteral("an entry of \"%1\"").arg(key))));
     return rows;
 }
 
 QString playedDatesText(const QJsonObject &streak)
 {
-    const QJsonValue value = streak.value(QStringLiteral("playedDates"));
-    if (value.isUndefined() || value.isNull())
+    const std::optional<QStringList> dates = optionalTextList(streak, QStringLiteral("playedDates"));
+    if (!dates)
         return QStringLiteral("[]");
-    if (!value.isArray())
-        throw JsonTypeException(QStringLiteral("\"playedDates\" is not a list"));
-    for (const QJsonValue &date : value.toArray())
-        if (!date.isString())
-            throw JsonTypeException(QStringLiteral("an entry of \"playedDates\" is not a text"));
-    return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*dates)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace

@@ -1,33 +1,18 @@
 #include "app/core/sync/quiz_finish_response.h"
 
-#include "app/core/exceptions/app_exception.h"
 #include "app/core/utils/json_fields.h"
 
 #include <QJsonDocument>
 
-namespace {
-
-// Any number, truncated: the server may send a score as a fraction.
-qint64 requiredWhole(const QJsonObject &json, const QString &key)
-{
-    return json_fields::required(json_fields::optionalTruncatedInteger(json, key), key);
-}
-
-} // namespace
-
 QuizFinishResponse QuizFinishResponse::fromJson(const QJsonObject &json)
 {
     QuizFinishResponse response;
-    response.totalScore = requiredWhole(json, QStringLiteral("totalScore"));
-    response.rank = requiredWhole(json, QStringLiteral("rank"));
-    response.correctAnswers = requiredWhole(json, QStringLiteral("correctAnswers"));
-    response.baseScore = requiredWhole(json, QStringLiteral("baseScore"));
-    response.speedBonus = requiredWhole(json, QStringLiteral("speedBonus"));
-    const QJsonValue revealed = json.value(QStringLiteral("revealedCorrect"));
-    if (revealed.isArray())
-        response.revealedCorrect = revealed.toArray();
-    else if (!revealed.isUndefined() && !revealed.isNull())
-        throw JsonTypeException(QStringLiteral("QuizFinishResponse: \"revealedCorrect\" is not a list"));
+    response.totalScore = json_fields::requiredTruncatedInteger(json, QStringLiteral("totalScore"));
+    response.rank = json_fields::requiredTruncatedInteger(json, QStringLiteral("rank"));
+    response.correctAnswers = json_fields::requiredTruncatedInteger(json, QStringLiteral("correctAnswers"));
+    response.baseScore = json_fields::requiredTruncatedInteger(json, QStringLiteral("baseScore"));
+    response.speedBonus = json_fields::requiredTruncatedInteger(json, QStringLiteral("speedBonus"));
+    response.revealedCorrect = json_fields::optionalArray(json, QStringLiteral("revealedCorrect")).value_or(QJsonArray());
     return response;
 }
 

@@ -213,8 +213,8 @@ UsersCompanion snapshotUserCompanion(const QString &userId, const QJsonObject &p
     using namespace json_fields;
     // A date that is not a parsable text (a number included) is stored as null.
     auto date = [&](const QString &key) -> std::optional<QDateTime> {
-        const QJsonValue value = profile.value(key);
-        return value.isString() ? parseIsoDateTime(value.toString()) : std::nullopt;
+        const std::optional<QString> value = lenientText(profile, key);
+        return value ? parseIsoDateTime(*value) : std::nullopt;
     };
     const std::optional<QJsonObject> institution = optionalObject(profile, QStringLiteral("institution"));
     auto fromInstitution = [&](const QString &key) {

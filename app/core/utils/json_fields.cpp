@@ -2,6 +2,7 @@
 
 #include "app/core/exceptions/app_exception.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +28,18 @@ double finiteNumber(const QJsonValue &value, const QString &key, const char *exp
     if (!std::isfinite(number) || std::fabs(number) > kMaxWhole)
         wrongType(key, expected);
     return number;
+}
+
+// The value under `key`; none when missing or null; a value that fails `isType` throws.
+std::optional<QJsonValue> present(const QJsonObject &object, const QString &key, bool (QJsonValue::*isType)() const,
+                                  const char *expected)
+{
+    const QJsonValue value = object.value(key);
+    if (absent(value))
+        return std::nullopt;
+    if (!(value.*isType)())
+        wrongType(key, expected);
+    return value;
 }
 
 } // namespace
@@ -67,8 +80,22 @@ std::optional<qint64> optionalTruncatedInteger(const QJsonObject &object, const 
 
 int fittedInt(qint64 value, const QString &key)
 {
+    const std::optional<int> fitted = intIfFits(value);
+    if (!fitted)
+        throw JsonTypeException(QStringLiteral("\"%1\" is out of range").arg(key));
+    return *fitted;
+}
+
+int clampedInt(qint64 value)
+{
+    return static_cast<int>(
+        std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::optional<int> intIfFits(qint64 value)
+{
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw JsonTypeException(QStringLiteral("%1 is out of range").arg(key));
+        return std::nullopt;
     return static_cast<int>(value);
 }
 
@@ -84,12 +111,44 @@ QString text(const QJsonObject &object, const QString &key, const QString &fallb
 
 std::optional<QString> optionalText(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue value = object.value(key);
-    if (absent(value))
+    return present(object, key, &QJsonValue::isString, "a text").transform([](const QJsonValue &v) { return v.toString(); });
+}
+
+QString requiredText(const QJsonObject &object, const QString &key) { return required(optionalText(object, key), key); }
+
+qint64 requiredTruncatedInteger(const QJsonObject &object, const QString &key)
+{
+    return required(optionalTruncatedInteger(object, key), key);
+}
+
+QDateTime requiredDateTime(const QJsonObject &object, const QString &key)
+{
+    return required(optionalDateTime(object, key), key);
+}
+
+std::optional<QString> nonEmptyText(const QJsonObject &object, const QString &key)
+{
+    std::optional<QString> value = lenientText(object, key);
+    if (value && value->isEmpty())
         return std::nullopt;
+    return value;
+}
+
+std::optional<QString> lenientText(const QJsonValue &value)
+{
     if (!value.isString())
-        wrongType(key, "a text");
+        return std::nullopt;
     return value.toString();
+}
+
+std::optional<QString> lenientText(const QJsonObject &object, const QString &key)
+{
+    return lenientText(object.value(key));
+}
+
+QString lenientText(const QJsonObject &object, const QString &key, const QString &fallback)
+{
+    return lenientText(object, key).value_or(fallback);
 }
 
 bool boolean(const QJsonObject &object, const QString &key, bool fallback)
@@ -99,12 +158,7 @@ bool boolean(const QJsonObject &object, const QString &key, bool fallback)
 
 std::optional<bool> optionalBoolean(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue value = object.value(key);
-    if (absent(value))
-        return std::nullopt;
-    if (!value.isBool())
-        wrongType(key, "true or false");
-    return value.toBool();
+    return present(object, key, &QJsonValue::isBool, "true or false").transform([](const QJsonValue &v) { return v.toBool(); });
 }
 
 std::optional<QDateTime> parseIsoDateTime(const QString &text)
@@ -133,12 +187,41 @@ QDateTime dateTime(const QJsonObject &object, const QString &key, const QDateTim
 
 std::optional<QJsonObject> optionalObject(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue value = object.value(key);
-    if (absent(value))
+    return present(object, key, &QJsonValue::isObject, "an object").transform([](const QJsonValue &v) { return v.toObject(); });
+}
+
+std::optional<QJsonArray> optionalArray(const QJsonObject &object, const QString &key)
+{
+    return present(object, key, &QJsonValue::isArray, "a list").transform([](const QJsonValue &v) { return v.toArray(); });
+}
+
+std::optional<QStringList> optionalTextList(const QJsonObject &object, const QString &key)
+{
+    const std::optional<QJsonArray> array = optionalArray(object, key);
+    if (!array)
         return std::nullopt;
+    QStringList texts;
+    texts.reserve(array->size());
+    for (const QJsonValue &entry : *array) {
+        if (!entry.isString())
+            wrongType(key, "a list of texts");
+        texts << entry.toString();
+    }
+    return texts;
+}
+
+QJsonObject objectOf(const QJsonValue &value, const QString &what)
+{
     if (!value.isObject())
-        wrongType(key, "an object");
+        throw JsonTypeException(QStringLiteral("%1 is not a JSON object").arg(what));
     return value.toObject();
+}
+
+QJsonObject replyObject(const QJsonValue &reply, const QString &record)
+{
+    if (!reply.isObject())
+        throw FormatException(QStringLiteral("%1: the reply is not a JSON object").arg(record));
+    return reply.toObject();
 }
 
 } // namespace json_fields

@@ -1,6 +1,7 @@
 #include "app/platform/identity/identity_client.h"
 
 #include "app/core/utils/app_logger.h"
+#include "app/core/utils/json_fields.h"
 #include "app/platform/identity/identity_error_codes.h"
 
 #include <QJsonArray>
@@ -13,14 +14,6 @@ namespace {
 
 // Refresh the ID token when less than this is left of it.
 constexpr qint64 kRefreshMarginSeconds = 5 * 60;
-
-std::optional<QString> optionalText(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString() || value.toString().isEmpty())
-        return std::nullopt;
-    return value.toString();
-}
 
 QJsonObject userToJson(const IdentityUser &user)
 {
@@ -54,9 +47,9 @@ std::optional<IdentityUser> userFromJson(const QJsonObject &json)
         return std::nullopt;
     IdentityUser user;
     user.uid = uid;
-    user.email = optionalText(json, QStringLiteral("email"));
-    user.displayName = optionalText(json, QStringLiteral("displayName"));
-    user.photoUrl = optionalText(json, QStringLiteral("photoUrl"));
+    user.email = json_fields::nonEmptyText(json, QStringLiteral("email"));
+    user.displayName = json_fields::nonEmptyText(json, QStringLiteral("displayName"));
+    user.photoUrl = json_fields::nonEmptyText(json, QStringLiteral("photoUrl"));
     if (json.contains(QStringLiteral("creationTime")))
         user.creationTime = timeFromMillisText(json.value(QStringLiteral("creationTime")));
     for (const QJsonValue &id : json.value(QStringLiteral("providerIds")).toArray())
@@ -70,9 +63,9 @@ IdentityUser userFromRecord(const QJsonObject &record)
 {
     IdentityUser user;
     user.uid = record.value(QStringLiteral("localId")).toString();
-    user.email = optionalText(record, QStringLiteral("email"));
-    user.displayName = optionalText(record, QStringLiteral("displayName"));
-    user.photoUrl = optionalText(record, QStringLiteral("photoUrl"));
+    user.email = json_fields::nonEmptyText(record, QStringLiteral("email"));
+    user.displayName = json_fields::nonEmptyText(record, QStringLiteral("displayName"));
+    user.photoUrl = json_fields::nonEmptyText(record, QStringLiteral("photoUrl"));
     user.creationTime = timeFromMillisText(record.value(QStringLiteral("createdAt")));
     for (const QJsonValue &info : record.value(QStringLiteral("providerUserInfo")).toArray()) {
         const QString id = info.toObject().value(QStringLiteral("providerId")).toString();

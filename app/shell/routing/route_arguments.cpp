@@ -1,8 +1,8 @@
 #include "app/shell/routing/route_arguments.h"
 
-#include <QStringList>
+#include "app/core/utils/json_fields.h"
 
-#include <limits>
+#include <QStringList>
 
 namespace {
 
@@ -13,9 +13,7 @@ std::optional<int> extraInt(const QVariantMap &extra, const QString &key)
     if (type == QMetaType::Int)
         return value.toInt();
     if (type == QMetaType::LongLong) {
-        const qlonglong v = value.toLongLong();
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            return static_cast<int>(v);
+        return json_fields::intIfFits(value.toLongLong());
     }
     return std::nullopt;
 }

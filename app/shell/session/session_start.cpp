@@ -17,6 +17,7 @@
 #include "app/core/providers/sync_providers.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
+#include "app/core/utils/json_fields.h"
 #include "app/core/utils/retry.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
 #include "app/core/db/daos/user_dao.h"
@@ -43,8 +44,7 @@ std::optional<QString> registrationStatusOf(const QJsonValue &reply)
     const QJsonValue user = reply.toObject().value(QStringLiteral("user"));
     if (!user.isObject())
         return std::nullopt;
-    const QJsonValue status = user.toObject().value(QStringLiteral("registrationStatus"));
-    return status.isString() ? std::optional<QString>(status.toString()) : std::nullopt;
+    return json_fields::lenientText(user.toObject(), QStringLiteral("registrationStatus"));
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "app/core/providers/sync_providers.h"
 #include "app/core/providers/token_manager_provider.h"
 #include "app/core/session/student_session_events.h"
+#include "app/core/utils/json_fields.h"
 #include "app/shell/session/student_session_flow.h"
 #include "app/core/sync/cycle_completion.h"
 #include "app/core/sync/pending_sync_counter.h"
@@ -98,7 +99,7 @@ StudentSessionFlow::Dependencies studentSessionDependencies(ProviderContainer &c
         PendingSyncCounter counter(*database);
         QCoro::Task<qint64> counting = counter.count(since);
         const qint64 count = co_await std::move(counting);
-        co_return static_cast<int>(std::min<qint64>(count, std::numeric_limits<int>::max()));
+        co_return json_fields::clampedInt(count);
     };
     d.syncNow = [container]() -> QCoro::Task<void> {
         std::shared_ptr<CloudSyncManager> sync = container->read(cloudSyncManagerProvider);

@@ -25,7 +25,7 @@ ChallengeBoard::ChallengeBoard(BackendContext &context, OnlinePresence &presence
     : context_(context), presence_(presence), hub_(hub)
 {
     install();
-    presence.onWentOffline([this](const QString &userId) { learnerWentOffline(userId); });
+    presence.onWentOffline([this](const QString &userId) { settleAllOf(userId); });
 }
 
 ChallengeBoard::~ChallengeBoard()
@@ -126,7 +126,16 @@ void ChallengeBoard::install()
             return FakeReply::error(409, QStringLiteral("CHALLENGE_NOT_PENDING"), QStringLiteral("The challenge is no longer pending"));
         if (held->targetId != call->caller.subject)
             return FakeReply::error(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Only the challenged player can answer"));
-        answer(held->id, *action == QStringLiteral("accept") ? Answer::accept : Answer::decline);
+        switch (answer(held->id, *action == QStringLiteral("accept") ? Answer::accept : Answer::decline)) {
+        case Outcome::answered: return emptyObject();
+        case Outcome::notPending:
+            return FakeReply::error(409, QStringLiteral("CHALLENGE_NOT_PENDING"), QStringLiteral("The challenge is no longer pending"));
+        case Outcome::targetInMatch:
+            return FakeReply::error(409, QStringLiteral("USER_IS_IN_MATCH"), QStringLiteral("You are in a match"));
+        case Outcome::challengerInMatch:
+            return FakeReply::error(409, QStringLiteral("USER_IS_IN_MATCH"), QStringLiteral("The player is in a match"),
+                                    QJsonObject{{QStringLiteral("targetId"), held->challengerId}});
+        }
         return emptyObject();
     });
 
@@ -156,17 +165,43 @@ void ChallengeBoard::install()
     });
 }
 
-void ChallengeBoard::answer(const QString &challengeId, Answer answer)
+ChallengeBoard::Outcome ChallengeBoard::answer(const QString &challengeId, Answer answer)
 {
     const auto held = challenge(challengeId);
     if (!held)
-        return;
+        return Outcome::notPending;
     if (answer == Answer::decline) {
         settle(challengeId, QStringLiteral("declined"), true, false);
-        return;
+        return Outcome::answered;
     }
+    if (hub_.isInMatch(held->targetId))
+        return Outcome::targetInMatch;
+    if (hub_.isInMatch(held->challengerId))
+        return Outcome::challengerInMatch;
     settle(challengeId, QStringLiteral("accepted"), true, false);
     hub_.create(held->gameType, held->topic, held->challengerId, held->targetId);
+    // Neither may be readied into a second match later by an older challenge's accept.
+    settleAllOf(held->targetId);
+    settleAllOf(held->challengerId);
+    return Outcome::answered;
+}
+
+void ChallengeBoard::settleAllOf(const QString &userId)
+{
+    // The scripted opponent plays any number of matches: its other challenges stand.
+    if (presence_.isResident(userId))
+        return;
+    QList<Challenge> affected;
+    for (const auto &[id, held] : challenges_) {
+        if (held.challengerId == userId || held.targetId == userId)
+            affected << held;
+    }
+    for (const Challenge &held : affected) {
+        if (held.challengerId == userId)
+            settle(held.id, QStringLiteral("cancelled"), false, true);
+        else
+            settle(held.id, QStringLiteral("aborted"), true, false);
+    }
 }
 
 void ChallengeBoard::settle(const QString &challengeId, const QString &status, bool toChallenger, bool toTarget)
@@ -188,19 +223,4 @@ void ChallengeBoard::settle(const QString &challengeId, const QString &status, b
                        QJsonObject{{QStringLiteral("status"), status},
                                    {QStringLiteral("opponentName"), hub_.playerName(held->challengerId)},
                                    {QStringLiteral("challengeId"), challengeId}});
-}
-
-void ChallengeBoard::learnerWentOffline(const QString &userId)
-{
-    QList<Challenge> affected;
-    for (const auto &[id, held] : challenges_) {
-        if (held.challengerId == userId || held.targetId == userId)
-            affected << held;
-    }
-    for (const Challenge &held : affected) {
-        if (held.targetId == userId)
-            settle(held.id, QStringLiteral("aborted"), true, false);
-        else
-            settle(held.id, QStringLiteral("cancelled"), false, true);
-    }
 }

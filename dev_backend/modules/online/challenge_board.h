@@ -37,9 +37,11 @@ public:
     ChallengeBoard(BackendContext &context, OnlinePresence &presence, MatchHub &hub);
     ~ChallengeBoard() override;
 
-    // The target's answer, as the REST call gives it (the scripted opponent answers through here too).
+    // The target's answer, as the REST call gives it (the scripted opponent answers through here too). An accept
+    // while either learner plays a match is refused: a running match is never replaced by a second one.
     enum class Answer { accept, decline };
-    void answer(const QString &challengeId, Answer answer);
+    enum class Outcome { answered, notPending, targetInMatch, challengerInMatch };
+    Outcome answer(const QString &challengeId, Answer answer);
     std::optional<Challenge> challenge(const QString &challengeId) const;
     // Told of every challenge made (the scripted opponent answers those sent to it).
     void onCreated(std::function<void(const Challenge &)> listener) { createdListeners_.push_back(std::move(listener)); }
@@ -48,7 +50,9 @@ private:
     void install();
     // Removes the challenge and tells `recipients` its status.
     void settle(const QString &challengeId, const QString &status, bool toChallenger, bool toTarget);
-    void learnerWentOffline(const QString &userId);
+    // Settles every challenge of a learner who went offline or just entered a match: "cancelled" to the targets of
+    // the ones they sent, "aborted" to the challengers of the ones sent to them. A resident's stand.
+    void settleAllOf(const QString &userId);
     QJsonObject incomingJson(const Challenge &challenge) const;
 
     BackendContext &context_;

@@ -2,6 +2,9 @@
 
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
+#include "app/features/games/raduza_dired/domain/models/ninja_game_config.h"
+#include "app/features/games/raduza_dired/domain/services/scoring_service.h"
+#include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/platform/timer_factory.h"
 #include "dev_backend/backend_context.h"
 #include "dev_backend/modules/online/duel_batch_reader.h"
@@ -14,10 +17,30 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
-// An emoji, possibly joined from several code points; anything longer is not a gesture.
+// A combo past which the multiplier grows no more, and a reaction no answer beats.
+constexpr int kDuelTopCombo = 1000;
+constexpr double kDuelFastestReaction = 0.0;
+
+// The duel's tuning: the game's defaults (the duel never replaces them), on easy.
+const NinjaGameConfig &duelTuning()
+{
+    static const NinjaGameConfig defaults;
+    return defaults;
+}
 } // namespace
+
+int DuelGameServer::mostPointsForOneAnswer()
+{
+    // A block falls at most its base time and one spawns at most every `minSpawnRate`: that many fall at once, and
+    // a bomb earns its bonus for each of the others.
+    const NinjaGameConfig &tuning = duelTuning();
+    const int mostFalling = static_cast<int>(tuning.fallTimeEasy / tuning.minSpawnRate) + 1;
+    return ScoringService::calculatePoints(kDuelTopCombo, true, kDuelFastestReaction)
+           + NumberNinjaGame::kBombBonusPerBlock * (mostFalling - 1);
+}
 
 DuelGameServer::DuelGameServer(BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent)
     : context_(context), hub_(hub), scripted_(std::make_unique<ScriptedDuelPlay>(context, opponent, countdown))
@@ -81,23 +104,41 @@ void DuelGameServer::batchReceived(const WsConnection &connection, const QJsonOb
         // A player's game over is final: what a client sends after it changes nothing.
         if (tally.gameOver)
             break;
-        tally.score = event.currentScore;
-        tally.combo = event.currentCombo;
-        tally.lives = event.currentLives;
-        if (event.kind == QLatin1String("hit"))
-            ++tally.hits;
-        else if (event.kind == QLatin1String("wrong"))
-            ++tally.wrongs;
-        else if (event.kind == QLatin1String("miss"))
-            ++tally.landed;
-        else if (event.kind == QLatin1String("game_over"))
-            tally.gameOver = true;
+        count(duel, tally, event);
         hub_.send(other, QStringLiteral("ninja:opponent_event"), relayedDuelEvent(batch->matchId, sender, event));
     }
     const bool allOver = std::all_of(duel.tallies.begin(), duel.tallies.end(), [](const auto &entry) { return entry.second.gameOver; });
     const bool allOutOfLives = std::all_of(duel.tallies.begin(), duel.tallies.end(), [](const auto &entry) { return entry.second.lives <= 0; });
     if (allOver || allOutOfLives)
         endWithResults(batch->matchId);
+}
+
+void DuelGameServer::count(const Duel &duel, Tally &tally, const DuelWireEvent &event) const
+{
+    const auto played = context_.monotonic.elapsed() - duel.foundAt - countdown;
+    if (played.count() < 0)
+        return; // the countdown: nobody plays yet
+    if (event.kind == QLatin1String("hit")) {
+        // The first block falls on the first frame of play, the next ones at least `minSpawnRate` apart; a
+        // client's play starts after the server's (it hears of the match later), so it cannot have answered more.
+        const double seconds = std::chrono::duration<double>(played).count();
+        const int blocksSoFar = 1 + static_cast<int>(std::ceil(seconds / duelTuning().minSpawnRate));
+        if (tally.hits >= blocksSoFar)
+            return;
+        tally.score += std::min(event.scoreDelta.value_or(0), mostPointsForOneAnswer());
+        ++tally.combo;
+        ++tally.hits;
+    } else if (event.kind == QLatin1String("wrong")) {
+        // As in the game: the penalty never takes the score below 0, and the combo stays.
+        tally.score = std::max(0, tally.score - NumberNinjaGame::kWrongPenalty);
+        ++tally.wrongs;
+    } else if (event.kind == QLatin1String("miss")) {
+        tally.lives = std::max(0, tally.lives - 1);
+        tally.combo = 0;
+        ++tally.landed;
+    } else if (event.kind == QLatin1String("game_over")) {
+        tally.gameOver = true;
+    }
 }
 
 QJsonObject DuelGameServer::tallyJson(const Tally &tally)

@@ -136,6 +136,8 @@ void MatchHub::finish(const QString &matchId)
     if (const QPointer<QObject> scope = ackScopes_.take(matchId))
         scope->deleteLater();
     closeWindows(matchId);
+    const QString key = matchId + u'\n';
+    lastGestures_.removeIf([&](const auto &entry) { return entry.key().startsWith(key); });
 }
 
 void MatchHub::conclude(const QString &matchId, const QString &event, const QJsonObject &data)
@@ -288,6 +290,15 @@ void MatchHub::gestureAsked(const QString &prefix, const WsConnection &connectio
         context_.log(QStringLiteral("%1send_gesture ignored: not a running match of the sender").arg(prefix));
         return;
     }
+    // The spacing is the sending program's rule too; here it keeps a client that ignores it from flooding the other.
+    const QString key = running->id + u'\n' + connection.user;
+    const std::chrono::milliseconds now = context_.monotonic.elapsed();
+    const auto last = lastGestures_.constFind(key);
+    if (last != lastGestures_.cend() && now - *last < gestureSpacing) {
+        context_.log(QStringLiteral("%1send_gesture ignored: too soon after the last").arg(prefix));
+        return;
+    }
+    lastGestures_.insert(key, now);
     send(running->opponentOf(connection.user), prefix + QStringLiteral("opponent_gesture"),
          QJsonObject{{QStringLiteral("matchId"), running->id}, {QStringLiteral("gesture"), gesture.toString()}});
 }

@@ -27,7 +27,8 @@ struct WsConnection;
 // - "P forfeit" (or the lapsed window) ends the match: "match_forfeited" to the other;
 // - "P resume" is answered by the game server while the match runs; once it ended, with its result again (the
 //   forfeiter gets "P resume_failed" "session_expired"); for a match the hub does not know (or the asker does
-//   not play), "P resume_failed" "server_restart".
+//   not play), "P resume_failed" "server_restart";
+// - "P send_gesture" goes to the other player as "P opponent_gesture", one per player every 2.5 s at most.
 // Every frame counts for the connection's learner, never for a player id the frame names.
 class MatchHub : public QObject {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
     static constexpr std::chrono::seconds reconnectWindow{15};
     // How long an ended match still answers resumes with its result.
     static constexpr std::chrono::minutes endedKept{10};
+    // A player's gestures are relayed at most this often (the program itself sends one every 3 s at most).
+    static constexpr std::chrono::milliseconds gestureSpacing{2500};
 
     MatchHub(BackendContext &context, OnlinePresence &presence);
     ~MatchHub() override;
@@ -78,7 +81,8 @@ private:
     void playerWentOffline(const QString &userId);
     void resumeAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope);
     void forfeitAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope);
-    // "<prefix>send_gesture" relayed to the other player as "<prefix>opponent_gesture".
+    // "<prefix>send_gesture" relayed to the other player as "<prefix>opponent_gesture", unless the sender's last
+    // relayed one in that match is less than `gestureSpacing` old.
     void gestureAsked(const QString &prefix, const WsConnection &connection, const QJsonObject &envelope);
     // The running match ends, lost by `userId`.
     void forfeit(const QString &matchId, const QString &userId);
@@ -97,5 +101,7 @@ private:
     // Open reconnection windows by "matchId\nuserId"; the ended matches' expiry by match id.
     QHash<QString, QPointer<QObject>> windows_;
     QHash<QString, QPointer<QObject>> endedScopes_;
+    // When each player's last gesture was relayed, by "matchId\nuserId", on the monotonic clock.
+    QHash<QString, std::chrono::milliseconds> lastGestures_;
     std::function<qint64()> seeds_;
 };

@@ -28,7 +28,8 @@ void ScriptedOpponent::receive(const QString &event, const QJsonObject &data)
 {
     if (event == QStringLiteral("incoming_challenge")) {
         const QString challengeId = data.value(QStringLiteral("challengeId")).toString();
-        context_.timers.singleShot(acceptDelay, this, [this, challengeId]() { board_.answer(challengeId, ChallengeBoard::Answer::accept); });
+        context_.timers.singleShot(std::chrono::seconds(context_.options.opponentDelaySeconds), this,
+                                   [this, challengeId]() { board_.answer(challengeId, ChallengeBoard::Answer::accept); });
         return;
     }
     if (event == QStringLiteral("match_ready")) {

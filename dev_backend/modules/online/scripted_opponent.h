@@ -14,14 +14,13 @@ class OnlinePresence;
 struct BackendContext;
 
 // A learner the backend plays itself, so live games can be tried alone: always online and in every pool, it
-// accepts each challenge 2 s after it arrives and acknowledges each "match_ready" at once, in any number of
-// matches. How it plays a game is added by that game's server through onEvent.
+// accepts each challenge `--opponent-delay` seconds (2 by default) after it arrives and acknowledges each
+// "match_ready" at once, in any number of matches. How it plays a game is added by that game's server through onEvent.
 class ScriptedOpponent : public QObject {
     Q_OBJECT
 public:
     static inline const QString kId = QStringLiteral("scripted-opponent");
     static inline const QString kName = QStringLiteral("Practice Pal");
-    static constexpr std::chrono::seconds acceptDelay{2};
 
     ScriptedOpponent(BackendContext &context, OnlinePresence &presence, ChallengeBoard &board);
 

@@ -1,6 +1,7 @@
 #include "app/shared/widgets/images/avatar_circle.h"
 
 #include "app/core/config/asset_images.h"
+#include "app/shared/widgets/painting/box_shadow.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -18,15 +19,34 @@ void AvatarCircle::setDiameter(double diameter)
     update();
 }
 
-QSize AvatarCircle::sizeHint() const { return QSize(px(m_diameter), px(m_diameter)); }
+void AvatarCircle::setGlow(std::optional<AvatarGlow> glow)
+{
+    if (m_glow == glow)
+        return;
+    m_glow = glow;
+    setFixedSize(sizeHint());
+    update();
+}
+
+QSize AvatarCircle::sizeHint() const
+{
+    const double reach = m_glow ? m_glow->blur + m_glow->spread : 0;
+    return QSize(px(m_diameter + 2 * reach), px(m_diameter + 2 * reach));
+}
 
 void AvatarCircle::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double d = std::min(width(), height());
+    const double d = std::min<double>(pxf(m_diameter), std::min(width(), height()));
     QRectF box((width() - d) / 2, (height() - d) / 2, d, d);
+    if (m_glow) {
+        const double spread = pxf(m_glow->spread);
+        QPainterPath glow;
+        glow.addEllipse(box.adjusted(-spread, -spread, spread, spread));
+        BoxShadow{m_glow->color, QPointF(), pxf(m_glow->blur)}.paint(p, glow);
+    }
     if (m_look.halo) {
         p.setPen(Qt::NoPen);
         p.setBrush(*m_look.halo);

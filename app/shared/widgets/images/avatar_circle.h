@@ -6,6 +6,14 @@
 
 #include <optional>
 
+// A soft light around an avatar circle: its colour, blur and spread (design units).
+struct AvatarGlow {
+    QColor color;
+    double blur = 0;
+    double spread = 0;
+    bool operator==(const AvatarGlow &) const = default;
+};
+
 // Ring and halo of an avatar circle.
 struct AvatarCircleLook {
     std::optional<QColor> ring;
@@ -23,6 +31,9 @@ public:
     AvatarCircle(const QString &assetPath, double diameter, Look look = AvatarCircleLook(), QWidget *parent = nullptr);
     QString asset() const { return m_path; }
     void setDiameter(double diameter);
+    // The widget grows by the glow's reach on every side.
+    void setGlow(std::optional<AvatarGlow> glow);
+    const std::optional<AvatarGlow> &glow() const { return m_glow; }
     QSize sizeHint() const override;
 
 protected:
@@ -33,4 +44,5 @@ private:
     QPixmap m_picture;
     double m_diameter;
     Look m_look;
+    std::optional<AvatarGlow> m_glow;
 };

@@ -1,6 +1,7 @@
 #include "app/shared/widgets/multiplayer/match_start_failed_view.h"
 
 #include "app/core/theme/app_colors.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -59,7 +60,8 @@ MatchStartFailedView::MatchStartFailedView(MatchStartError error, std::optional<
 {
     setObjectName(QStringLiteral("matchStartFailedView"));
     m_icon->setObjectName(iconName(error));
-    m_icon->setAccessibleName(iconName(error));
+    // The message says it all and is announced: the picture of it is left out.
+    KitAccessibility::hide(m_icon);
     box()->setDesignMargins(24);
     box()->addStretch();
     box()->addWidget(m_icon, 0, Qt::AlignHCenter);

@@ -44,10 +44,8 @@ MathProblem MathsRepositoryImpl::fetchNextProblem(int)
 std::optional<QString> MathsRepositoryImpl::raceMatchId(const QJsonObject &data)
 {
     const QJsonValue matchId = data.value(QStringLiteral("matchId"));
-    const QJsonValue id = matchId.isUndefined() || matchId.isNull() ? data.value(QStringLiteral("duelId")) : matchId;
-    if (!id.isString())
-        return std::nullopt;
-    return id.toString();
+    const bool absent = matchId.isUndefined() || matchId.isNull();
+    return json_fields::lenientText(absent ? data.value(QStringLiteral("duelId")) : matchId);
 }
 
 std::vector<SpeedRaceEvent> MathsRepositoryImpl::parseRaceEvent(const QString &name, const QJsonValue &value)
@@ -104,13 +102,8 @@ Subscription MathsRepositoryImpl::subscribeToGestures(GestureHandler onGesture)
 {
     return LiveMatchEvents::listen(*m_deps.service, {kRaceOpponentGesture}, std::nullopt,
                                    [onGesture = std::move(onGesture)](const QJsonObject &envelope) {
-                                       QJsonValue gesture = envelope.value(QStringLiteral("data"))
-                                                                .toObject()
-                                                                .value(QStringLiteral("gesture"));
-                                       if (!gesture.isString())
-                                           gesture = envelope.value(QStringLiteral("gesture"));
                                        if (onGesture)
-                                           onGesture(gesture.isString() ? gesture.toString() : kRaceDefaultGesture);
+                                           onGesture(LiveMatchEvents::gestureOf(envelope).value_or(kRaceDefaultGesture));
                                    });
 }
 

@@ -24,6 +24,8 @@ const QString kBatchEvents = QStringLiteral("ninja:batch_events");
 const QString kSendGesture = QStringLiteral("ninja:send_gesture");
 const QString kOpponentEvent = QStringLiteral("ninja:opponent_event");
 const QString kOpponentGesture = QStringLiteral("ninja:opponent_gesture");
+const QString kForfeit = QStringLiteral("ninja:forfeit");
+const QString kResume = QStringLiteral("ninja:resume");
 const QString kDefaultGesture = QStringLiteral("\U0001F60A");
 
 std::optional<QString> wirePowerUpName(const QString &name)
@@ -109,6 +111,17 @@ void NinjaMultiplayerRepositoryImpl::flush()
     }
 }
 
+void NinjaMultiplayerRepositoryImpl::forfeitMatch(const QString &matchId)
+{
+    m_deps.service->send(kForfeit, QJsonObject{{QStringLiteral("matchId"), matchId}});
+}
+
+void NinjaMultiplayerRepositoryImpl::requestResume(const std::optional<QString> &matchId)
+{
+    m_deps.service->send(kResume, QJsonObject{{QStringLiteral("matchId"),
+                                               matchId ? QJsonValue(*matchId) : QJsonValue(QJsonValue::Null)}});
+}
+
 void NinjaMultiplayerRepositoryImpl::sendGesture(const QString &matchId, const QString &gesture)
 {
     m_deps.service->send(kSendGesture, QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("gesture"), gesture}},
@@ -167,11 +180,7 @@ Subscription NinjaMultiplayerRepositoryImpl::subscribeToOpponentGestures(Gesture
 {
     return LiveMatchEvents::listen(*m_deps.service, {kOpponentGesture}, std::nullopt,
                                      [onGesture = std::move(onGesture)](const QJsonObject &envelope) {
-                                         const QJsonValue data = envelope.value(QStringLiteral("data"));
-                                         QJsonValue gesture = data.toObject().value(QStringLiteral("gesture"));
-                                         if (!gesture.isString())
-                                             gesture = envelope.value(QStringLiteral("gesture"));
-                                         onGesture(gesture.isString() ? gesture.toString() : kDefaultGesture);
+                                         onGesture(LiveMatchEvents::gestureOf(envelope).value_or(kDefaultGesture));
                                      });
 }
 
@@ -182,11 +191,8 @@ MultiplayerMatch NinjaMultiplayerRepositoryImpl::matchFromStart(const QString &m
     match.matchId = matchId;
     match.opponentId = json_fields::text(payload, QStringLiteral("opponentId"), QStringLiteral("unknown"));
     match.opponentName = json_fields::text(payload, QStringLiteral("opponentName"), QStringLiteral("Opponent"));
-    const QJsonValue players = payload.value(QStringLiteral("players"));
-    if (!players.isUndefined() && !players.isNull()) {
-        if (!players.isArray())
-            throw JsonTypeException(QStringLiteral("players is not a list"));
-        for (const QJsonValue &element : players.toArray()) {
+    if (const std::optional<QJsonArray> players = json_fields::optionalArray(payload, QStringLiteral("players"))) {
+        for (const QJsonValue &element : *players) {
             if (!element.isObject())
                 continue;
             const QJsonObject player = element.toObject();

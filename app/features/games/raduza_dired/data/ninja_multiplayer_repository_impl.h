@@ -38,6 +38,8 @@ public:
 
     void sendGameEvent(const QString &matchId, const MultiplayerGameEvent &event) override;
     void sendGesture(const QString &matchId, const QString &gesture) override;
+    void forfeitMatch(const QString &matchId) override;
+    void requestResume(const std::optional<QString> &matchId) override;
     Subscription subscribeToOpponentEvents(const QString &matchId, EventHandler onEvent, ErrorHandler onError) override;
     Subscription subscribeToOpponentGestures(GestureHandler onGesture) override;
     QCoro::Task<MultiplayerMatch> acknowledgeMatchAndStart(QString matchId, QString localPlayerId) override;

@@ -10,10 +10,11 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
-// A duel's messages: the learner's events go out in batches, gestures go out at once, the opponent's events
-// and gestures come in, and the start handshake yields the match. Listeners run inside the connection's own
-// delivery, in arrival order with every other message of it.
+// A duel's messages: the learner's events go out in batches, gestures, forfeits and resume requests at once, the
+// opponent's events and gestures come in, and the start handshake yields the match. Listeners run inside the
+// connection's own delivery, in arrival order with every other message of it.
 class NinjaMultiplayerRepository {
 public:
     using EventHandler = std::function<void(const MultiplayerGameEvent &)>;
@@ -28,6 +29,9 @@ public:
     virtual void sendGameEvent(const QString &matchId, const MultiplayerGameEvent &event) = 0;
     // Sent volatile: dropped while the connection is down.
     virtual void sendGesture(const QString &matchId, const QString &gesture) = 0;
+    virtual void forfeitMatch(const QString &matchId) = 0;
+    // Asks the server for the match's state (null without a match).
+    virtual void requestResume(const std::optional<QString> &matchId) = 0;
     [[nodiscard]] virtual Subscription subscribeToOpponentEvents(const QString &matchId, EventHandler onEvent,
                                                                  ErrorHandler onError) = 0;
     [[nodiscard]] virtual Subscription subscribeToOpponentGestures(GestureHandler onGesture) = 0;

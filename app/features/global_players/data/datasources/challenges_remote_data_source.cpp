@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_client.h"
 #include "app/core/exceptions/app_exception.h"
+#include "app/core/utils/json_fields.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -9,12 +10,9 @@
 QString ChallengesRemoteDataSource::challengeIdOf(const QJsonValue &reply)
 {
     const QJsonObject object = reply.toObject();
-    for (const char *key : {"challengeId", "id"}) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isString())
-            return value.toString();
-    }
-    return QString();
+    if (std::optional<QString> id = json_fields::lenientText(object, QStringLiteral("challengeId")))
+        return *id;
+    return json_fields::lenientText(object, QStringLiteral("id"), QString());
 }
 
 std::optional<QString> ChallengesRemoteDataSource::challengePath(const QString &challengeId, const QString &suffix)
@@ -49,13 +47,10 @@ QCoro::Task<QList<QJsonValue>> ChallengesRemoteDataSource::getIncomingChallenges
 {
     QCoro::Task<QJsonValue> request = api_->get(QStringLiteral("/challenges/incoming"));
     const QJsonValue reply = co_await std::move(request);
-    if (!reply.isObject())
-        throw FormatException(QStringLiteral("incoming challenges: the reply is not a JSON object"));
-    const QJsonValue challenges = reply.toObject().value(QStringLiteral("challenges"));
-    if (challenges.isUndefined() || challenges.isNull())
-        co_return QList<QJsonValue>{};
-    if (!challenges.isArray())
-        throw FormatException(QStringLiteral("incoming challenges: \"challenges\" is not an array"));
-    const QJsonArray array = challenges.toArray();
+    const QString record = QStringLiteral("incoming challenges");
+    const QJsonObject object = json_fields::replyObject(reply, record);
+    const QJsonArray array = json_fields::asFormatFailure(record, [&object] {
+        return json_fields::optionalArray(object, QStringLiteral("challenges")).value_or(QJsonArray());
+    });
     co_return QList<QJsonValue>(array.begin(), array.end());
 }

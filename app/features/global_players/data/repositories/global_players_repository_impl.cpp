@@ -5,24 +5,23 @@
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
+#include "app/core/utils/json_fields.h"
 #include "app/features/global_players/data/datasources/challenges_remote_data_source.h"
 
 #include <QJsonArray>
 
 QList<GlobalPlayer> GlobalPlayersRepositoryImpl::readPlayers(const QJsonValue &body)
 {
-    if (!body.isObject())
-        throw FormatException(QStringLiteral("online players: the reply is not a JSON object"));
-    const QJsonValue players = body.toObject().value(QStringLiteral("players"));
+    const QString record = QStringLiteral("online players");
+    const QJsonObject object = json_fields::replyObject(body, record);
+    const QJsonArray players = json_fields::asFormatFailure(record, [&object] {
+        return json_fields::optionalArray(object, QStringLiteral("players")).value_or(QJsonArray());
+    });
     QList<GlobalPlayer> list;
-    if (players.isUndefined() || players.isNull())
-        return list;
-    if (!players.isArray())
-        throw FormatException(QStringLiteral("online players: \"players\" is not an array"));
-    for (const QJsonValue &element : players.toArray()) {
-        if (!element.isObject())
-            throw FormatException(QStringLiteral("online players: an element is not an object"));
-        list << globalPlayerFromJson(element.toObject());
+    for (const QJsonValue &element : players) {
+        const QJsonObject player =
+            json_fields::asFormatFailure(record, [&element] { return json_fields::objectOf(element, QStringLiteral("an element")); });
+        list << globalPlayerFromJson(player);
     }
     return list;
 }

@@ -1,6 +1,7 @@
 #include "app/features/global_players/presentation/controllers/global_players_controller.h"
 
 #include "app/core/utils/app_logger.h"
+#include "app/core/utils/json_fields.h"
 #include "app/features/global_players/domain/services/challenge_cancel.h"
 #include "app/features/global_players/presentation/controllers/online_players_fetch.h"
 
@@ -34,10 +35,10 @@ void GlobalPlayersController::onSocketEvent(const QJsonObject &event)
     const QJsonValue data = event.value(QStringLiteral("data"));
     if (!data.isObject())
         return;
-    const QJsonValue userId = data.toObject().value(QStringLiteral("userId"));
-    const QJsonValue status = data.toObject().value(QStringLiteral("status"));
-    if (userId.isString() && status.isString())
-        applyPresence(userId.toString(), status.toString());
+    const std::optional<QString> userId = json_fields::lenientText(data.toObject(), QStringLiteral("userId"));
+    const std::optional<QString> status = json_fields::lenientText(data.toObject(), QStringLiteral("status"));
+    if (userId && status)
+        applyPresence(*userId, *status);
 }
 
 void GlobalPlayersController::applyPresence(const QString &userId, const QString &status)

@@ -5,28 +5,12 @@
 #include "app/core/services/vantrel_ws_service.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
+#include "app/core/utils/json_fields.h"
 #include "app/features/global_players/data/datasources/challenges_remote_data_source.h"
 #include "app/features/global_players/presentation/controllers/incoming_challenge_notifier.h"
 #include "app/features/global_players/presentation/controllers/pending_challenge_notifier.h"
 
 #include <QJsonArray>
-
-namespace {
-
-// A text entry of the event, or `fallback` when it is missing or not a text.
-QString incomingTextOr(const QJsonObject &data, const char *key, const QString &fallback)
-{
-    const QJsonValue value = data.value(QLatin1String(key));
-    return value.isString() ? value.toString() : fallback;
-}
-
-std::optional<QString> incomingText(const QJsonObject &data, const char *key)
-{
-    const QJsonValue value = data.value(QLatin1String(key));
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-} // namespace
 
 IncomingChallengeService::IncomingChallengeService(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
 
@@ -81,9 +65,10 @@ QCoro::Task<void> IncomingChallengeService::fetchPendingChallenges()
 
 void IncomingChallengeService::handleIncomingChallenge(const QJsonObject &data)
 {
-    const QString challengeId = incomingTextOr(data, "challengeId", QStringLiteral("unknown"));
-    const GlobalPlayer challenger = GlobalPlayer::placeholder(incomingTextOr(data, "challengerId", QStringLiteral("unknown")),
-                                                              incomingTextOr(data, "challengerName", QStringLiteral("Player")));
+    const QString challengeId = json_fields::lenientText(data, QStringLiteral("challengeId"), QStringLiteral("unknown"));
+    const GlobalPlayer challenger =
+        GlobalPlayer::placeholder(json_fields::lenientText(data, QStringLiteral("challengerId"), QStringLiteral("unknown")),
+                                  json_fields::lenientText(data, QStringLiteral("challengerName"), QStringLiteral("Player")));
     QString location = m_deps.location ? m_deps.location() : QString();
     if (location.isEmpty())
         location = QStringLiteral("/");
@@ -92,7 +77,7 @@ void IncomingChallengeService::handleIncomingChallenge(const QJsonObject &data)
         AppLogger::i(QStringLiteral("IncomingChallengeService: Silent reject (LiveDuel)"));
         return;
     }
-    const QString gameType = incomingTextOr(data, "gameType", QStringLiteral("maths"));
+    const QString gameType = json_fields::lenientText(data, QStringLiteral("gameType"), QStringLiteral("maths"));
     const QuestionTopic topic = data.value(QStringLiteral("topic")).toString() == QStringLiteral("algebra") ? QuestionTopic::algebra
                                                                                                          : QuestionTopic::arithmetic;
     const bool inGame = location.contains(QStringLiteral("/game/")) && !location.contains(QStringLiteral("/match-found"))
@@ -112,8 +97,8 @@ void IncomingChallengeService::handleIncomingChallenge(const QJsonObject &data)
 void IncomingChallengeService::handleStatusUpdate(const QJsonObject &data)
 {
     const QString status = data.value(QStringLiteral("status")).toString();
-    const std::optional<QString> opponentName = incomingText(data, "opponentName");
-    const std::optional<QString> challengeId = incomingText(data, "challengeId");
+    const std::optional<QString> opponentName = json_fields::lenientText(data, QStringLiteral("opponentName"));
+    const std::optional<QString> challengeId = json_fields::lenientText(data, QStringLiteral("challengeId"));
     const std::shared_ptr<PendingChallengeNotifier> pending = m_deps.pending ? m_deps.pending() : nullptr;
     if (status == QStringLiteral("accepted")) {
         if (pending)
@@ -176,21 +161,22 @@ QVariantMap IncomingChallengeService::matchFoundExtra(const QJsonObject &data, c
     // placeholder opponent (the acknowledgement has gone and the other learner is waiting).
     if (!found && !players.isEmpty())
         entry = players.first().toObject();
-    const GlobalPlayer opponent = GlobalPlayer::placeholder(incomingTextOr(entry, "id", QStringLiteral("unknown")),
-                                                            incomingTextOr(entry, "name", QStringLiteral("Opponent")),
-                                                            incomingTextOr(entry, "avatar", QStringLiteral("avatar_01")));
-    QVariantMap extra{{QStringLiteral("opponent"), QVariant::fromValue(opponent)},
-                      {QStringLiteral("gameType"), incomingTextOr(data, "gameType", QStringLiteral("speed_race"))}};
+    const GlobalPlayer opponent =
+        GlobalPlayer::placeholder(json_fields::lenientText(entry, QStringLiteral("id"), QStringLiteral("unknown")),
+                                  json_fields::lenientText(entry, QStringLiteral("name"), QStringLiteral("Opponent")),
+                                  json_fields::lenientText(entry, QStringLiteral("avatar"), QStringLiteral("avatar_01")));
+    const QString gameType = json_fields::lenientText(data, QStringLiteral("gameType"), QStringLiteral("speed_race"));
+    QVariantMap extra{{QStringLiteral("opponent"), QVariant::fromValue(opponent)}, {QStringLiteral("gameType"), gameType}};
     if (const std::optional<qint64> seed = matchSeed(data.value(QStringLiteral("seed"))))
         extra.insert(QStringLiteral("seed"), QVariant::fromValue<qlonglong>(*seed));
-    if (const std::optional<QString> matchId = incomingText(data, "matchId"))
+    if (const std::optional<QString> matchId = json_fields::lenientText(data, QStringLiteral("matchId")))
         extra.insert(QStringLiteral("matchId"), *matchId);
     return extra;
 }
 
 void IncomingChallengeService::handleMatchReady(const QJsonObject &data)
 {
-    const std::optional<QString> matchId = incomingText(data, "matchId");
+    const std::optional<QString> matchId = json_fields::lenientText(data, QStringLiteral("matchId"));
     if (matchId) {
         // Started now so the acknowledgement goes at once; the lobby waits on the same handshake.
         if (const std::shared_ptr<MatchStartGate> gate = m_deps.startGate ? m_deps.startGate() : nullptr)

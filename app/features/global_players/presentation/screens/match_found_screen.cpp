@@ -6,6 +6,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
+#include "app/core/utils/json_fields.h"
 #include "app/features/global_players/presentation/providers/own_avatar_key.h"
 #include "app/features/global_players/presentation/widgets/lobby_versus_row.h"
 #include "app/shared/routing/app_router.h"
@@ -63,10 +64,18 @@ MatchFoundScreen::MatchFoundScreen(Dependencies dependencies, GlobalPlayer oppon
     m_pulse->setEndValue(1.0);
     m_pulse->setEasingCurve(QEasingCurve::InOutQuad);
     m_pulse->setLoopCount(-1);
-    connect(m_pulse, &QVariantAnimation::valueChanged, this, [this, diameter](const QVariant &value) {
-        m_versus->ownAvatar()->setDiameter(diameter * value.toDouble());
-        m_versus->opponentAvatar()->setDiameter(diameter * value.toDouble());
-    });
+    // Their glow (blue for the learner, red for the opponent) breathes with them.
+    const auto pulse = [this, diameter, tablet](double scale) {
+        const auto glow = [&](const QColor &colour) {
+            return AvatarGlow{AppColors::withOpacity(colour, 0.4), (tablet ? 40 : 20) * scale, (tablet ? 10 : 5) * scale};
+        };
+        m_versus->ownAvatar()->setDiameter(diameter * scale);
+        m_versus->ownAvatar()->setGlow(glow(AppColors::blue()));
+        m_versus->opponentAvatar()->setDiameter(diameter * scale);
+        m_versus->opponentAvatar()->setGlow(glow(AppColors::red()));
+    };
+    pulse(1.0);
+    connect(m_pulse, &QVariantAnimation::valueChanged, this, [pulse](const QVariant &value) { pulse(value.toDouble()); });
     m_pulse->start();
 
     // After the route has put the page in place: opening the game at once replaces this very page.
@@ -131,8 +140,8 @@ QCoro::Task<void> MatchFoundScreen::awaitStart(QString matchId)
             QFuture<QJsonObject> start = gate->ready(matchId);
             const QJsonObject event = co_await start;
             if (event.value(QStringLiteral("event")).toString() == QLatin1String("match_aborted")) {
-                const QJsonValue reason = event.value(QStringLiteral("data")).toObject().value(QStringLiteral("reason"));
-                failure = MatchStartError::fromReason(reason.isString() ? std::optional<QString>(reason.toString()) : std::nullopt);
+                const QJsonObject data = event.value(QStringLiteral("data")).toObject();
+                failure = MatchStartError::fromReason(json_fields::lenientText(data, QStringLiteral("reason")));
             }
         } catch (...) {
             failure = MatchStartError::fromStartFailure(std::current_exception(),

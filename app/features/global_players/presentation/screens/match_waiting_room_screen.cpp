@@ -15,6 +15,7 @@
 #include "app/platform/timer_factory.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_provider.h"
+#include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -69,6 +70,26 @@ private:
     double m_t = 0;
 };
 
+// The clock's light panel: a pale orange rounded field behind the digits.
+class WaitingRoomClockPanel : public ScaledBox {
+public:
+    explicit WaitingRoomClockPanel(QWidget *content) : ScaledBox(QBoxLayout::TopToBottom)
+    {
+        box()->setDesignMargins(24, 8, 24, 8);
+        box()->addWidget(content);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::withOpacity(AppColors::orange(), 0.1));
+        p.drawRoundedRect(QRectF(rect()), pxf(16), pxf(16));
+    }
+};
+
 MatchWaitingRoomScreen::MatchWaitingRoomScreen(Dependencies dependencies, GlobalPlayer opponent,
                                                std::optional<QDateTime> startTime, std::optional<QString> challengeId,
                                                QWidget *parent)
@@ -92,28 +113,35 @@ MatchWaitingRoomScreen::MatchWaitingRoomScreen(Dependencies dependencies, Global
     m_back->setAccessibleName(QStringLiteral("Back"));
     page->box()->addWidget(m_back, 0, Qt::AlignLeft);
 
-    auto *content = new ScaledBox(QBoxLayout::TopToBottom);
-    content->setMaximumWidth(px(700));
+    // The clock, radar and texts in one column; the avatars beside it on a landscape tablet, else below it.
+    m_content = new ScaledBox(QBoxLayout::TopToBottom);
+    auto *waitingColumn = new ScaledBox(QBoxLayout::TopToBottom);
     m_countdown = new AppText(countdownText(m_remaining), AppTextVariant::headlineMedium);
     m_countdown->setFontFamily(QStringLiteral("monospace"));
+    m_countdown->setFontWeight(QFont::Bold);
     m_countdown->setColor(AppColors::orange());
     m_countdown->setTextAlign(Qt::AlignHCenter);
-    content->box()->addWidget(m_countdown);
+    m_clockPanel = new WaitingRoomClockPanel(m_countdown);
+    m_clockPanel->setObjectName(QStringLiteral("waitingRoomClockPanel"));
+    m_clockPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    waitingColumn->box()->addWidget(m_clockPanel, 0, Qt::AlignHCenter);
     m_radar = new WaitingRoomRadar;
-    content->box()->addWidget(m_radar, 0, Qt::AlignHCenter);
+    waitingColumn->box()->addWidget(m_radar, 0, Qt::AlignHCenter);
     auto *waiting = new AppText(QStringLiteral("Waiting for ") + m_opponent.name + QStringLiteral("..."), AppTextVariant::titleLarge);
     waiting->setMaxLines(1);
     waiting->setTextAlign(Qt::AlignHCenter);
-    content->box()->addWidget(waiting);
+    waitingColumn->box()->addWidget(waiting);
     auto *hint = new AppText(QStringLiteral("They must accept within 5 minutes."), AppTextVariant::bodyMedium);
     hint->setColor(AppColors::grey600());
     hint->setTextAlign(Qt::AlignHCenter);
-    content->box()->addWidget(hint);
-    content->box()->addDesignSpacing(24);
-    content->box()->addWidget(new LobbyVersusRow(m_deps.ownAvatarKey, m_opponent.name, m_opponent.avatarKey, tablet ? 100 : 72));
+    waitingColumn->box()->addWidget(hint);
+    m_content->box()->addWidget(waitingColumn, 1);
+    m_versus = new LobbyVersusRow(m_deps.ownAvatarKey, m_opponent.name, m_opponent.avatarKey, tablet ? 100 : 72);
+    m_content->box()->addWidget(m_versus, 1, Qt::AlignVCenter);
+    arrange();
 
     page->box()->addStretch();
-    page->box()->addWidget(content, 0, Qt::AlignHCenter);
+    page->box()->addWidget(m_content, 0, Qt::AlignHCenter);
     page->box()->addStretch();
 
     m_radarAnimation = new QVariantAnimation(this);
@@ -172,6 +200,27 @@ int MatchWaitingRoomScreen::remainingSeconds(const std::optional<QDateTime> &sta
         return kChallengeSeconds;
     const qint64 elapsed = startTime->secsTo(now);
     return static_cast<int>(std::clamp<qint64>(kChallengeSeconds - elapsed, 0, kChallengeSeconds));
+}
+
+void MatchWaitingRoomScreen::arrange()
+{
+    const bool twoColumn = ResponsiveLayout::isTablet(this) && width() > height() && height() > 0;
+    m_twoColumn = twoColumn;
+    m_content->box()->setDirection(twoColumn ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_content->box()->setDesignSpacing(twoColumn ? 48 : 24);
+    m_content->setMaximumWidth(px(twoColumn ? 1200 : 700));
+}
+
+void MatchWaitingRoomScreen::resizeEvent(QResizeEvent *event)
+{
+    ScaledWidget::resizeEvent(event);
+    arrange();
+}
+
+void MatchWaitingRoomScreen::scaleChanged()
+{
+    ScaledWidget::scaleChanged();
+    arrange();
 }
 
 bool MatchWaitingRoomScreen::isTicking() const { return m_timer && m_timer->isActive(); }

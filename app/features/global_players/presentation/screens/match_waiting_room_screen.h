@@ -16,6 +16,7 @@ class AppTimer;
 class LobbyVersusRow;
 class ProviderContainer;
 class QVariantAnimation;
+class ScaledBox;
 class TimerFactory;
 class WallClock;
 class WaitingRoomRadar;
@@ -56,14 +57,22 @@ public:
     AppText *countdown() const { return m_countdown; }
     AppHeaderButton *backButton() const { return m_back; }
     QVariantAnimation *radarAnimation() const { return m_radarAnimation; }
+    // The light panel behind the clock.
+    QWidget *clockPanel() const { return m_clockPanel; }
+    LobbyVersusRow *versusRow() const { return m_versus; }
+    // On a landscape tablet window: the clock, radar and texts on the left, the avatars on the right.
+    bool isTwoColumn() const { return m_twoColumn; }
 
     void didChangeAppLifecycleState(AppLifecycleState state) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scaleChanged() override;
 
 private:
     void tick();
+    void arrange();
 
     Dependencies m_deps;
     GlobalPlayer m_opponent;
@@ -73,6 +82,10 @@ private:
     AppHeaderButton *m_back;
     AppText *m_countdown;
     WaitingRoomRadar *m_radar;
+    QWidget *m_clockPanel;
+    LobbyVersusRow *m_versus;
+    ScaledBox *m_content;
+    bool m_twoColumn = false;
     QVariantAnimation *m_radarAnimation;
     std::unique_ptr<AppTimer> m_timer;
 };

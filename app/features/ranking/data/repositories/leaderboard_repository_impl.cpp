@@ -4,6 +4,7 @@
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/session/session_epoch.h"
 #include "app/core/utils/app_logger.h"
+#include "app/core/utils/json_fields.h"
 #include "app/features/ranking/data/models/leaderboard_json.h"
 #include "app/platform/preferences_store.h"
 
@@ -30,9 +31,7 @@ QCoro::Task<LeaderboardResponse> LeaderboardRepositoryImpl::getGlobalLeaderboard
     }
     if (epoch_->value() != epoch)
         throw LeaderboardSessionChanged();
-    if (!body.isObject())
-        throw FormatException(QStringLiteral("leaderboard: the reply is not a JSON object"));
-    const QJsonObject object = body.toObject();
+    const QJsonObject object = json_fields::replyObject(body, QStringLiteral("leaderboard"));
     LeaderboardResponse response = LeaderboardJson::readResponse(object);
     const QString encoded = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
     if (!preferences_->setString(cacheKey, encoded))

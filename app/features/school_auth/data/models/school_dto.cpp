@@ -23,7 +23,7 @@ QList<SchoolDto> SchoolDto::listFromJson(const QJsonValue &json)
         if (!element.isObject())
             continue;
         const QJsonObject object = element.toObject();
-        if (!object.value(QStringLiteral("id")).isString() || !object.value(QStringLiteral("name")).isString())
+        if (!json_fields::lenientText(object, QStringLiteral("id")) || !json_fields::lenientText(object, QStringLiteral("name")))
             continue;
         schools.append(fromJson(object));
     }

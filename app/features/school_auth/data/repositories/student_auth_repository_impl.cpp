@@ -2,6 +2,7 @@
 
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
+#include "app/core/utils/json_fields.h"
 #include "app/core/utils/wait_at_most.h"
 #include "app/features/school_auth/data/models/student_user_dto.h"
 #include "app/features/school_auth/data/student_api_call.h"
@@ -72,14 +73,14 @@ QCoro::Task<Result<StudentAccount>> StudentAuthRepositoryImpl::signIn(Institutio
         co_return std::unexpected(reply.error());
 
     const std::optional<PupilReply> pupil = readPupil(*reply);
-    const QJsonValue token = reply->isObject() ? reply->toObject().value(QStringLiteral("token")) : QJsonValue();
-    if (!pupil || !token.isString() || token.toString().isEmpty())
+    const std::optional<QString> token = json_fields::nonEmptyText(reply->toObject(), QStringLiteral("token"));
+    if (!pupil || !token)
         co_return std::unexpected(malformedResponse());
 
     std::shared_ptr<TokenManager> tokens = d_.tokens;
     bool storageFailed = false;
     try {
-        QCoro::Task<void> save = tokens->saveStudentSession(token.toString(), !workstation, pupil->user.id);
+        QCoro::Task<void> save = tokens->saveStudentSession(*token, !workstation, pupil->user.id);
         co_await std::move(save);
     } catch (const SecureStorageWriteException &) {
         storageFailed = true;

@@ -22,43 +22,48 @@
 
 namespace {
 
-const QString kRaceResumeState = QStringLiteral("race:resume_state");
-const QString kRaceResumeFailed = QStringLiteral("race:resume_failed");
-const QString kRaceMatchAborted = QStringLiteral("match_aborted");
-const QString kRaceMatchForfeited = QStringLiteral("match_forfeited");
 const QString kRaceWave = QStringLiteral("wave");
+
+// Its rounds or the server decided the race: its result stands.
+bool raceDecided(const RaceGameData &race)
+{
+    return race.status == RaceStatus::results;
+}
 
 } // namespace
 
 RaceGameController::RaceGameController(Dependencies dependencies, QObject *parent)
     : Notifier<RaceGameData>(RaceGameData{}, parent), m_deps(std::move(dependencies)),
-      m_resume(m_deps.service, kRaceResumeState, kRaceResumeFailed, resumeHooks())
+      m_life(MatchLife::Dependencies::of(m_deps),
+             {QStringLiteral("race:"), QStringLiteral("RaceGame"), {QStringLiteral("match_forfeited")},
+              MatchLife::GestureClearing::eachClearsAfterItsTime, /*resumeOnOpponentReturn=*/false},
+             MatchLife::Requests::through(m_deps.repository), lifeHooks())
 {
 }
 
-LiveMatchResume::Hooks RaceGameController::resumeHooks()
+MatchLife::Game RaceGameController::lifeHooks()
 {
     return {.isLive = [this] { return isMounted(); },
-            .onLost = [this] { onConnectionLost(); },
-            .onBack =
-                [this] {
-                    if (state().isReconnecting)
-                        m_resume.request();
-                },
-            .sendRequest = [this] { m_deps.repository->requestResume(state().duelId); },
-            .isDecided = [this] { return state().status == RaceStatus::results; },
-            .matchId = [this] { return state().duelId; },
+            .isDecided = [this] { return raceDecided(state()); },
+            .flags = [this] { return LiveMatchFlags::of(state()); },
+            .setFlags = [this](const LiveMatchFlags &flags) { setState(flags.writtenTo(state())); },
             .readSnapshot =
                 [this](const QJsonObject &data) -> std::function<void()> {
                     // Read before anything changes: a snapshot that does not read leaves the race waiting.
                     RaceResumeSnapshot snapshot = readRaceResumeSnapshot(data, state().myPlayerKey);
                     return [this, snapshot = std::move(snapshot)] { onResumeState(snapshot); };
                 },
-            .onFailed = [this](const std::optional<QString> &reason) { onResumeFailed(reason); },
-            .onUnreadable =
+            .onUnreadableSnapshot =
                 [](const std::exception_ptr &error) {
                     AppLogger::w(QStringLiteral("RaceGame: unreadable resume answer: %1").arg(exceptionText(error)));
-                }};
+                },
+            .endByForfeit = [this](MatchLife::ForfeitBy by) { onForfeit(by); },
+            .endWithoutResult =
+                [this](MatchStartError error) {
+                    setState(state().copyWith({.startError = error}));
+                    finishMatch();
+                },
+            .abandon = [this] { cleanUp(); }};
 }
 
 RaceGameController::~RaceGameController()
@@ -71,7 +76,7 @@ void RaceGameController::dispose()
     const bool wasMounted = isMounted();
     m_mounted.reset();
     // A race decided by its rounds whose results frame never came is still a day's play.
-    if (wasMounted && state().status == RaceStatus::results)
+    if (wasMounted && raceDecided(state()))
         finishMatch();
     cleanUp();
 }
@@ -105,15 +110,13 @@ QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::opti
     if (m_starting || !isMounted())
         co_return;
     m_starting = true;
-    m_finished = false;
-    m_resume.clearPending();
     logAnalytics(QStringLiteral("matchmaking_started"), {{QStringLiteral("type"), QStringLiteral("private")}});
     const LivenessToken alive = aliveToken();
     const LivenessToken mounted = m_mounted->token();
     std::exception_ptr failure;
     try {
         cleanUp();
-        m_resume.followConnection();
+        m_life.begin();
         if (seed)
             MathsGenerator::initializeSeed(*seed);
         const std::shared_ptr<MathsRepository> repository = m_deps.repository;
@@ -130,7 +133,7 @@ QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::opti
         }
         const std::optional<QString> myKey = json_fields::optionalText(payload, QStringLiteral("myKey"));
         setState(state().copyWith({.duelId = raceId, .myPlayerKey = myKey}));
-        installAbortListener(raceId);
+        m_life.started(raceId);
         std::optional<MathProblem> initial;
         if (const auto problem = json_fields::optionalObject(payload, QStringLiteral("initialProblem")))
             initial = mathProblemFromJson(*problem);
@@ -144,7 +147,6 @@ QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::opti
              .countdownTimer = 3,
              .opponentName = json_fields::text(payload, QStringLiteral("opponentName"), QStringLiteral("Opponent"))}));
         startInitialCountdown();
-        m_resume.listenForAnswers();
         m_starting = false;
         co_return;
     } catch (...) {
@@ -157,19 +159,9 @@ QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::opti
         co_return;
     }
     logAnalytics(QStringLiteral("matchmaking_timeout"), {{QStringLiteral("type"), QStringLiteral("private")}});
-    AppLogger::w(QStringLiteral("RaceGame: start failed: %1").arg(exceptionText(failure)));
-    setState(state().copyWith({.startError = MatchStartError::fromStartFailure(failure, m_deps.service->state())}));
+    setState(state().copyWith({.startError = m_life.startFailed(failure)}));
     cleanUp();
     m_starting = false;
-}
-
-void RaceGameController::installAbortListener(const QString &raceId)
-{
-    m_abortSubscription = LiveMatchEvents::listen(*m_deps.service, {kRaceMatchAborted}, raceId,
-                                                  [this](const QJsonObject &envelope) {
-                                                      if (isMounted())
-                                                          onAbort(envelope);
-                                                  });
 }
 
 void RaceGameController::installRaceSubscriptionsOnce()
@@ -177,28 +169,13 @@ void RaceGameController::installRaceSubscriptionsOnce()
     if (m_raceSubscriptionsInstalled || !state().duelId)
         return;
     m_raceSubscriptionsInstalled = true;
-    const QString raceId = *state().duelId;
-    m_raceEventSubscription.cancel();
-    m_raceEventSubscription = m_deps.repository->subscribeToRaceEvents(
-        raceId, [this](const SpeedRaceEvent &event) { onRaceEvent(event); },
+    m_life.hold(m_deps.repository->subscribeToRaceEvents(
+        *state().duelId, [this](const SpeedRaceEvent &event) { onRaceEvent(event); },
         [](const StreamError &error) {
             AppLogger::w(QStringLiteral("RaceGame: unreadable race message: %1").arg(error.message));
-        });
-    m_gestureSubscription = m_deps.repository->subscribeToGestures([this](const QString &gesture) {
-        if (isMounted())
-            onOpponentGesture(gesture);
-    });
-    m_opponentForfeitSubscription =
-        LiveMatchEvents::listen(*m_deps.service, {kRaceMatchForfeited}, raceId, [this](const QJsonObject &) {
-            if (isMounted())
-                onOpponentForfeit();
-        });
-    m_opponentConnectionSubscription = LiveMatchEvents::listen(
-        *m_deps.service, {LiveMatchEvents::kPlayerReconnecting, LiveMatchEvents::kPlayerReconnected}, std::nullopt,
-        [this](const QJsonObject &envelope) {
-            if (isMounted())
-                onOpponentConnection(envelope);
-        });
+        }));
+    m_life.hold(m_deps.repository->subscribeToGestures([this](const QString &g) { m_life.showOpponentGesture(g); }));
+    m_life.followOpponent();
 }
 
 // ---- countdowns -------------------------------------------------------------------------------------------
@@ -350,7 +327,7 @@ void RaceGameController::drainHeldEvents()
 {
     std::vector<SpeedRaceEvent> held = std::exchange(m_heldEvents, {});
     for (const SpeedRaceEvent &event : held) {
-        if (!isMounted() || m_finished || m_resumeCountingDown)
+        if (!isMounted() || m_life.finished() || m_resumeCountingDown)
             return;
         handleRaceEvent(event);
     }
@@ -431,95 +408,25 @@ void RaceGameController::onRoundComplete(const QString &label)
     setState(state().copyWith({.status = RaceStatus::results, .roundWinners = winners}));
 }
 
-// ---- gestures ---------------------------------------------------------------------------------------------
-
 void RaceGameController::sendWaveGesture()
 {
-    if (!isMounted() || !state().duelId)
-        return;
-    const std::chrono::milliseconds now = m_deps.clock->elapsed();
-    if (m_lastWaveAt && std::chrono::duration_cast<std::chrono::seconds>(now - *m_lastWaveAt) < kWaveSpacing)
-        return;
-    m_lastWaveAt = now;
-    setState(state().copyWith({.playerGesture = kRaceWave}));
-    m_deps.repository->sendGesture(*state().duelId, kRaceWave);
-    later(kGestureShown, [this] { setState(state().copyWith({.playerGesture = std::optional<QString>{}})); });
-}
-
-void RaceGameController::onOpponentGesture(const QString &gesture)
-{
-    setState(state().copyWith({.opponentGesture = gesture}));
-    later(kGestureShown, [this] { setState(state().copyWith({.opponentGesture = std::optional<QString>{}})); });
+    m_life.sendGesture(kRaceWave);
 }
 
 // ---- the opponent and the server --------------------------------------------------------------------------
 
-void RaceGameController::onOpponentConnection(const QJsonObject &envelope)
+void RaceGameController::onForfeit(MatchLife::ForfeitBy by)
 {
-    if (!state().duelId)
-        return;
-    const std::optional<QString> me = m_deps.sessionUserId ? m_deps.sessionUserId() : std::nullopt;
-    if (!LiveMatchEvents::isAboutOpponent(envelope, *state().duelId, me))
-        return;
-    if (envelope.value(QStringLiteral("event")).toString() == LiveMatchEvents::kPlayerReconnecting) {
-        AppLogger::i(QStringLiteral("RaceGame: Opponent disconnected, waiting for reconnect..."));
-        setState(state().copyWith({.isOpponentReconnecting = true}));
-        return;
-    }
-    AppLogger::i(QStringLiteral("RaceGame: Opponent successfully reconnected!"));
-    setState(state().copyWith({.isOpponentReconnecting = false}));
-}
-
-void RaceGameController::onOpponentForfeit()
-{
-    // A race its rounds already decided stays decided.
-    if (state().status == RaceStatus::results)
-        return;
-    logAnalytics(QStringLiteral("match_forfeited"), {{QStringLiteral("reason"), QStringLiteral("opponent_disconnected")}});
-    setState(state().copyWith({.status = RaceStatus::results, .opponentForfeited = true}));
-    finishMatch();
-}
-
-void RaceGameController::onAbort(const QJsonObject &envelope)
-{
-    // After the rounds decided the race an abort would turn its results into a failed start.
-    if (state().status == RaceStatus::results)
-        return;
-    std::optional<QString> reason;
-    const QJsonValue value = LiveMatchEvents::dataOf(envelope).value(QStringLiteral("reason"));
-    if (value.isString())
-        reason = value.toString();
-    setState(state().copyWith({.startError = MatchStartError::fromReason(reason)}));
+    if (by != MatchLife::ForfeitBy::expiredResume)
+        logAnalytics(QStringLiteral("match_forfeited"),
+                     {{QStringLiteral("reason"), by == MatchLife::ForfeitBy::player ? QStringLiteral("local_user_quit")
+                                                                                     : QStringLiteral("opponent_disconnected")}});
+    if (by != MatchLife::ForfeitBy::player)
+        setState(state().copyWith({.status = RaceStatus::results}));
     finishMatch();
 }
 
 // ---- connection and resume --------------------------------------------------------------------------------
-
-void RaceGameController::onConnectionLost()
-{
-    const RaceGameData &s = state();
-    if (s.status == RaceStatus::searching) {
-        AppLogger::w(QStringLiteral("RaceGame: Disconnected during search. Aborting."));
-        setState(s.copyWith({.connectionLostError = true}));
-        cleanUp();
-        return;
-    }
-    setState(s.copyWith({.isReconnecting = true}));
-}
-
-void RaceGameController::onResumeFailed(const std::optional<QString> &reason)
-{
-    if (MatchStartError::isNotCounted(reason)) {
-        setState(state().copyWith({.isReconnecting = false, .startError = MatchStartError::fromReason(reason)}));
-    } else {
-        AppLogger::e(QStringLiteral("RaceGame: Resume failed (session expired). Forcing defeat."));
-        setState(state().copyWith({.status = RaceStatus::results,
-                                   .opponentForfeited = false,
-                                   .playerForfeited = true,
-                                   .isReconnecting = false}));
-    }
-    finishMatch();
-}
 
 void RaceGameController::onResumeState(const RaceResumeSnapshot &snapshot)
 {
@@ -556,44 +463,26 @@ void RaceGameController::onResumeState(const RaceResumeSnapshot &snapshot)
 
 void RaceGameController::finishMatch()
 {
-    if (m_finished)
+    if (m_life.finished())
         return;
-    m_finished = true;
     cleanUp();
-    // Neither is waited for; the recording holds its own recorder, so it outlives this controller.
-    if (const std::shared_ptr<PlayRecorder> recorder = m_deps.recorder) {
-        spawnGuarded([recorder]() -> QCoro::Task<void> {
-            auto record = recorder->recordPlay();
-            co_await std::move(record);
-        });
-        recorder->requestSync();
-    }
+    m_life.finish();
 }
 
 void RaceGameController::resetGame()
 {
-    const RaceGameData &s = state();
-    if (s.duelId && s.status != RaceStatus::results && !s.opponentForfeited) {
-        logAnalytics(QStringLiteral("match_forfeited"), {{QStringLiteral("reason"), QStringLiteral("local_user_quit")}});
-        m_deps.repository->forfeitMatch(*s.duelId);
+    // A running race is forfeited; one decided by its rounds, left before the results frame or the finish
+    // timer, is still a day's play.
+    if (!m_life.forfeit() && raceDecided(state()))
         finishMatch();
-    } else if (s.status == RaceStatus::results) {
-        // Decided by its rounds, left before the results frame or the finish timer: still a day's play.
-        finishMatch();
-    }
     cleanUp();
-    m_resume.clearPending();
+    m_life.leave();
     setState(RaceGameData{});
 }
 
 void RaceGameController::cleanUp()
 {
-    m_resume.stop();
-    m_abortSubscription.cancel();
-    m_raceEventSubscription.cancel();
-    m_gestureSubscription.cancel();
-    m_opponentForfeitSubscription.cancel();
-    m_opponentConnectionSubscription.cancel();
+    m_life.stop();
     dropTimerLater(m_countdownTimer);
     dropTimerLater(m_breatherTimer);
     dropTimerLater(m_questionTimer);

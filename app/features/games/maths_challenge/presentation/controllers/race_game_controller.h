@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/services/live_match_resume.h"
+#include "app/core/services/match_life.h"
 #include "app/core/utils/liveness_guard.h"
 #include "app/core/utils/notifier.h"
 #include "app/core/utils/subscription.h"
@@ -29,16 +29,15 @@ class TimerFactory;
 class VantrelWsService;
 
 // One speed race on this computer: the start handshake, the countdowns, the server's race events through the
-// race rules, the local question clock and answer lock, hints, waves, either side's lost connection and the
-// server's resume, forfeits, aborts and the single finish that records the day's play. The server decides the
-// race; this client counts the rounds it is told. Durations run on the monotonic clock.
+// race rules, the local question clock and answer lock, hints, and what a resume, a forfeit or an abort mean for
+// the race. The match's life (connections, resume requests, forfeits, aborts, waves, the recorded finish) is
+// MatchLife's. The server decides the race; this client counts the rounds it is told. Durations run on the
+// monotonic clock.
 class RaceGameController final : public Notifier<RaceGameData> {
 public:
     static constexpr std::chrono::milliseconds kSecond{1000};
     static constexpr std::chrono::milliseconds kQuestionTime{30'000};
     static constexpr std::chrono::milliseconds kAnswerUnlock{3000};
-    static constexpr std::chrono::milliseconds kGestureShown{3000};
-    static constexpr std::chrono::seconds kWaveSpacing{3};
     static constexpr std::chrono::milliseconds kFinishDelay{10'000};
     static constexpr int kMaxHints = 3;
     static constexpr int kRoundSeconds = 60;
@@ -46,12 +45,12 @@ public:
     struct Dependencies {
         std::shared_ptr<MathsRepository> repository;
         std::shared_ptr<VantrelWsService> service;
-        std::shared_ptr<TimerFactory> timers;
-        // The answer stopwatch and the spacing of waves.
-        std::shared_ptr<AppClock> clock;
         // The signed-in learner's uid: the local user record's, else the personal sign-in's; read when a round
         // ends, to label a winner named by user id.
         std::function<std::optional<QString>()> userId;
+        // The answer stopwatch and the spacing of waves.
+        std::shared_ptr<AppClock> clock;
+        std::shared_ptr<TimerFactory> timers;
         // The session's user, read when the opponent's connection changes.
         std::function<std::optional<QString>()> sessionUserId;
         // The day's play and the sync request at the finish.
@@ -78,8 +77,7 @@ public:
     bool isMounted() const { return static_cast<bool>(m_mounted); }
 
 private:
-    void installAbortListener(const QString &raceId);
-    LiveMatchResume::Hooks resumeHooks();
+    MatchLife::Game lifeHooks();
     void installRaceSubscriptionsOnce();
     void startInitialCountdown();
     void startResumeCountdown();
@@ -91,16 +89,11 @@ private:
     void finishMatch();
     void cleanUp();
 
-    void onConnectionLost();
     void onRaceEvent(const SpeedRaceEvent &event);
     void handleRaceEvent(const SpeedRaceEvent &event);
     void onRoundComplete(const QString &label);
     QString roundLabel(const QString &winner) const;
-    void onOpponentGesture(const QString &gesture);
-    void onOpponentConnection(const QJsonObject &envelope);
-    void onOpponentForfeit();
-    void onAbort(const QJsonObject &envelope);
-    void onResumeFailed(const std::optional<QString> &reason);
+    void onForfeit(MatchLife::ForfeitBy by);
     void onResumeState(const RaceResumeSnapshot &snapshot);
     void drainHeldEvents();
 
@@ -113,15 +106,12 @@ private:
     MathsSpeedRaceStrategy m_strategy;
     bool m_starting = false;
     bool m_submitting = false;
-    // Set by the first finish of a match; cleared by the next start.
-    bool m_finished = false;
     bool m_raceSubscriptionsInstalled = false;
     bool m_resumeCountingDown = false;
     // Race events that arrived during the resume countdown, handled in order when it ends.
     std::vector<SpeedRaceEvent> m_heldEvents;
     std::chrono::milliseconds m_stopwatchStart{0};
     std::optional<std::chrono::milliseconds> m_stopwatchStop;
-    std::optional<std::chrono::milliseconds> m_lastWaveAt;
     // The problem the running question clock was started for.
     QString m_clockProblemId;
 
@@ -130,15 +120,8 @@ private:
     std::unique_ptr<AppTimer> m_questionTimer;
     std::unique_ptr<AppTimer> m_finishTimer;
 
-    // The connection's losses and returns and the resume's answers, followed from the start.
-    LiveMatchResume m_resume;
-    // Installed by the start.
-    Subscription m_abortSubscription;
-    // Installed once per match when play first begins.
-    Subscription m_raceEventSubscription;
-    Subscription m_gestureSubscription;
-    Subscription m_opponentForfeitSubscription;
-    Subscription m_opponentConnectionSubscription;
+    // The match's life from the start; the race's own subscriptions are held in its scope from play on.
+    MatchLife m_life;
     // Mounted while set: every tick, listener and delayed action checks it first.
     std::unique_ptr<LivenessGuard> m_mounted = std::make_unique<LivenessGuard>();
 };

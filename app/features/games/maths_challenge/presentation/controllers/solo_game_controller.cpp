@@ -5,6 +5,7 @@
 #include "app/core/services/app_clock.h"
 #include "app/core/services/play_recorder.h"
 #include "app/core/utils/app_logger.h"
+#include "app/core/utils/json_fields.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/maths_challenge/data/maths_progress_local_source.h"
 #include "app/features/games/maths_challenge/domain/services/band_problem.h"
@@ -13,16 +14,10 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <limits>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-int clampToInt(qint64 value)
-{
-    return static_cast<int>(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
-}
 
 // The tenth answer's save: the run, then the day's play, then the sync request. Holds everything it needs, so
 // it finishes even when the screen has gone. A failure is logged and asks for no sync.
@@ -82,7 +77,8 @@ void SoloGameController::loadStats()
             co_return;
         m_storedXp = row.totalXp;
         setState(state().copyWith({.stats = state().stats.copyWith(
-                                       {.totalXP = clampToInt(row.totalXp), .bestStreak = clampToInt(row.highestStreak)})}));
+                                       {.totalXP = std::max(0, json_fields::clampedInt(row.totalXp)),
+                                        .bestStreak = std::max(0, json_fields::clampedInt(row.highestStreak))})}));
     });
 }
 

@@ -29,8 +29,6 @@ const Provider<std::shared_ptr<RaceGameController>> raceGameControllerProvider(
         auto controller = std::make_shared<RaceGameController>(RaceGameController::Dependencies{
             .repository = ref.read(mathsRepositoryProvider),
             .service = ref.read(vantrelWsServiceProvider),
-            .timers = ref.read(timerFactoryProvider),
-            .clock = ref.read(appClockProvider),
             .userId = [container]() -> std::optional<QString> {
                 if (auto uid = raceUidOf(container->read(localUserProvider)))
                     return uid;
@@ -41,6 +39,8 @@ const Provider<std::shared_ptr<RaceGameController>> raceGameControllerProvider(
                     return std::nullopt;
                 }
             },
+            .clock = ref.read(appClockProvider),
+            .timers = ref.read(timerFactoryProvider),
             .sessionUserId = [container] { return container->read(sessionUserIdProvider); },
             .recorder = ref.read(playRecorderProvider),
             .analytics = {}});

@@ -83,24 +83,34 @@ public:
         const QWidget *w = window();
         return ResponsiveLayout::isTablet(this) && w && w->width() > w->height();
     }
+    // The wide layout's left column keeps `foot` free at its bottom (the open hint panel lies there).
+    void setLeftFoot(int foot)
+    {
+        if (m_leftFoot == foot)
+            return;
+        m_leftFoot = foot;
+        place();
+    }
     int minimumHeightFor(int width) const
     {
         const int buttons = m_buttons->sizeHint().height();
         const int question = m_display ? m_display->minimumSizeHint().height() : 0;
         if (wide())
-            return qMax(m_grid->heightForWidth(width / 2), question + buttons) + px(32);
+            return qMax(m_grid->heightForWidth(width / 2), question + buttons + m_leftFoot) + px(32);
         return question + m_grid->heightForWidth(qMax(1, width - px(48))) + buttons + px(48);
     }
+    // The wide layout's column width.
+    int halfWidth() const { return (width() - px(24)) / 2; }
     void place()
     {
         const int w = width();
         const int h = height();
         const int buttonsH = m_buttons->sizeHint().height();
         if (wide()) {
-            const int gap = px(24);
-            const int half = (w - gap) / 2;
-            const int questionH = m_display ? qMin(m_display->sizeHint().height(), qMax(0, h - buttonsH)) : 0;
-            const int free = qMax(0, h - questionH - buttonsH);
+            const int half = halfWidth();
+            const int leftH = qMax(0, h - m_leftFoot);
+            const int questionH = m_display ? qMin(m_display->sizeHint().height(), qMax(0, leftH - buttonsH)) : 0;
+            const int free = qMax(0, leftH - questionH - buttonsH);
             if (m_display)
                 m_display->setGeometry(0, free / 3, half, questionH);
             m_buttons->setGeometry(0, free / 3 + questionH + free / 3, half, buttonsH);
@@ -134,6 +144,7 @@ private:
     QString m_displayKey;
     MotionClock m_motion;
     bool m_showQuestion = false;
+    int m_leftFoot = 0;
 };
 
 SpeedRaceScreen::SpeedRaceScreen(ProviderContainer &container, std::optional<qint64> seed, QString matchId,
@@ -280,7 +291,6 @@ void SpeedRaceScreen::renderRace(const RaceGameData &state)
                                           playing && !state.selectedAnswer.has_value(),
                                           state.status == RaceStatus::feedback});
     m_body->setShown(answering, playing);
-    placeColumn();
 
     if (playing && state.activeHintLevel > 0) {
         const QString problemId = problem ? problem->id : QString();
@@ -291,7 +301,6 @@ void SpeedRaceScreen::renderRace(const RaceGameData &state)
                                         [this] { m_controller->useHint(); }, false, m_motion, this);
             m_hint->setObjectName(QStringLiteral("raceHintCard"));
             m_hintProblemId = problemId;
-            m_hint->setGeometry(rect());
             m_hint->show();
         } else {
             m_hint->setHintsUsed(state.activeHintLevel);
@@ -299,6 +308,7 @@ void SpeedRaceScreen::renderRace(const RaceGameData &state)
     } else {
         delete m_hint;
     }
+    placeColumn();
 
     renderWaves(state);
 
@@ -435,8 +445,8 @@ void SpeedRaceScreen::scaleChanged()
 
 void SpeedRaceScreen::place()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_page, m_breather, m_countdown, m_hint, m_playerWave,
-                                                       m_opponentWave, m_failure, m_results}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{m_page, m_breather, m_countdown, m_playerWave, m_opponentWave,
+                                                       m_failure, m_results}) {
         if (w)
             w->setGeometry(rect());
     }
@@ -464,9 +474,18 @@ void SpeedRaceScreen::placeColumn()
     const int trackH = m_track->sizeHint().height();
     m_track->setGeometry(left + px(24), y + px(12), qMax(1, columnW - px(48)), trackH);
     y += trackH + px(24);
-    const int bodyMin = m_body->minimumHeightFor(columnW);
-    const int bodyH = qMax(bodyMin, m_page->height() - y);
+    // The open hint panel lies over the page's foot and the body keeps clear of it, so that every answer and
+    // both buttons stay in reach: on a wide window the panel sits under the left column (the question and the
+    // buttons), which keeps its foot free; otherwise the whole body ends above it.
+    const bool wide = isWide();
+    m_body->setGeometry(left, y, columnW, m_body->height());
+    if (m_hint)
+        m_hint->setGeometry(wide ? QRect(left, 0, m_body->halfWidth(), height()) : rect());
+    const int hintReach = m_hint ? m_hint->panelReach() : 0;
+    m_body->setLeftFoot(wide ? hintReach : 0);
+    const int footBelow = wide ? 0 : hintReach;
+    const int bodyH = qMax(m_body->minimumHeightFor(columnW), m_page->height() - y - footBelow);
     m_body->setGeometry(left, y, columnW, bodyH);
-    m_column->resize(viewportW, y + bodyH);
+    m_column->resize(viewportW, y + bodyH + footBelow);
     m_body->place();
 }

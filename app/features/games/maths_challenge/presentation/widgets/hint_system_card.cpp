@@ -298,14 +298,30 @@ void HintSystemCard::refresh()
     place();
 }
 
+int HintSystemCard::panelWidth() const
+{
+    return qMin(width() - 2 * px(16) + 2 * px(12), px(700 + 24));
+}
+
+int HintSystemCard::panelHeight(int width) const
+{
+    QLayout *layout = m_panel->box();
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+}
+
+int HintSystemCard::panelReach() const
+{
+    // The panel's bottom edge sits 16 in from the card's, less its 12 of shadow room.
+    return m_panel->isHidden() ? 0 : panelHeight(panelWidth()) + px(16) - px(12);
+}
+
 void HintSystemCard::place()
 {
     QRegion mask;
     if (!m_panel->isHidden()) {
         const int margin = px(16);
-        const int w = qMin(width() - 2 * margin + 2 * px(12), px(700 + 24));
-        QLayout *layout = m_panel->box();
-        const int h = layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalSizeHint().height();
+        const int w = panelWidth();
+        const int h = panelHeight(w);
         const double slide = (1.0 - easeOutQuart(m_slide->progress())) * (h + margin);
         const QRect r((width() - w) / 2, height() - margin + px(12) - h + int(slide), w, h);
         m_panel->setGeometry(r);

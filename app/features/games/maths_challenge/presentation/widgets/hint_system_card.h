@@ -49,6 +49,8 @@ public:
     PressableWidget *nextHintButton() const { return m_next; }
     PressableWidget *closeButton() const { return m_close; }
     QWidget *panel() const { return m_panel; }
+    // How far up from this card's bottom edge the hint panel reaches once it has slid in; 0 while it is hidden.
+    int panelReach() const;
     // The hint lines as shown: "1." and the first hint, and so on.
     QStringList shownHintLines() const;
 
@@ -58,6 +60,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int panelWidth() const;
+    int panelHeight(int width) const;
+
     QStringList m_hints;
     int m_hintsUsed;
     std::function<void()> m_onNextHint;

@@ -2,18 +2,13 @@
 
 #include "app/core/services/app_clock.h"
 #include "app/core/services/live_match_events.h"
-#include "app/core/services/play_recorder.h"
 #include "app/core/services/vantrel_ws_service.h"
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
-#include "app/core/utils/guarded_zone.h"
-#include "app/core/utils/json_fields.h"
 #include "app/features/games/raduza_dired/domain/ninja_multiplayer_repository.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/platform/timer_factory.h"
-
-#include <QJsonArray>
 
 #include <algorithm>
 #include <cmath>
@@ -22,91 +17,47 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kResumeEvent = QStringLiteral("ninja:resume");
-const QString kForfeitEvent = QStringLiteral("ninja:forfeit");
-const QString kResumeState = QStringLiteral("ninja:resume_state");
-const QString kResumeFailed = QStringLiteral("ninja:resume_failed");
 const QString kMatchResults = QStringLiteral("ninja:match_results");
-const QString kMatchAborted = QStringLiteral("match_aborted");
 const QStringList kOpponentForfeits{QStringLiteral("match_forfeited"), QStringLiteral("forfeit"),
                                     QStringLiteral("ninja:forfeit"), QStringLiteral("ninja:match_forfeited")};
-
-int tallyInteger(const std::optional<qint64> &value, int current)
-{
-    if (!value)
-        return current;
-    return static_cast<int>(std::clamp<qint64>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// A resume snapshot's tally over ours; only the figures it names change. Strict integers: 12.5 throws.
-PlayerGameState resumedTally(const PlayerGameState &tally, const std::optional<QJsonObject> &snapshot)
-{
-    if (!snapshot)
-        return tally;
-    const QJsonObject &s = *snapshot;
-    return tally.copyWith({.score = tallyInteger(json_fields::optionalInteger(s, QStringLiteral("score")), tally.score),
-                           .comboMultiplier = tallyInteger(json_fields::optionalInteger(s, QStringLiteral("combo")),
-                                                           tally.comboMultiplier),
-                           .livesRemaining = tallyInteger(json_fields::optionalInteger(s, QStringLiteral("lives")),
-                                                          tally.livesRemaining),
-                           .totalHits = tallyInteger(json_fields::optionalInteger(s, QStringLiteral("hits")), tally.totalHits),
-                           .totalMisses = tallyInteger(json_fields::optionalInteger(s, QStringLiteral("misses")),
-                                                       tally.totalMisses)});
-}
-
-// The results' line for this tally's player (the first of p1, p2 that names it), over the tally.
-PlayerGameState finalTally(const PlayerGameState &tally, const QJsonObject &data)
-{
-    for (const QString &key : {QStringLiteral("p1"), QStringLiteral("p2")}) {
-        const QJsonValue line = data.value(key);
-        if (!line.isObject() || line.toObject().value(QStringLiteral("userId")).toString() != tally.playerId
-            || !line.toObject().value(QStringLiteral("userId")).isString())
-            continue;
-        const QJsonObject o = line.toObject();
-        return tally.copyWith(
-            {.score = tallyInteger(json_fields::optionalTruncatedInteger(o, QStringLiteral("score")), tally.score),
-             .totalHits = tallyInteger(json_fields::optionalTruncatedInteger(o, QStringLiteral("hits")), tally.totalHits),
-             .totalMisses = tallyInteger(json_fields::optionalTruncatedInteger(o, QStringLiteral("misses")),
-                                         tally.totalMisses)});
-    }
-    return tally;
-}
 
 } // namespace
 
 NinjaMultiplayerController::NinjaMultiplayerController(Dependencies dependencies, QObject *parent)
     : Notifier<NinjaMultiplayerData>(kInitialNinjaMultiplayerData, parent), m_deps(std::move(dependencies)),
-      m_resume(m_deps.service, kResumeState, kResumeFailed, resumeHooks())
+      m_life(MatchLife::Dependencies::of(m_deps),
+             {QStringLiteral("ninja:"), QStringLiteral("NinjaGame"), kOpponentForfeits,
+              MatchLife::GestureClearing::newestKeepsItsTime, /*resumeOnOpponentReturn=*/true},
+             MatchLife::Requests::through(m_deps.repository), lifeHooks())
 {
 }
 
-LiveMatchResume::Hooks NinjaMultiplayerController::resumeHooks()
+MatchLife::Game NinjaMultiplayerController::lifeHooks()
 {
     return {.isLive = [this] { return isMounted(); },
-            .onLost = [this] { onConnectionLost(); },
-            .onBack =
-                [this] {
-                    if (state().isReconnecting && state().status != NinjaMatchStatus::ended)
-                        m_resume.request();
-                },
-            .sendRequest =
-                [this] {
-                    const auto &match = state().match;
-                    m_deps.service->send(kResumeEvent,
-                                         QJsonObject{{QStringLiteral("matchId"), match ? QJsonValue(match->matchId)
-                                                                                      : QJsonValue(QJsonValue::Null)}});
-                },
             .isDecided = [this] { return state().status == NinjaMatchStatus::ended; },
-            .matchId = [this] { return state().match ? std::optional(state().match->matchId) : std::nullopt; },
-            .readSnapshot = [this](const QJsonObject &data) { return readResumeState(data); },
-            .onFailed = [this](const std::optional<QString> &reason) { onResumeFailed(reason); },
-            .onUnreadable = {}};
+            .flags = [this] { return LiveMatchFlags::of(state()); },
+            .setFlags = [this](const LiveMatchFlags &flags) { setState(flags.writtenTo(state())); },
+            .readSnapshot =
+                [this](const QJsonObject &data) -> std::function<void()> {
+                    // Read before anything changes: a snapshot that does not read leaves the state as it was.
+                    DuelResumeSnapshot snapshot = readDuelResumeSnapshot(data, state().playerState, state().opponentState);
+                    return [this, snapshot = std::move(snapshot)] { onResumeState(snapshot); };
+                },
+            .onUnreadableSnapshot = {},
+            .endByForfeit =
+                [this](MatchLife::ForfeitBy by) {
+                    if (by == MatchLife::ForfeitBy::opponent)
+                        setGameSession([](const GameSession &s) { return s.copyWith({.status = GameStatus::gameOver}); });
+                    endMatch();
+                },
+            .endWithoutResult = [this](MatchStartError error) { endWithoutResult(error); },
+            .abandon = [this] { coreCleanUp(); }};
 }
 
 NinjaMultiplayerController::~NinjaMultiplayerController()
 {
-    m_mounted.reset();
-    fullCleanUp();
+    dispose();
 }
 
 void NinjaMultiplayerController::dispose()
@@ -130,8 +81,8 @@ QCoro::Task<void> NinjaMultiplayerController::initializeMatch(QString matchId)
     if (m_starting || !isMounted())
         co_return;
     m_starting = true;
-    fullCleanUp();
-    m_resume.followConnection();
+    coreCleanUp();
+    m_life.begin();
     const QString localId = m_deps.sessionUserId ? m_deps.sessionUserId().value_or(QStringLiteral("unknown"))
                                                  : QStringLiteral("unknown");
     const LivenessToken alive = aliveToken();
@@ -148,59 +99,29 @@ QCoro::Task<void> NinjaMultiplayerController::initializeMatch(QString matchId)
     }
     if (!alive)
         co_return;
-    if (!mounted || !isMounted()) {
-        m_starting = false;
+    m_starting = false;
+    if (!mounted || !isMounted())
         co_return;
-    }
     if (failure) {
-        const MatchStartError error = MatchStartError::fromStartFailure(failure, m_deps.service->state());
-        AppLogger::w(QStringLiteral("NinjaMultiplayer: start failed: %1").arg(exceptionText(failure)));
-        setState(state().copyWith({.startError = error}));
+        setState(state().copyWith({.startError = m_life.startFailed(failure)}));
         setGameSession([](const GameSession &s) { return s.copyWith({.status = GameStatus::gameOver}); });
         coreCleanUp();
-        m_starting = false;
+        m_life.stop();
         co_return;
     }
-
-    m_abortSubscription = LiveMatchEvents::listen(*m_deps.service, {kMatchAborted}, match->matchId,
-                                                    [this](const QJsonObject &envelope) {
-                                                        // After the end an abort would turn the results
-                                                        // into a failed start.
-                                                        if (!isMounted() || state().status == NinjaMatchStatus::ended)
-                                                            return;
-                                                        endWithoutResult(MatchStartError::fromReason(
-                                                            json_fields::optionalText(LiveMatchEvents::dataOf(envelope),
-                                                                                      QStringLiteral("reason"))));
-                                                    });
     const QDateTime now = m_deps.now();
     setState(state().copyWith({.status = NinjaMatchStatus::countdown,
                                .match = *match,
                                .playerState = PlayerGameState::initial(localId, now),
                                .opponentState = PlayerGameState::initial(match->opponentId, now)}));
+    m_life.started(match->matchId);
     startCountdown();
-    installMatchListeners(*match);
-    m_starting = false;
-}
-
-void NinjaMultiplayerController::installMatchListeners(const MultiplayerMatch &match)
-{
-    const VantrelWsService &service = *m_deps.service;
-    m_resume.listenForAnswers();
-    m_forfeitSubscription = LiveMatchEvents::listen(service, kOpponentForfeits, match.matchId, [this](const QJsonObject &) {
-        if (isMounted())
-            onOpponentForfeit();
-    });
-    m_resultsSubscription = LiveMatchEvents::listen(service, {kMatchResults}, match.matchId,
-                                                      [this](const QJsonObject &envelope) {
-                                                          if (isMounted())
-                                                              onResults(envelope);
-                                                      });
-    m_opponentConnectionSubscription = LiveMatchEvents::listen(
-        service, {LiveMatchEvents::kPlayerReconnecting, LiveMatchEvents::kPlayerReconnected}, std::nullopt,
-        [this](const QJsonObject &envelope) {
-            if (isMounted())
-                onOpponentConnection(envelope);
-        });
+    m_life.followOpponent();
+    m_life.hold(LiveMatchEvents::listen(*m_deps.service, {kMatchResults}, match->matchId,
+                                        [this](const QJsonObject &envelope) {
+                                            if (isMounted())
+                                                onResults(envelope);
+                                        }));
 }
 
 // ---- countdown and clock ----------------------------------------------------------------------------------
@@ -242,10 +163,8 @@ void NinjaMultiplayerController::startPlay()
         [](const StreamError &error) {
             AppLogger::w(QStringLiteral("NinjaMultiplayer: unreadable opponent event: %1").arg(error.message));
         });
-    m_opponentGestureSubscription = m_deps.repository->subscribeToOpponentGestures([this](const QString &gesture) {
-        if (isMounted())
-            onOpponentGesture(gesture);
-    });
+    m_opponentGestureSubscription = m_deps.repository->subscribeToOpponentGestures(
+        [this](const QString &gesture) { m_life.showOpponentGesture(gesture); });
     startMatchClock();
 }
 
@@ -276,7 +195,8 @@ void NinjaMultiplayerController::onClockTick()
 void NinjaMultiplayerController::onClockEnded()
 {
     setState(state().copyWith({.matchTimer = 0.0}));
-    pauseGameLoop();
+    if (m_game)
+        m_game->loop().pause();
     if (m_deps.service->state() != WsConnectionState::connected) {
         AppLogger::w(QStringLiteral("NinjaMultiplayer: Local timer ended while offline. Forcing end."));
         later(kTheatricalPause, [this] { endMatch(); });
@@ -322,15 +242,7 @@ void NinjaMultiplayerController::endMatch()
     if (state().status == NinjaMatchStatus::ended)
         return;
     coreCleanUp();
-    m_resume.clearPending();
-    // Neither is waited for; the recording holds its own recorder.
-    if (const std::shared_ptr<PlayRecorder> recorder = m_deps.recorder) {
-        spawnGuarded([recorder]() -> QCoro::Task<void> {
-            auto record = recorder->recordPlay();
-            co_await std::move(record);
-        });
-        recorder->requestSync();
-    }
+    m_life.finish();
     setState(state().copyWith({.status = NinjaMatchStatus::ended}));
 }
 
@@ -347,17 +259,13 @@ void NinjaMultiplayerController::coreCleanUp()
 void NinjaMultiplayerController::fullCleanUp()
 {
     coreCleanUp();
-    m_resume.stop();
-    m_forfeitSubscription.cancel();
-    m_resultsSubscription.cancel();
-    m_opponentConnectionSubscription.cancel();
-    m_abortSubscription.cancel();
+    m_life.stop();
 }
 
 void NinjaMultiplayerController::resetController()
 {
     fullCleanUp();
-    m_resume.clearPending();
+    m_life.leave();
     setState(kInitialNinjaMultiplayerData);
 }
 
@@ -367,12 +275,6 @@ void NinjaMultiplayerController::setGameSession(const std::function<GameSession(
 {
     if (m_game)
         m_game->setSession(change(m_game->session()));
-}
-
-void NinjaMultiplayerController::pauseGameLoop()
-{
-    if (m_game)
-        m_game->loop().pause();
 }
 
 void NinjaMultiplayerController::bindGame(NumberNinjaGame *game)
@@ -486,33 +388,14 @@ void NinjaMultiplayerController::sendLocalEvent(const std::function<MultiplayerG
                                                              .currentLives = s.playerState->livesRemaining}));
 }
 
-// ---- gestures ---------------------------------------------------------------------------------------------
-
 void NinjaMultiplayerController::sendGesture(const QString &gesture)
 {
-    if (!state().match)
-        return;
-    const std::chrono::milliseconds now = m_deps.clock->elapsed();
-    if (m_lastGestureAt && now - *m_lastGestureAt < kGestureSpacing)
-        return;
-    m_lastGestureAt = now;
-    setState(state().copyWith({.playerGesture = gesture}));
-    m_deps.repository->sendGesture(state().match->matchId, gesture);
-    const int mine = ++m_playerGestureCount;
-    later(kGestureShown, [this, mine] {
-        if (mine == m_playerGestureCount)
-            setState(state().copyWith({.clearPlayerGesture = true}));
-    });
+    m_life.sendGesture(gesture);
 }
 
-void NinjaMultiplayerController::onOpponentGesture(const QString &gesture)
+void NinjaMultiplayerController::forfeitMatch()
 {
-    setState(state().copyWith({.opponentGesture = gesture}));
-    const int mine = ++m_opponentGestureCount;
-    later(kGestureShown, [this, mine] {
-        if (mine == m_opponentGestureCount)
-            setState(state().copyWith({.clearOpponentGesture = true}));
-    });
+    m_life.forfeit();
 }
 
 // ---- the opponent -----------------------------------------------------------------------------------------
@@ -537,101 +420,10 @@ void NinjaMultiplayerController::onOpponentEvent(const MultiplayerGameEvent &eve
     checkMatchEnd();
 }
 
-void NinjaMultiplayerController::onOpponentConnection(const QJsonObject &envelope)
-{
-    const auto &match = state().match;
-    if (!match || state().status == NinjaMatchStatus::ended)
-        return;
-    const std::optional<QString> me = m_deps.sessionUserId ? m_deps.sessionUserId() : std::nullopt;
-    if (!LiveMatchEvents::isAboutOpponent(envelope, match->matchId, me))
-        return;
-    if (envelope.value(QStringLiteral("event")).toString() == LiveMatchEvents::kPlayerReconnecting) {
-        AppLogger::i(QStringLiteral("NinjaMultiplayer: Opponent disconnected, showing banner..."));
-        setState(state().copyWith({.isOpponentReconnecting = true}));
-        return;
-    }
-    if (!state().isOpponentReconnecting) {
-        AppLogger::i(QStringLiteral("NinjaMultiplayer: Ignoring redundant player_reconnected event."));
-        return;
-    }
-    AppLogger::i(QStringLiteral("NinjaMultiplayer: Opponent successfully reconnected! Requesting true server state..."));
-    setState(state().copyWith({.isOpponentReconnecting = false}));
-    m_resume.request();
-}
-
-void NinjaMultiplayerController::onOpponentForfeit()
-{
-    if (!state().match || state().status == NinjaMatchStatus::ended)
-        return;
-    AppLogger::i(QStringLiteral("NinjaMultiplayer: Opponent forfeited."));
-    setState(state().copyWith({.opponentForfeited = true}));
-    setGameSession([](const GameSession &s) { return s.copyWith({.status = GameStatus::gameOver}); });
-    endMatch();
-}
-
-void NinjaMultiplayerController::forfeitMatch()
-{
-    const NinjaMultiplayerData &s = state();
-    if (!s.match || s.status == NinjaMatchStatus::ended || s.opponentForfeited)
-        return;
-    m_deps.service->send(kForfeitEvent, QJsonObject{{QStringLiteral("matchId"), s.match->matchId}});
-    setState(state().copyWith({.playerForfeited = true}));
-    endMatch();
-}
-
-// ---- connection and resume --------------------------------------------------------------------------------
-
-void NinjaMultiplayerController::onConnectionLost()
-{
-    const NinjaMultiplayerData &s = state();
-    if (s.startError || s.status == NinjaMatchStatus::ended)
-        return;
-    if (s.status == NinjaMatchStatus::searching) {
-        AppLogger::w(QStringLiteral("NinjaGame: Disconnected during search. Aborting."));
-        setState(s.copyWith({.connectionLostError = true}));
-        coreCleanUp();
-        return;
-    }
-    setState(s.copyWith({.isReconnecting = true}));
-}
-
-void NinjaMultiplayerController::onResumeFailed(const std::optional<QString> &reason)
-{
-    if (MatchStartError::isNotCounted(reason)) {
-        endWithoutResult(MatchStartError::fromReason(reason));
-        return;
-    }
-    AppLogger::w(QStringLiteral("NinjaGame: Resume failed (session expired). Forcing defeat."));
-    setState(state().copyWith({.playerForfeited = true, .isReconnecting = false}));
-    endMatch();
-}
-
-std::function<void()> NinjaMultiplayerController::readResumeState(const QJsonObject &data)
-{
-    // Read everything before changing anything: a snapshot that does not read leaves the state as it was.
-    const QJsonValue seconds = data.value(QStringLiteral("secondsRemaining"));
-    if (!seconds.isUndefined() && !seconds.isNull() && !seconds.isDouble())
-        throw JsonTypeException(QStringLiteral("secondsRemaining is not a number"));
-    std::optional<PlayerGameState> local = state().playerState;
-    std::optional<PlayerGameState> opponent = state().opponentState;
-    const auto selfTally = json_fields::optionalObject(data, QStringLiteral("selfTally"));
-    const auto opponentTally = json_fields::optionalObject(data, QStringLiteral("opponentTally"));
-    if (local)
-        local = resumedTally(*local, selfTally);
-    if (opponent)
-        opponent = resumedTally(*opponent, opponentTally);
-    const std::optional<double> serverSeconds = seconds.isDouble() ? std::optional(seconds.toDouble()) : std::nullopt;
-    return [this, local = std::move(local), opponent = std::move(opponent), serverSeconds] {
-        onResumeState(local, opponent, serverSeconds);
-    };
-}
-
-void NinjaMultiplayerController::onResumeState(const std::optional<PlayerGameState> &local,
-                                               const std::optional<PlayerGameState> &opponent,
-                                               std::optional<double> serverSeconds)
+void NinjaMultiplayerController::onResumeState(const DuelResumeSnapshot &snapshot)
 {
     const double localTime = state().matchTimer;
-    const double serverTime = serverSeconds.value_or(localTime);
+    const double serverTime = snapshot.serverSeconds.value_or(localTime);
     double chosen = localTime;
     if (std::abs(serverTime - localTime) > kSnapSeconds) {
         chosen = std::max(0.0, serverTime);
@@ -647,8 +439,8 @@ void NinjaMultiplayerController::onResumeState(const std::optional<PlayerGameSta
     AppLogger::i(QStringLiteral("NinjaMultiplayer: Re-hydrated state from authoritative snapshot."));
     NinjaMultiplayerData next = state().copyWith(
         {.status = NinjaMatchStatus::playing, .matchTimer = chosen, .isReconnecting = false});
-    next.playerState = local;
-    next.opponentState = opponent;
+    next.playerState = snapshot.local;
+    next.opponentState = snapshot.opponent;
     setState(std::move(next));
 
     if (m_game && state().matchTimer > 0)
@@ -672,16 +464,14 @@ void NinjaMultiplayerController::onResults(const QJsonObject &envelope)
 {
     if (!state().match)
         return;
-    const QJsonObject data = LiveMatchEvents::dataOf(envelope);
     AppLogger::i(QStringLiteral("NinjaMultiplayer: Server authoritative match end received."));
+    const DuelResults results =
+        readDuelResults(LiveMatchEvents::dataOf(envelope), state().playerState, state().opponentState);
     NinjaMultiplayerData next = state();
-    const QJsonValue winner = data.value(QStringLiteral("winnerId"));
-    if (winner.isString())
-        next.matchWinnerId = winner.toString();
-    if (next.playerState)
-        next.playerState = finalTally(*next.playerState, data);
-    if (next.opponentState)
-        next.opponentState = finalTally(*next.opponentState, data);
+    if (results.winnerId)
+        next.matchWinnerId = results.winnerId;
+    next.playerState = results.local;
+    next.opponentState = results.opponent;
     setState(std::move(next));
     if (state().matchTimer > 0) {
         AppLogger::i(QStringLiteral("NinjaMultiplayer: Timer still running (%1s). Queuing results to allow Time's Up animation.")

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/core/services/live_match_resume.h"
+#include "app/core/services/match_life.h"
 #include "app/core/utils/notifier.h"
 #include "app/core/utils/subscription.h"
+#include "app/features/games/raduza_dired/data/duel_server_tallies.h"
 #include "app/features/games/raduza_dired/domain/multiplayer_models/ninja_multiplayer_data.h"
 #include "app/features/games/raduza_dired/domain/strategies/ninja_multiplayer_strategy.h"
 
@@ -28,14 +29,13 @@ struct GameEvent;
 struct GameSession;
 
 // One Raduza Dired duel on this computer: the start handshake, the countdown, the match clock, the local and
-// the opponent's tallies, gestures, either side's lost connection and the server's resume, forfeits and the
-// results. Durations run on the monotonic clock; the stamp clock only dates events.
+// the opponent's tallies, what the server's resume and results mean for them. The match's life (connections,
+// resume requests, forfeits, aborts, gestures, the recorded finish) is MatchLife's. Durations run on the
+// monotonic clock; the stamp clock only dates events.
 class NinjaMultiplayerController final : public Notifier<NinjaMultiplayerData> {
 public:
     static constexpr std::chrono::milliseconds kCountdownTick{1000};
     static constexpr std::chrono::milliseconds kClockTick{100};
-    static constexpr std::chrono::milliseconds kGestureShown{3000};
-    static constexpr std::chrono::milliseconds kGestureSpacing{3000};
     static constexpr std::chrono::milliseconds kTheatricalPause{2000};
     static constexpr std::chrono::milliseconds kResultsTimeout{10000};
     static constexpr int kMaxScore = 99999;
@@ -74,6 +74,7 @@ public:
     NumberNinjaGame *boundGame() const { return m_game; }
 
 private:
+    MatchLife::Game lifeHooks();
     // Local tally changes from the bound game.
     void onCorrectAnswer(const GameEvent &event);
     void onWrongAnswer(const GameEvent &event);
@@ -82,8 +83,11 @@ private:
     void onGameOver();
     void updateLocalState(int scoreDelta, std::optional<int> combo, std::optional<int> lives, int hits, int misses);
     void sendLocalEvent(const std::function<MultiplayerGameEvent(MultiplayerEventFields)> &make);
+    // The opponent and the server.
+    void onOpponentEvent(const MultiplayerGameEvent &event);
+    void onResumeState(const DuelResumeSnapshot &snapshot);
+    void onResults(const QJsonObject &envelope);
 
-    void installMatchListeners(const MultiplayerMatch &match);
     void startCountdown();
     void startPlay();
     void startMatchClock();
@@ -94,22 +98,8 @@ private:
     void endMatch();
     void coreCleanUp();
     void fullCleanUp();
-    LiveMatchResume::Hooks resumeHooks();
-
-    void onConnectionLost();
-    void onOpponentConnection(const QJsonObject &envelope);
-    void onOpponentEvent(const MultiplayerGameEvent &event);
-    void onOpponentGesture(const QString &gesture);
-    void onResumeFailed(const std::optional<QString> &reason);
-    // Reads a resume snapshot whole (it throws when any of it does not read) and gives what applies it.
-    std::function<void()> readResumeState(const QJsonObject &data);
-    void onResumeState(const std::optional<PlayerGameState> &local, const std::optional<PlayerGameState> &opponent,
-                       std::optional<double> serverSeconds);
-    void onOpponentForfeit();
-    void onResults(const QJsonObject &envelope);
 
     void setGameSession(const std::function<GameSession(const GameSession &)> &change);
-    void pauseGameLoop();
     // Runs `action` after `delay` while the controller is still mounted.
     void later(std::chrono::milliseconds delay, std::function<void()> action);
 
@@ -117,21 +107,12 @@ private:
     NinjaMultiplayerStrategy m_strategy;
     bool m_starting = false;
     QPointer<NumberNinjaGame> m_game;
-    std::optional<std::chrono::milliseconds> m_lastGestureAt;
-    int m_playerGestureCount = 0;
-    int m_opponentGestureCount = 0;
     std::chrono::milliseconds m_lastClockTick{0};
     std::unique_ptr<AppTimer> m_countdownTimer;
     std::unique_ptr<AppTimer> m_matchClock;
 
-    // The connection's losses and returns and the resume's answers: followed from the start, ended by the
-    // full clean-up.
-    LiveMatchResume m_resume;
-    // Installed by the start, ended by the full clean-up.
-    Subscription m_forfeitSubscription;
-    Subscription m_resultsSubscription;
-    Subscription m_opponentConnectionSubscription;
-    Subscription m_abortSubscription;
+    // The match's life from the start; its listeners (and the results') end with the full clean-up.
+    MatchLife m_life;
     // Installed when play starts and by bindGame, ended by the core clean-up.
     Subscription m_opponentEventSubscription;
     Subscription m_opponentGestureSubscription;

@@ -13,13 +13,6 @@
 
 namespace {
 
-QJsonObject quizRemoteObject(const QJsonValue &reply, const QString &what)
-{
-    if (!reply.isObject())
-        throw FormatException(QStringLiteral("%1: the reply is not a JSON object").arg(what));
-    return reply.toObject();
-}
-
 QUrlQuery quizRemoteBoardQuery(const QString &weekId, AgeCategory category)
 {
     QUrlQuery query;
@@ -62,9 +55,7 @@ QCoro::Task<QuizFinishResponse> QuizRemoteDataSource::finishQuiz(QString attempt
         const QJsonObject body{{QStringLiteral("timeTakenSeconds"), timeTakenSeconds}};
         auto request = client_->post(attemptPath(attemptId, QStringLiteral("finish")), body);
         const QJsonValue reply = co_await std::move(request);
-        if (!reply.isObject())
-            throw FormatException(QStringLiteral("QuizFinishResponse: the reply is not a JSON object"));
-        co_return QuizFinishResponse::fromJson(reply.toObject());
+        co_return QuizFinishResponse::fromJson(json_fields::replyObject(reply, QStringLiteral("QuizFinishResponse")));
     } catch (const std::exception &e) {
         AppLogger::w(QStringLiteral("QuizRemoteDataSource.finishQuiz failed: ") + exceptionText(e));
         throw;
@@ -91,7 +82,7 @@ QCoro::Task<QuizStatusResponse> QuizRemoteDataSource::getStatus()
     try {
         auto request = client_->get(QStringLiteral("/quiz/status"));
         const QJsonValue reply = co_await std::move(request);
-        co_return QuizStatusResponse::fromJson(quizRemoteObject(reply, QStringLiteral("QuizStatusResponse")));
+        co_return QuizStatusResponse::fromJson(json_fields::replyObject(reply, QStringLiteral("QuizStatusResponse")));
     } catch (const std::exception &e) {
         AppLogger::e(QStringLiteral("QuizRemoteDataSource.getStatus failed: ") + exceptionText(e));
         throw;
@@ -104,7 +95,7 @@ QCoro::Task<QuizStartResponse> QuizRemoteDataSource::startQuiz(AgeCategory categ
         const QJsonObject body{{QStringLiteral("category"), ageCategoryName(category)}};
         auto request = client_->post(QStringLiteral("/quiz/start"), body);
         const QJsonValue reply = co_await std::move(request);
-        QJsonObject json = quizRemoteObject(reply, QStringLiteral("QuizStartResponse"));
+        QJsonObject json = json_fields::replyObject(reply, QStringLiteral("QuizStartResponse"));
         json.insert(QStringLiteral("attemptId"), attemptIdText(json.value(QStringLiteral("attemptId"))));
         co_return QuizStartResponse::fromJson(json);
     } catch (const std::exception &e) {
@@ -119,15 +110,11 @@ QCoro::Task<QList<vantrel_quiz::LeaderboardEntry>> QuizRemoteDataSource::getLead
     try {
         auto request = client_->get(QStringLiteral("/quiz/leaderboard"), quizRemoteBoardQuery(weekId, category));
         const QJsonValue reply = co_await std::move(request);
-        const QJsonObject json = quizRemoteObject(reply, QStringLiteral("Leaderboard"));
-        const QJsonValue top = json.value(QStringLiteral("topPlayers"));
+        const QJsonObject json = json_fields::replyObject(reply, QStringLiteral("Leaderboard"));
         QList<vantrel_quiz::LeaderboardEntry> entries;
-        if (top.isUndefined() || top.isNull())
-            co_return entries;
-        if (!top.isArray())
-            throw JsonTypeException(QStringLiteral("Leaderboard: \"topPlayers\" is not a list"));
-        for (const QJsonValue &item : top.toArray())
-            entries << vantrel_quiz::LeaderboardEntry::fromJson(quizRemoteObject(item, QStringLiteral("LeaderboardEntry")));
+        const QJsonArray top = json_fields::optionalArray(json, QStringLiteral("topPlayers")).value_or(QJsonArray());
+        for (const QJsonValue &item : top)
+            entries << vantrel_quiz::LeaderboardEntry::fromJson(json_fields::replyObject(item, QStringLiteral("LeaderboardEntry")));
         co_return entries;
     } catch (const std::exception &e) {
         AppLogger::e(QStringLiteral("QuizRemoteDataSource.getLeaderboard failed: ") + exceptionText(e));
@@ -141,7 +128,7 @@ QuizRemoteDataSource::getCurrentUserRank(QString weekId, AgeCategory category)
     try {
         auto request = client_->get(QStringLiteral("/quiz/leaderboard"), quizRemoteBoardQuery(weekId, category));
         const QJsonValue reply = co_await std::move(request);
-        const QJsonObject json = quizRemoteObject(reply, QStringLiteral("Leaderboard"));
+        const QJsonObject json = json_fields::replyObject(reply, QStringLiteral("Leaderboard"));
         if (json.value(QStringLiteral("status")).toString() == QStringLiteral("pending"))
             co_return std::nullopt;
         const auto current = json_fields::optionalObject(json, QStringLiteral("currentUser"));

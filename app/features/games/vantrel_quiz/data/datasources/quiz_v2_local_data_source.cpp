@@ -21,14 +21,14 @@ std::optional<QuizV2AttemptRecord> decodeAttemptRecord(const std::optional<QStri
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();
-    const QJsonValue started = object.value(QStringLiteral("startedAt"));
-    const QJsonValue key = object.value(QStringLiteral("finishKey"));
-    if (!started.isString() || !key.isString())
+    const std::optional<QString> started = json_fields::lenientText(object, QStringLiteral("startedAt"));
+    const std::optional<QString> key = json_fields::lenientText(object, QStringLiteral("finishKey"));
+    if (!started || !key)
         return std::nullopt;
-    const std::optional<QDateTime> startedAt = json_fields::parseIsoDateTime(started.toString());
+    const std::optional<QDateTime> startedAt = json_fields::parseIsoDateTime(*started);
     if (!startedAt)
         return std::nullopt;
-    return QuizV2AttemptRecord{key.toString(), startedAt->toUTC()};
+    return QuizV2AttemptRecord{*key, startedAt->toUTC()};
 }
 
 } // namespace

@@ -20,28 +20,13 @@ QString quizModelsShow(const std::optional<QDateTime> &v)
     return v ? v->toString(Qt::ISODateWithMs) : QStringLiteral("null");
 }
 
-QJsonArray quizModelsList(const QJsonObject &json, const QString &key, const QString &record)
-{
-    const QJsonValue v = json.value(key);
-    if (!v.isArray())
-        throw JsonTypeException(QStringLiteral("%1: \"%2\" is missing or not a list").arg(record, key));
-    return v.toArray();
-}
-
-QJsonObject quizModelsObject(const QJsonValue &v, const QString &record)
-{
-    if (!v.isObject())
-        throw JsonTypeException(QStringLiteral("%1: an item is not an object").arg(record));
-    return v.toObject();
-}
-
 } // namespace
 
 QuizQuestion QuizQuestion::fromJson(const QJsonObject &json)
 {
     QuizQuestion q;
-    q.id = required(json_fields::optionalText(json, QStringLiteral("id")), QStringLiteral("id"));
-    q.text = required(json_fields::optionalText(json, QStringLiteral("text")), QStringLiteral("text"));
+    q.id = json_fields::requiredText(json, QStringLiteral("id"));
+    q.text = json_fields::requiredText(json, QStringLiteral("text"));
     q.imageUrl = json_fields::optionalText(json, QStringLiteral("imageUrl"));
     if (const auto name = json_fields::optionalText(json, QStringLiteral("category"))) {
         const auto category = ageCategoryFromName(*name);
@@ -49,11 +34,7 @@ QuizQuestion QuizQuestion::fromJson(const QJsonObject &json)
             throw FormatException(QStringLiteral("QuizQuestion: unknown category \"%1\"").arg(*name));
         q.category = *category;
     }
-    for (const QJsonValue &option : quizModelsList(json, QStringLiteral("options"), QStringLiteral("QuizQuestion"))) {
-        if (!option.isString())
-            throw JsonTypeException(QStringLiteral("QuizQuestion: an option is not text"));
-        q.options << option.toString();
-    }
+    q.options = required(json_fields::optionalTextList(json, QStringLiteral("options")), QStringLiteral("options"));
     q.explanation = json_fields::optionalText(json, QStringLiteral("explanation"));
     return q;
 }
@@ -78,9 +59,11 @@ QString QuizQuestion::toString() const
 QuizStartResponse QuizStartResponse::fromJson(const QJsonObject &json)
 {
     QuizStartResponse r;
-    r.attemptId = required(json_fields::optionalText(json, QStringLiteral("attemptId")), QStringLiteral("attemptId"));
-    for (const QJsonValue &q : quizModelsList(json, QStringLiteral("questions"), QStringLiteral("QuizStartResponse")))
-        r.questions << QuizQuestion::fromJson(quizModelsObject(q, QStringLiteral("QuizStartResponse")));
+    r.attemptId = json_fields::requiredText(json, QStringLiteral("attemptId"));
+    const QString questionsKey = QStringLiteral("questions");
+    const QJsonArray questions = required(json_fields::optionalArray(json, questionsKey), questionsKey);
+    for (const QJsonValue &q : questions)
+        r.questions << QuizQuestion::fromJson(json_fields::objectOf(q, QStringLiteral("QuizStartResponse: a question")));
     r.durationSeconds = json_fields::truncatedInteger(json, QStringLiteral("durationSeconds"), 600);
     return r;
 }
@@ -108,7 +91,7 @@ QString QuizStartResponse::toString() const
 QuizStatusResponse QuizStatusResponse::fromJson(const QJsonObject &json)
 {
     QuizStatusResponse s;
-    s.phase = required(json_fields::optionalText(json, QStringLiteral("phase")), QStringLiteral("phase"));
+    s.phase = json_fields::requiredText(json, QStringLiteral("phase"));
     s.reason = json_fields::optionalText(json, QStringLiteral("reason"));
     s.weekId = json_fields::optionalText(json, QStringLiteral("weekId"));
     s.nextWindowOpen = json_fields::optionalDateTime(json, QStringLiteral("nextWindowOpen"));
@@ -142,12 +125,12 @@ namespace vantrel_quiz {
 LeaderboardEntry LeaderboardEntry::fromJson(const QJsonObject &json)
 {
     LeaderboardEntry e;
-    e.rank = required(json_fields::optionalTruncatedInteger(json, QStringLiteral("rank")), QStringLiteral("rank"));
+    e.rank = json_fields::requiredTruncatedInteger(json, QStringLiteral("rank"));
     e.displayName =
-        required(json_fields::optionalText(json, QStringLiteral("displayName")), QStringLiteral("displayName"));
+        json_fields::requiredText(json, QStringLiteral("displayName"));
     e.school = json_fields::text(json, QStringLiteral("school"), QString());
     e.totalScore =
-        required(json_fields::optionalTruncatedInteger(json, QStringLiteral("totalScore")), QStringLiteral("totalScore"));
+        json_fields::requiredTruncatedInteger(json, QStringLiteral("totalScore"));
     e.userId = json_fields::optionalText(json, QStringLiteral("userId"));
     e.avatarKey = json_fields::optionalText(json, QStringLiteral("avatarKey"));
     e.isCurrentPlayer = json_fields::boolean(json, QStringLiteral("isCurrentPlayer"), false);

@@ -340,11 +340,9 @@ QCoro::Task<void> CompetitionController::startQuiz()
                 next.phase = QuizPhase::locked;
                 next.lockReason = LockReason::outsideWindow;
                 next.nextWindowOpen.reset();
-                if (error->details) {
-                    const QJsonValue when = error->details->value(QStringLiteral("nextWindowOpen"));
-                    if (when.isString())
-                        next.nextWindowOpen = json_fields::parseIsoDateTime(when.toString());
-                }
+                if (error->details)
+                    if (const auto when = json_fields::lenientText(*error->details, QStringLiteral("nextWindowOpen")))
+                        next.nextWindowOpen = json_fields::parseIsoDateTime(*when);
                 setState(std::move(next));
             } else if (error->code == QStringLiteral("QUIZ_ALREADY_ATTEMPTED")) {
                 next.phase = QuizPhase::locked;

@@ -5,6 +5,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
 #include "app/core/utils/guarded_zone.h"
+#include "app/core/utils/json_fields.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_top_bar.h"
@@ -28,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -230,7 +230,7 @@ void QuizV2PlayScreen::tick()
         return;
     // Whole seconds, truncated towards zero: with less than one whole second left the time is up.
     const qint64 left = m_clock->now().msecsTo(*deadline) / 1000;
-    m_remaining = int(std::clamp<qint64>(left, 0, std::numeric_limits<int>::max()));
+    m_remaining = std::max(0, json_fields::clampedInt(left));
     render();
     if (left <= 0)
         onTimeExpired();

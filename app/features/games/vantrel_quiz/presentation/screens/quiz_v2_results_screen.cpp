@@ -3,6 +3,7 @@
 #include "app/core/providers/provider_container.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/utils/json_fields.h"
 #include "app/features/games/vantrel_quiz/domain/services/quiz_accuracy.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_score_breakdown.h"
@@ -24,17 +25,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <limits>
-
-namespace {
-
-int resultsScreenInt(qint64 value)
-{
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-} // namespace
 
 QuizV2ResultsScreen::QuizV2ResultsScreen(ProviderContainer &container, QWidget *parent)
     : ScaledWidget(parent), m_container(container), m_controller(container.read(quizV2ControllerProvider)),
@@ -108,8 +98,8 @@ void QuizV2ResultsScreen::build()
         body->box()->addStretch(1);
     } else {
         const QuizV2FinishResponse &r = *s.lastResult;
-        const int correct = resultsScreenInt(r.correctAnswers);
-        const int total = resultsScreenInt(r.totalQuestions);
+        const int correct = json_fields::clampedInt(r.correctAnswers);
+        const int total = json_fields::clampedInt(r.totalQuestions);
         const int accuracy = quizAccuracyPercent(correct, total);
         std::optional<QString> subtitle;
         if (r.rank)
@@ -118,12 +108,12 @@ void QuizV2ResultsScreen::build()
         m_right = new ScaledBox(QBoxLayout::TopToBottom);
         m_left->setAutoFillBackground(false);
         m_right->setAutoFillBackground(false);
-        m_left->box()->addWidget(new QuizScoreCard(resultsScreenInt(r.totalScore), accuracy, subtitle, m_tablet));
+        m_left->box()->addWidget(new QuizScoreCard(json_fields::clampedInt(r.totalScore), accuracy, subtitle, m_tablet));
         m_left->box()->addWidget(
-            new QuizStatsRow(correct, total, accuracy, resultsScreenInt(r.timeTakenSecs), m_tablet));
+            new QuizStatsRow(correct, total, accuracy, json_fields::clampedInt(r.timeTakenSecs), m_tablet));
         m_right->box()->addWidget(new QuizScoreBreakdown(QStringLiteral("%1 of %2 correct").arg(r.correctAnswers).arg(r.totalQuestions),
-                                                         resultsScreenInt(r.baseScore), resultsScreenInt(r.speedBonus),
-                                                         resultsScreenInt(r.totalScore), m_tablet));
+                                                         json_fields::clampedInt(r.baseScore), json_fields::clampedInt(r.speedBonus),
+                                                         json_fields::clampedInt(r.totalScore), m_tablet));
         m_review = new QuizV2ReviewList(r.review, s.lastQuestions);
         m_right->box()->addWidget(m_review);
         m_left->box()->addStretch(1);

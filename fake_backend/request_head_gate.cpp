@@ -1,0 +1,93 @@
+#include "fake_backend/request_head_gate.h"
+
+#include <QTcpSocket>
+
+#include <optional>
+
+namespace {
+// The value of a header of `head` (name matched without regard to case); none when absent.
+std::optional<QByteArray> requestHeadGateHeader(const QByteArray &head, const QByteArray &name)
+{
+    for (const QByteArray &line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return std::nullopt;
+}
+} // namespace
+
+RequestHeadGate::RequestHeadGate(qsizetype maxHead, qint64 maxBody, QObject *parent)
+    : QTcpServer(parent), maxHead_(maxHead), maxBody_(maxBody)
+{
+}
+
+void RequestHeadGate::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    // It holds no more than one head while it waits for the end of it.
+    socket->setReadBufferSize(maxHead_ + 1);
+    held_ << socket;
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { inspect(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
+        held_.removeAll(socket);
+        socket->deleteLater();
+    });
+    inspect(socket);
+}
+
+void RequestHeadGate::inspect(QTcpSocket *socket)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return; // refused already
+    const QByteArray peeked = socket->peek(maxHead_ + 1);
+    const qsizetype end = peeked.indexOf("\r\n\r\n");
+    if (end < 0 || end + 4 > maxHead_) {
+        if (peeked.size() > maxHead_)
+            refuse(socket, 431, "Request Header Fields Too Large", "HEADERS_TOO_LARGE");
+        return;
+    }
+    const QByteArray head = peeked.left(end);
+    if (const auto encoding = requestHeadGateHeader(head, "transfer-encoding");
+        encoding && encoding->compare("identity", Qt::CaseInsensitive) != 0) {
+        refuse(socket, 411, "Length Required", "LENGTH_REQUIRED");
+        return;
+    }
+    if (const auto length = requestHeadGateHeader(head, "content-length")) {
+        bool ok = false;
+        const qint64 declared = length->toLongLong(&ok);
+        if (!ok || declared < 0) {
+            refuse(socket, 400, "Bad Request", "BAD_REQUEST");
+            return;
+        }
+        if (declared > maxBody_) {
+            refuse(socket, 413, "Content Too Large", "PAYLOAD_TOO_LARGE");
+            return;
+        }
+    }
+    handOn(socket);
+}
+
+void RequestHeadGate::refuse(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &code)
+{
+    const QByteArray body = "{\"error\":{\"code\":\"" + code + "\",\"message\":\"" + reason + "\"}}";
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
+                  + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
+                  + "\r\nConnection: close\r\n\r\n" + body);
+    socket->disconnectFromHost();
+}
+
+void RequestHeadGate::handOn(QTcpSocket *socket)
+{
+    socket->disconnect(this);
+    held_.removeAll(socket);
+    socket->setReadBufferSize(0);
+    addPendingConnection(socket);
+    emit newConnection();
+    // What arrived so far already raised its readyRead, before the HTTP server listened: raise it again.
+    emit socket->readyRead();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// The listening socket of the fake HTTP server: it reads each request's head before the HTTP server sees the
+// connection, so a request that could exhaust the server is refused from its head, before any body is read.
+// A head longer than `maxHead` gets 431, a declared body longer than `maxBody` 413, a body of no declared length
+// 411; the others are handed on whole (nothing is consumed). Sockets it holds go when their peer does.
+class RequestHeadGate : public QTcpServer {
+public:
+    RequestHeadGate(qsizetype maxHead, qint64 maxBody, QObject *parent = nullptr);
+
+    // Connections whose head is still coming or was refused.
+    int heldSockets() const { return static_cast<int>(held_.size()); }
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    void inspect(QTcpSocket *socket);
+    void refuse(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &code);
+    void handOn(QTcpSocket *socket);
+
+    qsizetype maxHead_;
+    qint64 maxBody_;
+    QList<QPointer<QTcpSocket>> held_;
+};

@@ -1,0 +1,129 @@
+#include "tests/dev_backend/live_play_fixture.h"
+
+#include "fake_backend/fake_http_server.h"
+#include "fake_backend/fake_ws_server.h"
+
+#include <QTcpSocket>
+#include <QWebSocket>
+
+using namespace std::chrono_literals;
+
+// The listeners of the development backend bound what one request may make them hold: a head, a body or a
+// WebSocket message just over its cap is refused or closed, and the socket goes.
+class InputLimitsTest : public LivePlayFixture {
+protected:
+    // Sends `bytes` on a fresh connection to `port`; what came back by the time the server closed it.
+    struct Exchange {
+        QByteArray reply;
+        bool closedByServer = false;
+    };
+    static Exchange exchange(quint16 port, const QByteArray &bytes)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        EXPECT_TRUE(socket.waitForConnected(5000));
+        socket.write(bytes);
+        Exchange out;
+        out.closedByServer = waitUntil([&] {
+            out.reply += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        out.reply += socket.readAll();
+        return out;
+    }
+    // "HTTP/1.1 413" and the like.
+    static QByteArray statusOf(const QByteArray &reply) { return reply.left(12); }
+};
+
+TEST_F(InputLimitsTest, RestRequestsOverTheirCapsAreRefusedFromTheHead)
+{
+    const QByteArray head = "POST /sync/bulk HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QByteArray status;
+    } cases[] = {
+        {"a body declared 1 byte over 16 MiB",
+         head + "Content-Length: " + QByteArray::number(FakeHttpServer::maxRequestBody + 1) + "\r\n\r\n", "HTTP/1.1 413"},
+        {"a head 1 byte over 16 KiB", head + "X-Filler: " + QByteArray(FakeHttpServer::maxRequestHead, 'a'), "HTTP/1.1 431"},
+        {"a body of no declared length", head + "Transfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 411"},
+        {"a length that is no number", head + "Content-Length: lots\r\n\r\n", "HTTP/1.1 400"},
+    };
+    for (const auto &c : cases) {
+        const Exchange refused = exchange(backend->httpPort(), c.bytes);
+        EXPECT_TRUE(refused.closedByServer) << c.what;
+        EXPECT_EQ(statusOf(refused.reply), c.status) << c.what;
+        EXPECT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; })) << c.what;
+    }
+
+    // A client that leaves in the middle of its head leaves nothing behind.
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), backend->httpPort());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(head);
+        ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 1; }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; }));
+
+    // A body of the size the sync uploads (about 2 MB) still arrives whole: its caller is asked to sign in.
+    const QByteArray body = "[\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"]";
+    const Exchange read = exchange(backend->httpPort(), head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    EXPECT_EQ(statusOf(read.reply), "HTTP/1.1 401");
+}
+
+TEST_F(InputLimitsTest, WebSocketUpgradesAndMessagesOverTheirCapsAreRefusedOrClosed)
+{
+    // An upgrade request 1 byte over 16 KiB: 431 and a closed socket; one abandoned half-way is deleted too.
+    const QByteArray upgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
+    const Exchange refused = exchange(backend->wsPort(), upgrade + "X-Filler: " + QByteArray(FakeWsServer::maxUpgradeRequest, 'a'));
+    EXPECT_TRUE(refused.closedByServer);
+    EXPECT_EQ(statusOf(refused.reply), "HTTP/1.1 431");
+    {
+        std::vector<std::unique_ptr<QTcpSocket>> abandoned;
+        for (int i = 0; i < 3; ++i) {
+            abandoned.push_back(std::make_unique<QTcpSocket>());
+            abandoned.back()->connectToHost(QStringLiteral("127.0.0.1"), backend->wsPort());
+            ASSERT_TRUE(abandoned.back()->waitForConnected(5000));
+            abandoned.back()->write(upgrade + QByteArray(FakeWsServer::maxUpgradeRequest / 2, 'a'));
+        }
+        ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 3; }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; }));
+
+    // A message of 64 KiB is read; one byte more closes the connection, in one frame or in several.
+    const auto bearer = runTask(sam->tokens->bearer());
+    ASSERT_TRUE(bearer.has_value());
+    const struct {
+        const char *what;
+        qsizetype size;
+        quint64 frameSize; // 0: the whole message in one frame
+        bool closes;
+    } messages[] = {
+        {"at the cap", FakeWsServer::maxIncomingMessage, 0, false},
+        {"one frame over", FakeWsServer::maxIncomingMessage + 1, 0, true},
+        {"frames of 16 KiB, over in all", FakeWsServer::maxIncomingMessage + 1, 16 * 1024, true},
+    };
+    for (const auto &m : messages) {
+        QWebSocket socket;
+        if (m.frameSize > 0)
+            socket.setOutgoingFrameSize(m.frameSize);
+        QNetworkRequest request{QUrl(backend->wsBaseUrl())};
+        request.setRawHeader("Authorization", "Bearer " + bearer->token.toUtf8());
+        socket.open(request);
+        ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; })) << m.what;
+        socket.sendTextMessage(QString(m.size, QLatin1Char('a')));
+        // A ping after it: its pong shows the server read past the message.
+        bool ponged = false;
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString &text) { ponged |= text.contains(QLatin1String("pong")); });
+        socket.sendTextMessage(QStringLiteral("{\"type\":\"ping\",\"timestamp\":1}"));
+        if (m.closes) {
+            EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; })) << m.what;
+            EXPECT_EQ(socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData) << m.what;
+            EXPECT_FALSE(ponged) << m.what;
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return ponged; })) << m.what;
+        }
+        socket.abort();
+    }
+}
