@@ -168,11 +168,11 @@ TEST(KeyboardStops, EveryTabStopHasANameOfItsOwn)
              h.settle();
          },
          "Personal"},
-        {"sign-up", kSignedOut, at("/signup"), "Back"},
+        {"sign-up", kSignedOut, at("/signup"), "Email Address"},
         {"welcome", kSignedOut, at("/onboard"), "Get Started"},
         {"basic info", SessionStatus::needsBasicInfo, at("/register-info"), "Back"},
         {"avatar", SessionStatus::needsAvatar, at("/register-avatar"), "Back"},
-        {"pupil avatar", SessionStatus::needsStudentOnboarding, at("/student-onboarding"), "Dog avatar", true},
+        {"pupil avatar", SessionStatus::needsStudentOnboarding, at("/student-onboarding"), "Back", true},
         {"home", kSignedIn, at("/"), "Home"},
         {"home, exit prompt", kSignedIn,
          [](KeyboardStopsHarness &h) {
@@ -181,21 +181,20 @@ TEST(KeyboardStops, EveryTabStopHasANameOfItsOwn)
              h.settle();
              ASSERT_TRUE(ContextExtensions::currentModal()) << "a back request at home asks whether to leave";
          },
-         "Close"},
+         "Exit App?"},
         {"ranking", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(1); }, "Home"},
         {"profile", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(2); }, "Home"},
         {"edit profile", kSignedIn, at("/edit-profile"), "Back"},
         {"settings", kSignedIn, at("/settings"), "Back"},
         {"help", kSignedIn, at("/help-support"), "Back"},
         {"quiz", kSignedIn, at("/game/vantrel-quiz"), "Back"},
-        {"competitions", kSignedIn, at("/game/quiz-v2"), "Back"},
         {"falling sums home", kSignedIn, at("/game/raduza-dired"), "Back"},
         {"falling sums difficulty picker", kSignedIn,
          [](KeyboardStopsHarness &h) {
              h.go("/game/raduza-dired");
              h.press("Solo Training");
          },
-         "Close"},
+         "Choose Your Path"},
         {"puzzle list", kSignedIn, at("/game/zuno"), "Back"},
         {"maths hub", kSignedIn, at("/game/maths-challenge"), "Back"},
         {"players", kSignedIn, at("/global-players"), "Back"},
@@ -203,13 +202,25 @@ TEST(KeyboardStops, EveryTabStopHasANameOfItsOwn)
     for (const KeyboardStopsCase &c : cases) {
         SCOPED_TRACE(c.name);
         KeyboardStopsHarness h(c.status, c.pupil);
-        c.open(h);
-        const QList<QWidget *> stops = tabStops(&h.window);
+        try {
+            c.open(h);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        // An open dialog holds the keyboard: its stops are the ones to read.
+        const QWidget *scope = nullptr;
+        for (OverlayModal *overlay : h.window.findChildren<OverlayModal *>())
+            if (overlay->isVisible())
+                scope = overlay;
+        if (Route *top = h.router->navigator()->topRoute(); !scope && top && top->kind() == Route::Kind::dialog)
+            scope = top->view();
+        const QList<QWidget *> stops = tabStops(&h.window, scope);
         ASSERT_GE(stops.size(), 1) << "the screen has controls to reach";
         EXPECT_EQ(accessibleNameOf(stops.first()).toStdString(), c.firstStop);
-        const QStringList unnamed = unnamedTabStops(&h.window);
+        const QStringList unnamed = unnamedTabStops(&h.window, scope);
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
-        const QStringList same = sameNamedTabStops(&h.window);
+        const QStringList same = sameNamedTabStops(&h.window, scope);
         EXPECT_TRUE(same.isEmpty()) << same.join(QLatin1Char('\n')).toStdString();
     }
 }

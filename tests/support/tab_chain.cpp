@@ -29,11 +29,11 @@ QString describeTabStop(const QWidget *w)
 
 } // namespace
 
-QList<QWidget *> tabStops(QWidget *window)
+QList<QWidget *> tabStops(QWidget *window, const QWidget *scope)
 {
     QList<QWidget *> stops;
     for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (isTabStop(w, window))
+        if (isTabStop(w, window) && (!scope || w == scope || scope->isAncestorOf(w)))
             stops << w;
     }
     return stops;
@@ -45,10 +45,10 @@ QString accessibleNameOf(QWidget *w)
     return iface ? iface->text(QAccessible::Name).trimmed() : QString();
 }
 
-QStringList sameNamedTabStops(QWidget *window)
+QStringList sameNamedTabStops(QWidget *window, const QWidget *scope)
 {
     QMap<QString, QList<QWidget *>> byReading;
-    for (QWidget *w : tabStops(window)) {
+    for (QWidget *w : tabStops(window, scope)) {
         const QWidget *group = w->parentWidget();
         while (group && group != window && group->accessibleName().isEmpty())
             group = group->parentWidget();
@@ -69,10 +69,10 @@ QStringList sameNamedTabStops(QWidget *window)
     return same;
 }
 
-QStringList unnamedTabStops(QWidget *window)
+QStringList unnamedTabStops(QWidget *window, const QWidget *scope)
 {
     QStringList unnamed;
-    for (QWidget *w : tabStops(window)) {
+    for (QWidget *w : tabStops(window, scope)) {
         if (accessibleNameOf(w).isEmpty())
             unnamed << describeTabStop(w);
     }

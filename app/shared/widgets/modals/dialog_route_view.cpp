@@ -1,7 +1,9 @@
 #include "app/shared/widgets/modals/dialog_route_view.h"
 
 #include "app/core/theme/app_theme.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/layout/scale_context.h"
+#include "app/shared/widgets/typography/app_text.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,8 +11,13 @@
 
 DialogRouteView::DialogRouteView(QWidget *content, QWidget *parent) : ScaledWidget(parent), m_content(content)
 {
+    // Holds the focus while open (Escape reaches it): read as a dialog named by its content, else by its first
+    // text (the card's title).
     setFocusPolicy(Qt::StrongFocus);
+    KitAccessibility::setRole(this, QAccessible::Dialog);
     if (m_content) {
+        const AppText *title = m_content->findChild<AppText *>();
+        setAccessibleName(!m_content->accessibleName().isEmpty() ? m_content->accessibleName() : title ? title->text() : QString());
         m_content->setParent(this);
         m_content->installEventFilter(this);
         m_content->show();

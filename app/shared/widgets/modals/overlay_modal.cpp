@@ -2,9 +2,11 @@
 
 #include "app/core/theme/app_curves.h"
 #include "app/core/theme/app_motion.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/modals/modal_input_guard.h"
 #include "app/shared/widgets/painting/gaussian_blur.h"
+#include "app/shared/widgets/typography/app_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,7 +20,14 @@ OverlayModal::OverlayModal(QWidget *child, bool isDismissible, int durationMs, s
       m_alignment(alignment), m_anim(new QVariantAnimation(this))
 {
     setProperty("vzOverlay", true);
+    // Holds the focus while open (Escape reaches it): read as a dialog named by its child, else its first text
+    // (the card's title).
     setFocusPolicy(Qt::StrongFocus);
+    KitAccessibility::setRole(this, QAccessible::Dialog);
+    if (m_child) {
+        const AppText *title = m_child->findChild<AppText *>();
+        setAccessibleName(!m_child->accessibleName().isEmpty() ? m_child->accessibleName() : title ? title->text() : QString());
+    }
     setGeometry(host ? host->rect() : QRect());
     takeSnapshot();
     if (m_child) {

@@ -46,7 +46,10 @@ double DecorativeScroll::progress() const
 QMarginsF DecorativeScroll::paddingPx() const
 {
     const double s = scale();
-    return QMarginsF(m_padding.left() * s, m_padding.top() * s, m_padding.right() * s, m_padding.bottom() * s);
+    // The content never starts under a rod: the rods keep their painted width whatever the scale.
+    const double clear = ScrollPainter::geometry(QSizeF(width(), 1), 1).rodWidth + 6 * s;
+    return QMarginsF(std::max(m_padding.left() * s, clear), m_padding.top() * s, std::max(m_padding.right() * s, clear),
+                     m_padding.bottom() * s);
 }
 
 DecorativeScroll::Reveal DecorativeScroll::revealFor(double W, QMarginsF pad, double p)
