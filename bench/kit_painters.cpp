@@ -1,6 +1,7 @@
-// Time of one sunburst frame (cache built, only the ray layer turns) and of one full scroll paint, both at
-// the 1366 × 768 desktop size, painted into an offscreen image.
+// Time of one sunburst frame (cache built, only the rays turn), of one full scroll paint (a frame of its unroll)
+// and of the unrolled scroll painted again, all at the 1366 × 768 desktop size, into an offscreen image.
 #include "app/shared/widgets/painting/animated_sunburst.h"
+#include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ void BM_SunburstFrame(benchmark::State &state)
     state.counters["cache_builds"] = sun.cacheBuilds();
 }
 
+// A paint of the scroll at a new progress, as every frame of its unroll is.
 void BM_ScrollPaint(benchmark::State &state)
 {
     QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
@@ -43,10 +45,22 @@ void BM_ScrollPaint(benchmark::State &state)
         painter.paint(p, QSizeF(desktop));
     }
 }
+// The unrolled scroll painted again, as it is whenever anything drawn over it changes.
+void BM_ScrollRepaint(benchmark::State &state)
+{
+    DecorativeScroll scroll(new QWidget, DecorativeScroll::Colors(), QMarginsF(20, 20, 20, 20));
+    scroll.resize(desktop);
+    scroll.controller()->setCurrentTime(scroll.controller()->duration());
+    QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
+    scroll.render(&target); // the first paint builds the picture
+    for (auto _ : state)
+        scroll.render(&target);
+}
 } // namespace
 
 BENCHMARK(BM_SunburstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

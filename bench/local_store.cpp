@@ -127,6 +127,8 @@ void record(benchmark::State &state, const std::string &name, std::chrono::stead
 {
     seconds[name] = std::chrono::duration<double>(elapsed).count();
     state.counters["rows"] = kRows;
+    state.counters[name + " (s)"] = seconds[name]; // read by scripts/bench's table
+
 }
 
 void prepareDb(AppDatabase &db) { await(db.userDao().getAllUsers()); }

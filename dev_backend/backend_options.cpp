@@ -63,13 +63,19 @@ std::expected<BackendOptions, QString> BackendOptions::parse(const QStringList &
             options.opponentDelaySeconds = value.toInt(&ok);
             if (!ok || options.opponentDelaySeconds < 0)
                 return std::unexpected(name + QStringLiteral(" needs a whole number of seconds, 0 or more"));
-        } else if (name == QStringLiteral("--competition-opens-in") || name == QStringLiteral("--weekly-opens-in")) {
+        } else if (name == QStringLiteral("--competition-opens-in")) {
             bool ok = false;
             const int seconds = value.toInt(&ok);
             if (!ok || seconds < 0)
                 return std::unexpected(name + QStringLiteral(" needs a whole number of seconds, 0 or more"));
-            (name == QStringLiteral("--competition-opens-in") ? options.competitionOpensInSeconds
-                                                               : options.weeklyOpensInSeconds) = seconds;
+            options.competitionOpensInSeconds = seconds;
+        } else if (name == QStringLiteral("--weekly-opens-in")) {
+            // Below 0: the window opened that long before the start, so its later phases can be reached.
+            bool ok = false;
+            const int seconds = value.toInt(&ok);
+            if (!ok)
+                return std::unexpected(name + QStringLiteral(" needs a whole number of seconds"));
+            options.weeklyOpensInSeconds = seconds;
         } else {
             return std::unexpected(QStringLiteral("unknown argument: ") + name);
         }

@@ -17,7 +17,8 @@ struct BackendOptions {
     int opponentDelaySeconds = 2; // the scripted opponent accepts a challenge this long after it arrives
     // The demo global competition opens this long after the backend started.
     int competitionOpensInSeconds = 120;
-    int weeklyOpensInSeconds = 0; // the weekly quiz window opens this long after the start
+    // The weekly quiz window opens this long after the start; below 0 it opened that long before it.
+    int weeklyOpensInSeconds = 0;
     bool help = false;
 
     // `arguments` without the program name. Yields a message naming the bad argument.

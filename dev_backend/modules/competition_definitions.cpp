@@ -82,6 +82,14 @@ QList<CompetitionDefinition> all(const QDateTime &startedAt, int opensInSeconds,
     list << CompetitionDefinition{kAccessCode, QStringLiteral("Secret Puzzle Club"), QStringLiteral("Members only: needs an access code."),
                                   QStringLiteral("ACCESS_CODE"), std::nullopt, t.addDays(-1), t.addDays(7), t.addDays(7).addSecs(3600), 10,
                                   competitionSums(kAccessCode, 5)};
+    list << CompetitionDefinition{kSchoolsTournament, QStringLiteral("Schools Tournament"),
+                                  QStringLiteral("Three schools, one table: every pupil's score counts for their school."),
+                                  QStringLiteral("MULTI_INSTITUTION"), schoolId, t.addDays(-2), t.addDays(5), t.addDays(5).addSecs(3600), 8,
+                                  competitionSums(kSchoolsTournament, 6)};
+    // Closed, so its card offers the leaderboard, which an access-code competition refuses ("FORBIDDEN").
+    list << CompetitionDefinition{kClosedClub, QStringLiteral("Spring Puzzle Club"), QStringLiteral("Last spring's members-only puzzles."),
+                                  QStringLiteral("ACCESS_CODE"), std::nullopt, t.addDays(-60), t.addDays(-53), t.addDays(-53).addSecs(3600), 10,
+                                  competitionSums(kClosedClub, 5)};
     return list;
 }
 

@@ -25,8 +25,8 @@ struct CompetitionDefinition {
     QString id;
     QString title;
     QString description;
-    QString type; // "GLOBAL", "INSTITUTION_ONLY", "ACCESS_CODE"
-    std::optional<QString> institutionId; // for INSTITUTION_ONLY
+    QString type; // "GLOBAL", "INSTITUTION_ONLY", "MULTI_INSTITUTION", "ACCESS_CODE"
+    std::optional<QString> institutionId; // for INSTITUTION_ONLY and MULTI_INSTITUTION: the seeded school takes part
     QDateTime startAt;
     QDateTime closeAt;
     QDateTime graceEndAt;
@@ -45,6 +45,8 @@ inline const QString kGlobal = QStringLiteral("global-number-challenge");
 inline const QString kTournament = QStringLiteral("winter-tournament");
 inline const QString kGrace = QStringLiteral("autumn-relay");
 inline const QString kAccessCode = QStringLiteral("secret-puzzle-club");
+inline const QString kSchoolsTournament = QStringLiteral("schools-tournament");
+inline const QString kClosedClub = QStringLiteral("spring-puzzle-club");
 
 // The competitions as seen from a backend started at `startedAt`, the global one opening `opensInSeconds` later.
 QList<CompetitionDefinition> all(const QDateTime &startedAt, int opensInSeconds, const QString &schoolId);

@@ -97,8 +97,10 @@ void CompetitionModule::describeSeeds(BackendContext &context)
                       QStringLiteral("/game/quiz-v2"));
     context.seeds.add(QStringLiteral("competitions"),
                       QStringLiteral("closed Winter Tournament (Ada 23rd of 25), Autumn Relay in grace (Ada unfinished), "
-                                     "Secret Puzzle Club (access code: refused)"),
+                                     "Secret Puzzle Club (access code: refused), Schools Tournament (open, between schools), "
+                                     "closed Spring Puzzle Club (leaderboard refused)"),
                       QStringLiteral("ada.demo"));
+    context.seeds.add(QStringLiteral("competitions"), QStringLiteral("none offered: an empty catalogue"), QStringLiteral("dara.demo"));
 }
 
 std::optional<CompetitionModule::Caller> CompetitionModule::callerOf(BackendContext &context, const TokenClaims &claims) const
@@ -168,7 +170,10 @@ const CompetitionDefinition *CompetitionModule::find(const QString &id) const
 
 bool CompetitionModule::listedFor(const CompetitionDefinition &competition, const Caller &caller) const
 {
-    return competition.type != QLatin1String("INSTITUTION_ONLY") || competition.institutionId == caller.institutionId;
+    if (caller.id == kWithoutCompetitions)
+        return false;
+    const bool schools = competition.type == QLatin1String("INSTITUTION_ONLY") || competition.type == QLatin1String("MULTI_INSTITUTION");
+    return !schools || competition.institutionId == caller.institutionId;
 }
 
 bool CompetitionModule::mayTakePart(const CompetitionDefinition &competition, const Caller &caller) const

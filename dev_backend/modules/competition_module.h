@@ -20,6 +20,8 @@ class CompetitionModule final : public BackendModule {
 public:
     static constexpr int kTopEntries = 20;
     static constexpr int kTournamentRivals = 24;
+    // The seeded learner to whom no competition is offered, so the empty catalogue can be seen.
+    static inline const QString kWithoutCompetitions = QStringLiteral("pupil-dara");
 
     QStringList schema() const override;
     void seed(BackendContext &context) override;

@@ -158,181 +158,202 @@ void WeeklyQuizModule::describeSeeds(BackendContext &context)
                       QStringLiteral("/quiz/leaderboard"));
 }
 
+std::vector<SqlRow> WeeklyQuizModule::attemptOfWeek(BackendContext &context, const QString &userId, const QString &week) const
+{
+    return context.db.query(QStringLiteral("SELECT * FROM quiz_attempts WHERE user_id = ? AND week_id = ?"), {userId, week});
+}
+
+std::expected<SqlRow, FakeReply> WeeklyQuizModule::ownAttempt(BackendContext &context, const QString &attemptId,
+                                                              const TokenClaims &caller) const
+{
+    const auto rows = context.db.query(QStringLiteral("SELECT * FROM quiz_attempts WHERE id = ? AND user_id = ?"),
+                                       {attemptId, caller.subject});
+    if (rows.empty())
+        return std::unexpected(FakeReply::error(404, QStringLiteral("QUIZ_ATTEMPT_NOT_FOUND"), QStringLiteral("No such attempt")));
+    if (!isSqlNull(rows.front().value(QStringLiteral("finished_at"))))
+        return std::unexpected(weeklyAttemptFinished());
+    return rows.front();
+}
+
+FakeReply WeeklyQuizModule::status(BackendContext &context, const RecordedRequest &request) const
+{
+    const auto caller = context.authenticate(request);
+    if (!caller)
+        return caller.error();
+    const QDateTime now = context.clock.now();
+    const Window w = windowAt(firstOpen_, now);
+    const QString week = AppDatabase::currentWeekId(now);
+    QJsonObject body{{QStringLiteral("phase"), w.phase},
+                     {QStringLiteral("weekId"), week},
+                     {QStringLiteral("nextWindowOpen"), weeklyIso(w.nextOpen)},
+                     {QStringLiteral("closeAt"), weeklyIso(w.closeAt)},
+                     {QStringLiteral("graceEndAt"), weeklyIso(w.graceEndAt)},
+                     {QStringLiteral("reason"), QJsonValue::Null},
+                     {QStringLiteral("lastCompletedWeekId"), QJsonValue::Null}};
+    if (!attemptOfWeek(context, caller->subject, week).empty()) {
+        body.insert(QStringLiteral("reason"), QStringLiteral("alreadyAttempted"));
+        if (w.phase == QStringLiteral("open"))
+            body.insert(QStringLiteral("phase"), QStringLiteral("closed"));
+    }
+    return FakeReply::json(200, body);
+}
+
+FakeReply WeeklyQuizModule::start(BackendContext &context, const RecordedRequest &request) const
+{
+    const auto call = context.authenticateWithBody(request);
+    if (!call)
+        return call.error();
+    const QString category = call->body.value(QStringLiteral("category")).toString();
+    if (!kWeeklyCategories.contains(category))
+        return validationFailed(QStringLiteral("category must be beginner, intermediate, advanced or expert"));
+    const QDateTime now = context.clock.now();
+    const Window w = windowAt(firstOpen_, now);
+    if (w.phase != QStringLiteral("open"))
+        return FakeReply::error(409, QStringLiteral("QUIZ_WINDOW_CLOSED"), QStringLiteral("The weekly quiz is not open"),
+                                QJsonObject{{QStringLiteral("nextWindowOpen"), weeklyIso(w.nextOpen)}});
+    const QString week = AppDatabase::currentWeekId(now);
+    if (!attemptOfWeek(context, call->caller.subject, week).empty())
+        return FakeReply::error(409, QStringLiteral("QUIZ_ALREADY_ATTEMPTED"),
+                                QStringLiteral("You have already taken this week's quiz"));
+    const QJsonArray questions = weeklyQuestionsOf(context, category);
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    context.db.execute(QStringLiteral("INSERT INTO quiz_attempts (id, user_id, week_id, category, started_at, total_questions) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+                       {id, call->caller.subject, week, category, now.toSecsSinceEpoch(), qint64(questions.size())});
+    return FakeReply::json(200, QJsonObject{{QStringLiteral("attemptId"), id},
+                                            {QStringLiteral("questions"), publicQuestions(questions)},
+                                            {QStringLiteral("durationSeconds"), weeklyDurationSeconds(category)}});
+}
+
+FakeReply WeeklyQuizModule::answer(BackendContext &context, const RecordedRequest &request, const QString &attemptId) const
+{
+    const auto call = context.authenticateWithBody(request);
+    if (!call)
+        return call.error();
+    const QJsonObject &body = call->body;
+    const auto question = requiredInteger(body, QStringLiteral("questionIndex"));
+    const auto choice = requiredInteger(body, QStringLiteral("answerIndex"));
+    for (const auto *field : {&question, &choice})
+        if (!*field)
+            return validationFailed(field->error());
+    const auto attempt = ownAttempt(context, attemptId, call->caller);
+    if (!attempt)
+        return attempt.error();
+    if (*question < 0 || *question >= rowInt(*attempt, QStringLiteral("total_questions")) || *choice < 0 || *choice > 3)
+        return validationFailed(QStringLiteral("questionIndex or answerIndex is out of range"));
+    QJsonObject answers = QJsonDocument::fromJson(rowText(*attempt, QStringLiteral("answers")).toUtf8()).object();
+    answers.insert(QString::number(*question), *choice);
+    context.db.execute(QStringLiteral("UPDATE quiz_attempts SET answers = ? WHERE id = ?"),
+                       {QString::fromUtf8(QJsonDocument(answers).toJson(QJsonDocument::Compact)),
+                        rowText(*attempt, QStringLiteral("id"))});
+    return FakeReply::json(200, QJsonObject{{QStringLiteral("ok"), true}});
+}
+
+FakeReply WeeklyQuizModule::finish(BackendContext &context, const RecordedRequest &request, const QString &attemptId) const
+{
+    const auto call = context.authenticateWithBody(request);
+    if (!call)
+        return call.error();
+    const auto seconds = requiredInteger(call->body, QStringLiteral("timeTakenSeconds"));
+    if (!seconds || *seconds < 0)
+        return validationFailed(seconds ? QStringLiteral("timeTakenSeconds must not be negative") : seconds.error());
+    const auto attempt = ownAttempt(context, attemptId, call->caller);
+    if (!attempt)
+        return attempt.error();
+    const QString id = rowText(*attempt, QStringLiteral("id"));
+    const QString week = rowText(*attempt, QStringLiteral("week_id"));
+    const QString category = rowText(*attempt, QStringLiteral("category"));
+    const QJsonArray questions = weeklyQuestionsOf(context, category);
+    const QJsonObject answers = QJsonDocument::fromJson(rowText(*attempt, QStringLiteral("answers")).toUtf8()).object();
+    qint64 correct = 0;
+    QJsonArray revealed;
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        const int right = questions.at(i).toObject().value(QStringLiteral("correctIndex")).toInt();
+        revealed.append(right);
+        if (answers.value(QString::number(i)).toInteger(-1) == right)
+            ++correct;
+    }
+    // The time taken is the server's own, from the start to this finish; the time the client reports is not
+    // trusted. A finish after the attempt's time (an offline replay days later) is scored on its answers alone.
+    const qint64 allowed = weeklyDurationSeconds(category);
+    const qint64 elapsed = context.clock.now().toSecsSinceEpoch() - rowInt(*attempt, QStringLiteral("started_at"));
+    const qint64 taken = std::clamp<qint64>(elapsed, 0, allowed);
+    const qint64 base = correct * kPointsPerAnswer;
+    const qint64 bonus = correct > 0 && elapsed <= allowed ? (allowed - taken) / 10 : 0;
+    context.db.execute(QStringLiteral("UPDATE quiz_attempts SET finished_at = ?, correct_answers = ?, total_questions = ?, "
+                                      "base_score = ?, speed_bonus = ?, total_score = ?, time_taken_seconds = ? WHERE id = ?"),
+                       {context.clock.now().toSecsSinceEpoch(), correct, qint64(questions.size()), base, bonus, base + bonus, taken, id});
+    const auto better = context.db.query(QStringLiteral("SELECT count(*) AS n FROM quiz_attempts WHERE week_id = ? AND category = ? "
+                                                        "AND finished_at IS NOT NULL AND total_score > ?"),
+                                         {week, category, base + bonus});
+    return FakeReply::json(200, QJsonObject{{QStringLiteral("totalScore"), base + bonus},
+                                            {QStringLiteral("rank"), rowInt(better.front(), QStringLiteral("n")) + 1},
+                                            {QStringLiteral("correctAnswers"), correct},
+                                            {QStringLiteral("baseScore"), base},
+                                            {QStringLiteral("speedBonus"), bonus},
+                                            {QStringLiteral("revealedCorrect"), revealed}});
+}
+
+FakeReply WeeklyQuizModule::leaderboard(BackendContext &context, const RecordedRequest &request) const
+{
+    const auto caller = context.authenticate(request);
+    if (!caller)
+        return caller.error();
+    const QString week = request.query.queryItemValue(QStringLiteral("weekId"));
+    const QString category = request.query.queryItemValue(QStringLiteral("category"));
+    if (week.isEmpty() || !kWeeklyCategories.contains(category))
+        return validationFailed(QStringLiteral("weekId and a known category are required"));
+    const QDateTime now = context.clock.now();
+    const bool scoring = week == AppDatabase::currentWeekId(now) &&
+                         windowAt(firstOpen_, now).phase == QStringLiteral("grace_period");
+    const auto rows = context.db.query(
+        QStringLiteral("SELECT a.user_id, a.total_score, u.display_name, u.avatar_key, i.name AS school FROM quiz_attempts a "
+                       "LEFT JOIN users u ON u.id = a.user_id LEFT JOIN institutions i ON i.id = u.institution_id "
+                       "WHERE a.week_id = ? AND a.category = ? AND a.finished_at IS NOT NULL "
+                       "ORDER BY a.total_score DESC, a.finished_at ASC"),
+        {week, category});
+    QJsonArray top;
+    QJsonValue me = QJsonValue::Null;
+    // Competition ranking, as the finish reports it: equal scores share a rank.
+    qint64 position = 0, rank = 0, previous = -1;
+    for (const SqlRow &row : rows) {
+        ++position;
+        const qint64 score = rowInt(row, QStringLiteral("total_score"));
+        if (score != previous)
+            rank = position;
+        previous = score;
+        const bool mine = rowText(row, QStringLiteral("user_id")) == caller->subject;
+        const QJsonObject entry{{QStringLiteral("rank"), rank},
+                                {QStringLiteral("displayName"), rowText(row, QStringLiteral("display_name"))},
+                                {QStringLiteral("school"), rowText(row, QStringLiteral("school"))},
+                                {QStringLiteral("totalScore"), rowInt(row, QStringLiteral("total_score"))},
+                                {QStringLiteral("userId"), rowText(row, QStringLiteral("user_id"))},
+                                {QStringLiteral("avatarKey"), rowTextOrNull(row, QStringLiteral("avatar_key"))},
+                                {QStringLiteral("isCurrentPlayer"), mine}};
+        if (position <= 10)
+            top.append(entry);
+        if (mine)
+            me = entry;
+    }
+    QJsonObject body{{QStringLiteral("topPlayers"), top},
+                     {QStringLiteral("status"), scoring ? QStringLiteral("pending") : QStringLiteral("ready")}};
+    if (me.isObject())
+        body.insert(QStringLiteral("currentUser"), me);
+    return FakeReply::json(200, body);
+}
+
 void WeeklyQuizModule::install(BackendContext &context)
 {
+    firstOpen_ = context.clock.now().addSecs(context.options.weeklyOpensInSeconds);
     BackendContext *ctx = &context;
-    const QDateTime firstOpen = context.clock.now().addSecs(context.options.weeklyOpensInSeconds);
-
-    const auto attemptOfWeek = [ctx](const QString &userId, const QString &week) {
-        return ctx->db.query(QStringLiteral("SELECT * FROM quiz_attempts WHERE user_id = ? AND week_id = ?"), {userId, week});
-    };
-
-    context.router.add(QStringLiteral("GET"), QStringLiteral("/quiz/status"), [ctx, firstOpen, attemptOfWeek](const BackendRequest &request) {
-        const auto caller = ctx->authenticate(request.http);
-        if (!caller)
-            return caller.error();
-        const QDateTime now = ctx->clock.now();
-        const Window w = windowAt(firstOpen, now);
-        const QString week = AppDatabase::currentWeekId(now);
-        QJsonObject body{{QStringLiteral("phase"), w.phase},
-                         {QStringLiteral("weekId"), week},
-                         {QStringLiteral("nextWindowOpen"), weeklyIso(w.nextOpen)},
-                         {QStringLiteral("closeAt"), weeklyIso(w.closeAt)},
-                         {QStringLiteral("graceEndAt"), weeklyIso(w.graceEndAt)},
-                         {QStringLiteral("reason"), QJsonValue::Null},
-                         {QStringLiteral("lastCompletedWeekId"), QJsonValue::Null}};
-        if (!attemptOfWeek(caller->subject, week).empty()) {
-            body.insert(QStringLiteral("reason"), QStringLiteral("alreadyAttempted"));
-            if (w.phase == QStringLiteral("open"))
-                body.insert(QStringLiteral("phase"), QStringLiteral("closed"));
-        }
-        return FakeReply::json(200, body);
-    });
-
-    context.router.add(QStringLiteral("POST"), QStringLiteral("/quiz/start"), [ctx, firstOpen, attemptOfWeek](const BackendRequest &request) {
-        const auto call = ctx->authenticateWithBody(request.http);
-        if (!call)
-            return call.error();
-        const QString category = call->body.value(QStringLiteral("category")).toString();
-        if (!kWeeklyCategories.contains(category))
-            return validationFailed(QStringLiteral("category must be beginner, intermediate, advanced or expert"));
-        const QDateTime now = ctx->clock.now();
-        const Window w = windowAt(firstOpen, now);
-        if (w.phase != QStringLiteral("open"))
-            return FakeReply::error(409, QStringLiteral("QUIZ_WINDOW_CLOSED"), QStringLiteral("The weekly quiz is not open"),
-                                    QJsonObject{{QStringLiteral("nextWindowOpen"), weeklyIso(w.nextOpen)}});
-        const QString week = AppDatabase::currentWeekId(now);
-        if (!attemptOfWeek(call->caller.subject, week).empty())
-            return FakeReply::error(409, QStringLiteral("QUIZ_ALREADY_ATTEMPTED"),
-                                    QStringLiteral("You have already taken this week's quiz"));
-        const QJsonArray questions = weeklyQuestionsOf(*ctx, category);
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        ctx->db.execute(QStringLiteral("INSERT INTO quiz_attempts (id, user_id, week_id, category, started_at, total_questions) "
-                                       "VALUES (?, ?, ?, ?, ?, ?)"),
-                        {id, call->caller.subject, week, category, now.toSecsSinceEpoch(), qint64(questions.size())});
-        return FakeReply::json(200, QJsonObject{{QStringLiteral("attemptId"), id},
-                                                {QStringLiteral("questions"), publicQuestions(questions)},
-                                                {QStringLiteral("durationSeconds"), weeklyDurationSeconds(category)}});
-    });
-
-    // The caller's attempt, or the reply that ends the call.
-    const auto ownAttempt = [ctx](const BackendRequest &request, const TokenClaims &caller) -> std::expected<SqlRow, FakeReply> {
-        const auto rows = ctx->db.query(QStringLiteral("SELECT * FROM quiz_attempts WHERE id = ? AND user_id = ?"),
-                                        {request.params.value(QStringLiteral("id")), caller.subject});
-        if (rows.empty())
-            return std::unexpected(FakeReply::error(404, QStringLiteral("QUIZ_ATTEMPT_NOT_FOUND"), QStringLiteral("No such attempt")));
-        if (!isSqlNull(rows.front().value(QStringLiteral("finished_at"))))
-            return std::unexpected(weeklyAttemptFinished());
-        return rows.front();
-    };
-
-    context.router.add(QStringLiteral("POST"), QStringLiteral("/quiz/attempt/{id}/answer"), [ctx, ownAttempt](const BackendRequest &request) {
-        const auto call = ctx->authenticateWithBody(request.http);
-        if (!call)
-            return call.error();
-        const QJsonObject &body = call->body;
-        const auto question = requiredInteger(body, QStringLiteral("questionIndex"));
-        const auto answer = requiredInteger(body, QStringLiteral("answerIndex"));
-        for (const auto *field : {&question, &answer})
-            if (!*field)
-                return validationFailed(field->error());
-        const auto attempt = ownAttempt(request, call->caller);
-        if (!attempt)
-            return attempt.error();
-        if (*question < 0 || *question >= rowInt(*attempt, QStringLiteral("total_questions")) || *answer < 0 || *answer > 3)
-            return validationFailed(QStringLiteral("questionIndex or answerIndex is out of range"));
-        QJsonObject answers = QJsonDocument::fromJson(rowText(*attempt, QStringLiteral("answers")).toUtf8()).object();
-        answers.insert(QString::number(*question), *answer);
-        ctx->db.execute(QStringLiteral("UPDATE quiz_attempts SET answers = ? WHERE id = ?"),
-                        {QString::fromUtf8(QJsonDocument(answers).toJson(QJsonDocument::Compact)),
-                         rowText(*attempt, QStringLiteral("id"))});
-        return FakeReply::json(200, QJsonObject{{QStringLiteral("ok"), true}});
-    });
-
-    context.router.add(QStringLiteral("POST"), QStringLiteral("/quiz/attempt/{id}/finish"), [ctx, ownAttempt](const BackendRequest &request) {
-        const auto call = ctx->authenticateWithBody(request.http);
-        if (!call)
-            return call.error();
-        const auto seconds = requiredInteger(call->body, QStringLiteral("timeTakenSeconds"));
-        if (!seconds || *seconds < 0)
-            return validationFailed(seconds ? QStringLiteral("timeTakenSeconds must not be negative") : seconds.error());
-        const auto attempt = ownAttempt(request, call->caller);
-        if (!attempt)
-            return attempt.error();
-        const QString id = rowText(*attempt, QStringLiteral("id"));
-        const QString week = rowText(*attempt, QStringLiteral("week_id"));
-        const QString category = rowText(*attempt, QStringLiteral("category"));
-        const QJsonArray questions = weeklyQuestionsOf(*ctx, category);
-        const QJsonObject answers = QJsonDocument::fromJson(rowText(*attempt, QStringLiteral("answers")).toUtf8()).object();
-        qint64 correct = 0;
-        QJsonArray revealed;
-        for (qsizetype i = 0; i < questions.size(); ++i) {
-            const int right = questions.at(i).toObject().value(QStringLiteral("correctIndex")).toInt();
-            revealed.append(right);
-            if (answers.value(QString::number(i)).toInteger(-1) == right)
-                ++correct;
-        }
-        const qint64 taken = std::min<qint64>(*seconds, weeklyDurationSeconds(category));
-        const qint64 base = correct * kPointsPerAnswer;
-        const qint64 bonus = correct > 0 ? (weeklyDurationSeconds(category) - taken) / 10 : 0;
-        ctx->db.execute(QStringLiteral("UPDATE quiz_attempts SET finished_at = ?, correct_answers = ?, total_questions = ?, "
-                                       "base_score = ?, speed_bonus = ?, total_score = ?, time_taken_seconds = ? WHERE id = ?"),
-                        {ctx->clock.now().toSecsSinceEpoch(), correct, qint64(questions.size()), base, bonus, base + bonus, taken, id});
-        const auto better = ctx->db.query(QStringLiteral("SELECT count(*) AS n FROM quiz_attempts WHERE week_id = ? AND category = ? "
-                                                         "AND finished_at IS NOT NULL AND total_score > ?"),
-                                          {week, category, base + bonus});
-        return FakeReply::json(200, QJsonObject{{QStringLiteral("totalScore"), base + bonus},
-                                                {QStringLiteral("rank"), rowInt(better.front(), QStringLiteral("n")) + 1},
-                                                {QStringLiteral("correctAnswers"), correct},
-                                                {QStringLiteral("baseScore"), base},
-                                                {QStringLiteral("speedBonus"), bonus},
-                                                {QStringLiteral("revealedCorrect"), revealed}});
-    });
-
-    context.router.add(QStringLiteral("GET"), QStringLiteral("/quiz/leaderboard"), [ctx, firstOpen](const BackendRequest &request) {
-        const auto caller = ctx->authenticate(request.http);
-        if (!caller)
-            return caller.error();
-        const QString week = request.http.query.queryItemValue(QStringLiteral("weekId"));
-        const QString category = request.http.query.queryItemValue(QStringLiteral("category"));
-        if (week.isEmpty() || !kWeeklyCategories.contains(category))
-            return validationFailed(QStringLiteral("weekId and a known category are required"));
-        const QDateTime now = ctx->clock.now();
-        const bool scoring = week == AppDatabase::currentWeekId(now) &&
-                             windowAt(firstOpen, now).phase == QStringLiteral("grace_period");
-        const auto rows = ctx->db.query(
-            QStringLiteral("SELECT a.user_id, a.total_score, u.display_name, u.avatar_key, i.name AS school FROM quiz_attempts a "
-                           "LEFT JOIN users u ON u.id = a.user_id LEFT JOIN institutions i ON i.id = u.institution_id "
-                           "WHERE a.week_id = ? AND a.category = ? AND a.finished_at IS NOT NULL "
-                           "ORDER BY a.total_score DESC, a.finished_at ASC"),
-            {week, category});
-        QJsonArray top;
-        QJsonValue me = QJsonValue::Null;
-        // Competition ranking, as the finish reports it: equal scores share a rank.
-        qint64 position = 0, rank = 0, previous = -1;
-        for (const SqlRow &row : rows) {
-            ++position;
-            const qint64 score = rowInt(row, QStringLiteral("total_score"));
-            if (score != previous)
-                rank = position;
-            previous = score;
-            const bool mine = rowText(row, QStringLiteral("user_id")) == caller->subject;
-            const QJsonObject entry{{QStringLiteral("rank"), rank},
-                                    {QStringLiteral("displayName"), rowText(row, QStringLiteral("display_name"))},
-                                    {QStringLiteral("school"), rowText(row, QStringLiteral("school"))},
-                                    {QStringLiteral("totalScore"), rowInt(row, QStringLiteral("total_score"))},
-                                    {QStringLiteral("userId"), rowText(row, QStringLiteral("user_id"))},
-                                    {QStringLiteral("avatarKey"), rowTextOrNull(row, QStringLiteral("avatar_key"))},
-                                    {QStringLiteral("isCurrentPlayer"), mine}};
-            if (position <= 10)
-                top.append(entry);
-            if (mine)
-                me = entry;
-        }
-        QJsonObject body{{QStringLiteral("topPlayers"), top},
-                         {QStringLiteral("status"), scoring ? QStringLiteral("pending") : QStringLiteral("ready")}};
-        if (me.isObject())
-            body.insert(QStringLiteral("currentUser"), me);
-        return FakeReply::json(200, body);
-    });
+    context.router.add(QStringLiteral("GET"), QStringLiteral("/quiz/status"),
+                       [this, ctx](const BackendRequest &r) { return status(*ctx, r.http); });
+    context.router.add(QStringLiteral("POST"), QStringLiteral("/quiz/start"),
+                       [this, ctx](const BackendRequest &r) { return start(*ctx, r.http); });
+    context.router.add(QStringLiteral("POST"), QStringLiteral("/quiz/attempt/{id}/answer"),
+                       [this, ctx](const BackendRequest &r) { return answer(*ctx, r.http, r.params.value(QStringLiteral("id"))); });
+    context.router.add(QStringLiteral("POST"), QStringLiteral("/quiz/attempt/{id}/finish"),
+                       [this, ctx](const BackendRequest &r) { return finish(*ctx, r.http, r.params.value(QStringLiteral("id"))); });
+    context.router.add(QStringLiteral("GET"), QStringLiteral("/quiz/leaderboard"),
+                       [this, ctx](const BackendRequest &r) { return leaderboard(*ctx, r.http); });
 }

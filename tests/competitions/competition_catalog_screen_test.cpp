@@ -6,7 +6,13 @@
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/modals/context_extensions.h"
+#include "app/shared/widgets/modals/snack_bar_messenger.h"
+#include "app/shared/widgets/animations/circular_progress.h"
+#include "app/shared/widgets/layout/pull_to_refresh.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
+#include "app/shared/widgets/states/app_empty_state.h"
+#include "app/shared/widgets/states/app_error_view.h"
+#include "app/shared/widgets/typography/app_text.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_http_server.h"
@@ -15,6 +21,11 @@
 #include "tests/support/tab_chain.h"
 
 #include <QJsonArray>
+#include <QSequentialAnimationGroup>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cmath>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -185,13 +196,15 @@ TEST(CompetitionCatalogScreen, ShowsLoadingEmptyOfflineAndErrorBodies)
         FakeReply reply;
         QuizV2CatalogScreen::Body body;
         const char *objectName;
+        const char *message; // the error view's text
     };
     const QList<Case> cases{
-        {"loading", FakeReply::neverAnswer(), QuizV2CatalogScreen::Body::loading, ""},
-        {"empty", FakeReply::json(200, catalogOf({})), QuizV2CatalogScreen::Body::empty, "quizV2EmptyCatalog"},
-        {"offline", FakeReply::closeConnection(), QuizV2CatalogScreen::Body::error, "quizV2CatalogError"},
+        {"loading", FakeReply::neverAnswer(), QuizV2CatalogScreen::Body::loading, "", ""},
+        {"empty", FakeReply::json(200, catalogOf({})), QuizV2CatalogScreen::Body::empty, "quizV2EmptyCatalog", ""},
+        {"offline", FakeReply::closeConnection(), QuizV2CatalogScreen::Body::error, "quizV2CatalogError",
+         "No Internet Connection\nPlease check your network and try again."},
         {"error", FakeReply::error(500, "SERVER_ERROR", "The server broke."), QuizV2CatalogScreen::Body::error,
-         "quizV2CatalogError"},
+         "quizV2CatalogError", "The server broke."},
     };
     for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
         for (const Case &c : cases) {
@@ -203,7 +216,18 @@ TEST(CompetitionCatalogScreen, ShowsLoadingEmptyOfflineAndErrorBodies)
                 ASSERT_TRUE(waitUntil([&] { return h.server.count("GET", kCatalog) == 1; }));
             }
             ASSERT_TRUE(h.waitForBody(c.body));
-            EXPECT_EQ(h.screen()->bodyWidget()->objectName(), QString::fromUtf8(c.objectName));
+            QWidget *body = h.screen()->bodyWidget();
+            EXPECT_EQ(body->objectName(), QString::fromUtf8(c.objectName));
+            // The offline picture with its own text, or the plain error view with the server's message.
+            if (QString(c.state) == "offline") {
+                auto *offline = qobject_cast<AppEmptyState *>(body);
+                ASSERT_TRUE(offline);
+                EXPECT_EQ(offline->messageView()->text(), QString::fromUtf8(c.message));
+            } else if (QString(c.state) == "error") {
+                auto *error = qobject_cast<AppErrorView *>(body);
+                ASSERT_TRUE(error);
+                EXPECT_EQ(error->messageView()->text(), QString::fromUtf8(c.message));
+            }
             h.save(QString::fromUtf8(c.state));
         }
     }
@@ -229,7 +253,18 @@ TEST(CompetitionCatalogScreen, StartPushesThePlayRouteAndARefusalShowsItsText)
         << quiz->state().isLoading;
     EXPECT_EQ(snackText(), QStringLiteral("This quiz isn't available to you."));
     EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/quiz-v2")) << "a refusal stays";
+    // The picture with the snack bar fully in (its entry runs on real time).
+    h.settle();
+    if (SnackBarMessenger *messenger = SnackBarMessenger::of(h.screen()); messenger && messenger->currentAnimation())
+        messenger->currentAnimation()->setCurrentTime(SnackBarMessenger::transitionMs);
     h.save(QStringLiteral("forbidden"));
+    // The keyboard user is still on the card: Space asks again and does not leave the catalogue.
+    h.settle();
+    ASSERT_TRUE(h.card(QStringLiteral("Spring"))->actionButton()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return h.server.count("POST", "/quiz/v2/Spring/start") == 2; }));
+    h.settle();
+    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/quiz-v2"));
 
     QJsonObject attempt{{"attemptId", 5},       {"quizId", "Relay"}, {"title", "Relay"}, {"ageCategory", "beginner"},
                         {"durationSeconds", 600}, {"totalQuestions", 1},
@@ -267,4 +302,92 @@ TEST(CompetitionCatalogScreen, TheTickReloadsOnceAnUpcomingCompetitionOpensAndSt
     h.settle();
     EXPECT_FALSE(h.screen());
     EXPECT_EQ(h.context.time->activeTimers(), h.timersBefore);
+}
+
+TEST(CompetitionCatalogScreen, SeeResultPressedTwiceWhileTheFinishRunsFinishesOnceAndShowsOneResultsPage)
+{
+    CatalogScreenHarness h;
+    h.server.setTimers(h.context.time.get());
+    h.server.on("GET", kCatalog, FakeReply::json(200, everyKind()));
+    const QJsonObject result{{"attemptId", 42}, {"quizId", "Autumn"},  {"correctAnswers", 1}, {"totalQuestions", 2},
+                             {"baseScore", 100}, {"speedBonus", 10},   {"totalScore", 110},   {"timeTakenSecs", 60},
+                             {"rank", 3},        {"review", QJsonArray{}}};
+    const QString finish = QStringLiteral("/quiz/v2/attempt/42/finish");
+    h.server.on("POST", finish, FakeReply::json(200, result).after(2s));
+    h.open();
+    ASSERT_TRUE(h.waitForBody(QuizV2CatalogScreen::Body::cards));
+
+    QTest::mouseClick(h.card(QStringLiteral("Autumn"))->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return h.server.count("POST", finish) == 1; }));
+    h.settle();
+    QuizV2CatalogCard *again = h.card(QStringLiteral("Autumn"));
+    ASSERT_TRUE(again);
+    QTest::mouseClick(again->actionButton(), Qt::LeftButton);
+    h.settle();
+    h.context.time->advance(2s);
+    ASSERT_TRUE(waitUntil([&] {
+        h.settle();
+        return h.router->currentLocation() == QStringLiteral("/game/quiz-v2/results");
+    }));
+    h.context.time->advance(10s);
+    h.settle();
+    EXPECT_EQ(h.server.count("POST", finish), 1);
+    h.router->navigator()->maybePop();
+    h.settle();
+    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/quiz-v2")) << "one results page only";
+}
+
+TEST(CompetitionCatalogScreen, APullPastTheTopReloadsOnceWithTheSpinner)
+{
+    CatalogScreenHarness h;
+    h.server.setTimers(h.context.time.get());
+    h.server.on("GET", kCatalog, FakeReply::json(200, everyKind()).after(1s));
+    h.open();
+    ASSERT_TRUE(waitUntil([&] { return h.server.count("GET", kCatalog) == 1; }));
+    h.context.time->advance(1s);
+    ASSERT_TRUE(h.waitForBody(QuizV2CatalogScreen::Body::cards));
+    PullToRefresh *pull = h.screen()->pullToRefresh();
+    ASSERT_TRUE(pull);
+    QWidget *viewport = pull->spinner()->parentWidget();
+    const auto wheelUp = [&](int notches) {
+        for (int i = 0; i < notches; ++i) {
+            const QPointF at(viewport->width() / 2.0, 40);
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport, &wheel);
+        }
+        h.settle();
+    };
+    const int threshold = int(std::ceil(PullToRefresh::kThreshold / PullToRefresh::kPullPerNotch));
+
+    wheelUp(threshold - 1); // not far enough
+    EXPECT_EQ(h.server.count("GET", kCatalog), 1);
+    EXPECT_FALSE(pull->spinner()->isVisible());
+    wheelUp(1 + 2 * threshold); // past the threshold, and on while the reload runs
+    ASSERT_TRUE(waitUntil([&] { return h.server.count("GET", kCatalog) == 2; }));
+    EXPECT_TRUE(pull->spinner()->isVisible());
+    EXPECT_EQ(h.screen()->body(), QuizV2CatalogScreen::Body::cards) << "the cards stay during the reload";
+
+    h.context.time->advance(1s);
+    ASSERT_TRUE(waitUntil([&] {
+        h.settle();
+        return !h.screen()->pullToRefresh()->isRefreshing();
+    }));
+    EXPECT_FALSE(h.screen()->pullToRefresh()->spinner()->isVisible());
+    EXPECT_EQ(h.server.count("GET", kCatalog), 2);
+
+    // A drag down from the top is a pull too.
+    viewport = h.screen()->pullToRefresh()->spinner()->parentWidget();
+    const QPoint from(viewport->width() / 2, 20);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, int(PullToRefresh::kThreshold * 2))), QPointF(),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, int(PullToRefresh::kThreshold * 2)));
+    EXPECT_TRUE(waitUntil([&] { return h.server.count("GET", kCatalog) == 3; }));
+    h.context.time->advance(1s);
+    EXPECT_TRUE(waitUntil([&] {
+        h.settle();
+        return !h.screen()->pullToRefresh()->isRefreshing();
+    }));
 }

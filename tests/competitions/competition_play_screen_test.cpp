@@ -95,58 +95,62 @@ TEST(CompetitionPlayScreen, PlaysToTheResultsWhichReplaceThePlayPage)
 
 TEST(CompetitionPlayScreen, TheCountdownFinishesWithLessThanASecondLeftAndRetriesUnderOneKey)
 {
-    Harness h;
-    h.server.on("POST", Harness::finishPath,
-                QList<FakeReply>{FakeReply::error(503, "SERVICE_UNAVAILABLE", "down"), FakeReply::error(503, "SERVICE_UNAVAILABLE", "down"),
-                                 FakeReply::error(503, "SERVICE_UNAVAILABLE", "down"), FakeReply::error(503, "SERVICE_UNAVAILABLE", "down"),
-                                 FakeReply::json(200, Harness::result())});
-    // Ticks fall 0.1 s after each whole second of the attempt.
-    QuizV2PlayScreen *screen = h.playAfter(h.attempt(62), 100ms);
-    ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->remainingSeconds(), 61);
-    EXPECT_FALSE(screen->topBar()->values().lowTime);
-    h.context.time->advance(1s);
-    EXPECT_EQ(screen->remainingSeconds(), 60);
-    EXPECT_FALSE(screen->topBar()->values().lowTime) << "60 s is not low yet";
-    h.context.time->advance(1s);
-    EXPECT_EQ(screen->remainingSeconds(), 59);
-    EXPECT_TRUE(screen->topBar()->values().lowTime);
-    int lowest = screen->remainingSeconds();
-    for (int i = 0; i < 59 && !screen->isFinishing(); ++i) {
+    // At both sizes: the banners' pictures.
+    for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
+        SCOPED_TRACE(size.width());
+        Harness h(size);
+        h.server.on("POST", Harness::finishPath,
+                    QList<FakeReply>{FakeReply::error(503, "SERVICE_UNAVAILABLE", "down"), FakeReply::error(503, "SERVICE_UNAVAILABLE", "down"),
+                                     FakeReply::error(503, "SERVICE_UNAVAILABLE", "down"), FakeReply::error(503, "SERVICE_UNAVAILABLE", "down"),
+                                     FakeReply::json(200, Harness::result())});
+        // Ticks fall 0.1 s after each whole second of the attempt.
+        QuizV2PlayScreen *screen = h.playAfter(h.attempt(62), 100ms);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->remainingSeconds(), 61);
+        EXPECT_FALSE(screen->topBar()->values().lowTime);
         h.context.time->advance(1s);
-        lowest = std::min(lowest, screen->remainingSeconds());
-    }
-    // 0.9 s left: the whole-second count is 0 and the time-up step runs.
-    ASSERT_TRUE(screen->isFinishing());
-    EXPECT_EQ(screen->remainingSeconds(), 0);
-    EXPECT_GE(lowest, 0);
-    EXPECT_FALSE(screen->isTicking());
-    ASSERT_TRUE(screen->banner());
-    EXPECT_EQ(screen->banner()->text(), QuizV2TimeUpBanner::submittingText());
-    EXPECT_TRUE(questionOf(screen)->navButtons()->previousButton()->isHidden());
-    EXPECT_FALSE(questionOf(screen)->nextButton()->isButtonEnabled());
-    h.save("quiz-v2-play", "time-up");
+        EXPECT_EQ(screen->remainingSeconds(), 60);
+        EXPECT_FALSE(screen->topBar()->values().lowTime) << "60 s is not low yet";
+        h.context.time->advance(1s);
+        EXPECT_EQ(screen->remainingSeconds(), 59);
+        EXPECT_TRUE(screen->topBar()->values().lowTime);
+        int lowest = screen->remainingSeconds();
+        for (int i = 0; i < 59 && !screen->isFinishing(); ++i) {
+            h.context.time->advance(1s);
+            lowest = std::min(lowest, screen->remainingSeconds());
+        }
+        // 0.9 s left: the whole-second count is 0 and the time-up step runs.
+        ASSERT_TRUE(screen->isFinishing());
+        EXPECT_EQ(screen->remainingSeconds(), 0);
+        EXPECT_GE(lowest, 0);
+        EXPECT_FALSE(screen->isTicking());
+        ASSERT_TRUE(screen->banner());
+        EXPECT_EQ(screen->banner()->text(), QuizV2TimeUpBanner::submittingText());
+        EXPECT_TRUE(questionOf(screen)->navButtons()->previousButton()->isHidden());
+        EXPECT_FALSE(questionOf(screen)->nextButton()->isButtonEnabled());
+        h.save("quiz-v2-play", "time-up");
 
-    // The finish's own retries 1, 2 and 4 s apart, then the red banner.
-    int calls = 0;
-    for (const std::chrono::milliseconds wait : {1000ms, 2000ms, 4000ms}) {
-        ++calls;
-        ASSERT_TRUE(h.waitFor([&] { return h.server.count("POST", Harness::finishPath) == calls && h.context.time->hasActiveTimer(wait); }));
-        h.context.time->advance(wait);
-    }
-    ASSERT_TRUE(h.waitFor([&] { return screen->finishFailed(); }));
-    EXPECT_EQ(h.server.count("POST", Harness::finishPath), 4);
-    EXPECT_EQ(screen->banner()->text(), QuizV2TimeUpBanner::failedText());
-    EXPECT_FALSE(screen->banner()->retryButton()->isHidden());
-    h.save("quiz-v2-play", "time-up-failed");
+        // The finish's own retries 1, 2 and 4 s apart, then the red banner.
+        int calls = 0;
+        for (const std::chrono::milliseconds wait : {1000ms, 2000ms, 4000ms}) {
+            ++calls;
+            ASSERT_TRUE(h.waitFor([&] { return h.server.count("POST", Harness::finishPath) == calls && h.context.time->hasActiveTimer(wait); }));
+            h.context.time->advance(wait);
+        }
+        ASSERT_TRUE(h.waitFor([&] { return screen->finishFailed(); }));
+        EXPECT_EQ(h.server.count("POST", Harness::finishPath), 4);
+        EXPECT_EQ(screen->banner()->text(), QuizV2TimeUpBanner::failedText());
+        EXPECT_FALSE(screen->banner()->retryButton()->isHidden());
+        h.save("quiz-v2-play", "time-up-failed");
 
-    h.tap(screen->banner()->retryButton());
-    ASSERT_TRUE(h.waitFor([&] { return h.router->currentLocation() == QStringLiteral("/game/quiz-v2/results"); }));
-    const QList<RecordedRequest> finishes = h.server.requests("POST", Harness::finishPath);
-    ASSERT_EQ(finishes.size(), 5);
-    for (const RecordedRequest &r : finishes)
-        EXPECT_EQ(r.header("X-Idempotency-Key"), finishes.first().header("X-Idempotency-Key"));
-    EXPECT_FALSE(finishes.first().header("X-Idempotency-Key").isEmpty());
+        h.tap(screen->banner()->retryButton());
+        ASSERT_TRUE(h.waitFor([&] { return h.router->currentLocation() == QStringLiteral("/game/quiz-v2/results"); }));
+        const QList<RecordedRequest> finishes = h.server.requests("POST", Harness::finishPath);
+        ASSERT_EQ(finishes.size(), 5);
+        for (const RecordedRequest &r : finishes)
+            EXPECT_EQ(r.header("X-Idempotency-Key"), finishes.first().header("X-Idempotency-Key"));
+        EXPECT_FALSE(finishes.first().header("X-Idempotency-Key").isEmpty());
+    }
 }
 
 TEST(CompetitionPlayScreen, TheBackendsTimeUpFinishesAtOnceAndAnOpenDialogAddsNoFinish)

@@ -49,7 +49,7 @@ TEST_F(CompetitionBackendTest, CatalogueForThePupil)
 {
     const auto catalog = runTask(repository.getCatalog());
     ASSERT_TRUE(catalog.has_value()) << catalog.error().toString().toStdString();
-    ASSERT_EQ(catalog->size(), 6);
+    ASSERT_EQ(catalog->size(), 8);
     const struct {
         QString id;
         QuizV2Status status;
@@ -63,6 +63,8 @@ TEST_F(CompetitionBackendTest, CatalogueForThePupil)
         {CompetitionDefinitions::kTournament, QuizV2Status::closed, QuizV2AudienceType::global, true, true},
         {CompetitionDefinitions::kGrace, QuizV2Status::gracePeriod, QuizV2AudienceType::global, false, true},
         {CompetitionDefinitions::kAccessCode, QuizV2Status::active, QuizV2AudienceType::accessCode, false, false},
+        {CompetitionDefinitions::kSchoolsTournament, QuizV2Status::active, QuizV2AudienceType::multiInstitution, false, false},
+        {CompetitionDefinitions::kClosedClub, QuizV2Status::closed, QuizV2AudienceType::accessCode, false, false},
     };
     for (qsizetype i = 0; i < catalog->size(); ++i) {
         const QuizV2CatalogItem &got = catalog->at(i);
@@ -181,6 +183,14 @@ TEST_F(CompetitionBackendTest, LeaderboardOfTheTournament)
     EXPECT_EQ(board->currentUser->rank, 23);
     EXPECT_EQ(board->currentUser->displayName, QStringLiteral("Ada Demo"));
     EXPECT_EQ(runTask(repository.getLeaderboard(QStringLiteral("expert"), CompetitionDefinitions::kTournament))->totalParticipants, 0);
-    EXPECT_EQ(runTask(repository.getLeaderboard(QStringLiteral("beginner"), CompetitionDefinitions::kAccessCode)).error().code,
-              QStringLiteral("FORBIDDEN"));
+    for (const QString &refused : {CompetitionDefinitions::kAccessCode, CompetitionDefinitions::kClosedClub})
+        EXPECT_EQ(runTask(repository.getLeaderboard(QStringLiteral("beginner"), refused)).error().code, QStringLiteral("FORBIDDEN"));
+}
+
+TEST_F(CompetitionBackendTest, OneSeededLearnerIsOfferedNoCompetition)
+{
+    signInPupil(QStringLiteral("dara.demo"), QStringLiteral("4567"));
+    const auto none = runTask(repository.getCatalog());
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->isEmpty());
 }

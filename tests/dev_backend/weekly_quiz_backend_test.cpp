@@ -58,6 +58,35 @@ TEST_F(WeeklyQuizBackendTest, TheWindowFollowsTheOpeningOption)
     EXPECT_EQ(runTask(quiz()->getStatus()).phase, "open");
 }
 
+TEST_F(WeeklyQuizBackendTest, TheBackendStartsInEachPhaseOfTheWindow)
+{
+    const struct {
+        const char *opensIn;
+        const char *phase;
+        qint64 nextOpenIn; // seconds from the start
+    } cases[] = {
+        {"0", "open", 7 * 86400},
+        {"90", "closed", 90},
+        {"-25200", "grace_period", 7 * 86400 - 25200}, // opened 7 hours ago: its scoring hour
+        {"-28800", "closed", 7 * 86400 - 28800},       // opened 8 hours ago: scored and closed
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opensIn);
+        const auto options = BackendOptions::parse({QStringLiteral("--env"), QStringLiteral("dev.env"),
+                                                    QStringLiteral("--weekly-opens-in"), QString::fromLatin1(c.opensIn)});
+        ASSERT_TRUE(options.has_value()) << options.error().toStdString();
+        startBackend(*options);
+        signInPupil();
+        const QuizStatusResponse status = runTask(quiz()->getStatus());
+        EXPECT_EQ(status.phase, QString::fromLatin1(c.phase));
+        ASSERT_TRUE(status.nextWindowOpen);
+        EXPECT_EQ(status.nextWindowOpen->toUTC(), backendTime->now().addSecs(c.nextOpenIn).toUTC());
+    }
+    EXPECT_FALSE(BackendOptions::parse({QStringLiteral("--env"), QStringLiteral("a"), QStringLiteral("--weekly-opens-in"),
+                                        QStringLiteral("soon")})
+                     .has_value());
+}
+
 TEST_F(WeeklyQuizBackendTest, AnAttemptFromStartToFinishAndItsLeaderboard)
 {
     signInPupil();
@@ -72,6 +101,7 @@ TEST_F(WeeklyQuizBackendTest, AnAttemptFromStartToFinishAndItsLeaderboard)
     // The right answers travel only with the finish: question i has its right option at i % 4.
     for (int i = 0; i < started.questions.size(); ++i)
         runTask(quiz()->sendAnswer(started.attemptId, i, i % 4));
+    backendTime->advance(120s);
     const QuizFinishResponse done = runTask(quiz()->finishQuiz(started.attemptId, 120));
     EXPECT_EQ(done.correctAnswers, started.questions.size());
     EXPECT_EQ(done.baseScore, 10 * started.questions.size());
@@ -109,8 +139,42 @@ TEST_F(WeeklyQuizBackendTest, TheQuestionBankServesALaterWeekAndPastWeeksAreSeed
 
     backendTime->advance(7 * 24h);
     ASSERT_NE(week(), firstWeek);
-    const QuizStartResponse started = runTask(quiz()->startQuiz(AgeCategory::expert));
-    EXPECT_GE(started.questions.size(), 6);
-    EXPECT_EQ(started.durationSeconds, 1500);
+    // The right answers travel only with the finish.
+    const QJsonObject started = post(QStringLiteral("/quiz/start"), QJsonObject{{"category", "expert"}}).toObject();
+    const QJsonArray questions = started.value("questions").toArray();
+    EXPECT_GE(questions.size(), 6);
+    for (const QJsonValue &question : questions)
+        EXPECT_FALSE(question.toObject().contains("correctIndex"));
+    EXPECT_EQ(started.value("durationSeconds").toInt(), 1500);
     EXPECT_TRUE(runTask(quiz()->getLeaderboard(week(), AgeCategory::expert)).isEmpty());
+}
+
+TEST_F(WeeklyQuizBackendTest, TheSpeedBonusIsTimedByTheServerAndALateFinishIsScoredWithoutIt)
+{
+    signInPupil();
+    const QDateTime firstOpen = backendTime->now();
+    const struct {
+        const char *name;
+        std::chrono::seconds beforeAnswers, beforeFinish;
+        qint64 claimed, bonus;
+    } cases[] = {
+        {"claims less than it took", 0s, 120s, 0, (600 - 120) / 10},
+        {"finishes a second after its time", 0s, 601s, 0, 0},
+        {"replayed three days late", 72h, 1s, 0, 0},
+    };
+    int week = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case in a week of its own, at the opening of its window.
+        backendTime->advance(std::chrono::seconds(backendTime->now().secsTo(firstOpen.addDays(7 * week++))));
+        const QuizStartResponse started = runTask(quiz()->startQuiz(AgeCategory::beginner));
+        backendTime->advance(c.beforeAnswers);
+        for (int i = 0; i < started.questions.size(); ++i)
+            runTask(quiz()->sendAnswer(started.attemptId, i, i % 4));
+        backendTime->advance(c.beforeFinish);
+        const QuizFinishResponse done = runTask(quiz()->finishQuiz(started.attemptId, c.claimed));
+        EXPECT_EQ(done.correctAnswers, started.questions.size());
+        EXPECT_EQ(done.speedBonus, c.bonus);
+        EXPECT_EQ(done.totalScore, done.baseScore + c.bonus);
+    }
 }

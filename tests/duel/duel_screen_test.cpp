@@ -440,6 +440,7 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     EXPECT_EQ(recorder->plays, 1);
     EXPECT_EQ(recorder->syncs, 1);
     EXPECT_EQ(time->activeTimers(), hubTimers) << "the duel left no timer behind";
+    EXPECT_FALSE(context->container->exists(ninjaMultiplayerControllerProvider)) << "the duel goes with its screen";
 }
 
 TEST_F(DuelScreenTest, QuitForfeitsAndLeavesAndTheCardGoesWhenPlayEnds)

@@ -1,29 +1,39 @@
 #include "app/core/api/api_client.h"
+#include "app/core/db/app_database.h"
 #include "app/core/providers/api_client_providers.h"
 #include "app/core/providers/audio_service_provider.h"
 #include "app/core/providers/audio_settings_provider.h"
 #include "app/core/providers/clock_providers.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/providers/play_recorder_provider.h"
+#include "app/core/providers/progress_providers.h"
 #include "app/core/providers/session_providers.h"
+#include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/providers/ws_service_providers.h"
 #include "app/core/services/audio_settings_notifier.h"
 #include "app/core/theme/app_motion.h"
+#include "app/features/games/raduza_dired/presentation/screens/number_ninja_solo_screen.h"
 #include "app/features/global_players/presentation/providers/incoming_challenge_providers.h"
 #include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
+#include "app/features/global_players/presentation/screens/match_waiting_room_screen.h"
 #include "app/features/global_players/presentation/widgets/challenge_status_modal.h"
 #include "app/features/global_players/presentation/widgets/challenge_toast.h"
 #include "app/features/global_players/presentation/widgets/global_challenge_listener.h"
 #include "app/features/global_players/presentation/widgets/incoming_challenge_dialog.h"
+#include "app/platform/preferences_store.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/live/ws_service_fixture.h"
+#include "tests/support/counting_play_recorder.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/screen_harness.h"
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -64,7 +74,7 @@ protected:
         for (const QString &path : kIncomingPages) {
             RouteDefinition r;
             r.path = path;
-            r.build = [](ProviderContainer &, const RouteMatch &match) { return new QLabel(match.location); };
+            r.build = [this](ProviderContainer &, const RouteMatch &match) { return page(match.location); };
             routes.push_back(std::move(r));
         }
         router = std::make_shared<AppRouter>(routerContainer, std::move(routes), nullptr);
@@ -79,6 +89,12 @@ protected:
             overrideWithValue(audioSettingsNotifierProvider, audioSettings),
             overrideWithValue(sessionLifecycleServiceProvider, session),
             overrideWithValue(routerProvider, router),
+            // What the real game pages read.
+            overrideWithValue(databaseProvider, std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")))),
+            overrideWithValue(sharedPreferencesProvider,
+                              std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")))),
+            overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(std::make_shared<CountingPlayRecorder>())),
+            overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(PlayerLevel::novice)),
         });
         router->go(QStringLiteral("/"));
         listener = new GlobalChallengeListener(*container, router->navigator());
@@ -94,6 +110,22 @@ protected:
         window.reset();
         container.reset();
         AppMotion::setAnimationsInstant(false);
+    }
+
+    // A plain page naming its location; with realPages, the solo game and the waiting room themselves.
+    QWidget *page(const QString &location)
+    {
+        if (realPages && location == QLatin1String("/game/raduza-dired/solo"))
+            return new NumberNinjaSoloScreen(*container, GameDifficulty::easy);
+        if (realPages && location == QLatin1String("/game/waiting")) {
+            MatchWaitingRoomScreen::Dependencies d;
+            d.timers = std::shared_ptr<TimerFactory>(time, time.get());
+            d.clock = std::shared_ptr<WallClock>(time, time.get());
+            d.leave = [] {};
+            return new MatchWaitingRoomScreen(std::move(d), GlobalPlayer::placeholder(QStringLiteral("p-bo"), QStringLiteral("Bo")),
+                                              time->now(), QStringLiteral("c-own"));
+        }
+        return new QLabel(location);
     }
 
     void resize(QSize size)
@@ -159,6 +191,8 @@ protected:
                                 time->now(), challengeId);
     }
 
+    QTemporaryDir dir;
+    bool realPages = false;
     FakeHttpServer http;
     std::shared_ptr<APIClient> api;
     std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
@@ -172,6 +206,27 @@ protected:
     GlobalChallengeListener *listener = nullptr;
     SnackBarMessenger *messenger = nullptr;
 };
+
+// The toast over a solo game and the dialog over the waiting room, as the learner sees them.
+TEST_F(IncomingChallengesTest, PicturesOverRealGamePages)
+{
+    realPages = true;
+    router->go(QStringLiteral("/game/raduza-dired/solo"));
+    FakeTime::flush();
+    ASSERT_TRUE(window->findChild<NumberNinjaSoloScreen *>());
+    send(QStringLiteral("incoming_challenge"), challengeFrom(QStringLiteral("c1")));
+    ASSERT_TRUE(listener->toast());
+    picture(QStringLiteral("toast"));
+    incoming()->clearChallenge();
+    FakeTime::flush();
+
+    router->go(QStringLiteral("/game/waiting"));
+    FakeTime::flush();
+    ASSERT_TRUE(window->findChild<MatchWaitingRoomScreen *>());
+    send(QStringLiteral("incoming_challenge"), challengeFrom(QStringLiteral("c2")));
+    ASSERT_TRUE(listener->dialog());
+    picture(QStringLiteral("dialog"));
+}
 
 TEST_F(IncomingChallengesTest, WhereTheLearnerIsDecidesBetweenNothingAToastAndADialog)
 {
@@ -242,7 +297,6 @@ TEST_F(IncomingChallengesTest, TheDialogNamesTheGameAndAnswersOnce)
     http.on(QStringLiteral("POST"), QStringLiteral("/challenges/c1/respond"),
             FakeReply::error(409, QStringLiteral("USER_IS_OFFLINE"), QStringLiteral("offline")).after(3s));
     send(QStringLiteral("incoming_challenge"), challengeFrom(QStringLiteral("c1")));
-    picture(QStringLiteral("dialog"));
     auto *dialog = listener->dialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->accessibleName(), QStringLiteral("Incoming Challenge"));
@@ -278,7 +332,6 @@ TEST_F(IncomingChallengesTest, AToastLeftAloneDeclinesOnceAndItsCloseButtonDecli
     router->go(QStringLiteral("/game/zuno/play"));
     send(QStringLiteral("incoming_challenge"), challengeFrom(QStringLiteral("c1")));
     ASSERT_TRUE(listener->toast());
-    picture(QStringLiteral("toast"));
     // A newer challenge replaces the toast with a fresh 30 s; the older one is not answered.
     time->advance(20s);
     send(QStringLiteral("incoming_challenge"), challengeFrom(QStringLiteral("c2"), QStringLiteral("Bo")));

@@ -20,6 +20,8 @@ struct LifeCase {
 const LifeCase kDuel{"Duel",
                      {.prefix = QStringLiteral("ninja:"),
                       .logTag = QStringLiteral("NinjaGame"),
+                      .opponentLogTag = QStringLiteral("NinjaMultiplayer"),
+                      .opponentAwayNote = QStringLiteral("showing banner..."),
                       .opponentForfeits = {QStringLiteral("match_forfeited"), QStringLiteral("forfeit"),
                                            QStringLiteral("ninja:forfeit"), QStringLiteral("ninja:match_forfeited")},
                       .gestureClearing = MatchLife::GestureClearing::newestKeepsItsTime,
@@ -27,6 +29,8 @@ const LifeCase kDuel{"Duel",
 const LifeCase kRace{"Race",
                      {.prefix = QStringLiteral("race:"),
                       .logTag = QStringLiteral("RaceGame"),
+                      .opponentLogTag = QStringLiteral("RaceGame"),
+                      .opponentAwayNote = QStringLiteral("waiting for reconnect..."),
                       .opponentForfeits = {QStringLiteral("match_forfeited")},
                       .gestureClearing = MatchLife::GestureClearing::eachClearsAfterItsTime,
                       .resumeOnOpponentReturn = false}};
@@ -261,10 +265,10 @@ TEST_P(MatchLifeTest, TheOpponentsConnectionRaisesTheBannerAndItsReturnAsksByThe
     EXPECT_EQ(sent(prefixed("resume")), 0) << "a redundant return asks nothing";
     fromServer("player_reconnecting", {{"playerId", kThem}});
     ASSERT_TRUE(waitUntil([&] { return flags.isOpponentReconnecting; }));
-    EXPECT_TRUE(LogCapture::contains(rules().logTag + ": Opponent disconnected, waiting for reconnect..."));
+    EXPECT_TRUE(LogCapture::contains(rules().opponentLogTag + ": Opponent disconnected, " + rules().opponentAwayNote));
     fromServer("player_reconnected", {{"playerId", kThem}});
     ASSERT_TRUE(waitUntil([&] { return !flags.isOpponentReconnecting; }));
-    EXPECT_TRUE(LogCapture::contains(rules().logTag + ": Opponent successfully reconnected!"));
+    EXPECT_TRUE(LogCapture::contains(rules().opponentLogTag + ": Opponent successfully reconnected!"));
     drain();
     EXPECT_EQ(sent(prefixed("resume")), rules().resumeOnOpponentReturn ? 1 : 0);
     if (rules().resumeOnOpponentReturn) {

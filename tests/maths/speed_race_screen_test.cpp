@@ -3,6 +3,7 @@
 #include "app/core/services/match_start_gate.h"
 #include "app/features/games/maths_challenge/presentation/screens/maths_home_screen.h"
 #include "app/features/games/maths_challenge/presentation/screens/speed_race_results_screen.h"
+#include "app/features/games/maths_challenge/presentation/providers/race_game_providers.h"
 #include "app/features/games/maths_challenge/presentation/screens/speed_race_screen.h"
 #include "app/features/games/maths_challenge/presentation/widgets/hint_system_card.h"
 #include "app/features/games/maths_challenge/presentation/widgets/math_answer_button.h"
@@ -254,6 +255,7 @@ TEST_F(SpeedRaceScreenTest, RaceFromCountdownToResultsAndBackToTheHub)
         EXPECT_EQ(server.receivedEnvelopes("race:forfeit").size(), forfeitsBefore) << "a decided race reports nothing";
         EXPECT_EQ(recorder->plays, 1);
         EXPECT_TRUE(noRaceTimersLeft());
+        EXPECT_FALSE(harness->container->exists(raceGameControllerProvider)) << "the race goes with its screen";
         recorder->plays = 0;
     }
 }

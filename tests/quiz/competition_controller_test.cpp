@@ -1,3 +1,4 @@
+#include "app/features/games/vantrel_quiz/data/repositories/quiz_attempt_store.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/competition_controller.h"
 #include "tests/quiz/quiz_fixture.h"
 #include "tests/support/task_probe.h"
@@ -52,7 +53,7 @@ protected:
     std::unique_ptr<CompetitionController> make(std::optional<QString> user = QStringLiteral("u1"))
     {
         auto c = std::make_unique<CompetitionController>(CompetitionController::Dependencies{
-            user, db, timeService, network, prefs, repository, recorder, time, time});
+            user, std::make_shared<QuizAttemptStore>(db, prefs), timeService, network, repository, recorder, time, time});
         settle(*c);
         return c;
     }
@@ -130,7 +131,7 @@ TEST_F(CompetitionControllerTest, AccessCheckTable)
         {"grace", "u1", "beginner", true, std::nullopt, FakeReply::json(200, QJsonObject{{"phase", "grace_period"}}),
          QuizPhase::locked, LockReason::gracePeriod, AgeCategory::beginner, true},
         {"closed", "u1", "beginner", true, std::nullopt,
-         FakeReply::json(200, QJsonObject{{"phase", "closed"}, {"nextWindowOpen", "2026-03-07T14:00:00"}}),
+         FakeReply::json(200, QJsonObject{{"phase", "closed"}, {"nextWindowOpen", "2026-03-04T14:00:00Z"}}),
          QuizPhase::locked, LockReason::outsideWindow, AgeCategory::beginner, true},
         {"status fails", "u1", "beginner", true, std::nullopt, FakeReply::error(500, "INTERNAL_ERROR", "x"),
          QuizPhase::locked, LockReason::outsideWindow, AgeCategory::beginner, true},
@@ -156,7 +157,10 @@ TEST_F(CompetitionControllerTest, AccessCheckTable)
         EXPECT_EQ(controller->state().category, c.expectedCategory) << c.name;
         EXPECT_EQ(server.count("GET", "/quiz/status"), c.asksStatus ? 1 : 0) << c.name;
         if (QString(c.name) == "closed") {
-            EXPECT_EQ(controller->state().nextWindowDayName(), "Saturday");
+            // A Wednesday: the fallback day ("Saturday") would not pass.
+            ASSERT_TRUE(controller->state().nextWindowOpen);
+            EXPECT_EQ(controller->state().nextWindowOpen->toUTC(), QDateTime(QDate(2026, 3, 4), QTime(14, 0), Qt::UTC));
+            EXPECT_EQ(controller->state().nextWindowDayName(), "Wednesday");
         }
         if (!c.online) {
             EXPECT_EQ(controller->state().nextWindowOpen, std::nullopt) << c.name;
@@ -365,6 +369,9 @@ TEST_F(CompetitionControllerTest, LostLiveAnswersAreSentAgainBeforeTheFinish)
         onDb([](DbSession &s) { s.execute(QStringLiteral("DELETE FROM quiz_attempts"), {}, {QStringLiteral("quiz_attempts")}); });
         server.clearRequests();
         server.on("POST", "/quiz/attempt/att-1/answer", c.replies);
+        // The backend's attempt ids never repeat, and a repository answers a second finish of one from memory:
+        // each case with a repository of its own.
+        repository = std::make_shared<QuizRepositoryImpl>(remote);
         auto controller = make();
         start(*controller);
         for (int i = 0; i < 3; ++i)
@@ -444,4 +451,26 @@ TEST_F(CompetitionControllerTest, DisposalInThePauseOrTheFinishLeavesTheRowPendi
         EXPECT_EQ(recorder->syncs, 0);
         EXPECT_EQ(time->activeTimers(), 0);
     }
+}
+
+TEST_F(CompetitionControllerTest, AReplayInTheResultsPauseAndTheQuizsOwnFinishShowTheScoredResult)
+{
+    // The backend scores an attempt once; a second finish is refused as already finished.
+    server.on("POST", "/quiz/attempt/att-1/finish",
+              QList<FakeReply>{competitionFinished(), FakeReply::error(409, "QUIZ_ATTEMPT_FINISHED", "This attempt is already finished")});
+    auto c = make();
+    start(*c);
+    for (int i = 0; i < 3; ++i)
+        c->submitAnswer(1);
+    waitFor([&] { return c->state().phase == QuizPhase::loadingResults; });
+    ASSERT_EQ(thisWeeksRow()->syncStatus, "completed_pending_sync");
+    // A sync in the pause replays the pending row through the same repository: its finish arrives first.
+    EXPECT_EQ(runTask(repository->finishQuiz(QStringLiteral("att-1"), 0)).totalScore, 35);
+    time->advance(CompetitionController::kResultsPause);
+    waitFor([&] { return c->state().phase != QuizPhase::loadingResults; });
+    EXPECT_EQ(c->state().phase, QuizPhase::results);
+    ASSERT_TRUE(c->state().result);
+    EXPECT_EQ(c->state().result->totalScore, 35);
+    EXPECT_EQ(server.count("POST", "/quiz/attempt/att-1/finish"), 1);
+    EXPECT_EQ(thisWeeksRow()->syncStatus, "synced");
 }

@@ -1,3 +1,4 @@
+#include "app/features/games/vantrel_quiz/data/repositories/quiz_attempt_store.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/competition_controller.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/competition_home_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_status_card.h"
@@ -22,7 +23,7 @@ protected:
     {
         server.on("GET", "/quiz/status", std::move(status));
         controller = std::make_shared<CompetitionController>(CompetitionController::Dependencies{
-            QStringLiteral("u1"), db, timeService, network, prefs, repository, recorder, time, time});
+            QStringLiteral("u1"), std::make_shared<QuizAttemptStore>(db, prefs), timeService, network, repository, recorder, time, time});
         CompetitionHomeScreen::Dependencies deps;
         deps.controller = controller;
         deps.networkInfo = network;

@@ -94,9 +94,12 @@ TEST_F(QuizRemoteTest, OtherRepliesReadTheirDefaultsAndFailOnMissingFields)
     EXPECT_TRUE(done.revealedCorrect.isEmpty());
     EXPECT_EQ(server.requests("POST", "/quiz/attempt/a-9/finish").first().json().toObject(),
               (QJsonObject{{"timeTakenSeconds", 300}}));
-    server.on("POST", "/quiz/attempt/a-9/finish",
+    server.on("POST", "/quiz/attempt/a-10/finish",
               FakeReply::json(200, QJsonObject{{"totalScore", 95}, {"correctAnswers", 8}, {"baseScore", 80}, {"speedBonus", 1}}));
-    EXPECT_THROW(runTask(repository->finishQuiz("a-9", 300)), FormatException);
+    EXPECT_THROW(runTask(repository->finishQuiz("a-10", 300)), FormatException);
+    // A second finish of an attempt this repository finished gets the same reply without a second request.
+    EXPECT_EQ(runTask(repository->finishQuiz("a-9", 0)).totalScore, 95);
+    EXPECT_EQ(server.count("POST", "/quiz/attempt/a-9/finish"), 1);
 }
 
 TEST_F(QuizRemoteTest, LeaderboardAndRankLookups)

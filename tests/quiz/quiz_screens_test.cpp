@@ -92,7 +92,6 @@ TEST_P(QuizScreensTest, HomeToResultsToHistoryByClicks)
     quizScreensOpenFromHome(h);
     auto *card = h.find<QuizStatusCard>();
     EXPECT_EQ(card->model().button, "Start Challenge");
-    h.save("home-open");
     auto *header = h.find<VantrelQuizHeaderDelegate>();
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->historyButton()->accessibleName(), "History");
@@ -103,6 +102,14 @@ TEST_P(QuizScreensTest, HomeToResultsToHistoryByClicks)
     ASSERT_NE(question, nullptr);
     EXPECT_FALSE(question->nextButton()->isButtonEnabled());
     h.save("question");
+    if (GetParam().width() > GetParam().height()) {
+        // Side by side: the question's middle is level with the middle of its options and the Next button.
+        const auto middleOf = [question](const QWidget *w) { return w->mapTo(question, w->rect().center()).y(); };
+        const int answersMiddle = (question->options().first()->mapTo(question, QPoint(0, 0)).y() +
+                                   question->nextButton()->mapTo(question, QPoint(0, question->nextButton()->height())).y()) /
+                                  2;
+        EXPECT_NEAR(middleOf(question->findChild<QWidget *>("quizQuestionText")), answersMiddle, 12);
+    }
 
     for (int i = 0; i < 3; ++i) {
         question = h.find<QuizQuestionScreen>();
@@ -142,7 +149,6 @@ TEST_P(QuizScreensTest, HomeToResultsToHistoryByClicks)
 
     quizScreensOpenFromHome(h);
     EXPECT_EQ(h.find<QuizStatusCard>()->model().button, "Already Submitted");
-    h.save("home-done");
     h.click(h.find<VantrelQuizHeaderDelegate>()->historyButton());
     ASSERT_TRUE(h.settleUntil([&] {
         auto *history = h.find<QuizHistoryScreen>();
@@ -194,6 +200,90 @@ TEST_P(QuizScreensTest, QuitLeavesForGoodAndAnOfflineEndShowsTheNotice)
     h.save("offline");
     h.click(h.find<QuizOfflinePendingScreen>()->returnHomeButton());
     ASSERT_TRUE(h.settleUntil([&] { return quizScreensFlow(h) == nullptr; }));
+}
+
+TEST_P(QuizScreensTest, HomePicturesShowEachStatusCase)
+{
+    const QDateTime now = FakeTime().now().toUTC();
+    struct Case {
+        const char *state;
+        QJsonObject status;
+        bool online;
+        const char *title;
+    };
+    const QList<Case> cases{
+        {"home-open", QJsonObject{{"phase", "open"}, {"closeAt", now.addSecs(3600).toString(Qt::ISODate)}}, true,
+         "Weekly Challenge is\nLive!"},
+        {"home-done", QJsonObject{{"phase", "closed"}, {"reason", "alreadyAttempted"}}, true,
+         "You've Completed This Week's Challenge!"},
+        {"home-not-open-yet",
+         QJsonObject{{"phase", "closed"},
+                     {"nextWindowOpen", now.addSecs(2 * 86400 + 3 * 3600 + 240).toString(Qt::ISODate)},
+                     {"closeAt", now.addSecs(2 * 86400 + 10 * 3600 + 240).toString(Qt::ISODate)}},
+         true, "Competition Not Open Yet"},
+        {"home-results-pending", QJsonObject{{"phase", "grace_period"}}, true, "Calculating Results..."},
+        {"home-offline", QJsonObject{{"phase", "open"}}, false, "Competition Not Open Yet"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        QuizScreenHarness h(GetParam());
+        quizScreensServe(h.server);
+        h.server.on("GET", "/quiz/status", FakeReply::json(200, c.status));
+        h.network->online = c.online;
+        quizScreensOpenFromHome(h);
+        h.time->advance(1s); // the countdown's first tick
+        auto *card = h.find<QuizStatusCard>();
+        EXPECT_EQ(card->model().title, QString::fromUtf8(c.title));
+        // The status card in view, as a learner scrolls to it.
+        auto *home = h.find<CompetitionHomeScreen>();
+        home->scrollArea()->ensureWidgetVisible(card, 0, 0);
+        h.settleUntil([] { return true; });
+        const QRect shown(card->mapTo(&h.window, QPoint(0, 0)), card->size());
+        EXPECT_TRUE(h.window.rect().contains(shown)) << "the status card is in the picture";
+        h.save(QString::fromLatin1(c.state));
+        // The collapsed header where the page is long enough to scroll it shut (a tall window shows most of it).
+        if (QString(c.state) == "home-open" && GetParam().width() > GetParam().height()) {
+            QScrollBar *bar = home->scrollArea()->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            h.settleUntil([] { return true; });
+            EXPECT_DOUBLE_EQ(h.find<VantrelQuizHeaderDelegate>()->values().t, 1) << "collapsed";
+            h.save(QStringLiteral("home-collapsed"));
+        }
+    }
+}
+
+TEST(QuizHistoryScreenCards, AnOpenedCardStaysOpenWhenTheAttemptsTableChanges)
+{
+    QuizScreenHarness h(QSize(1280, 720));
+    quizScreensServe(h.server);
+    const auto write = [&h](const QString &sql) {
+        runTask(h.database->run([sql](DbSession &s) { s.execute(sql, {}, {QStringLiteral("quiz_attempts")}); }));
+    };
+    write(QStringLiteral("INSERT INTO quiz_attempts (week_id, age_category, sync_status, total_questions, total_score, "
+                         "correct_answers) VALUES ('2026-W08', 'beginner', 'synced', 8, 60, 6), "
+                         "('2026-W09', 'beginner', 'synced', 8, 70, 7)"));
+    h.router->push(QStringLiteral("/game/vantrel-quiz/history"));
+    ASSERT_TRUE(h.settleUntil([&] {
+        auto *history = h.find<QuizHistoryScreen>();
+        return history && history->cards().size() == 2;
+    }));
+    const auto cardOf = [&h](const QString &week) -> QuizHistoryCard * {
+        for (QuizHistoryCard *card : h.find<QuizHistoryScreen>()->cards())
+            if (card->card()->accessibleName() == QStringLiteral("Week ID: ") + week)
+                return card;
+        return nullptr;
+    };
+    h.click(cardOf(QStringLiteral("2026-W08"))->card());
+    ASSERT_TRUE(cardOf(QStringLiteral("2026-W08"))->isExpanded());
+
+    // A sync's writes: the opened week's row changes, then a new week arrives (the list shows both once it has three).
+    write(QStringLiteral("UPDATE quiz_attempts SET total_score = 65 WHERE week_id = '2026-W08'"));
+    write(QStringLiteral("INSERT INTO quiz_attempts (week_id, age_category, sync_status, total_questions) "
+                         "VALUES ('2026-W10', 'beginner', 'completed_pending_sync', 8)"));
+    ASSERT_TRUE(h.settleUntil([&] { return h.find<QuizHistoryScreen>()->cards().size() == 3; }));
+    EXPECT_TRUE(cardOf(QStringLiteral("2026-W08"))->isExpanded());
+    EXPECT_FALSE(cardOf(QStringLiteral("2026-W09"))->isExpanded());
+    EXPECT_FALSE(cardOf(QStringLiteral("2026-W10"))->isExpanded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, QuizScreensTest, ::testing::Values(QSize(1280, 720), QSize(720, 1280)),

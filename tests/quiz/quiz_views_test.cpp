@@ -2,6 +2,7 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_history_card.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_leaderboard.h"
 #include "app/features/games/vantrel_quiz/presentation/theme/quiz_palette.h"
+#include "app/features/games/vantrel_quiz/presentation/widgets/vantrel_quiz_header_delegate.h"
 
 #include <gtest/gtest.h>
 
@@ -28,28 +29,35 @@ TEST(QuizHomeTexts, StatusCardTable)
         std::optional<QDateTime> next;
         std::optional<QDateTime> close;
         QuizStatusCardModel::Kind kind;
+        QuizStatusCardModel::Tint tint;
+        const char *title;
         const char *body;
         std::optional<QString> pill;
         const char *button;
         bool enabled;
     };
+    using Tint = QuizStatusCardModel::Tint;
     const QList<Case> cases = {
-        {"open", QuizPhase::open, LockReason::none, {}, closing, QuizStatusCardModel::Kind::open,
-         "You have one attempt. The quiz will\nauto-submit when the timer runs out.", QString("Competition is OPEN"),
-         "Start Challenge", true},
+        {"open", QuizPhase::open, LockReason::none, {}, closing, QuizStatusCardModel::Kind::open, Tint::brandGreen,
+         "Weekly Challenge is\nLive!", "You have one attempt. The quiz will\nauto-submit when the timer runs out.",
+         QString("Competition is OPEN"), "Start Challenge", true},
         {"done without a date", QuizPhase::locked, LockReason::alreadyAttempted, {}, {}, QuizStatusCardModel::Kind::done,
-         "Come back next Saturday for a new challenge.", std::nullopt, "Already Submitted", false},
+         Tint::green, "You've Completed This Week's Challenge!", "Come back next Saturday for a new challenge.",
+         std::nullopt, "Already Submitted", false},
         {"scoring", QuizPhase::locked, LockReason::gracePeriod, saturday, {}, QuizStatusCardModel::Kind::resultsPending,
+         Tint::orange, "Calculating Results...",
          "The competition has ended. Please wait while we finalize the leaderboard for this week.", std::nullopt,
          "Waiting for Results", false},
         {"not open, with hours", QuizPhase::locked, LockReason::outsideWindow, saturday, closing,
-         QuizStatusCardModel::Kind::notOpenYet, "The weekly challenge opens every Saturday\nfrom 2 PM to 9 PM.",
-         QString("Opens in 0m 0s"), "Competition Closed", false},
-        {"not open, no close", QuizPhase::locked, LockReason::none, saturday, {}, QuizStatusCardModel::Kind::notOpenYet,
-         "The weekly challenge opens every Saturday.", QString("Opens in 0m 0s"), "Competition Closed", false},
-        {"offline", QuizPhase::locked, LockReason::outsideWindow, {}, closing, QuizStatusCardModel::Kind::offline,
-         "Connect to the internet to view the weekly schedule.", QString("Connection Unavailable"), "Competition Closed",
+         QuizStatusCardModel::Kind::notOpenYet, Tint::brandGreen, "Competition Not Open Yet",
+         "The weekly challenge opens every Saturday\nfrom 2 PM to 9 PM.", QString("Opens in 0m 0s"), "Competition Closed",
          false},
+        {"not open, no close", QuizPhase::locked, LockReason::none, saturday, {}, QuizStatusCardModel::Kind::notOpenYet,
+         Tint::brandGreen, "Competition Not Open Yet", "The weekly challenge opens every Saturday.",
+         QString("Opens in 0m 0s"), "Competition Closed", false},
+        {"offline", QuizPhase::locked, LockReason::outsideWindow, {}, closing, QuizStatusCardModel::Kind::offline,
+         Tint::brandGreen, "Competition Not Open Yet", "Connect to the internet to view the weekly schedule.",
+         QString("Connection Unavailable"), "Competition Closed", false},
     };
     for (const Case &c : cases) {
         QuizState s;
@@ -59,6 +67,8 @@ TEST(QuizHomeTexts, StatusCardTable)
         s.closeAt = c.close;
         const QuizStatusCardModel m = quizStatusCardModel(s, 0ms);
         EXPECT_EQ(m.kind, c.kind) << c.name;
+        EXPECT_EQ(m.tint, c.tint) << c.name;
+        EXPECT_EQ(m.title, QString::fromUtf8(c.title)) << c.name;
         EXPECT_EQ(m.body, QString::fromUtf8(c.body)) << c.name;
         EXPECT_EQ(m.pill, c.pill) << c.name;
         EXPECT_EQ(m.button, QString::fromLatin1(c.button)) << c.name;
@@ -112,4 +122,38 @@ TEST(QuizLeaderboardValues, RankColoursAndTheLearnersName)
     EXPECT_EQ(QuizLeaderboard::nameText(me), "Ada (You)");
     me.isCurrentPlayer = false;
     EXPECT_EQ(QuizLeaderboard::nameText(me), "Ada");
+}
+
+TEST(QuizLeaderboardValues, ShowsAtMostFiveRowsInTheOrderReceived)
+{
+    for (const int entries : {0, 3, 5, 8}) {
+        QuizResult result;
+        for (int i = 0; i < entries; ++i) {
+            vantrel_quiz::LeaderboardEntry entry;
+            entry.rank = i + 1;
+            entry.displayName = QStringLiteral("Player %1").arg(i + 1);
+            entry.totalScore = 100 - i;
+            result.topEntries << entry;
+        }
+        const QuizLeaderboard board(result, false);
+        EXPECT_EQ(board.rowCount(), std::min(entries, 5)) << entries;
+    }
+}
+
+TEST(QuizHeader, IsTallerAtRestThanTheKitsGameHeadersAndCollapsesToTheSameBar)
+{
+    const struct {
+        bool tablet;
+        double expanded, collapsed;
+    } cases[] = {{false, 240, 84}, {true, 300, 110}};
+    for (const auto &c : cases) {
+        VantrelQuizHeaderDelegate header(AgeCategory::beginner, 0.4, c.tablet, {}, [] {});
+        EXPECT_DOUBLE_EQ(header.expandedExtent(), c.expanded + 1) << c.tablet; // the inset, raised to a whole number
+        EXPECT_DOUBLE_EQ(header.extent(), c.expanded + 1) << c.tablet;
+        header.setShrinkOffset((c.expanded - c.collapsed) / 2);
+        EXPECT_DOUBLE_EQ(header.values().t, 0.5) << c.tablet;
+        header.setShrinkOffset(c.expanded - c.collapsed);
+        EXPECT_DOUBLE_EQ(header.values().t, 1) << c.tablet;
+        EXPECT_DOUBLE_EQ(header.extent(), c.collapsed + 1) << c.tablet;
+    }
 }

@@ -47,20 +47,24 @@ TEST_F(OfflineQuizReplayTest, FinishOutcomeTable)
         {"a 500 whose text holds 409", FakeReply::error(500, "INTERNAL", "upstream said 409 already attempted"), false},
         {"network error", FakeReply::closeConnection(), false},
     };
+    int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case its own attempt: the backend's ids never repeat, and the repository answers a second finish
+        // of one attempt from memory.
+        const QString id = QStringLiteral("att-%1").arg(++n);
         exec("DELETE FROM quiz_attempts", {}, {"quiz_attempts"});
         storeAttempt("[2, -1, 0]", std::nullopt);
-        prefs->setString(kKey, "att-1");
+        prefs->setString(kKey, id);
         server.clearRequests();
-        server.on("POST", "/quiz/attempt/att-1/answer", FakeReply::json(200, QJsonObject{}));
-        server.on("POST", "/quiz/attempt/att-1/finish", c.finish);
+        server.on("POST", "/quiz/attempt/" + id + "/answer", FakeReply::json(200, QJsonObject{}));
+        server.on("POST", "/quiz/attempt/" + id + "/finish", c.finish);
         time->advance(std::chrono::seconds(10));
         runTask(manager->triggerSync());
 
-        EXPECT_EQ(answersSent(), (QList<QJsonObject>{QJsonObject{{"questionIndex", 0}, {"answerIndex", 2}},
+        EXPECT_EQ(answersSent(id), (QList<QJsonObject>{QJsonObject{{"questionIndex", 0}, {"answerIndex", 2}},
                                                      QJsonObject{{"questionIndex", 2}, {"answerIndex", 0}}}));
-        const auto finishes = server.requests("POST", "/quiz/attempt/att-1/finish");
+        const auto finishes = server.requests("POST", "/quiz/attempt/" + id + "/finish");
         ASSERT_FALSE(finishes.isEmpty());
         EXPECT_EQ(finishes.first().json().toObject(), (QJsonObject{{"timeTakenSeconds", 0}}));
         EXPECT_EQ(status(), c.synced ? "synced" : "completed_pending_sync");

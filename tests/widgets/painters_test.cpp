@@ -1,14 +1,19 @@
 #include "app/core/theme/app_curves.h"
 #include "app/shared/widgets/painting/animated_sunburst.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
+#include "app/shared/widgets/painting/ray_fan.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
 #include "tests/support/widget_test_helpers.h"
+#include "tests/widgets/root_fixture.h"
 
 #include <QPainter>
 #include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 QImage paintScroll(QSize size, double p)
@@ -118,4 +123,60 @@ TEST(AnimatedSunburst, CacheBuiltOncePerSizeAndFramesOnlyTurn)
               QColor::fromRgba(0xFF008DFF).rgb());
     sun->hide();
     EXPECT_NE(sun->animation()->state(), QAbstractAnimation::Running);
+}
+
+TEST(AnimatedSunburst, TurnsOnlyWhileItsPageIsShown)
+{
+    RootFixture root;
+    auto *page = new QWidget;
+    auto *sun = new AnimatedSunburst({}, page);
+    sun->resize(400, 300);
+    root.navigator->push(page);
+    EXPECT_EQ(sun->animation()->state(), QAbstractAnimation::Running);
+
+    // Covered by the next page: nothing turns or repaints behind it.
+    root.navigator->push(new QWidget);
+    EXPECT_NE(sun->animation()->state(), QAbstractAnimation::Running);
+
+    root.navigator->pop();
+    EXPECT_EQ(sun->animation()->state(), QAbstractAnimation::Running);
+}
+
+TEST(RayFan, MatchesAntiAliasedPolygonsToAShade)
+{
+    const QSize size(240, 130);
+    const QPointF centre(120, 130);
+    QColor ray = QColor::fromRgba(0xFF00C6FF);
+    ray.setAlphaF(0.15);
+    for (const double turn : {0.0, 0.37, 2.5}) {
+        SCOPED_TRACE(turn);
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(QColor::fromRgba(0xFF0037FF));
+        QImage actual = expected;
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(ray);
+            const double slot = 2 * M_PI / 40, length = 400;
+            for (int j = 0; j <= 38; j += 2) {
+                const double a = turn + j * slot, b = a + slot;
+                const QPointF wedge[] = {centre, centre + length * QPointF(std::cos(a), std::sin(a)),
+                                         centre + length * QPointF(std::cos(b), std::sin(b))};
+                p.drawPolygon(wedge, 3);
+            }
+        }
+        blendRayFan(actual, centre, turn, 40, ray);
+        // Where every ray meets, a pixel holds many edges at once; the sunburst's core covers that spot.
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                if (std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) < 3)
+                    continue;
+                const QRgb e = expected.pixel(x, y), a = actual.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(e) - qRed(a)), std::abs(qGreen(e) - qGreen(a)),
+                                  std::abs(qBlue(e) - qBlue(a))});
+            }
+        EXPECT_LE(worst, 10); // of 255: an edge pixel a shade off, never a ray out of place
+    }
 }

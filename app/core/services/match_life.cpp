@@ -93,7 +93,7 @@ void MatchLife::followOpponent()
     hold(LiveMatchEvents::listen(*m_deps.service, m_rules.opponentForfeits, *m_matchId, [this](const QJsonObject &) {
         if (!m_game.isLive() || m_game.isDecided())
             return;
-        AppLogger::i(QStringLiteral("%1: Opponent forfeited.").arg(m_rules.logTag));
+        AppLogger::i(QStringLiteral("%1: Opponent forfeited.").arg(m_rules.opponentLogTag));
         change([](LiveMatchFlags &f) { f.opponentForfeited = true; });
         m_game.endByForfeit(ForfeitBy::opponent);
     }));
@@ -186,15 +186,17 @@ void MatchLife::onOpponentConnection(const QJsonObject &envelope)
     if (!LiveMatchEvents::isAboutOpponent(envelope, *m_matchId, m_deps.sessionUserId ? m_deps.sessionUserId() : std::nullopt))
         return;
     if (envelope.value(QStringLiteral("event")).toString() == LiveMatchEvents::kPlayerReconnecting) {
-        AppLogger::i(QStringLiteral("%1: Opponent disconnected, waiting for reconnect...").arg(m_rules.logTag));
+        AppLogger::i(QStringLiteral("%1: Opponent disconnected, %2").arg(m_rules.opponentLogTag, m_rules.opponentAwayNote));
         change([](LiveMatchFlags &f) { f.isOpponentReconnecting = true; });
         return;
     }
     if (!m_game.flags().isOpponentReconnecting) {
-        AppLogger::i(QStringLiteral("%1: Ignoring redundant player_reconnected event.").arg(m_rules.logTag));
+        AppLogger::i(QStringLiteral("%1: Ignoring redundant player_reconnected event.").arg(m_rules.opponentLogTag));
         return;
     }
-    AppLogger::i(QStringLiteral("%1: Opponent successfully reconnected!").arg(m_rules.logTag));
+    AppLogger::i(QStringLiteral("%1: Opponent successfully reconnected!%2")
+                     .arg(m_rules.opponentLogTag,
+                          m_rules.resumeOnOpponentReturn ? QStringLiteral(" Requesting true server state...") : QString()));
     change([](LiveMatchFlags &f) { f.isOpponentReconnecting = false; });
     if (m_rules.resumeOnOpponentReturn)
         m_resume.request();

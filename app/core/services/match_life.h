@@ -72,8 +72,11 @@ public:
 
     struct Rules {
         QString prefix;
-        // Starts each log line ("RaceGame").
+        // Starts each log line of the connection and the resume ("RaceGame").
         QString logTag;
+        // Starts each log line about the opponent, and says what the learner sees while the opponent is away.
+        QString opponentLogTag;
+        QString opponentAwayNote;
         // The messages by which the opponent forfeits this match.
         QStringList opponentForfeits;
         GestureClearing gestureClearing = GestureClearing::newestKeepsItsTime;

@@ -13,8 +13,9 @@
 #include <utility>
 
 // Readers of server JSON. Missing or null gives the fallback (or none); a present value of the wrong type
-// throws JsonTypeException naming the key. Only a date-time text that does not parse throws a plain
-// FormatException. A record whose key is required reads the optional form and passes it through required().
+// throws JsonTypeException naming the key. A date-time text that does not parse and a reply that is not an object
+// are bad input: a plain FormatException. A record whose key is required reads the required form, or passes the optional form through
+// required(). The lenient readers below are the exception: they never throw.
 namespace json_fields {
 
 // A whole JSON number within ±2^53: a fraction, a non-finite or larger number, or another type throws.
@@ -40,13 +41,6 @@ QString requiredText(const QJsonObject &object, const QString &key);
 qint64 requiredTruncatedInteger(const QJsonObject &object, const QString &key);
 QDateTime requiredDateTime(const QJsonObject &object, const QString &key);
 
-// Lenient readers, which never throw: for records and events that drop what they cannot use.
-// A text that is not empty; missing, null, another type and "" are none.
-std::optional<QString> nonEmptyText(const QJsonObject &object, const QString &key);
-// A text, empty or not; anything else is none (or the fallback).
-std::optional<QString> lenientText(const QJsonValue &value);
-std::optional<QString> lenientText(const QJsonObject &object, const QString &key);
-QString lenientText(const QJsonObject &object, const QString &key, const QString &fallback);
 bool boolean(const QJsonObject &object, const QString &key, bool fallback);
 std::optional<bool> optionalBoolean(const QJsonObject &object, const QString &key);
 // An ISO-8601 text as local time; a text that does not parse throws FormatException.
@@ -66,6 +60,14 @@ QJsonObject objectOf(const QJsonValue &value, const QString &what);
 QJsonObject replyObject(const QJsonValue &reply, const QString &record);
 // An ISO-8601 text parsed to local time, or none.
 std::optional<QDateTime> parseIsoDateTime(const QString &text);
+
+// Lenient readers, which never throw: for records and events that drop what they cannot use.
+// A text that is not empty; missing, null, another type and "" are none.
+std::optional<QString> nonEmptyText(const QJsonObject &object, const QString &key);
+// A text, empty or not; anything else is none (or the fallback).
+std::optional<QString> lenientText(const QJsonValue &value);
+std::optional<QString> lenientText(const QJsonObject &object, const QString &key);
+QString lenientText(const QJsonObject &object, const QString &key, const QString &fallback);
 
 // Throws JsonTypeException for a required key that was missing or null.
 [[noreturn]] void throwMissing(const QString &key);

@@ -31,13 +31,13 @@ const QColor chipOrange = QColor::fromRgba(0xFFFF7A00);
 const QColor descriptionGrey = QColor::fromRgba(0xFF616161);
 } // namespace
 
-double GameSliverHeaderDelegate::maxExtent(double inset, bool tablet) { return (tablet ? 260 : 220) + std::ceil(inset); }
+double GameSliverHeaderDelegate::maxExtent(double inset, bool tablet) { return kExpanded.of(tablet) + std::ceil(inset); }
 double GameSliverHeaderDelegate::minExtent(double inset, bool tablet) { return (tablet ? 110 : 84) + std::ceil(inset); }
 
 GameSliverHeaderDelegate::Values GameSliverHeaderDelegate::valuesAt(double d, double inset, bool T, QColor background,
-                                                                    QColor edge, QColor pageBackground)
+                                                                    QColor edge, QColor pageBackground, Measure expanded)
 {
-    const double E = maxExtent(inset, T), C = minExtent(inset, T);
+    const double E = expanded.of(T) + std::ceil(inset), C = minExtent(inset, T);
     Values v;
     v.t = std::clamp(d / (E - C), 0.0, 1.0);
     const double t = v.t;
@@ -104,16 +104,20 @@ void GameSliverHeaderDelegate::setChipLabel(const QString &label)
     place();
 }
 
+double GameSliverHeaderDelegate::expandedExtent() const
+{
+    return m_config.expanded.of(m_config.isTablet) + std::ceil(m_config.topInset);
+}
+
 double GameSliverHeaderDelegate::extent() const
 {
-    const double E = maxExtent(m_config.topInset, m_config.isTablet);
-    return std::max(E - m_offset, minExtent(m_config.topInset, m_config.isTablet));
+    return std::max(expandedExtent() - m_offset, minExtent(m_config.topInset, m_config.isTablet));
 }
 
 GameSliverHeaderDelegate::Values GameSliverHeaderDelegate::values() const
 {
     return valuesAt(m_offset, m_config.topInset, m_config.isTablet, m_config.background, m_config.edge,
-                    theme().scaffoldBackgroundColor);
+                    theme().scaffoldBackgroundColor, m_config.expanded);
 }
 
 void GameSliverHeaderDelegate::setShrinkOffset(double designOffset)
@@ -253,7 +257,7 @@ void GameSliverHeaderDelegate::paintEvent(QPaintEvent *)
 
     if (v.fade > 0.01) {
         const QRectF desc(box.left() + pxf(T ? 48 : 24), pxf((T ? 170 : 135) + m_config.topInset),
-                          std::max(0.0, box.width() - pxf(T ? 48 : 24) - pxf(T ? 200 : 128)), height());
+                          std::max(0.0, box.width() - pxf(T ? 48 : 24) - pxf(m_config.descriptionFree.of(T))), height());
         QColor grey = descriptionGrey;
         grey.setAlphaF(v.fade);
         p.setPen(grey);

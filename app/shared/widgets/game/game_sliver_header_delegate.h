@@ -26,8 +26,19 @@ public:
         std::function<void(const QString &)> go;
     };
 
+    // A measure in design units on a narrow and on a tablet-width window.
+    struct Measure {
+        double narrow = 0, tablet = 0;
+        double of(bool isTablet) const { return isTablet ? tablet : narrow; }
+    };
+    static constexpr Measure kExpanded{220, 260};
+    static constexpr Measure kDescriptionFree{128, 200};
+
     struct Config {
         QString tag{}, title{}, description{}, picture{};
+        // The height at rest (without the inset) and the room the description leaves free at the right.
+        Measure expanded = kExpanded;
+        Measure descriptionFree = kDescriptionFree;
         QColor background{}, edge{};
         QString chipLabel{};
         std::optional<QString> chipImage{};
@@ -45,8 +56,11 @@ public:
     };
     static double maxExtent(double topInset, bool tablet);
     static double minExtent(double topInset, bool tablet);
+    // `expanded`: the height at rest without the inset, the kit's by default.
     static Values valuesAt(double shrinkOffset, double topInset, bool tablet, QColor background, QColor edge,
-                           QColor pageBackground);
+                           QColor pageBackground, Measure expanded = kExpanded);
+    // The height at rest of this header (design units, the inset included).
+    double expandedExtent() const;
 
     explicit GameSliverHeaderDelegate(Config config, QWidget *parent = nullptr);
 

@@ -1,15 +1,20 @@
 #include "app/shared/widgets/painting/animated_sunburst.h"
 
+#include "app/shared/widgets/painting/ray_fan.h"
+
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
-}
+// The rays turn 9 degrees a second: 30 frames a second look as smooth as the screen's 60 and cost half,
+// because every frame also repaints the page drawn over the sunburst.
+constexpr int kFrameMs = 33;
+} // namespace
 
 AnimatedSunburst::AnimatedSunburst(Settings settings, QWidget *parent)
     : ScaledWidget(parent), m_settings(settings), m_controller(new QVariantAnimation(this))
@@ -20,7 +25,13 @@ AnimatedSunburst::AnimatedSunburst(Settings settings, QWidget *parent)
     m_controller->setEndValue(1.0);
     m_controller->setDuration(qMax(1, m_settings.periodMs));
     m_controller->setLoopCount(-1);
-    connect(m_controller, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_controller, &QVariantAnimation::valueChanged, this, [this] {
+        const int now = m_controller->currentLoop() * m_controller->duration() + m_controller->currentTime();
+        if (now >= m_lastFrameMs && now - m_lastFrameMs < kFrameMs)
+            return;
+        m_lastFrameMs = now;
+        update();
+    });
 }
 
 QColor AnimatedSunburst::mix(const QColor &a, const QColor &b, double t)
@@ -41,10 +52,10 @@ void AnimatedSunburst::rebuild(QSize size)
     m_cachedSize = size;
     const double W = size.width(), H = size.height();
     m_centre = QPointF(W / 2, H);
-    const double R = 1.5 * std::sqrt(W * W + H * H);
+    const double R = 1.5 * std::sqrt(W * W + H * H); // the background's gradient radius
     const qreal dpr = devicePixelRatioF();
 
-    m_background = QPixmap(size * dpr);
+    m_background = QImage(size * dpr, QImage::Format_ARGB32_Premultiplied);
     m_background.setDevicePixelRatio(dpr);
     m_background.fill(Qt::transparent);
     {
@@ -55,24 +66,8 @@ void AnimatedSunburst::rebuild(QSize size)
         p.fillRect(QRectF(0, 0, W, H), g);
     }
 
-    QColor ray = m_settings.light;
-    ray.setAlphaF(0.15);
-    QPainterPath rays;
-    const int n = qMax(2, m_settings.raySlots);
-    const double slot = 2 * pi / n;
-    for (int j = 0; j <= n - 2; j += 2) { // every even slot is a ray
-        rays.moveTo(0, 0);
-        rays.lineTo(R * std::cos(j * slot), R * std::sin(j * slot));
-        rays.lineTo(R * std::cos((j + 1) * slot), R * std::sin((j + 1) * slot));
-        rays.closeSubpath();
-    }
-    m_rays = QPicture();
-    {
-        QPainter p(&m_rays);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(rays, ray);
-    }
-
+    m_frame = m_background;
+    m_frame.detach();
     m_core = QPixmap(size * dpr);
     m_core.setDevicePixelRatio(dpr);
     m_core.fill(Qt::transparent);
@@ -100,15 +95,15 @@ void AnimatedSunburst::paintFrame(QPainter &p)
         return;
     if (size() != m_cachedSize)
         rebuild(size());
+    // Each frame starts from the kept background and lays the turned rays over it, in device pixels.
+    std::copy_n(m_background.constBits(), m_background.sizeInBytes(), m_frame.bits());
+    QColor ray = m_settings.light;
+    ray.setAlphaF(0.15);
+    const qreal dpr = m_frame.devicePixelRatio();
+    blendRayFan(m_frame, m_centre * dpr, turnDegrees() * pi / 180, qMax(2, m_settings.raySlots), ray);
     p.save();
     p.setClipRect(rect());
-    p.drawPixmap(0, 0, m_background);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(m_centre);
-    p.rotate(turnDegrees()); // positive is clockwise on screen
-    p.drawPicture(0, 0, m_rays);
-    p.restore();
+    p.drawImage(0, 0, m_frame);
     p.drawPixmap(0, 0, m_core);
     p.restore();
 }

@@ -2,7 +2,7 @@
 
 #include "app/shared/widgets/layout/scaled_widget.h"
 
-#include <QPicture>
+#include <QImage>
 #include <QPixmap>
 
 class QVariantAnimation;
@@ -16,8 +16,8 @@ struct AnimatedSunburstSettings {
     int periodMs = 40000;
 };
 
-// A radial glow with light rays turning slowly about the middle of the bottom edge. The background, the rays
-// and the core are pictures built once per size; a frame only turns the ray picture.
+// A radial glow with light rays turning slowly about the middle of the bottom edge. The background and the core
+// are pictures built once per size; a frame lays the turned rays over a copy of the background, then the core.
 class AnimatedSunburst : public ScaledWidget {
     Q_OBJECT
 public:
@@ -45,8 +45,9 @@ private:
     QVariantAnimation *m_controller;
     QSize m_cachedSize;
     QPointF m_centre;
-    QPixmap m_background, m_core;
-    QPicture m_rays;
+    QImage m_background, m_frame; // the frame: the background with this turn's rays
+    QPixmap m_core;
     int m_builds = 0;
+    int m_lastFrameMs = -1000; // animation time of the last frame asked for
     void rebuild(QSize size);
 };

@@ -112,8 +112,20 @@ void DecorativeScroll::place()
 
 void DecorativeScroll::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    painter().paint(p, QSizeF(size()));
+    // The parchment is a costly picture, and once unrolled it is painted again whenever anything over it
+    // changes: the last one is kept while its progress, size and resolution stay.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const double p = progress();
+    if (m_picture.isNull() || m_pictureProgress != p || m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter into(&m_picture);
+        painter().paint(into, QSizeF(size()));
+        m_pictureProgress = p;
+    }
+    QPainter(this).drawImage(0, 0, m_picture);
 }
 
 void DecorativeScroll::resizeEvent(QResizeEvent *event)
@@ -138,6 +150,7 @@ void DecorativeScroll::showEvent(QShowEvent *event)
 void DecorativeScroll::hideEvent(QHideEvent *event)
 {
     ScaledWidget::hideEvent(event);
+    m_picture = QImage(); // nothing kept for a scroll no one sees
     if (m_sequence->state() != QAbstractAnimation::Running)
         return;
     // Nothing runs while the scroll is not shown: within the delay the unroll never starts, later it ends open.

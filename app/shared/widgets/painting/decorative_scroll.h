@@ -3,6 +3,7 @@
 #include "app/shared/widgets/layout/scaled_widget.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
 
+#include <QImage>
 #include <QMarginsF>
 #include <QPointer>
 
@@ -60,6 +61,8 @@ private:
     QGraphicsOpacityEffect *m_opacity;
     QVariantAnimation *m_controller;
     QSequentialAnimationGroup *m_sequence;
+    QImage m_picture; // the last parchment painted, and the progress it shows
+    double m_pictureProgress = -1;
     QMarginsF paddingPx() const;
     void place();
 };

@@ -35,7 +35,8 @@ bool raceDecided(const RaceGameData &race)
 RaceGameController::RaceGameController(Dependencies dependencies, QObject *parent)
     : Notifier<RaceGameData>(RaceGameData{}, parent), m_deps(std::move(dependencies)),
       m_life(MatchLife::Dependencies::of(m_deps),
-             {QStringLiteral("race:"), QStringLiteral("RaceGame"), {QStringLiteral("match_forfeited")},
+             {QStringLiteral("race:"), QStringLiteral("RaceGame"), QStringLiteral("RaceGame"),
+              QStringLiteral("waiting for reconnect..."), {QStringLiteral("match_forfeited")},
               MatchLife::GestureClearing::eachClearsAfterItsTime, /*resumeOnOpponentReturn=*/false},
              MatchLife::Requests::through(m_deps.repository), lifeHooks())
 {

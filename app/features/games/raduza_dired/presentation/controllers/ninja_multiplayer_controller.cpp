@@ -26,7 +26,8 @@ const QStringList kOpponentForfeits{QStringLiteral("match_forfeited"), QStringLi
 NinjaMultiplayerController::NinjaMultiplayerController(Dependencies dependencies, QObject *parent)
     : Notifier<NinjaMultiplayerData>(kInitialNinjaMultiplayerData, parent), m_deps(std::move(dependencies)),
       m_life(MatchLife::Dependencies::of(m_deps),
-             {QStringLiteral("ninja:"), QStringLiteral("NinjaGame"), kOpponentForfeits,
+             {QStringLiteral("ninja:"), QStringLiteral("NinjaGame"), QStringLiteral("NinjaMultiplayer"),
+              QStringLiteral("showing banner..."), kOpponentForfeits,
               MatchLife::GestureClearing::newestKeepsItsTime, /*resumeOnOpponentReturn=*/true},
              MatchLife::Requests::through(m_deps.repository), lifeHooks())
 {

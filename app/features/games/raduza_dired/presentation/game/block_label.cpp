@@ -4,8 +4,11 @@
 #include "app/core/theme/app_fonts.h"
 #include "app/shared/widgets/painting/gaussian_blur.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 constexpr double kFontSize = 22;
@@ -15,9 +18,13 @@ constexpr double kShadowOpacity = 0.3;
 
 QImage renderBlockLabel(const QString &text, QSizeF blockSize, double pixelRatio)
 {
-    const QSize pixels(qCeil(blockSize.width() * pixelRatio), qCeil(blockSize.height() * pixelRatio));
     const QFont font = AppFonts::font(QStringLiteral("lexend"), kFontSize, 700);
-    const QRectF box(QPointF(0, 0), blockSize);
+    // A long expression may be wider than its block: the picture grows to the text (and its shadow's reach)
+    // so that nothing is cut, and the painter centres it on the block.
+    const double textWidth = QFontMetricsF(font).horizontalAdvance(text) + 2 * (1 + 2 * kShadowBlur);
+    const QSizeF size(std::max(blockSize.width(), textWidth), blockSize.height());
+    const QSize pixels(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio));
+    const QRectF box(QPointF(0, 0), size);
 
     QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
     shadow.setDevicePixelRatio(pixelRatio);

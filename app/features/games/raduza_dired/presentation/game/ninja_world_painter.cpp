@@ -83,8 +83,14 @@ void paintBlock(QPainter &p, const FallingBlock &block)
     p.setOpacity(std::clamp(block.opacity, 0.0, 1.0));
     const QPixmap &body = cachedBlockBody(block, resolution);
     p.drawPixmap(QRectF(0, 0, w, h + kUnderside), body, QRectF(body.rect()));
-    if (!block.label.isNull())
-        p.drawImage(QRectF(0, 0, w, h), block.label);
+    if (!block.label.isNull()) {
+        // A label of the block's width (its last pixel rounded up) fills the block exactly; a wider one
+        // stands out evenly on both sides.
+        const double ratio = block.label.devicePixelRatio();
+        const double units = block.label.width() / ratio;
+        const double labelWidth = units >= w + 1 / ratio ? units : w;
+        p.drawImage(QRectF((w - labelWidth) / 2, 0, labelWidth, h), block.label);
+    }
     p.restore();
 }
 

@@ -2,8 +2,6 @@
 
 #include "app/core/db/app_database.h"
 #include "app/core/utils/event_dispatch.h"
-#include "app/core/db/daos/quiz_dao.h"
-#include "app/core/db/daos/user_dao.h"
 #include "app/core/exceptions/api_error.h"
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/network/network_info.h"
@@ -13,9 +11,9 @@
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/json_fields.h"
 #include "app/core/utils/wall_clock.h"
+#include "app/features/games/vantrel_quiz/data/repositories/quiz_attempt_store.h"
 #include "app/features/games/vantrel_quiz/domain/repositories/quiz_repository.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_answer_sends.h"
-#include "app/platform/preferences_store.h"
 #include "app/platform/timer_factory.h"
 
 #include <QJsonArray>
@@ -42,15 +40,15 @@ bool competitionShouldResend(const std::exception &error)
     return !http->response() || http->response()->statusCode >= 500;
 }
 
-QCoro::Task<void> competitionSaveRow(std::shared_ptr<AppDatabase> db, QuizAttemptsCompanion row)
+QCoro::Task<void> competitionSaveRow(std::shared_ptr<QuizAttemptStore> store, QuizAttemptsCompanion row)
 {
-    auto save = db->quizDao().saveQuizAttempt(std::move(row));
+    auto save = store->saveAttempt(std::move(row));
     co_await std::move(save);
 }
 
 // Everything the end of an attempt needs, so it runs on after the controller has gone.
 struct CompetitionEnd {
-    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<QuizAttemptStore> store;
     std::shared_ptr<TimeService> timeService;
     std::shared_ptr<INetworkInfo> networkInfo;
     std::shared_ptr<QuizRepository> repository;
@@ -111,7 +109,7 @@ QCoro::Task<void> competitionRunEnd(std::shared_ptr<CompetitionEnd> end, Livenes
         row.syncStatus = QStringLiteral("completed_pending_sync");
         row.timeTakenSeconds = std::optional<qint64>(end->timeTaken);
         row.submittedAt = std::optional<QDateTime>(end->timeService->now());
-        auto save = competitionSaveRow(end->database, std::move(row));
+        auto save = competitionSaveRow(end->store, std::move(row));
         co_await std::move(save);
     } catch (const std::exception &e) {
         AppLogger::e(QStringLiteral("QuizController: saving the ended attempt failed: ") + exceptionText(e));
@@ -167,7 +165,7 @@ QCoro::Task<void> competitionRunEnd(std::shared_ptr<CompetitionEnd> end, Livenes
         row.timeTakenSeconds = std::optional<qint64>(end->timeTaken);
         row.submittedAt = std::optional<QDateTime>(end->timeService->now());
         row.syncStatus = QStringLiteral("synced");
-        auto save = competitionSaveRow(end->database, std::move(row));
+        auto save = competitionSaveRow(end->store, std::move(row));
         co_await std::move(save);
         end->playRecorder->requestSync();
         QuizResult result;
@@ -244,11 +242,11 @@ QCoro::Task<void> CompetitionController::initialize()
         setState(QuizState{});
         co_return;
     }
-    auto readUser = deps.database->userDao().getUser(*deps.userId);
-    const auto user = co_await std::move(readUser);
+    auto readCategory = deps.store->categoryTextOf(*deps.userId);
+    const std::optional<QString> categoryText = co_await std::move(readCategory);
     if (stale())
         co_return;
-    const AgeCategory category = categoryFromUserText(user ? user->ageCategory : std::nullopt);
+    const AgeCategory category = categoryFromUserText(categoryText);
     if (!deps.timeService->synced()) {
         auto sync = deps.timeService->syncTime();
         co_await std::move(sync);
@@ -259,7 +257,7 @@ QCoro::Task<void> CompetitionController::initialize()
     const bool connected = co_await std::move(check);
     if (stale())
         co_return;
-    auto readAttempt = deps.database->quizDao().getThisWeeksAttempt(deps.timeService->now());
+    auto readAttempt = deps.store->thisWeeksAttempt(deps.timeService->now());
     const auto local = co_await std::move(readAttempt);
     if (stale())
         co_return;
@@ -360,7 +358,7 @@ QCoro::Task<void> CompetitionController::startQuiz()
     QList<int> answers(reply.questions.size(), -1);
     // One week id for the whole attempt: its rows, the preference and the leaderboard.
     weekId_ = AppDatabase::currentWeekId(deps.timeService->now());
-    if (!deps.preferences->setString(kAttemptIdKeyPrefix + weekId_, reply.attemptId))
+    if (!deps.store->rememberAttemptId(weekId_, reply.attemptId))
         AppLogger::e(QStringLiteral("QuizController: storing the attempt id failed; the attempt goes on"));
     QuizAttemptsCompanion row;
     row.weekId = weekId_;
@@ -369,7 +367,7 @@ QCoro::Task<void> CompetitionController::startQuiz()
     row.syncStatus = QStringLiteral("in_progress");
     row.startedAt = std::optional<QDateTime>(deps.wallClock->now());
     row.totalQuestions = static_cast<qint64>(answers.size());
-    spawnGuarded(competitionSaveRow(deps.database, std::move(row)));
+    spawnGuarded(competitionSaveRow(deps.store, std::move(row)));
     QuizState next = state();
     next.phase = QuizPhase::inProgress;
     next.questions = reply.questions;
@@ -389,7 +387,7 @@ void CompetitionController::writeAnswerRow(const QList<int> &answers)
     row.ageCategory = ageCategoryName(state().category);
     row.answersJson = std::optional<QString>(competitionAnswersJson(answers));
     row.totalQuestions = static_cast<qint64>(answers.size());
-    spawnGuarded(competitionSaveRow(deps_.database, std::move(row)));
+    spawnGuarded(competitionSaveRow(deps_.store, std::move(row)));
 }
 
 void CompetitionController::sendAnswer(int question, int option)
@@ -447,7 +445,7 @@ void CompetitionController::finishQuiz(QList<int> answers)
     ended_ = true;
     stopCountdown();
     auto end = std::make_shared<CompetitionEnd>();
-    end->database = deps_.database;
+    end->store = deps_.store;
     end->timeService = deps_.timeService;
     end->networkInfo = deps_.networkInfo;
     end->repository = deps_.repository;

@@ -10,11 +10,10 @@
 #include <memory>
 #include <optional>
 
-class AppDatabase;
 class AppTimer;
 class INetworkInfo;
 class PlayRecorder;
-class PreferencesStore;
+class QuizAttemptStore;
 class QuizRepository;
 class TimeService;
 class TimerFactory;
@@ -28,14 +27,12 @@ class CompetitionController : public Notifier<QuizState> {
 public:
     static constexpr std::chrono::milliseconds kTick{500};
     static constexpr std::chrono::milliseconds kResultsPause{1200};
-    static inline const QString kAttemptIdKeyPrefix = QStringLiteral("quiz_backend_attempt_id_");
 
     struct Dependencies {
         std::optional<QString> userId;
-        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<QuizAttemptStore> store; // the users row, this week's row, the attempt id
         std::shared_ptr<TimeService> timeService;
         std::shared_ptr<INetworkInfo> networkInfo;
-        std::shared_ptr<PreferencesStore> preferences;
         std::shared_ptr<QuizRepository> repository;
         std::shared_ptr<PlayRecorder> playRecorder;
         std::shared_ptr<TimerFactory> timers;

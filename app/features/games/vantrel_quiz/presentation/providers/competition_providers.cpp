@@ -1,11 +1,9 @@
 #include "app/features/games/vantrel_quiz/presentation/providers/competition_providers.h"
 
 #include "app/core/providers/clock_providers.h"
-#include "app/core/providers/database_provider.h"
 #include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/play_recorder_provider.h"
 #include "app/core/providers/session_providers.h"
-#include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/providers/time_service_provider.h"
 #include "app/features/games/vantrel_quiz/providers/quiz_providers.h"
 
@@ -14,10 +12,9 @@ const Provider<std::shared_ptr<CompetitionController>> competitionControllerProv
     [](Ref &ref) {
         return std::make_shared<CompetitionController>(CompetitionController::Dependencies{
             .userId = ref.watch(sessionUserIdProvider),
-            .database = ref.watch(databaseProvider),
+            .store = ref.watch(quizAttemptStoreProvider),
             .timeService = ref.watch(timeServiceProvider),
             .networkInfo = ref.watch(networkInfoProvider),
-            .preferences = ref.watch(sharedPreferencesProvider),
             .repository = ref.watch(quizRepositoryProvider),
             .playRecorder = ref.watch(playRecorderProvider),
             .timers = ref.watch(timerFactoryProvider),

@@ -35,14 +35,14 @@ CompetitionHomeScreen::CompetitionHomeScreen(Dependencies deps, QWidget *parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_column->setMaximumWidth(tablet ? px(700) : QWIDGETSIZE_MAX);
     m_column->box()->setDesignMargins(16, 0, 16, 32);
-    m_column->box()->addDesignSpacing(GameSliverHeaderDelegate::maxExtent(0, tablet) + 16);
+    m_column->box()->addDesignSpacing(VantrelQuizHeaderDelegate::kExpanded.of(tablet) + 16);
     m_rules = new QuizRulesScroll(tablet);
     m_column->box()->addWidget(m_rules);
     m_column->box()->addDesignSpacing(tablet ? 32 : 24);
     m_card = new QuizStatusCard(tablet, [this] { start(); });
     m_column->box()->addWidget(m_card);
     // Room below the card so the page can always scroll the header shut.
-    m_column->box()->addDesignSpacing(GameSliverHeaderDelegate::maxExtent(0, tablet));
+    m_column->box()->addDesignSpacing(VantrelQuizHeaderDelegate::kExpanded.of(tablet));
     m_column->box()->addStretch(1);
 
     m_header = new VantrelQuizHeaderDelegate(m_deps.controller->state().category, 0, tablet, m_deps.navigation,

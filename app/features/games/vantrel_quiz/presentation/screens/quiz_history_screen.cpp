@@ -20,6 +20,7 @@
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QPainter>
+#include <QSet>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -94,12 +95,20 @@ void QuizHistoryScreen::showRows(const QList<QuizAttempt> &rows)
         return;
     }
     m_waiting = false;
+    // Every write to the table rebuilds the list (the sync this screen asks for on opening is one): the weeks the
+    // learner opened stay open.
+    QSet<QString> open;
+    for (const QuizHistoryCard *card : cards())
+        if (card->isExpanded())
+            open.insert(card->weekId());
     clear();
     const bool tablet = ResponsiveLayout::isTablet(this);
     m_column->box()->setDesignSpacing(tablet ? 24 : 16);
     for (const QuizAttempt &row : rows) {
         auto *card = new QuizHistoryCard(row, tablet);
         m_column->box()->addWidget(card);
+        if (open.contains(row.weekId))
+            card->expandAtOnce();
         QPointer<QuizHistoryCard> target(card);
         m_rankSubscriptions.push_back(m_container.listen<AsyncValue<std::optional<vantrel_quiz::LeaderboardEntry>>>(
             quizAttemptRankProvider(row), [target](const AsyncValue<std::optional<vantrel_quiz::LeaderboardEntry>> &rank) {

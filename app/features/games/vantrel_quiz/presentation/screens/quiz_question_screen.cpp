@@ -50,6 +50,7 @@ QuizQuestionScreen::QuizQuestionScreen(const QuizState &state, std::function<voi
     m_optionsColumn = new ScaledBox(QBoxLayout::TopToBottom);
     m_next = new QuizNextButton(state.isLastQuestion(), isTablet, false, [this] { submit(); });
     auto *right = new ScaledBox(QBoxLayout::TopToBottom);
+    m_answers = right;
     right->box()->setDesignSpacing(isTablet ? 24 : 16);
     right->box()->addWidget(m_optionsColumn);
     right->box()->addWidget(m_next);
@@ -139,6 +140,9 @@ void QuizQuestionScreen::arrange()
     m_wide = wide;
     m_content->setMaximumWidth(px(wide ? 1100 : 800));
     m_content->box()->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Side by side, the question sits vertically centred beside its options (each at its own height).
+    for (QWidget *part : {static_cast<QWidget *>(m_fade), static_cast<QWidget *>(m_answers)})
+        m_content->box()->setAlignment(part, wide ? Qt::AlignVCenter : Qt::Alignment());
     m_content->box()->setDesignSpacing(wide ? 48 : (isTablet ? 32 : 20));
     m_content->box()->setDesignMargins(isTablet ? 32 : 16, 8, isTablet ? 32 : 16, 24);
     m_content->setMinimumHeight(std::max(0, height() - px(isTablet ? 80 : 44) - (m_topBar ? m_topBar->height() : 0)));

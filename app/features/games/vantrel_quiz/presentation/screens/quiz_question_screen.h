@@ -46,6 +46,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     ScaledBox *m_content = nullptr;
     ScaledBox *m_optionsColumn = nullptr;
+    ScaledBox *m_answers = nullptr; // the options and the Next button
     QuizCrossFade *m_fade = nullptr;
     AppText *m_text = nullptr;
     QuizNextButton *m_next = nullptr;

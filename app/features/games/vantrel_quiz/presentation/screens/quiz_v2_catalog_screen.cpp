@@ -16,8 +16,10 @@
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/animations/circular_progress.h"
+#include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
+#include "app/shared/widgets/layout/pull_to_refresh.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/layout/wrap_box.h"
@@ -29,12 +31,11 @@
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -193,6 +194,7 @@ void QuizV2CatalogScreen::setBody(Body body, QWidget *widget)
         discardWidget(m_bodyWidget);
     }
     m_scroll = nullptr;
+    m_pull = nullptr;
     m_wrap = nullptr;
     m_body = body;
     m_bodyWidget = widget;
@@ -220,11 +222,37 @@ void QuizV2CatalogScreen::showCards()
         scroll->setWidget(margins);
         setBody(Body::cards, scroll);
         m_scroll = scroll;
+        m_pull = new PullToRefresh(scroll, QuizV2Palette::schoolBlue());
+        QPointer<QuizV2CatalogScreen> self(this);
+        QPointer<PullToRefresh> pull(m_pull);
+        connect(m_pull, &PullToRefresh::refreshRequested, this, [this, self, pull] {
+            const std::shared_ptr<QuizV2Controller> controller = m_controller;
+            spawnGuarded([controller, self, pull]() -> QCoro::Task<void> {
+                auto load = controller->loadCatalog();
+                co_await std::move(load);
+                if (pull)
+                    pull->endRefresh();
+                if (self && !controller->state().catalog.isEmpty())
+                    self->showError();
+            });
+        });
     }
     // A new wrap each time: the old one may hold the button whose tap is running now, so it goes later.
     auto *wrap = new WrapBox(20, 20);
     wrap->setAutoFillBackground(false);
     auto *marginsLayout = static_cast<QVBoxLayout *>(m_scroll->widget()->layout());
+    // The card that holds the focus gets it back in its new form, so a keyboard user stays on it. A button
+    // greyed while the controller loads cannot hold it: the card waits for a later rebuild, unless the user
+    // has moved the focus on meanwhile.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && m_wrap && m_wrap->isAncestorOf(focused)) {
+        m_focusCard.reset();
+        for (QuizV2CatalogCard *card : cards())
+            if (card->isAncestorOf(focused))
+                m_focusCard = card->item().id;
+    } else if (m_focusCard && focused != m_focusLanding) {
+        m_focusCard.reset();
+    }
     if (m_wrap) {
         marginsLayout->removeWidget(m_wrap);
         discardWidget(m_wrap);
@@ -250,6 +278,20 @@ void QuizV2CatalogScreen::showCards()
     for (const QuizV2CatalogItem &item : state.catalog)
         m_wrap->addWidget(new QuizV2CatalogCard(item, QuizV2CatalogRules::actionFor(item, state.isLoading, now, handlers)));
     layoutGrid();
+    if (m_focusCard) {
+        QuizV2CatalogCard *card = nullptr;
+        for (QuizV2CatalogCard *c : cards())
+            if (c->item().id == *m_focusCard)
+                card = c;
+        if (card && card->actionButton()->isEnabled()) {
+            card->actionButton()->setFocus(Qt::TabFocusReason);
+            m_focusCard.reset();
+        } else if (card) {
+            m_focusLanding = QApplication::focusWidget();
+        } else {
+            m_focusCard.reset();
+        }
+    }
 }
 
 void QuizV2CatalogScreen::layoutGrid()
@@ -289,12 +331,35 @@ void QuizV2CatalogScreen::onCountdownTick()
         showCards(); // the "Opens in" labels move on
 }
 
+void QuizV2CatalogScreen::runCardAction(std::function<QCoro::Task<void>()> action)
+{
+    if (m_actionRunning)
+        return;
+    m_actionRunning = true;
+    const LivenessToken alive = m_mounted.token();
+    QPointer<QuizV2CatalogScreen> self(this);
+    spawnGuarded([action = std::move(action), alive, self]() -> QCoro::Task<void> {
+        const auto done = [&alive, &self] {
+            if (alive && self)
+                self->m_actionRunning = false;
+        };
+        try {
+            auto run = action();
+            co_await std::move(run);
+        } catch (...) {
+            done();
+            throw;
+        }
+        done();
+    });
+}
+
 void QuizV2CatalogScreen::open(const QuizV2CatalogItem &item)
 {
     const std::shared_ptr<QuizV2Controller> controller = m_controller;
     const LivenessToken alive = m_mounted.token();
     QPointer<QuizV2CatalogScreen> self(this);
-    spawnGuarded([controller, alive, self, item]() -> QCoro::Task<void> {
+    runCardAction([controller, alive, self, item]() -> QCoro::Task<void> {
         const QuizV2Destination destination = co_await controller->openQuiz(item);
         if (!alive || !self)
             co_return;
@@ -314,7 +379,7 @@ void QuizV2CatalogScreen::seeResult(const QuizV2CatalogItem &item)
     const LivenessToken alive = m_mounted.token();
     QPointer<QuizV2CatalogScreen> self(this);
     const qint64 attemptId = *item.attemptId;
-    spawnGuarded([controller, alive, self, attemptId]() -> QCoro::Task<void> {
+    runCardAction([controller, alive, self, attemptId]() -> QCoro::Task<void> {
         const bool held = co_await controller->showResult(attemptId);
         if (!alive || !self)
             co_return;
@@ -355,14 +420,6 @@ void QuizV2CatalogScreen::resizeEvent(QResizeEvent *event)
 
 bool QuizV2CatalogScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    // Pull to refresh: the wheel turned further up while the list is at its top.
-    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        if (wheel->angleDelta().y() > 0 && m_scroll->verticalScrollBar()->value() == 0 && !m_controller->state().isLoading) {
-            refresh();
-            return true;
-        }
-    }
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         layoutGrid();
     return ScaledWidget::eventFilter(watched, event);

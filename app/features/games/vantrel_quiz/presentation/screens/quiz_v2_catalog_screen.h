@@ -5,13 +5,20 @@
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 #include <QList>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
 
 #include <memory>
+#include <optional>
 
 class AppHeader;
 class AppHeaderButton;
 class AppTimer;
 class ProviderContainer;
+class PullToRefresh;
 class QScrollArea;
 class QuizV2CatalogCard;
 class QuizV2Controller;
@@ -37,6 +44,7 @@ public:
     AppHeader *header() const { return m_header; }
     AppHeaderButton *refreshButton() const { return m_refresh; }
     QWidget *bodyWidget() const { return m_bodyWidget; }
+    PullToRefresh *pullToRefresh() const { return m_pull; }
     // Reloads the catalogue; the error snack bar follows when cards are shown.
     void refresh();
 
@@ -55,8 +63,14 @@ private:
     ScaledBox *m_bodyHolder;
     QWidget *m_bodyWidget = nullptr;
     QScrollArea *m_scroll = nullptr;
+    PullToRefresh *m_pull = nullptr;
     WrapBox *m_wrap = nullptr;
     Body m_body = Body::loading;
+    // A card action the catalogue started (a start, a resume, a result) is running: further presses do nothing.
+    bool m_actionRunning = false;
+    // The card whose button held the focus before a rebuild took it, and where the focus went then.
+    std::optional<QString> m_focusCard;
+    QPointer<QWidget> m_focusLanding;
     std::unique_ptr<AppTimer> m_countdown;
     LivenessGuard m_mounted;
 
@@ -66,6 +80,8 @@ private:
     void layoutGrid();
     void onCountdownTick();
     void showError();
+    // Runs `action` unless one runs already; clears the flag when it ends.
+    void runCardAction(std::function<QCoro::Task<void>()> action);
     void open(const QuizV2CatalogItem &item);
     void seeResult(const QuizV2CatalogItem &item);
     void openLeaderboard(const QuizV2CatalogItem &item);

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace {
 
 // A tinted badge: an icon, the label and the value in the badge's colour.
@@ -52,6 +54,33 @@ private:
     AppText *m_value;
 };
 
+// The expand indicator on its small grey circle.
+class QuizHistoryExpandBadge : public ScaledBox {
+public:
+    QuizHistoryExpandBadge() : ScaledBox(QBoxLayout::LeftToRight)
+    {
+        setAutoFillBackground(false);
+        box()->setDesignMargins(4);
+        m_icon = new AppIcon(QStringLiteral("expand_more"), 20, QuizPalette::grey());
+        box()->addWidget(m_icon, 0, Qt::AlignCenter);
+    }
+    void setExpanded(bool expanded) { m_icon->setName(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more")); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::grey100());
+        const double d = std::min(width(), height());
+        p.drawEllipse(QRectF((width() - d) / 2, (height() - d) / 2, d, d));
+    }
+
+private:
+    AppIcon *m_icon;
+};
+
 } // namespace
 
 QString QuizHistoryCard::dateText(const std::optional<QDateTime> &submittedAt)
@@ -83,7 +112,7 @@ QString QuizHistoryCard::rankText(const AsyncValue<std::optional<vantrel_quiz::L
 }
 
 QuizHistoryCard::QuizHistoryCard(const QuizAttempt &attempt, bool tablet, QWidget *parent)
-    : ScaledBox(QBoxLayout::TopToBottom, parent), m_anim(new QVariantAnimation(this))
+    : ScaledBox(QBoxLayout::TopToBottom, parent), m_weekId(attempt.weekId), m_anim(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("quizHistoryCard"));
     auto *column = new ScaledBox(QBoxLayout::TopToBottom);
@@ -99,9 +128,9 @@ QuizHistoryCard::QuizHistoryCard(const QuizAttempt &attempt, bool tablet, QWidge
     date->setColor(QuizPalette::grey());
     titles->box()->addWidget(date);
     header->box()->addWidget(titles, 1, Qt::AlignVCenter);
-    m_indicator = new AppText(QStringLiteral("\u25BE"), AppTextVariant::titleMedium);
-    m_indicator->setColor(QuizPalette::grey());
-    header->box()->addWidget(m_indicator, 0, Qt::AlignVCenter);
+    auto *indicator = new QuizHistoryExpandBadge;
+    m_indicator = indicator;
+    header->box()->addWidget(indicator, 0, Qt::AlignVCenter);
     column->box()->addWidget(header);
 
     const QStringList v = values(attempt);
@@ -151,12 +180,20 @@ QuizHistoryCard::QuizHistoryCard(const QuizAttempt &attempt, bool tablet, QWidge
 void QuizHistoryCard::toggle()
 {
     m_expanded = !m_expanded;
-    m_indicator->setText(m_expanded ? QStringLiteral("\u25B4") : QStringLiteral("\u25BE"));
+    static_cast<QuizHistoryExpandBadge *>(m_indicator)->setExpanded(m_expanded);
     m_anim->stop();
     m_anim->setStartValue(m_expanded ? 0.0 : 1.0);
     m_anim->setEndValue(m_expanded ? 1.0 : 0.0);
     m_anim->setDuration(std::max(1, AppMotion::effective(expandMs)));
     m_anim->start();
+}
+
+void QuizHistoryCard::expandAtOnce()
+{
+    if (m_expanded)
+        return;
+    toggle();
+    m_anim->setCurrentTime(m_anim->duration());
 }
 
 void QuizHistoryCard::setRank(const AsyncValue<std::optional<vantrel_quiz::LeaderboardEntry>> &rank)

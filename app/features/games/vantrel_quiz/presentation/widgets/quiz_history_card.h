@@ -27,16 +27,20 @@ public:
 
     void setRank(const AsyncValue<std::optional<vantrel_quiz::LeaderboardEntry>> &rank);
     void toggle();
+    // Shows the details at once, without the animation (a rebuilt list keeps what was open).
+    void expandAtOnce();
     bool isExpanded() const { return m_expanded; }
+    const QString &weekId() const { return m_weekId; }
     QString rankShown() const;
     AppPressedContainer *card() const { return m_card; }
     QVariantAnimation *animation() const { return m_anim; }
 
 private:
+    QString m_weekId;
     bool m_expanded = false;
     AppPressedContainer *m_card;
     QWidget *m_details;
     AppText *m_rank = nullptr;
-    AppText *m_indicator = nullptr;
+    QWidget *m_indicator = nullptr; // the expand badge
     QVariantAnimation *m_anim;
 };

@@ -16,6 +16,8 @@ GameSliverHeaderDelegate::Config vantrelQuizHeaderConfig(double topInset, bool t
     config.picture = QStringLiteral("assets/images/quiz.png");
     config.background = QuizPalette::headerFace();
     config.edge = QuizPalette::headerEdge();
+    config.expanded = VantrelQuizHeaderDelegate::kExpanded;
+    config.descriptionFree = {140, 220};
     config.topInset = topInset;
     config.isTablet = tablet;
     config.navigation = std::move(navigation);

@@ -11,6 +11,8 @@ class VantrelQuizHeaderDelegate : public GameSliverHeaderDelegate {
     Q_OBJECT
 public:
     static inline const QString kTag = QStringLiteral("game_card_VANTREL QUIZ");
+    // Taller than the kit's game headers at rest.
+    static constexpr Measure kExpanded{240, 300};
 
     VantrelQuizHeaderDelegate(AgeCategory category, double topInset, bool tablet, Navigation navigation,
                               std::function<void()> onHistory, QWidget *parent = nullptr);
