@@ -8,6 +8,7 @@
 // so start-up cost can be measured (bench/startup.cpp). Unset or 0: no probe. Any other value names the
 // widget (its object name, e.g. "homeScreen") whose first painted frame counts instead.
 #include "guarded_notify.h"
+#include "host/exit_deadline.h"
 #include "host/peak_memory.h"
 #include "host/platform/host_platform.h"
 
@@ -23,10 +24,14 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+// What is left of the exit once the application is gone is the toolkit's and the system's own clean-up.
+constexpr std::chrono::milliseconds kExitDeadline{500};
+
 using AppRunFn = int (*)(QWidget *host, int argc, char **argv);
 using FrameworkErrorFn = void (*)(const char *text);
 
@@ -123,12 +128,13 @@ int main(int argc, char **argv)
     NativeMessageForwarder nativeMessages;
     application.installNativeEventFilter(&nativeMessages);
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Vantrel Zuzu"));
+    // Owned here so that it (and the application inside it) goes at a chosen point of the exit.
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(QStringLiteral("Vantrel Zuzu"));
     const host::HostRect initial = host::kInitialWindowRect;
-    window.setGeometry(initial.x, initial.y, initial.width, initial.height);
+    window->setGeometry(initial.x, initial.y, initial.width, initial.height);
     // The native window exists from here on, still hidden.
-    void *const nativeWindow = reinterpret_cast<void *>(window.winId());
+    void *const nativeWindow = reinterpret_cast<void *>(window->winId());
     host::placeWindow(nativeWindow, initial);
     host::followSystemTheme(nativeWindow);
 
@@ -142,7 +148,7 @@ int main(int argc, char **argv)
     application.frameworkError = reinterpret_cast<FrameworkErrorFn>(library.resolve("vantrel_app_framework_error"));
 
     const QString probeTarget = qEnvironmentVariable("VANTREL_FIRST_FRAME_PROBE");
-    FirstFrameProbe probe(&window, sinceStart, probeTarget == QStringLiteral("1") ? QString() : probeTarget);
+    FirstFrameProbe probe(window.get(), sinceStart, probeTarget == QStringLiteral("1") ? QString() : probeTarget);
     if (!probeTarget.isEmpty() && probeTarget != QStringLiteral("0"))
         application.installEventFilter(&probe);
 
@@ -151,15 +157,20 @@ int main(int argc, char **argv)
     for (const std::string &argument : arguments)
         appArgv.push_back(const_cast<char *>(argument.c_str()));
     appArgv.push_back(nullptr);
-    if (run(&window, static_cast<int>(arguments.size()), appArgv.data()) != 0)
+    if (run(window.get(), static_cast<int>(arguments.size()), appArgv.data()) != 0)
         return fail(QStringLiteral("the application could not start"));
     // The bootstrap shows the window itself; this is for one that stopped before.
-    window.show();
-    if (!window.windowHandle())
+    window->show();
+    if (!window->windowHandle())
         return fail(QStringLiteral("the window could not be created"));
     const int status = application.exec();
     application.frameworkError = nullptr;
     // COM goes before the window object.
     comApartment.release();
-    return status == 0 ? 0 : 1;
+    // The application goes with its window: its objects, every network manager and every request still in
+    // flight, while the toolkit is whole.
+    window.reset();
+    const int exitCode = status == 0 ? 0 : 1;
+    endProcessWithin(kExitDeadline, exitCode);
+    return exitCode;
 }

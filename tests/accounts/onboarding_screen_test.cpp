@@ -1,5 +1,4 @@
 #include "app/shell/startup/my_app.h"
-#include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/features/auth/presentation/screens/onboarding_screen.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
@@ -11,28 +10,18 @@
 namespace {
 
 // The real root view over the shell's test container, opened on the welcome route.
-struct OnboardingHarness {
+struct OnboardingHarness : ScreenRoot {
     ShellContext context;
-    QWidget window;
-    MyApp *app;
 
     explicit OnboardingHarness(QSize size)
     {
         context.container->read(splashAnimationCompleteProvider)->set(true);
-        app = new MyApp(*context.container, &window);
-        window.resize(size);
-        app->setGeometry(window.rect());
-        activateForTest(&window);
-        app->router()->go(QStringLiteral("/onboard"));
+        openRootView(context.container, size);
+        router->go(QStringLiteral("/onboard"));
         FakeTime::flush();
     }
-    ~OnboardingHarness() { ContextExtensions::removeModal(); }
-    OnboardingScreen *screen() const
-    {
-        Route *top = app->router()->navigator()->topRoute();
-        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
-        return page ? qobject_cast<OnboardingScreen *>(page->screen()) : nullptr;
-    }
+    ~OnboardingHarness() { closeRoot(); }
+    OnboardingScreen *screen() const { return topScreenAs<OnboardingScreen>(); }
     void save(const QString &state)
     {
         QCoreApplication::processEvents();

@@ -1,3 +1,4 @@
+#include "app/features/auth/data/repositories/auth_repository_impl.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/controllers/registration_controller.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
@@ -15,6 +16,7 @@
 #include "app/shared/widgets/onboarding/onboarding_action_button.h"
 #include "app/shared/widgets/onboarding/onboarding_step_layout.h"
 #include "tests/accounts/accounts_fixture.h"
+#include "tests/support/fake_network_info.h"
 
 #include <QJsonObject>
 
@@ -113,6 +115,40 @@ TEST_F(PersonalScreensTest, WrongPasswordKeepsTheFieldsAndTheFocus)
     EXPECT_TRUE(view->passwordField()->editorHasFocus()) << "the focus is back";
     EXPECT_TRUE(view->signInButton()->isActionEnabled());
     save(QStringLiteral("login-personal"), QStringLiteral("wrong-password"));
+}
+
+TEST_F(PersonalScreensTest, AnIdentityServiceThatNeverAnswersEndsInTheNetworkErrorAfterThirtySeconds)
+{
+    const QString route = QStringLiteral("/identity/v1/accounts:signInWithPassword");
+    server.on(QStringLiteral("POST"), route, FakeReply::neverAnswer());
+    auto accountStore = std::make_shared<IdentityClient>(IdentityClient::Config{
+        server.baseUrl() + QStringLiteral("/identity/v1"), server.baseUrl() + QStringLiteral("/securetoken/v1"),
+        QStringLiteral("test-api-key"), keys, time, time});
+    auto repository = std::make_shared<AuthRepositoryImpl>(std::make_shared<AuthRemoteDataSource>(accountStore, client(true), nullptr),
+                                                           database, std::make_shared<FakeNetworkInfo>(), nullptr);
+    AuthController::Dependencies d;
+    d.signInWithEmail = [repository](QString email, QString password) { return repository->signInWithEmail(email, password); };
+    d.signUpWithEmail = [repository](QString email, QString password) { return repository->signUpWithEmail(email, password); };
+    d.signInWithGoogle = [repository]() { return repository->signInWithGoogle(); };
+    d.sessionStatus = []() { return SessionStatus::unauthenticated; };
+    d.timers = std::shared_ptr<TimerFactory>(time, time.get());
+    auto controller = std::make_shared<AuthController>(std::move(d));
+    auto *view = new PersonalLoginView(controller, false, {});
+    openRoot(view);
+    type(view->emailField(), QStringLiteral("ada@example.com"));
+    type(view->passwordField(), QStringLiteral("secret1"));
+    QTest::keyClick(view->passwordField()->editor(), Qt::Key_Return);
+    // The request is out once its reply time-out runs.
+    ASSERT_TRUE(waitUntil([&] { return time->hasActiveTimer(std::chrono::seconds(30)); }));
+    EXPECT_EQ(server.count(QStringLiteral("POST"), route), 1);
+    time->advance(29s);
+    EXPECT_TRUE(controller->isBusy());
+    EXPECT_TRUE(snackBar().isEmpty());
+    time->advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return !controller->isBusy(); }));
+    EXPECT_EQ(snackBar(), QStringLiteral("No internet connection"));
+    EXPECT_TRUE(view->signInButton()->isActionEnabled());
+    EXPECT_FALSE(accountStore->currentUser());
 }
 
 TEST_F(PersonalScreensTest, SignUpNeedsTheSameConfirmation)

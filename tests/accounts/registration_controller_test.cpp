@@ -1,3 +1,4 @@
+#include "app/core/session/level_age_category.h"
 #include "app/features/auth/presentation/controllers/registration_controller.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 #include "app/features/auth/presentation/utils/registration_prefill.h"
@@ -84,7 +85,7 @@ TEST(RegistrationController, RequestsAsTheyTravel)
         {"Novice", "beginner"}, {"Apprentice", "intermediate"}, {"Challenger", "advanced"},
         {"Master", "expert"},   {"master", "beginner"},         {"", "beginner"}};
     for (const auto &[label, category] : levels)
-        EXPECT_EQ(RegistrationController::ageCategoryFor(QString::fromLatin1(label)), QString::fromLatin1(category)) << label;
+        EXPECT_EQ(ageCategoryForLevel(QString::fromLatin1(label)), QString::fromLatin1(category)) << label;
 }
 
 TEST(RegistrationPrefill, NameAndAvatar)

@@ -8,6 +8,11 @@
 #include "tests/support/task_probe.h"
 #include "tests/support/unresponsive_port.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTcpServer>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,6 +108,29 @@ TEST_F(ReachabilityTest, ReportsTheFirstStatusThenOnlyChangesAndProbesOnlyWhileL
     Subscription againSub = checker.onConnectivityChanged().listen([&](const bool &up) { again << up; });
     ASSERT_TRUE(waitUntil([&] { return again.size() == 1; }));
     EXPECT_EQ(again, QList<bool>{false});
+}
+
+TEST_F(ReachabilityTest, AProbeStillWaitingGoesWithTheCheckerAndTakesItsNetworkAlong)
+{
+    // An https endpoint that accepts the connection and never says a word: the probe waits in its handshake,
+    // as it does at the end of a start that was closed early.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    auto checker = std::make_unique<NetworkInfoImpl>(
+        QList<QUrl>{QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort()))}, time);
+    Subscription sub = checker->onConnectivityChanged().listen([](const bool &) {});
+    ASSERT_TRUE(waitUntil([&] { return silent.hasPendingConnections(); }));
+    QPointer<QNetworkAccessManager> network(checker->network());
+    QList<QPointer<QNetworkReply>> replies;
+    for (QNetworkReply *reply : network->findChildren<QNetworkReply *>())
+        replies << reply;
+    ASSERT_EQ(replies.size(), 1);
+
+    // The event loop has ended: no event runs between here and the checks.
+    sub.cancel();
+    checker.reset();
+    EXPECT_TRUE(network.isNull()) << "the manager outlives its checker";
+    EXPECT_TRUE(replies.first().isNull()) << "the probe's reply outlives its checker";
 }
 
 class TimeServiceTest : public ::testing::Test {

@@ -221,4 +221,16 @@ TEST_F(AuthRepositoryTest, GoogleSignInWithoutTheFlowIsCancelledAndATakenPortIsA
     EXPECT_EQ(runTask(makeRepository(google)->signInWithGoogle()).error(), Failure::network());
 }
 
+TEST_F(AuthRepositoryTest, GoogleSignInWithoutABrowserSaysSoInsteadOfACancel)
+{
+    auto launcher = std::make_shared<RecordingUrlLauncher>();
+    launcher->result = false;
+    auto google = std::make_shared<DesktopGoogleSignIn>(DesktopGoogleSignIn::Config{
+        QStringLiteral("id"), QStringLiteral("secret"), QStringLiteral("https://consent.invalid/auth"),
+        backend.baseUrl() + QStringLiteral("/token"), 0, std::chrono::seconds(180), time, launcher});
+    EXPECT_EQ(runTask(makeRepository(google)->signInWithGoogle()).error(),
+              Failure::auth(QStringLiteral("The web browser could not be opened to sign in with Google. "
+                                           "Check that a web browser is installed, then try again.")));
+}
+
 } // namespace

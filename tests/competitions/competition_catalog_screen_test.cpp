@@ -71,32 +71,24 @@ QJsonObject everyKind()
 }
 
 // The real router and route table in a window, on fake time, the competitions against the fake server.
-struct CatalogScreenHarness {
+struct CatalogScreenHarness : ScreenRoot {
     FakeHttpServer server;
     std::shared_ptr<FakeTime> netTime = std::make_shared<FakeTime>();
     ShellContext context{QStringLiteral("http://127.0.0.1:1"),
                          {overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
                                                                    server.baseUrl(), std::nullopt, {}, nullptr, netTime, netTime}))}};
-    QWidget window;
-    DesktopScale *scale = nullptr;
-    std::shared_ptr<AppRouter> router;
     int timersBefore = 0;
 
     explicit CatalogScreenHarness(QSize size = QSize(1280, 720))
     {
-        context.setSession(SessionStatus::ready, true);
-        context.container->read(splashAnimationCompleteProvider)->set(true);
-        router = context.container->read(routerProvider);
-        scale = buildRootStack(window, snackBarRoot(router->navigator()), size);
-        activateForTest(&window);
+        openRoot(context.container, {.size = size, .pupil = true, .location = {}});
     }
     ~CatalogScreenHarness()
     {
         ContextExtensions::removeModal();
         router->go(QStringLiteral("/"));
         settle();
-        router.reset();
-        context.container.reset();
+        closeRoot();
     }
 
     void settle()

@@ -19,7 +19,7 @@ using Harness = CompetitionScreenHarness;
 
 QuizV2QuestionView *questionOf(QuizV2PlayScreen *screen) { return screen->questionView(); }
 
-bool hasModal(const Harness &h, const char *name) { return h.named<QWidget>(QString::fromUtf8(name)) != nullptr; }
+bool hasModal(const Harness &h, const char *name) { return h.find<QWidget>(QString::fromUtf8(name)) != nullptr; }
 
 } // namespace
 
@@ -66,14 +66,14 @@ TEST(CompetitionPlayScreen, PlaysToTheResultsWhichReplaceThePlayPage)
         EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/quiz-v2/play"));
         ASSERT_TRUE(hasModal(h, "quizV2SubmitDialog"));
         h.save("quiz-v2-play", "dialog");
-        h.tap(h.named<QWidget>(QStringLiteral("quizV2Submit_Keep Reviewing")));
+        h.tap(h.find<QWidget>(QStringLiteral("quizV2Submit_Keep Reviewing")));
         h.settle();
         EXPECT_FALSE(hasModal(h, "quizV2SubmitDialog"));
         h.save("quiz-v2-play", "last");
 
         h.tap(view->nextButton()->face());
         h.settle();
-        h.tap(h.named<QWidget>(QStringLiteral("quizV2Submit_Submit Now")));
+        h.tap(h.find<QWidget>(QStringLiteral("quizV2Submit_Submit Now")));
         ASSERT_TRUE(h.waitFor([&] { return h.router->currentLocation() == QStringLiteral("/game/quiz-v2/results"); }));
         h.settle();
         EXPECT_FALSE(h.playScreen()) << "the results replace the play page";
@@ -170,7 +170,7 @@ TEST(CompetitionPlayScreen, TheBackendsTimeUpFinishesAtOnceAndAnOpenDialogAddsNo
     EXPECT_TRUE(screen->isFinishing());
     EXPECT_GT(screen->remainingSeconds(), 500) << "the local clock still had time";
 
-    h.tap(h.named<QWidget>(QStringLiteral("quizV2Submit_Submit Now")));
+    h.tap(h.find<QWidget>(QStringLiteral("quizV2Submit_Submit Now")));
     h.settle();
     h.context.time->advance(2s);
     h.settle();
@@ -199,7 +199,7 @@ TEST(CompetitionPlayScreen, AlreadySubmittedLeadsBackToTheCatalogue)
         }
         screen->requestSubmit();
         h.settle();
-        h.tap(h.named<QWidget>(QStringLiteral("quizV2Submit_Submit Now")));
+        h.tap(h.find<QWidget>(QStringLiteral("quizV2Submit_Submit Now")));
         ASSERT_TRUE(h.waitFor([&] { return screen->showsNoAttempt(); }));
         EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/quiz-v2/play"));
         h.save("quiz-v2-play", "no-attempt");
@@ -218,7 +218,7 @@ TEST(CompetitionPlayScreen, AFailedOwnSubmitStaysOnTheQuestion)
     h.quiz()->goToQuestion(2);
     screen->requestSubmit();
     h.settle();
-    h.tap(h.named<QWidget>(QStringLiteral("quizV2Submit_Submit Now")));
+    h.tap(h.find<QWidget>(QStringLiteral("quizV2Submit_Submit Now")));
     ASSERT_TRUE(h.waitFor([&] { return !h.quiz()->state().isSubmittingFinish && h.quiz()->state().errorCode; }));
     EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/quiz-v2/play"));
     EXPECT_FALSE(screen->showsNoAttempt());

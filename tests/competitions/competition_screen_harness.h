@@ -24,7 +24,7 @@
 
 // The real router and route table in a window, on fake time, the competitions against the fake server; a
 // competition "cup" whose attempt 7 the catalogue starts.
-struct CompetitionScreenHarness {
+struct CompetitionScreenHarness : ScreenRoot {
     static inline const QString catalogPath = QStringLiteral("/quiz/v2/catalog");
     static inline const QString startPath = QStringLiteral("/quiz/v2/cup/start");
     static inline const QString answerPath = QStringLiteral("/quiz/v2/attempt/7/answer");
@@ -35,21 +35,13 @@ struct CompetitionScreenHarness {
     ShellContext context{QStringLiteral("http://127.0.0.1:1"),
                          {overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
                                                                    server.baseUrl(), std::nullopt, {}, nullptr, netTime, netTime}))}};
-    QWidget window;
-    DesktopScale *scale = nullptr;
-    std::shared_ptr<AppRouter> router;
     // Active timers with the catalogue open and nothing over it.
     int catalogTimers = 0;
 
     explicit CompetitionScreenHarness(QSize size = QSize(1280, 720))
     {
-        AppMotion::setAnimationsInstant(true);
         server.setTimers(context.time.get());
-        context.setSession(SessionStatus::ready, true);
-        context.container->read(splashAnimationCompleteProvider)->set(true);
-        router = context.container->read(routerProvider);
-        scale = buildRootStack(window, snackBarRoot(router->navigator()), size);
-        activateForTest(&window);
+        openRoot(context.container, {.size = size, .pupil = true, .location = {}, .instantAnimations = true});
         server.on("GET", catalogPath, FakeReply::json(200, catalog(false)));
         server.on("POST", answerPath, FakeReply::json(200, QJsonObject{}));
         server.on("GET", QStringLiteral("/pictures/dots.png"), FakeReply::text(200, pictureBytes(), "image/png"));
@@ -59,9 +51,7 @@ struct CompetitionScreenHarness {
         ContextExtensions::removeModal();
         router->go(QStringLiteral("/"));
         settle();
-        router.reset();
-        context.container.reset();
-        AppMotion::setAnimationsInstant(false);
+        closeRoot();
     }
 
     static QByteArray pictureBytes()
@@ -189,11 +179,6 @@ struct CompetitionScreenHarness {
     std::shared_ptr<QuizV2Controller> quiz() const { return context.container->read(quizV2ControllerProvider); }
     QuizV2CatalogScreen *catalogScreen() const { return window.findChild<QuizV2CatalogScreen *>(); }
     QuizV2PlayScreen *playScreen() const { return window.findChild<QuizV2PlayScreen *>(); }
-    template <typename T>
-    T *named(const QString &name) const
-    {
-        return window.findChild<T *>(name);
-    }
     void tap(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
     void save(const QString &route, const QString &state) { saveScreen(window, screenFile(route, state, window)); }
 };

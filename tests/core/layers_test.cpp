@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -29,6 +31,102 @@ const std::vector<LayerRule> kRules = {
     {QStringLiteral("app/shared/widgets"), {"app/shared/routing/"}},
 };
 
+// The included path of an include line ("app/core/a.h" from `#  include <app/core/a.h>`); empty for any other
+// line.
+QString includedPath(const QString &line)
+{
+    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])"));
+    const QRegularExpressionMatch match = include.match(line);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// The feature a path under app/features/ belongs to ("profile", "games/maths_challenge"); empty elsewhere.
+QString featureOf(const QString &path)
+{
+    const QStringList parts = path.split(u'/');
+    if (parts.size() < 4 || parts[0] != QLatin1String("app") || parts[1] != QLatin1String("features"))
+        return QString();
+    return parts[2] == QLatin1String("games") && parts.size() >= 5 ? parts[2] + u'/' + parts[3] : parts[2];
+}
+
+// A feature that includes another feature, file by file. Each line says why the dependency is there; anything
+// that all features need lives in the core or the shared kit instead, and the shell wires what crosses features.
+struct FeatureInclude {
+    QString file;
+    QString included;
+    const char *reason;
+};
+
+const std::vector<FeatureInclude> kFeatureIncludes = {
+    {"app/features/auth/presentation/screens/auth_screen_factories.cpp",
+     "app/features/school_auth/presentation/providers/student_sign_in_providers.h",
+     "the login page holds the pupil's sign-in tab"},
+    {"app/features/auth/presentation/screens/auth_screen_factories.cpp",
+     "app/features/school_auth/presentation/screens/student_sign_in_view.h",
+     "the login page holds the pupil's sign-in tab"},
+    {"app/features/auth/presentation/screens/login_screen.cpp",
+     "app/features/school_auth/presentation/providers/classroom_workstation_providers.h",
+     "a classroom workstation shows only the school tab"},
+    {"app/features/auth/presentation/screens/login_screen.h",
+     "app/features/school_auth/domain/models/classroom_workstation_setting.h",
+     "a classroom workstation shows only the school tab"},
+    {"app/features/home/presentation/providers/home_stand_ins.cpp",
+     "app/features/school_auth/presentation/controllers/student_sign_out_flow.h",
+     "the home's pupil sign-out runs the pupil's sign-out flow"},
+    {"app/features/home/presentation/providers/home_stand_ins.cpp",
+     "app/features/school_auth/presentation/providers/lab_student_name_provider.h",
+     "the home greets a lab pupil by name"},
+    {"app/features/home/presentation/providers/total_xp_provider.cpp",
+     "app/features/ranking/providers/global_leaderboard_provider.h", "the home's total XP comes from the leaderboard"},
+    {"app/features/home/presentation/screens/home_screen.cpp", "app/features/profile/presentation/screens/profile_view.h",
+     "the profile is one of the home's tabs"},
+    {"app/features/home/presentation/screens/home_screen.cpp", "app/features/ranking/presentation/screens/ranking_view.h",
+     "the ranking is one of the home's tabs"},
+    {"app/features/home/presentation/widgets/competitions_card.cpp",
+     "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h",
+     "the home's competitions card shows the quiz's competitions"},
+    {"app/features/home/presentation/widgets/lab_student_header.cpp",
+     "app/features/school_auth/presentation/providers/classroom_workstation_providers.h",
+     "the lab header shows the workstation's school"},
+    {"app/features/school_auth/presentation/providers/student_onboarding_controller_provider.cpp",
+     "app/features/profile/presentation/providers/profile_providers.h",
+     "the pupil onboarding saves its avatar and completion through the profile update"},
+    {"app/features/school_auth/presentation/providers/student_sign_out_controller_provider.cpp",
+     "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h",
+     "a pupil's sign-out resends the unsent competition answers"},
+};
+
+// "file:line: include" for every include line of a feature that names another feature and is not allowed.
+QStringList featureViolations(const QString &root, const std::vector<FeatureInclude> &allowed)
+{
+    QStringList found;
+    QDirIterator it(root + QStringLiteral("/app/features"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            found << relative + QStringLiteral(": unreadable");
+            continue;
+        }
+        QTextStream in(&file);
+        for (int line = 1; !in.atEnd(); ++line) {
+            const QString text = in.readLine();
+            const QString included = includedPath(text);
+            const QString target = featureOf(included);
+            if (target.isEmpty() || target == featureOf(relative))
+                continue;
+            const bool listed = std::any_of(allowed.begin(), allowed.end(), [&](const FeatureInclude &a) {
+                return a.file == relative && a.included == included;
+            });
+            if (!listed)
+                found << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(text.trimmed());
+        }
+    }
+    return found;
+}
+
 // "file:line: include" for every include line under `root` that a rule forbids.
 QStringList layerViolations(const QString &root, const std::vector<LayerRule> &rules)
 {
@@ -46,9 +144,9 @@ QStringList layerViolations(const QString &root, const std::vector<LayerRule> &r
             QTextStream in(&file);
             for (int line = 1; !in.atEnd(); ++line) {
                 const QString text = in.readLine().trimmed();
-                if (!text.startsWith(QStringLiteral("#include \"")))
+                const QString included = includedPath(text);
+                if (included.isEmpty())
                     continue;
-                const QString included = text.mid(10);
                 for (const QString &prefix : rule.forbiddenPrefixes)
                     if (included.startsWith(prefix))
                         found << QStringLiteral("%1:%2: %3").arg(QDir(root).relativeFilePath(path)).arg(line).arg(text);
@@ -78,7 +176,8 @@ TEST(Layers, AnUpwardIncludeIsReportedWithItsFileAndLine)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    write(root.filePath("app/core/a.h"), "#pragma once\n#include \"app/core/b.h\"\n#include \"app/shell/c.h\"\n");
+    write(root.filePath("app/core/a.h"),
+          "#pragma once\n#include \"app/core/b.h\"\n#include \"app/shell/c.h\"\n#  include <app/shell/d.h>\n");
     write(root.filePath("app/shared/widgets/w.cpp"), "#include \"app/shared/routing/r.h\"\n");
     write(root.filePath("app/shared/routing/r.cpp"), "#include \"app/shared/widgets/w.h\"\n");
     write(root.filePath("app/features/f.cpp"), "#include \"app/shared/widgets/w.h\"\n#include \"app/core/a.h\"\n");
@@ -86,5 +185,45 @@ TEST(Layers, AnUpwardIncludeIsReportedWithItsFileAndLine)
     QStringList violations = layerViolations(root.path(), kRules);
     violations.sort();
     EXPECT_EQ(violations, (QStringList{QStringLiteral("app/core/a.h:3: #include \"app/shell/c.h\""),
+                                       QStringLiteral("app/core/a.h:4: #  include <app/shell/d.h>"),
                                        QStringLiteral("app/shared/widgets/w.cpp:1: #include \"app/shared/routing/r.h\"")}));
+}
+
+TEST(Layers, AFeatureIncludesAnotherOnlyThroughAListedLine)
+{
+    const QStringList violations = featureViolations(sourcePath(QString()), kFeatureIncludes);
+    EXPECT_TRUE(violations.isEmpty()) << violations.join(u'\n').toStdString();
+    // A listed line that is gone is taken off the list.
+    for (const FeatureInclude &allowed : kFeatureIncludes) {
+        QFile file(sourcePath(allowed.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << allowed.file.toStdString();
+        bool present = false;
+        QTextStream in(&file);
+        while (!present && !in.atEnd())
+            present = includedPath(in.readLine()) == allowed.included;
+        EXPECT_TRUE(present) << allowed.file.toStdString() << " no longer includes " << allowed.included.toStdString();
+    }
+}
+
+TEST(Layers, AnUnlistedFeatureIncludeIsReportedInEverySpelling)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    write(root.filePath("app/features/home/h.cpp"),
+          "#include \"app/features/home/own.h\"\n"
+          "#include \"app/features/ranking/listed.h\"\n"
+          "#  include \"app/features/auth/a.h\"\n"
+          "#include <app/features/profile/p.h>\n"
+          "  # include\t\"app/features/games/maths_challenge/m.h\"\n"
+          "#include \"app/core/c.h\"\n");
+    write(root.filePath("app/features/games/maths_challenge/m.cpp"), "#include \"app/features/games/maths_challenge/m.h\"\n");
+    write(root.filePath("app/features/games/zuno/z.cpp"), "#include \"app/features/games/maths_challenge/m.h\"\n");
+    const std::vector<FeatureInclude> allowed{{"app/features/home/h.cpp", "app/features/ranking/listed.h", "a test line"}};
+
+    QStringList violations = featureViolations(root.path(), allowed);
+    violations.sort();
+    EXPECT_EQ(violations, (QStringList{QStringLiteral("app/features/games/zuno/z.cpp:1: #include \"app/features/games/maths_challenge/m.h\""),
+                                       QStringLiteral("app/features/home/h.cpp:3: #  include \"app/features/auth/a.h\""),
+                                       QStringLiteral("app/features/home/h.cpp:4: #include <app/features/profile/p.h>"),
+                                       QStringLiteral("app/features/home/h.cpp:5: # include\t\"app/features/games/maths_challenge/m.h\"")}));
 }

@@ -22,7 +22,6 @@
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/back_request_filter.h"
 #include "app/shared/routing/page_transition.h"
-#include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
@@ -36,7 +35,6 @@
 #include "app/shared/widgets/multiplayer/match_start_failed_view.h"
 #include "app/shared/widgets/typography/animated_score_text.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "app/shell/screens/splash_animation_complete_provider.h"
 #include "tests/live/ws_service_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/counting_play_recorder.h"
@@ -47,6 +45,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMovie>
+#include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -66,7 +65,7 @@ const QList<QSize> kPictureSizes{{1280, 720}, {500, 900}};
 // The real router, lobby and duel screen in a window like the application's root view, over the live service,
 // its start gate and a scripted fake server, on fake time. The server answers a match's acknowledgement with
 // the duel (Zed, seed 7) unless a test says otherwise, and a "ninja:resume" with `resumeAnswer` when set.
-class DuelScreenTest : public WsServiceFixture {
+class DuelScreenTest : public WsServiceFixture, public ScreenRoot {
 protected:
     void SetUp() override
     {
@@ -112,20 +111,11 @@ protected:
             overrides.push_back(std::move(o));
         overrides.push_back(overrideWithValue(studentPrefersSchoolTabProvider, false));
         context->container = std::make_unique<ProviderContainer>(std::move(overrides));
-        context->setSession(SessionStatus::ready);
-        context->container->read(splashAnimationCompleteProvider)->set(true);
-        router = context->container->read(routerProvider);
-        scale = buildRootStack(window, snackBarRoot(router->navigator(), &messenger), kPictureSizes.first());
-        window.show();
-        activateForTest(&window);
+        openRoot(context->container, {.size = kPictureSizes.first(), .location = {}});
     }
     void TearDown() override
     {
-        ContextExtensions::removeModal();
-        delete scale;
-        scale = nullptr;
-        router.reset();
-        context->container.reset();
+        closeRoot();
         runTask(db->close());
     }
 
@@ -159,10 +149,7 @@ protected:
     template <typename T>
     T *top() const
     {
-        for (Route *route : router->navigator()->routes() | std::views::reverse)
-            if (auto *page = qobject_cast<RoutePage *>(route->view()))
-                return qobject_cast<T *>(page->screen());
-        return nullptr;
+        return topScreenAs<T>();
     }
     MultiplayerMatchScreen *duel() const { return top<MultiplayerMatchScreen>(); }
     const NinjaMultiplayerData &state() const
@@ -255,10 +242,6 @@ protected:
     std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
     std::shared_ptr<CountingPlayRecorder> recorder = std::make_shared<CountingPlayRecorder>();
     std::unique_ptr<ShellContext> context;
-    QWidget window;
-    DesktopScale *scale = nullptr;
-    SnackBarMessenger *messenger = nullptr;
-    std::shared_ptr<AppRouter> router;
     bool answerHandshake = true;
     std::optional<QPair<QString, QJsonObject>> resumeAnswer;
 };
@@ -434,8 +417,12 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     picture(QStringLiteral("won"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(screen->resultsView()->backButton())->text(QAccessible::Name),
               QStringLiteral("Back to Menu"));
+    const QPointer<MultiplayerMatchScreen> page = screen;
+    const QPointer<NumberNinjaGame> game = screen->game();
     click(screen->resultsView()->backButton());
     ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
+    EXPECT_FALSE(page) << "the left page is deleted";
+    EXPECT_FALSE(game) << "its game goes with it";
     EXPECT_EQ(router->navigator()->routeCount(), 1);
     EXPECT_EQ(recorder->plays, 1);
     EXPECT_EQ(recorder->syncs, 1);

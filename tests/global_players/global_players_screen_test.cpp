@@ -14,7 +14,7 @@
 #include "app/core/session/session_lifecycle_service.h"
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/theme/app_motion.h"
-#include "app/features/auth/presentation/providers/auth_controller_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
 #include "app/features/global_players/presentation/screens/global_players_screen.h"
 #include "app/features/global_players/presentation/screens/match_waiting_room_screen.h"
@@ -24,7 +24,6 @@
 #include "app/platform/preferences_store.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/page_transition.h"
-#include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/game/maths_topic_tabs.h"
 #include "app/shared/widgets/game/online_status_indicator.h"
@@ -34,7 +33,6 @@
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/states/app_empty_state.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "app/shell/screens/splash_animation_complete_provider.h"
 #include "fake_backend/fake_http_server.h"
 #include "tests/live/ws_service_fixture.h"
 #include "tests/support/screen_harness.h"
@@ -73,7 +71,7 @@ struct PlayersScreenOptions {
 // The players screen in a real window on the application's router, against the fake REST server and the live
 // service connected to the fake socket server, on fake time, with reachability reported by hand and an offline
 // sync manager whose own reachability checks count its sync requests.
-class GlobalPlayersScreenTest : public WsServiceFixture {
+class GlobalPlayersScreenTest : public WsServiceFixture, public ScreenRoot {
 protected:
     void SetUp() override
     {
@@ -119,35 +117,21 @@ protected:
         };
         if (options.level)
             overrides.push_back(overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(*options.level)));
-        container = std::make_unique<ProviderContainer>(std::move(overrides));
-        if (options.storedAgeCategory)
-            storeAgeCategory(*options.storedAgeCategory);
-        SessionState session;
-        session.status = SessionStatus::ready;
-        session.userId = QStringLiteral("me");
-        session.isStudent = options.pupil;
-        container->read(sessionLifecycleServiceProvider)->setState(session);
-        container->read(splashAnimationCompleteProvider)->set(true);
-        if (pendingBefore)
-            container->read(pendingChallengeNotifierProvider)->setChallenge(*pendingBefore->opponent, *pendingBefore->gameType,
-                                                                            *pendingBefore->startTime, *pendingBefore->challengeId);
-
-        router = container->read(routerProvider);
-        window = std::make_unique<QWidget>();
-        buildRootStack(*window, snackBarRoot(router->navigator(), &messenger), options.size);
-        router->go(location);
-        window->show();
-        activateForTest(window.get());
+        const auto pending = [this, stored = options.storedAgeCategory](ProviderContainer &c) {
+            if (stored)
+                storeAgeCategory(*stored);
+            if (pendingBefore)
+                c.read(pendingChallengeNotifierProvider)->setChallenge(*pendingBefore->opponent, *pendingBefore->gameType,
+                                                                       *pendingBefore->startTime, *pendingBefore->challengeId);
+        };
+        openRoot(std::move(overrides), {.size = options.size, .userId = QStringLiteral("me"), .pupil = options.pupil,
+                                        .location = location, .beforeRouter = pending});
         settle();
     }
 
     void close()
     {
-        ContextExtensions::removeModal();
-        window.reset();
-        router.reset();
-        container.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeRoot();
         if (database)
             runTask(database->close());
         database.reset();
@@ -164,14 +148,7 @@ protected:
         }
     }
 
-    QWidget *topScreen() const
-    {
-        Route *top = router->navigator()->topRoute();
-        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
-        return page ? page->screen() : nullptr;
-    }
-
-    GlobalPlayersScreen *screen() const { return window->findChild<GlobalPlayersScreen *>(); }
+    GlobalPlayersScreen *screen() const { return window.findChild<GlobalPlayersScreen *>(); }
 
     bool showsPlayers()
     {
@@ -184,7 +161,7 @@ protected:
     {
         T *found = nullptr;
         waitUntil([&] {
-            for (T *w : window->findChildren<T *>())
+            for (T *w : window.findChildren<T *>())
                 if (w->accessibleName() == name && w->isVisible())
                     found = w;
             return found != nullptr;
@@ -195,7 +172,7 @@ protected:
     void click(const QWidget *w)
     {
         ASSERT_TRUE(w);
-        clickInWindow(window.get(), centreIn(window.get(), w));
+        ScreenRoot::click(w);
         settle();
     }
 
@@ -207,7 +184,7 @@ protected:
         settle();
     }
 
-    ChallengeSelectorModal *selector() const { return window->findChild<ChallengeSelectorModal *>(); }
+    ChallengeSelectorModal *selector() const { return window.findChild<ChallengeSelectorModal *>(); }
 
     void storeAgeCategory(const QString &category)
     {
@@ -226,7 +203,7 @@ protected:
 
     QString snackBarText() const { return messenger && messenger->current() ? messenger->current()->message() : QString(); }
 
-    void picture(const QString &state) { saveScreen(*window, screenFile(QStringLiteral("global-players"), state, *window)); }
+    void picture(const QString &state) { saveScreen(window, screenFile(QStringLiteral("global-players"), state, window)); }
 
     FakeHttpServer http;
     QTemporaryDir dir;
@@ -240,10 +217,6 @@ protected:
     std::optional<PendingChallengeState> pendingBefore;
     std::shared_ptr<AppDatabase> database;
     std::shared_ptr<PreferencesStore> preferences;
-    std::unique_ptr<ProviderContainer> container;
-    std::shared_ptr<AppRouter> router;
-    std::unique_ptr<QWidget> window;
-    SnackBarMessenger *messenger = nullptr;
 };
 
 TEST_F(GlobalPlayersScreenTest, FromTheDuelHubToTheWaitingRoomAndBackToCancelTheChallenge)
@@ -267,7 +240,7 @@ TEST_F(GlobalPlayersScreenTest, FromTheDuelHubToTheWaitingRoomAndBackToCancelThe
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isBusy());
     card->activate();
-    EXPECT_EQ(window->findChildren<ChallengeSelectorModal *>().size(), 1);
+    EXPECT_EQ(window.findChildren<ChallengeSelectorModal *>().size(), 1);
     picture(QStringLiteral("selector"));
 
     press(named(QStringLiteral("Challenge Now")));

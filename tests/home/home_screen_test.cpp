@@ -8,7 +8,6 @@
 #include "app/core/providers/ws_service_providers.h"
 #include "app/features/auth/presentation/providers/auth_controller_providers.h"
 #include "app/shared/routing/app_router.h"
-#include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/features/games/vantrel_quiz/domain/repositories/quiz_v2_repository.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
@@ -26,7 +25,6 @@
 #include "app/features/home/presentation/widgets/streak_section.h"
 #include "app/features/ranking/presentation/screens/ranking_view.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
-#include "app/shell/screens/splash_animation_complete_provider.h"
 #include "app/shared/widgets/animations/shared_element.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/modals/context_extensions.h"
@@ -127,7 +125,7 @@ struct Options {
 };
 
 // The real router and home over the fake back end, in a window like the application's root view.
-class HomeScreenTest : public WsServiceFixture {
+class HomeScreenTest : public WsServiceFixture, public ScreenRoot {
 protected:
     void open(Options options = {})
     {
@@ -137,13 +135,7 @@ protected:
         context->container.reset();
         context->time = time;
         rebuildContainer(options);
-
-        context->setSession(SessionStatus::ready, options.pupil);
-        context->container->read(splashAnimationCompleteProvider)->set(true);
-        router = context->container->read(routerProvider);
-        scale = buildRootStack(window, snackBarRoot(router->navigator(), &messenger), options.size);
-        activateForTest(&window);
-        router->go(QStringLiteral("/"));
+        openRoot(context->container, {.size = options.size, .pupil = options.pupil});
         settle();
     }
     void rebuildContainer(const Options &options)
@@ -183,12 +175,7 @@ protected:
     }
     void TearDown() override
     {
-        ContextExtensions::removeModal();
-        delete scale;
-        scale = nullptr;
-        router.reset();
-        if (context)
-            context->container.reset();
+        closeRoot();
         if (db)
             runTask(db->close());
     }
@@ -221,12 +208,7 @@ protected:
                 games->pillSweep()->stop();
         }
     }
-    HomeScreen *home() const
-    {
-        Route *top = router ? router->navigator()->topRoute() : nullptr;
-        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
-        return page ? qobject_cast<HomeScreen *>(page->screen()) : nullptr;
-    }
+    HomeScreen *home() const { return topScreenAs<HomeScreen>(); }
     HomeView *homeView() const { return home() ? qobject_cast<HomeView *>(home()->tabView()) : nullptr; }
     RankingView *ranking() const { return home() ? qobject_cast<RankingView *>(home()->tabView()) : nullptr; }
     void resize(QSize size)
@@ -247,17 +229,12 @@ protected:
             return condition();
         });
     }
-    QPoint centreOf(QWidget *w) const { return centreIn(&window, w); }
 
     QTemporaryDir dir;
     FakeHttpServer http;
     std::shared_ptr<AppDatabase> db;
     std::shared_ptr<CountingQuiz> quiz = std::make_shared<CountingQuiz>();
     std::unique_ptr<ShellContext> context;
-    QWidget window;
-    DesktopScale *scale = nullptr;
-    SnackBarMessenger *messenger = nullptr;
-    std::shared_ptr<AppRouter> router;
 };
 
 AuthUser learner(const char *name, std::optional<QString> school = std::nullopt)

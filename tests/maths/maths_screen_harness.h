@@ -9,13 +9,8 @@
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/providers/sync_providers.h"
 #include "app/shared/routing/page_transition.h"
-#include "app/shared/routing/route_page.h"
-#include "app/shared/routing/router_provider.h"
-#include "app/core/providers/session_providers.h"
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/theme/app_motion.h"
-#include "app/shell/screens/splash_animation_complete_provider.h"
-#include "app/shared/widgets/modals/context_extensions.h"
 #include "app/platform/preferences_store.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"
@@ -47,15 +42,12 @@ inline bool settleUntil(const std::function<bool()> &done)
 // The maths pages in a real window on the application's router, over a temporary database and preferences,
 // one fake clock (the caller's when given), a signed-in learner of the given level and an offline sync manager
 // that counts requests; a caller's overrides come on top.
-struct MathsScreenHarness {
+struct MathsScreenHarness : ScreenRoot {
     QTemporaryDir dir;
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
     std::shared_ptr<AppDatabase> database;
     std::shared_ptr<PreferencesStore> preferences;
     std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
-    std::unique_ptr<ProviderContainer> container;
-    QWidget window;
-    std::shared_ptr<AppRouter> router;
 
     explicit MathsScreenHarness(QSize size, PlayerLevel level = PlayerLevel::novice,
                                 std::optional<QString> storedTopic = std::nullopt,
@@ -64,7 +56,6 @@ struct MathsScreenHarness {
     {
         if (sharedTime)
             time = std::move(sharedTime);
-        AppMotion::setAnimationsInstant(true);
         database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
         preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
         if (storedTopic)
@@ -88,41 +79,14 @@ struct MathsScreenHarness {
             overrides.push_back(std::move(o));
         for (ProviderOverride &extra : extraOverrides)
             overrides.push_back(std::move(extra));
-        container = std::make_unique<ProviderContainer>(std::move(overrides));
-        SessionState session;
-        session.status = SessionStatus::ready;
-        session.userId = userId;
-        container->read(sessionLifecycleServiceProvider)->setState(session);
-        container->read(splashAnimationCompleteProvider)->set(true);
-
-        router = container->read(routerProvider);
-        buildRootStack(window, snackBarRoot(router->navigator()), size);
-        router->go(QStringLiteral("/"));
-        activateForTest(&window);
+        openRoot(std::move(overrides), {.size = size, .userId = userId, .instantAnimations = true});
     }
     ~MathsScreenHarness()
     {
-        ContextExtensions::removeModal();
-        router.reset();
-        container.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeRoot();
         runTask(database->close());
-        AppMotion::setAnimationsInstant(false);
     }
 
-    QWidget *topScreen() const
-    {
-        Route *top = router->navigator()->topRoute();
-        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
-        return page ? page->screen() : nullptr;
-    }
-    template <typename T>
-    T *find(const QString &name = {}) const
-    {
-        return name.isEmpty() ? window.findChild<T *>() : window.findChild<T *>(name);
-    }
-    QPoint centreOf(const QWidget *w) const { return centreIn(&window, w); }
-    void click(const QWidget *w) { clickInWindow(&window, centreOf(w)); }
     // Ends a page fade at once.
     void finishTransition()
     {

@@ -30,6 +30,7 @@
 #include "tests/support/counting_play_recorder.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -250,11 +251,13 @@ TEST_F(SpeedRaceScreenTest, RaceFromCountdownToResultsAndBackToTheHub)
         save(QStringLiteral("results-won"));
 
         const int forfeitsBefore = static_cast<int>(server.receivedEnvelopes("race:forfeit").size());
+        const QPointer<SpeedRaceScreen> page = race();
         harness->click(results->backButton());
         EXPECT_TRUE(backAtTheHub());
         EXPECT_EQ(server.receivedEnvelopes("race:forfeit").size(), forfeitsBefore) << "a decided race reports nothing";
         EXPECT_EQ(recorder->plays, 1);
         EXPECT_TRUE(noRaceTimersLeft());
+        EXPECT_FALSE(page) << "the left page and its results are deleted";
         EXPECT_FALSE(harness->container->exists(raceGameControllerProvider)) << "the race goes with its screen";
         recorder->plays = 0;
     }

@@ -26,7 +26,6 @@
 #include "app/features/home/presentation/screens/home_screen.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 #include "app/shared/routing/app_router.h"
-#include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
@@ -35,7 +34,6 @@
 #include "app/shared/widgets/navigation/app_side_navbar.h"
 #include "app/shared/widgets/states/shimmer_loading.h"
 #include "app/shared/widgets/navigation/navbar_tab.h"
-#include "app/shell/screens/splash_animation_complete_provider.h"
 #include "app/core/theme/app_motion.h"
 #include "tests/live/ws_service_fixture.h"
 #include "tests/shell/shell_fixture.h"
@@ -50,10 +48,12 @@
 #include <QTemporaryDir>
 #include <QVariantAnimation>
 
-// An account service whose sign-out answers as the test says. Its user stream never reports, so the session holder
-// keeps the session the test sets instead of following an account.
+// An account service whose sign-out answers as the test says. Its user stream reports nothing but, when
+// `reportsSignOut` is set, the signed-out user after a successful sign-out (as the real one does), so the session
+// holder keeps the session the test sets instead of following an account.
 struct ScriptedSignOutRepository final : AuthRepository {
     VoidResult signOutResult{};
+    bool reportsSignOut = false;
     int signOuts = 0;
     QCoro::Task<Result<QJsonValue>> loginToBackend(LoginPayload) override { co_return std::unexpected(Failure::network()); }
     QCoro::Task<VoidResult> signInWithEmail(QString, QString) override { co_return std::unexpected(Failure::network()); }
@@ -63,6 +63,8 @@ struct ScriptedSignOutRepository final : AuthRepository {
     QCoro::Task<VoidResult> signOut() override
     {
         ++signOuts;
+        if (reportsSignOut && signOutResult)
+            changes.add(std::nullopt);
         co_return signOutResult;
     }
     QCoro::Task<VoidResult> deleteAccount(std::optional<QString>) override { co_return std::unexpected(Failure::network()); }
@@ -85,11 +87,10 @@ struct ProfileOptions {
     std::optional<UsersCompanion> storedUser{};
 };
 
-class ProfileFixture : public WsServiceFixture {
+class ProfileFixture : public WsServiceFixture, public ScreenRoot {
 protected:
     void open(ProfileOptions options = {})
     {
-        AppMotion::setAnimationsInstant(true);
         // A database of its own for every opening, so a table of cases starts clean each time.
         db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db-%1.sqlite").arg(++openings)));
         context = std::make_unique<ShellContext>();
@@ -100,26 +101,15 @@ protected:
             storePlayedDates(*options.playedDates);
         if (options.storedUser)
             runTask(db->userDao().upsertUser(*options.storedUser));
-        context->setSession(SessionStatus::ready, options.pupil);
-        context->container->read(splashAnimationCompleteProvider)->set(true);
-        router = context->container->read(routerProvider);
-        scale = buildRootStack(window, snackBarRoot(router->navigator(), &messenger), options.size);
-        activateForTest(&window);
-        router->go(QStringLiteral("/"));
+        openRoot(context->container, {.size = options.size, .pupil = options.pupil, .instantAnimations = true});
         settle();
     }
     void TearDown() override
     {
-        ContextExtensions::removeModal();
-        delete scale;
-        scale = nullptr;
-        router.reset();
-        if (context)
-            context->container.reset();
+        closeRoot();
         if (db)
             runTask(db->close());
         db.reset();
-        AppMotion::setAnimationsInstant(false);
     }
 
     // Lets loads, fades and layout passes finish; endless decoration holds still for pictures.
@@ -143,9 +133,7 @@ protected:
     template <typename Screen>
     Screen *top() const
     {
-        Route *route = router ? router->navigator()->topRoute() : nullptr;
-        auto *page = route ? qobject_cast<RoutePage *>(route->view()) : nullptr;
-        return page ? qobject_cast<Screen *>(page->screen()) : nullptr;
+        return topScreenAs<Screen>();
     }
     HomeScreen *home() const { return top<HomeScreen>(); }
     // Opens the profile tab with a click on its navigation tab.
@@ -164,13 +152,7 @@ protected:
     void click(QWidget *w)
     {
         ASSERT_TRUE(w);
-        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
-                scroll->ensureWidgetVisible(w, 0, 0);
-                break;
-            }
-        QCoreApplication::processEvents();
-        clickInWindow(&window, centreIn(&window, w));
+        ScreenRoot::click(w);
         settle();
     }
     void resize(QSize size)
@@ -235,7 +217,7 @@ protected:
             overrideWithValue(urlLauncherProvider, std::shared_ptr<UrlLauncher>(launcher)),
             overrideWithValue(identityClientProvider, identityClient),
             overrideWithValue(authRepositoryProvider, auth),
-            overrideWithValue(deleteAccountUseCaseProvider, std::make_shared<DeleteAccountUseCase>(accounts)),
+            overrideWithValue(deleteAccountUseCaseProvider, std::shared_ptr<DeleteAccountUseCase>(std::make_shared<AccountDeletionUseCase>(accounts))),
             overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
             overrideWithValue(homePupilNameProvider, std::optional<QString>()),
         };
@@ -265,8 +247,4 @@ protected:
     std::shared_ptr<AppDatabase> db;
     std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
     std::unique_ptr<ShellContext> context;
-    QWidget window;
-    DesktopScale *scale = nullptr;
-    SnackBarMessenger *messenger = nullptr;
-    std::shared_ptr<AppRouter> router;
 };

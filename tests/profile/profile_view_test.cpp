@@ -164,6 +164,7 @@ TEST_F(ProfileViewTest, PreferenceRowsOpenSettingsAndHelpFromTheKeyboard)
 TEST_F(ProfileViewTest, LogoutAsksSignsOutWithAtLeastASecondOfCardAndGoesToSignIn)
 {
     auto auth = std::make_shared<ScriptedSignOutRepository>();
+    auth->reportsSignOut = true;
     open({.user = learner(QStringLiteral("Ada"), QStringLiteral("ada@example.com"), std::nullopt), .auth = auth});
     openProfileTab();
     ASSERT_TRUE(profile());
@@ -182,15 +183,16 @@ TEST_F(ProfileViewTest, LogoutAsksSignsOutWithAtLeastASecondOfCardAndGoesToSignI
     EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::ready);
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
 
-    // An instant sign-out still shows the card for a second.
+    // An instant sign-out, whose signed-out user ends the session at once, still shows the card for a second.
     auth->signOutResult = {};
     confirmLogout(true);
-    EXPECT_EQ(auth->signOuts, 2);
     time->advance(999ms);
     settle();
     EXPECT_TRUE(loadingShown());
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+    save(QStringLiteral("profile"), QStringLiteral("logging-out"));
     time->advance(1ms);
+    EXPECT_EQ(auth->signOuts, 2);
     ASSERT_TRUE(waitFor([&] { return router->currentLocation() == QStringLiteral("/login"); }));
     EXPECT_FALSE(loadingShown());
     EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::unauthenticated);

@@ -23,10 +23,6 @@
 #include "app/shared/routing/page_transition.h"
 #include "app/shared/widgets/animations/shared_element_flight.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
-#include "app/shared/routing/route_page.h"
-#include "app/shared/routing/router_provider.h"
-#include "app/shared/widgets/modals/context_extensions.h"
-#include "app/shell/screens/splash_animation_complete_provider.h"
 #include "tests/support/counting_play_recorder.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_http_server.h"
@@ -38,7 +34,6 @@
 #include "tests/support/screen_harness.h"
 
 #include <QDeadlineTimer>
-#include <QScrollArea>
 #include <QSequentialAnimationGroup>
 #include <QTemporaryDir>
 
@@ -50,7 +45,7 @@
 // The weekly quiz's pages in a real window on the application's router, over the fake backend (real sockets), a
 // temporary database and preferences, one fake clock, hand-set reachability and lifecycle, and a signed-in
 // learner "u1" of the beginner category.
-struct QuizScreenHarness {
+struct QuizScreenHarness : ScreenRoot {
     QTemporaryDir dir;
     FakeHttpServer server;
     FakeSntpServer sntp;
@@ -61,13 +56,9 @@ struct QuizScreenHarness {
     std::shared_ptr<FakeAppLifecycle> lifecycle = std::make_shared<FakeAppLifecycle>();
     std::shared_ptr<CountingPlayRecorder> recorder = std::make_shared<CountingPlayRecorder>();
     std::shared_ptr<TimeService> timeService;
-    std::unique_ptr<ProviderContainer> container;
-    QWidget window;
-    std::shared_ptr<AppRouter> router;
 
     explicit QuizScreenHarness(QSize size)
     {
-        AppMotion::setAnimationsInstant(true);
         database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
         preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
         timeService = std::make_shared<TimeService>(time, std::make_shared<SntpClient>(QStringLiteral("127.0.0.1"), sntp.port(), time));
@@ -85,7 +76,7 @@ struct QuizScreenHarness {
         syncOffline->online = false;
         auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
             .database = database, .networkInfo = syncOffline, .timers = time, .monotonicClock = time, .wallClock = time});
-        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+        openRoot(std::vector<ProviderOverride>{
             overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
             overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
             overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
@@ -98,48 +89,14 @@ struct QuizScreenHarness {
             overrideWithValue(quizRepositoryProvider, repository),
             overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder)),
             learnerUsersRow(),
-        });
-        SessionState session;
-        session.status = SessionStatus::ready;
-        session.userId = QStringLiteral("u1");
-        container->read(sessionLifecycleServiceProvider)->setState(session);
-        container->read(splashAnimationCompleteProvider)->set(true);
-        router = container->read(routerProvider);
-        buildRootStack(window, snackBarRoot(router->navigator()), size);
-        router->go(QStringLiteral("/"));
-        activateForTest(&window);
+        }, {.size = size, .instantAnimations = true});
     }
     ~QuizScreenHarness()
     {
-        ContextExtensions::removeModal();
-        router.reset();
-        container.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeRoot();
         runTask(database->close());
-        AppMotion::setAnimationsInstant(false);
     }
 
-    QWidget *topScreen() const
-    {
-        Route *top = router->navigator()->topRoute();
-        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
-        return page ? page->screen() : nullptr;
-    }
-    template <typename T>
-    T *find(const QString &name = {}) const
-    {
-        return name.isEmpty() ? window.findChild<T *>() : window.findChild<T *>(name);
-    }
-    // Scrolls `w` into view, as a person would, then clicks its centre.
-    void click(const QWidget *w)
-    {
-        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto *area = qobject_cast<QScrollArea *>(p)) {
-                area->ensureWidgetVisible(const_cast<QWidget *>(w), 0, 0);
-                QCoreApplication::processEvents();
-            }
-        clickInWindow(&window, centreIn(&window, w));
-    }
     // Ends a page fade and the card's flight into the header at once.
     void finishTransition()
     {

@@ -66,14 +66,12 @@ bool settleScreen(const std::function<bool()> &done)
 
 // The real root view in a window over the shell's test container, a temporary database, recorded audio and
 // a counted sync request; a signed-in learner past the splash.
-struct NinjaHarness {
+struct NinjaHarness : ScreenRoot {
     QTemporaryDir dir;
     std::shared_ptr<AppDatabase> database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
     std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
     std::shared_ptr<CountingPlayRecorder> recorder = std::make_shared<CountingPlayRecorder>();
     ShellContext context;
-    QWidget window;
-    MyApp *app;
 
     explicit NinjaHarness(QSize size)
         : context(QStringLiteral("http://127.0.0.1:1"),
@@ -84,10 +82,7 @@ struct NinjaHarness {
     {
         recorder->streak = std::make_shared<StreakService>(database, context.time);
         context.setSession(SessionStatus::ready);
-        app = new MyApp(*context.container, &window);
-        window.resize(size);
-        app->setGeometry(window.rect());
-        activateForTest(&window);
+        openRootView(context.container, size);
         FakeTime::flush();
         // Past the splash, as the learner is when the home card is clicked.
         context.time->advance(SplashScreen::startDelay);
@@ -95,50 +90,33 @@ struct NinjaHarness {
             splash->animation()->setCurrentTime(2500);
         FakeTime::flush();
     }
-    ~NinjaHarness() { ContextExtensions::removeModal(); }
+    ~NinjaHarness() { closeRoot(); }
 
-    AppRouter *router() const { return app->router(); }
     // Goes to `location` and lets its page transition finish.
     void go(const QString &location)
     {
-        router()->go(location);
+        router->go(location);
         finishTransition();
     }
     void finishTransition()
     {
         QCoreApplication::processEvents();
-        if (PageTransition *fade = router()->currentTransition())
+        if (PageTransition *fade = router->currentTransition())
             fade->animation()->setCurrentTime(fade->animation()->duration());
         // The finished fade goes by deleteLater, and its last picture must not hide the live page.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    QWidget *topScreen() const
-    {
-        for (Route *route : router()->navigator()->routes() | std::views::reverse) {
-            if (auto *page = qobject_cast<RoutePage *>(route->view()))
-                return page->screen();
-        }
-        return nullptr;
-    }
     template <typename T>
     T *top() const
     {
-        return qobject_cast<T *>(topScreen());
+        return topScreenAs<T>();
     }
     void click(QWidget *w)
     {
         ASSERT_TRUE(w);
         ASSERT_TRUE(w->isVisible());
-        // Scrolled into view first, as the learner would.
-        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
-            if (auto *area = qobject_cast<QScrollArea *>(p)) {
-                area->ensureWidgetVisible(w);
-                QCoreApplication::processEvents();
-                break;
-            }
-        }
-        clickInWindow(&window, centreIn(&window, w));
+        ScreenRoot::click(w);
     }
     void save(const QString &route, const QString &state)
     {
@@ -354,7 +332,7 @@ TEST(NumberNinjaScreens, PickerIsACardFrom600AndASheetBelowAndClosesWithoutOpeni
                 return !h.window.findChild<DifficultySelectorModal *>();
             }));
             EXPECT_TRUE(h.top<NumberNinjaHomeScreen>());
-            EXPECT_EQ(h.router()->navigator()->routeCount(), 1);
+            EXPECT_EQ(h.router->navigator()->routeCount(), 1);
         }
         EXPECT_NEAR(ResponsiveLayout::windowWidth(home), designWidth, 1.5);
     }
@@ -391,7 +369,7 @@ TEST(NumberNinjaScreens, HomeReachedDirectlyShowsItsPageBehindThePickerAndGoesBa
 
     h.click(home->header()->backButton());
     h.finishTransition();
-    EXPECT_EQ(h.router()->currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/"));
 }
 
 TEST(NumberNinjaScreens, TheStreakFigureFollowsTheStoredRow)

@@ -41,15 +41,13 @@ namespace {
 
 // The application's router in a window over the shell's container, a temporary database and an offline
 // network, at a desktop's size; signed in as a learner or signed out.
-struct KeyboardStopsHarness {
+struct KeyboardStopsHarness : ScreenRoot {
     QTemporaryDir dir;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
     std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
     // The clock of the offline sync manager and of the API client nobody answers: nothing needs it to move.
     std::shared_ptr<FakeTime> offlineClock = std::make_shared<FakeTime>();
     std::unique_ptr<ShellContext> context;
-    QWidget window;
-    std::shared_ptr<AppRouter> router;
 
     explicit KeyboardStopsHarness(SessionStatus status, bool pupil = false)
     {
@@ -75,18 +73,11 @@ struct KeyboardStopsHarness {
         for (auto &o : idlePlayersScreenOverrides())
             overrides.push_back(std::move(o));
         context = std::make_unique<ShellContext>(QStringLiteral("http://127.0.0.1:1"), std::move(overrides));
-        context->setSession(status, pupil);
-        context->container->read(splashAnimationCompleteProvider)->set(true);
-        router = context->container->read(routerProvider);
-        buildRootStack(window, snackBarRoot(router->navigator()), QSize(1366, 768));
-        activateForTest(&window);
+        openRoot(context->container, {.size = QSize(1366, 768), .status = status, .pupil = pupil, .location = {}});
     }
     ~KeyboardStopsHarness()
     {
-        ContextExtensions::removeModal();
-        router.reset();
-        context->container.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeRoot();
         runTask(db->close());
     }
 
@@ -100,19 +91,13 @@ struct KeyboardStopsHarness {
             FakeTime::flush();
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            settleForPicture(window);
+            settleForPicture();
         }
     }
     void go(const char *location)
     {
         router->go(QString::fromLatin1(location));
         settle();
-    }
-    QWidget *topScreen() const
-    {
-        Route *top = router->navigator()->topRoute();
-        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
-        return page ? page->screen() : nullptr;
     }
     // Presses the Tab stop named `name` from the keyboard, as a person reaching it with Tab would.
     void press(const char *name)

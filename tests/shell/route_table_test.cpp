@@ -149,28 +149,16 @@ std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
     return overrides;
 }
 
-struct RouterHarness {
+struct RouterHarness : ScreenRoot {
     QTemporaryDir gameDir;
     ShellContext context{QStringLiteral("http://127.0.0.1:1"), gameScreenOverrides(gameDir)};
-    QWidget window;
-    DesktopScale *scale;
-    std::shared_ptr<AppRouter> router;
 
+    // Signed in and past the splash, so the global redirect lets every game route through.
     explicit RouterHarness(QSize size = QSize(1280, 720))
     {
-        // Signed in and past the splash, so the global redirect lets every game route through.
-        context.setSession(SessionStatus::ready);
-        context.container->read(splashAnimationCompleteProvider)->set(true);
-        router = context.container->read(routerProvider);
-        scale = buildRootStack(window, router->navigator(), size);
-        activateForTest(&window);
+        openRoot(context.container, {.size = size, .location = {}, .snackBars = false});
     }
-    QWidget *topScreen() const
-    {
-        Route *top = router->navigator()->topRoute();
-        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
-        return page ? page->screen() : nullptr;
-    }
+    ~RouterHarness() { closeRoot(); }
 };
 
 struct RouteCase {

@@ -3,7 +3,6 @@
 #include "app/shell/startup/my_app.h"
 #include "app/shell/startup/my_upgrade_alert.h"
 #include "app/core/providers/app_update_gate_provider.h"
-#include "app/shared/routing/route_page.h"
 #include "app/shell/routing/session_overlay_closer.h"
 #include "app/features/school_auth/presentation/widgets/idle_warning_host.h"
 #include "app/features/school_auth/presentation/widgets/lab_close_warning_host.h"
@@ -28,10 +27,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // The real root view in a window, over the shell's test container.
-struct AppHarness {
+struct AppHarness : ScreenRoot {
     ShellContext context;
-    QWidget window;
-    MyApp *app;
 
     explicit AppHarness(QSize size = QSize(1280, 720), std::function<void(ShellContext &)> before = {},
                         QString feedBase = QStringLiteral("http://127.0.0.1:1"))
@@ -39,19 +36,10 @@ struct AppHarness {
     {
         if (before)
             before(context);
-        app = new MyApp(*context.container, &window);
-        window.resize(size);
-        app->setGeometry(window.rect());
-        activateForTest(&window);
+        openRootView(context.container, size);
         FakeTime::flush();
     }
-    AppRouter *router() const { return app->router(); }
-    QWidget *topScreen() const
-    {
-        Route *top = router()->navigator()->topRoute();
-        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
-        return page ? page->screen() : nullptr;
-    }
+    ~AppHarness() { closeRoot(); }
     SplashScreen *splash() const { return qobject_cast<SplashScreen *>(topScreen()); }
     void save(const QString &route, const QString &state)
     {
@@ -96,13 +84,13 @@ TEST(SplashScreen, PicksTheFirstLocationFromTheSession)
                 ctx.preferences->setBool(QStringLiteral("has_completed_onboarding"), *c.onboarded);
         });
         // A learner who must finish a registration step is sent there at once; the others see the splash.
-        if (h.router()->currentLocation() == QStringLiteral("/splash")) {
+        if (h.router->currentLocation() == QStringLiteral("/splash")) {
             h.finishSplash();
             EXPECT_TRUE(h.context.container->read(splashAnimationCompleteProvider)->value());
         } else {
             EXPECT_TRUE(c.status != S::unauthenticated && c.status != S::ready) << c.name;
         }
-        EXPECT_EQ(h.router()->currentLocation(), QString::fromLatin1(c.target)) << c.name;
+        EXPECT_EQ(h.router->currentLocation(), QString::fromLatin1(c.target)) << c.name;
     }
 }
 
@@ -110,11 +98,11 @@ TEST(SplashScreen, AnAuthenticatingSessionAtTheEndWaitsForTheNextChange)
 {
     AppHarness h(QSize(1280, 720), [](ShellContext &ctx) { ctx.setSession(SessionStatus::authenticating); });
     h.finishSplash();
-    EXPECT_EQ(h.router()->currentLocation(), QStringLiteral("/splash"));
+    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/splash"));
     ASSERT_TRUE(h.splash());
     EXPECT_TRUE(h.splash()->isWaiting());
     h.context.setSession(SessionStatus::ready);
-    EXPECT_EQ(h.router()->currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/"));
 }
 
 TEST(SplashScreen, RemovedBeforeTheEndItNavigatesNowhere)
@@ -124,11 +112,11 @@ TEST(SplashScreen, RemovedBeforeTheEndItNavigatesNowhere)
     QPointer<SplashScreen> splash = h.splash();
     ASSERT_TRUE(splash);
     h.context.container->read(appUpdateGateProvider)->require(std::nullopt);
-    EXPECT_EQ(h.router()->currentLocation(), QStringLiteral("/update-required"));
+    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/update-required"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(splash) << "the splash went with its page";
     h.context.time->advance(5000ms);
-    EXPECT_EQ(h.router()->currentLocation(), QStringLiteral("/update-required"));
+    EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/update-required"));
     EXPECT_FALSE(h.context.container->read(splashAnimationCompleteProvider)->value());
 }
 
@@ -164,7 +152,7 @@ TEST(Screens, SplashFramesAndTheFirstRoutes)
             splash->animation()->setCurrentTime(2500);
             FakeTime::flush();
             const QString target = onboarded ? QStringLiteral("/login") : QStringLiteral("/onboard");
-            EXPECT_EQ(h.router()->currentLocation(), target);
+            EXPECT_EQ(h.router->currentLocation(), target);
             h.save(target.mid(1), QStringLiteral("after-splash"));
         }
     }
@@ -191,14 +179,14 @@ TEST(Screens, NotFoundAndItsGoHomeByKeyboard)
     for (QSize size : {QSize(1280, 720), QSize(1024, 680)}) {
         AppHarness h(size, [](ShellContext &ctx) { ctx.setSession(SessionStatus::ready); });
         h.context.container->read(splashAnimationCompleteProvider)->set(true);
-        h.router()->go(QStringLiteral("/"));
-        h.router()->push(QStringLiteral("/no-such-page"));
+        h.router->go(QStringLiteral("/"));
+        h.router->push(QStringLiteral("/no-such-page"));
         auto *notFound = qobject_cast<NotFoundScreen *>(h.topScreen());
         ASSERT_TRUE(notFound);
         h.save(QStringLiteral("not-found"), QStringLiteral("shown"));
         notFound->goHomeButton()->setFocus();
         QTest::keyClick(notFound->goHomeButton(), Qt::Key_Return);
-        EXPECT_EQ(h.router()->currentLocation(), QStringLiteral("/"));
+        EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/"));
     }
 }
 
@@ -224,7 +212,7 @@ TEST(Screens, UpdateRequiredFromA426OfTheFakeBackend)
             screen->tryAgainButton()->setFocus();
             QTest::keyClick(screen->tryAgainButton(), Qt::Key_Space);
             EXPECT_FALSE(h.context.container->read(appUpdateGateProvider)->state());
-            EXPECT_EQ(h.router()->currentLocation(), QStringLiteral("/login"));
+            EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/login"));
         }
     }
 }
@@ -282,7 +270,7 @@ TEST(MyUpgradeAlert, OffersAStoreUpdateOnlyWhenTheStoreHasANewerVersion)
                     later = b;
             ASSERT_TRUE(later);
             clickInWindow(&h.window, later->mapTo(&h.window, later->rect().center()));
-            EXPECT_EQ(h.router()->navigator()->routeCount(), 1);
+            EXPECT_EQ(h.router->navigator()->routeCount(), 1);
         }
     }
 }

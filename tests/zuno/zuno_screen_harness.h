@@ -2,14 +2,11 @@
 
 #include "app/core/db/app_database.h"
 #include "app/core/providers/database_provider.h"
-#include "app/shared/routing/route_page.h"
-#include "app/shared/routing/router_provider.h"
 #include "app/features/games/zuno/presentation/providers/zuno_providers.h"
 #include "app/features/games/zuno/presentation/screens/zuno_home_screen.h"
 #include "app/features/games/zuno/presentation/screens/zuno_screen.h"
 #include "app/features/games/zuno/presentation/widgets/block_drag_data.h"
 #include "app/features/games/zuno/presentation/widgets/zuno_board.h"
-#include "app/shell/screens/splash_animation_complete_provider.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/run_task.h"
@@ -20,39 +17,30 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QScrollArea>
 #include <QVariantAnimation>
 
 #include <memory>
 
 // The real router over the real route table in a window, on fake time, with the puzzle tables in a
 // temporary database and progress reports counted.
-struct ZunoScreenHarness {
+struct ZunoScreenHarness : ScreenRoot {
     QTemporaryDir dir;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
     std::shared_ptr<CountingPlayRecorder> recorder = std::make_shared<CountingPlayRecorder>();
     ShellContext context{QStringLiteral("http://127.0.0.1:1"),
                          {overrideWithValue(databaseProvider, db),
                           overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder))}};
-    QWidget window;
-    DesktopScale *scale;
-    std::shared_ptr<AppRouter> router;
 
     explicit ZunoScreenHarness(QSize size = QSize(1280, 720))
     {
-        context.setSession(SessionStatus::ready);
-        context.container->read(splashAnimationCompleteProvider)->set(true);
-        router = context.container->read(routerProvider);
-        scale = buildRootStack(window, router->navigator(), size);
-        activateForTest(&window);
+        openRoot(context.container, {.size = size, .location = {}, .snackBars = false});
     }
     ~ZunoScreenHarness()
     {
         ContextExtensions::removeModal();
         router->go(QStringLiteral("/"));
         settle();
-        router.reset();
-        context.container.reset();
+        closeRoot();
         runTask(db->close());
     }
 
@@ -83,12 +71,6 @@ struct ZunoScreenHarness {
         settle();
     }
 
-    QWidget *topScreen() const
-    {
-        Route *top = router->navigator()->topRoute();
-        auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
-        return page ? page->screen() : nullptr;
-    }
     ZunoHomeScreen *list() const { return qobject_cast<ZunoHomeScreen *>(topScreen()); }
     ZunoScreen *puzzle() const { return qobject_cast<ZunoScreen *>(topScreen()); }
     // The dialog route on top, if any.
@@ -102,12 +84,7 @@ struct ZunoScreenHarness {
     void tap(QWidget *w)
     {
         ASSERT_TRUE(w);
-        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto *area = qobject_cast<QScrollArea *>(p)) {
-                area->ensureWidgetVisible(w, 0, 0);
-                QCoreApplication::processEvents();
-            }
-        clickInWindow(&window, centreIn(&window, w));
+        click(w);
         settle();
     }
 

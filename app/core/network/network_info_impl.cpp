@@ -64,18 +64,38 @@ struct NetworkInfoImpl::Shared : std::enable_shared_from_this<NetworkInfoImpl::S
     std::shared_ptr<TimerFactory> timers;
     std::chrono::milliseconds probeTimeout;
     std::chrono::milliseconds interval;
-    QNetworkAccessManager network;
+    // Goes with the owner, not with the last probe: a probe still waiting when the program ends would
+    // otherwise keep it (and its connection thread) past the end of main.
+    std::unique_ptr<QNetworkAccessManager> network = std::make_unique<QNetworkAccessManager>();
     ConnectivityStream stream;
     std::unique_ptr<AppTimer> recheck;
     std::optional<bool> lastStatus;
     bool checking = false;
+    bool closed = false;
+
+    // Ends every probe in flight (each finishes as failed) and drops the network manager with its replies.
+    void close()
+    {
+        closed = true;
+        if (recheck)
+            recheck->stop();
+        if (!network)
+            return;
+        const QList<QNetworkReply *> replies = network->findChildren<QNetworkReply *>();
+        for (QNetworkReply *reply : replies)
+            if (!reply->isFinished())
+                reply->abort();
+        network.reset();
+    }
 
     QCoro::Task<bool> probe(QUrl url, std::shared_ptr<ProbeRace> race)
     {
         auto self = shared_from_this();
+        if (closed)
+            co_return false;
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        QNetworkReply *reply = network.head(request);
+        QNetworkReply *reply = network->head(request);
         race->replies.append(reply);
         std::unique_ptr<AppTimer> timeout = timers->createTimer();
         timeout->setSingleShot(true);
@@ -83,14 +103,14 @@ struct NetworkInfoImpl::Shared : std::enable_shared_from_this<NetworkInfoImpl::S
         timeout->start(probeTimeout);
         co_await reply;
         reply->deleteLater();
-        co_return reply->error() == QNetworkReply::NoError
+        co_return !closed && reply->error() == QNetworkReply::NoError
             && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     }
 
     QCoro::Task<bool> check()
     {
         auto self = shared_from_this();
-        if (endpoints.isEmpty())
+        if (endpoints.isEmpty() || closed)
             co_return false;
         auto race = std::make_shared<ProbeRace>();
         race->pending = static_cast<int>(endpoints.size());
@@ -140,7 +160,7 @@ struct NetworkInfoImpl::Shared : std::enable_shared_from_this<NetworkInfoImpl::S
 
     void runCheck()
     {
-        if (checking)
+        if (checking || closed)
             return;
         checking = true;
         spawnGuarded([weak = weak_from_this()]() -> QCoro::Task<void> {
@@ -149,7 +169,7 @@ struct NetworkInfoImpl::Shared : std::enable_shared_from_this<NetworkInfoImpl::S
                 co_return;
             const bool status = co_await self->check();
             self->checking = false;
-            if (!self->stream.hasListeners() || self->lastStatus == status)
+            if (self->closed || !self->stream.hasListeners() || self->lastStatus == status)
                 co_return;
             self->lastStatus = status;
             self->stream.add(status);
@@ -171,11 +191,7 @@ NetworkInfoImpl::NetworkInfoImpl(QList<QUrl> endpoints, std::shared_ptr<TimerFac
     };
 }
 
-NetworkInfoImpl::~NetworkInfoImpl()
-{
-    if (shared_->recheck)
-        shared_->recheck->stop();
-}
+NetworkInfoImpl::~NetworkInfoImpl() { shared_->close(); }
 
 QCoro::Task<bool> NetworkInfoImpl::isConnected()
 {
@@ -186,6 +202,8 @@ QCoro::Task<bool> NetworkInfoImpl::isConnected()
 const Stream<bool> &NetworkInfoImpl::onConnectivityChanged() { return shared_->stream; }
 
 const QList<QUrl> &NetworkInfoImpl::endpoints() const { return shared_->endpoints; }
+
+QNetworkAccessManager *NetworkInfoImpl::network() const { return shared_->network.get(); }
 
 QList<QUrl> onlineCheckUris(const QString &apiBaseUrl, const QStringList &publicEndpoints)
 {

@@ -153,7 +153,7 @@ QCoro::Task<std::optional<GoogleCredential>> DesktopGoogleSignIn::credential()
         // Nobody could answer the consent page: the attempt ends now instead of waiting out its time.
         AppLogger::w(QStringLiteral("DesktopGoogleSignIn: the browser could not be opened"));
         listener->close();
-        throw IdentityException(QStringLiteral("web-context-cancelled"),
+        throw IdentityException(QStringLiteral("web-browser-unavailable"),
                                 QStringLiteral("The web browser could not be opened to sign in with Google. "
                                                "Check that a web browser is installed, then try again."));
     }

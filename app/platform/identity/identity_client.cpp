@@ -14,6 +14,9 @@ namespace {
 
 // Refresh the ID token when less than this is left of it.
 constexpr qint64 kRefreshMarginSeconds = 5 * 60;
+// A service (or a proxy in front of it) that takes a request and never answers must not keep a sign-in busy
+// for good: the wait ends in the network error.
+constexpr std::chrono::seconds kIdentityReceiveTimeout{30};
 
 QJsonObject userToJson(const IdentityUser &user)
 {
@@ -171,6 +174,7 @@ QCoro::Task<ApiResponse> IdentityClient::rawPost(std::shared_ptr<HttpClient> htt
     request.setHeader(QStringLiteral("Content-Type"),
                       form ? QStringLiteral("application/x-www-form-urlencoded") : QStringLiteral("application/json"));
     request.setHeader(QStringLiteral("Accept"), QStringLiteral("application/json"));
+    request.receiveTimeout = kIdentityReceiveTimeout;
     ApiResponse response = co_await http->fetch(std::move(request));
     co_return response;
 }

@@ -1,21 +1,11 @@
 #include "app/features/auth/presentation/controllers/registration_controller.h"
 
+#include "app/core/session/level_age_category.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 
 RegistrationController::RegistrationController(Dependencies dependencies, QObject *parent)
     : Notifier(AsyncValue<std::monostate>::data({}), parent), d_(std::move(dependencies))
 {
-}
-
-QString RegistrationController::ageCategoryFor(const QString &levelLabel)
-{
-    if (levelLabel == QLatin1String("Apprentice"))
-        return QStringLiteral("intermediate");
-    if (levelLabel == QLatin1String("Challenger"))
-        return QStringLiteral("advanced");
-    if (levelLabel == QLatin1String("Master"))
-        return QStringLiteral("expert");
-    return QStringLiteral("beginner");
 }
 
 bool RegistrationController::fail(const Failure &failure)
@@ -35,7 +25,7 @@ QCoro::Task<bool> RegistrationController::saveBasicInfo(QString name, QString le
     payload.displayName = name;
     payload.email = d_.currentEmail ? d_.currentEmail() : std::nullopt;
     payload.ageRange = levelLabel;
-    payload.ageCategory = ageCategoryFor(levelLabel);
+    payload.ageCategory = ageCategoryForLevel(levelLabel);
     payload.registrationStatus = QStringLiteral("avatarSelection");
     QCoro::Task<Result<QJsonValue>> login = d_.loginToBackend(payload);
     const Result<QJsonValue> reply = co_await std::move(login);

@@ -31,10 +31,6 @@ public:
 
     explicit RegistrationController(Dependencies dependencies, QObject *parent = nullptr);
 
-    // "Novice" → "beginner", "Apprentice" → "intermediate", "Challenger" → "advanced", "Master" → "expert",
-    // compared exactly; anything else → "beginner".
-    static QString ageCategoryFor(const QString &levelLabel);
-
     bool isBusy() const { return state().isLoading(); }
     QCoro::Task<bool> saveBasicInfo(QString name, QString levelLabel);
     QCoro::Task<bool> completeRegistration(QString avatarKey);

@@ -1,22 +1,10 @@
 #include "app/features/auth/presentation/providers/auth_controller_providers.h"
 
 #include "app/core/providers/clock_providers.h"
-#include "app/core/providers/progress_providers.h"
 #include "app/core/providers/session_providers.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
-#include "app/features/profile/presentation/providers/profile_providers.h"
-
-const Provider<std::optional<AuthUser>> currentUserProvider(
-    QStringLiteral("currentUserProvider"), [](Ref &ref) -> std::optional<AuthUser> {
-        const AsyncValue<std::optional<AuthUser>> local = ref.watch(localUserProvider);
-        if (local.hasData() && local.value())
-            return local.value();
-        const AsyncValue<std::optional<AuthUser>> account = ref.watch(authStateChangesProvider);
-        if (const auto latest = account.valueOrPrevious(); latest && *latest)
-            return *latest;
-        return ref.watch(authRepositoryProvider)->currentUser();
-    });
+#include "app/core/providers/signed_in_user_providers.h"
 
 const Provider<std::shared_ptr<AuthController>> authControllerProvider(
     QStringLiteral("authControllerProvider"),
@@ -43,7 +31,7 @@ const Provider<std::shared_ptr<RegistrationController>> registrationControllerPr
         std::shared_ptr<LoginToBackendUseCase> login = ref.read(loginToBackendUseCaseProvider);
         std::shared_ptr<AuthRepository> repository = ref.read(authRepositoryProvider);
         std::shared_ptr<SessionLifecycleService> session = ref.read(sessionLifecycleServiceProvider);
-        // The profile use case is taken when the avatar is saved, not when the screen opens.
+        // The profile's avatar save is taken when the avatar is saved, not when the screen opens.
         ProviderContainer *container = &ref.container();
         d.loginToBackend = [login](LoginPayload payload) { return login->execute(std::move(payload)); };
         d.currentEmail = [repository]() -> std::optional<QString> {
@@ -51,11 +39,7 @@ const Provider<std::shared_ptr<RegistrationController>> registrationControllerPr
             return user ? user->email : std::nullopt;
         };
         d.advanceRegistrationStatus = [session](QString status) { return session->advanceRegistrationStatus(status); };
-        d.updateAvatar = [container](QString avatarKey) {
-            UpdateProfilePayload payload;
-            payload.avatarKey = avatarKey;
-            return container->read(updateProfileUseCaseProvider)->execute(std::move(payload));
-        };
+        d.updateAvatar = [container](QString avatarKey) { return container->read(avatarUpdateProvider)->execute(avatarKey); };
         return std::make_shared<RegistrationController>(std::move(d));
     },
     ProviderLifetime::autoDispose);

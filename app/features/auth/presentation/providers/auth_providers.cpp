@@ -7,7 +7,6 @@
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/identity_client_provider.h"
 #include "app/core/providers/network_info_provider.h"
-#include "app/core/providers/async_providers.h"
 #include "app/core/providers/notification_service_provider.h"
 #include "app/core/providers/url_launcher_provider.h"
 #include "app/features/auth/data/repositories/auth_repository_impl.h"
@@ -56,12 +55,3 @@ const Provider<std::shared_ptr<SignInWithGoogleUseCase>> signInWithGoogleUseCase
     useCaseProvider<SignInWithGoogleUseCase>("signInWithGoogleUseCaseProvider");
 const Provider<std::shared_ptr<SendPasswordResetEmailUseCase>> sendPasswordResetEmailUseCaseProvider =
     useCaseProvider<SendPasswordResetEmailUseCase>("sendPasswordResetEmailUseCaseProvider");
-const Provider<std::shared_ptr<SignOutUseCase>> signOutUseCaseProvider = useCaseProvider<SignOutUseCase>("signOutUseCaseProvider");
-const Provider<std::shared_ptr<DeleteAccountUseCase>> deleteAccountUseCaseProvider =
-    useCaseProvider<DeleteAccountUseCase>("deleteAccountUseCaseProvider");
-
-const Provider<AsyncValue<std::optional<AuthUser>>> authStateChangesProvider(
-    QStringLiteral("authStateChangesProvider"), [](Ref &ref) {
-        const std::shared_ptr<AuthRepository> repository = ref.watch(authRepositoryProvider);
-        return followStream<std::optional<AuthUser>>(ref, repository->authStateChanges());
-    });

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "app/core/providers/provider_container.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/auth/data/datasources/auth_remote_data_source.h"
 #include "app/features/auth/domain/repositories/auth_repository.h"
-#include "app/features/auth/domain/usecases/delete_account_use_case.h"
+#include "app/features/auth/domain/usecases/account_deletion_use_case.h"
+#include "app/features/auth/domain/usecases/account_sign_out_use_case.h"
 #include "app/features/auth/domain/usecases/login_to_backend_use_case.h"
 #include "app/features/auth/domain/usecases/send_password_reset_email_use_case.h"
 #include "app/features/auth/domain/usecases/sign_in_with_email_use_case.h"
 #include "app/features/auth/domain/usecases/sign_in_with_google_use_case.h"
-#include "app/features/auth/domain/usecases/sign_out_use_case.h"
 #include "app/features/auth/domain/usecases/sign_up_with_email_use_case.h"
 #include "app/platform/identity/desktop_google_sign_in.h"
 
@@ -25,7 +26,4 @@ extern const Provider<std::shared_ptr<SignInWithEmailUseCase>> signInWithEmailUs
 extern const Provider<std::shared_ptr<SignUpWithEmailUseCase>> signUpWithEmailUseCaseProvider;
 extern const Provider<std::shared_ptr<SignInWithGoogleUseCase>> signInWithGoogleUseCaseProvider;
 extern const Provider<std::shared_ptr<SendPasswordResetEmailUseCase>> sendPasswordResetEmailUseCaseProvider;
-extern const Provider<std::shared_ptr<SignOutUseCase>> signOutUseCaseProvider;
-extern const Provider<std::shared_ptr<DeleteAccountUseCase>> deleteAccountUseCaseProvider;
-// The personal account's user: the current one, then every sign-in, sign-out and profile change.
-extern const Provider<AsyncValue<std::optional<AuthUser>>> authStateChangesProvider;
+// Who is signed in and the sign-out and deletion use cases: app/core/providers/signed_in_user_providers.h.

@@ -2,7 +2,7 @@
 
 #include "app/core/providers/session_invalidation.h"
 #include "app/core/providers/ws_service_providers.h"
-#include "app/features/auth/presentation/providers/auth_controller_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/global_players/presentation/providers/global_players_providers.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/core/providers/provider_container.h"
 #include "app/core/utils/app_logger.h"
-#include "app/features/auth/presentation/providers/auth_controller_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 
 std::optional<QString> readOwnAvatarKey(ProviderContainer &container)
 {

@@ -6,7 +6,7 @@
 #include "app/core/providers/progress_providers.h"
 #include "app/features/home/presentation/providers/total_xp_provider.h"
 #include "app/features/home/domain/services/home_texts.h"
-#include "app/features/auth/presentation/providers/auth_controller_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/home/presentation/widgets/home_palette.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"

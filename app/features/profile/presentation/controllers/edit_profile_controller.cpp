@@ -1,6 +1,6 @@
 #include "app/features/profile/presentation/controllers/edit_profile_controller.h"
 
-#include "app/features/auth/presentation/controllers/registration_controller.h"
+#include "app/core/session/level_age_category.h"
 
 bool EditProfileState::canSave() const
 {
@@ -41,7 +41,7 @@ UpdateProfilePayload EditProfileController::payload() const
     payload.displayName = state().name.trimmed();
     if (state().selectedLevel && !state().selectedLevel->isEmpty()) {
         payload.ageRange = *state().selectedLevel;
-        payload.ageCategory = RegistrationController::ageCategoryFor(*state().selectedLevel);
+        payload.ageCategory = ageCategoryForLevel(*state().selectedLevel);
     }
     return payload;
 }

@@ -1,6 +1,6 @@
 #include "app/features/profile/presentation/providers/edit_profile_controller_provider.h"
 
-#include "app/features/auth/presentation/providers/auth_controller_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/profile/presentation/providers/profile_providers.h"
 
 const Provider<std::shared_ptr<EditProfileController>> editProfileControllerProvider(

@@ -2,7 +2,7 @@
 
 #include "app/core/providers/session_providers.h"
 #include "app/core/utils/guarded_zone.h"
-#include "app/features/auth/presentation/providers/auth_controller_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/profile/presentation/providers/edit_profile_controller_provider.h"
 #include "app/features/profile/presentation/widgets/edit_profile_avatar.h"
 #include "app/features/profile/presentation/widgets/edit_profile_form.h"

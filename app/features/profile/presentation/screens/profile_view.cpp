@@ -9,8 +9,7 @@
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/played_dates.h"
-#include "app/features/auth/presentation/providers/auth_controller_providers.h"
-#include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/profile/domain/services/profile_card_texts.h"
 #include "app/features/profile/presentation/widgets/logout_button.h"
 #include "app/features/profile/presentation/widgets/user_profile_card.h"
@@ -159,12 +158,12 @@ void ProfileView::logout()
         std::shared_ptr<SignOutUseCase> signOut = container->read(signOutUseCaseProvider);
         std::shared_ptr<TimerFactory> timers = container->read(timerFactoryProvider);
         std::function<QCoro::Task<VoidResult>()> action = [signOut, timers]() -> QCoro::Task<VoidResult> {
-            QCoro::Task<VoidResult> signingOut = signOut->execute();
-            VoidResult result = co_await std::move(signingOut);
-            // The card stays a second even when the sign-out is instant, so the learner sees what happened.
+            // The card stays a second even when the sign-out is instant, so the learner sees what happened. The
+            // pause comes first: a successful sign-out ends the session at once, and the card with it.
             QCoro::Task<void> pause = timers->sleep(1s);
             co_await std::move(pause);
-            co_return result;
+            QCoro::Task<VoidResult> signingOut = signOut->execute();
+            co_return co_await std::move(signingOut);
         };
         QCoro::Task<bool> running = AsyncActionHelper::runAsync<void>(self, std::move(action), QStringLiteral("Logging out..."));
         const bool done = co_await std::move(running);

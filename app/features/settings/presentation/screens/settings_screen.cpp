@@ -9,7 +9,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
-#include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/settings/presentation/widgets/delete_account_form.h"
 #include "app/platform/url_launcher.h"
 #include "app/shared/widgets/forms/app_text_field.h"

@@ -6,7 +6,7 @@
 #include "app/core/providers/session_providers.h"
 #include "app/core/providers/ws_service_providers.h"
 #include "app/core/utils/app_logger.h"
-#include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/games/maths_challenge/presentation/controllers/race_game_controller.h"
 #include "app/features/games/maths_challenge/presentation/providers/maths_repository_provider.h"
 

@@ -1,0 +1,131 @@
+#include "tests/support/screen_harness.h"
+
+#include "app/core/providers/session_providers.h"
+#include "app/shared/routing/app_router.h"
+#include "app/shared/routing/page_transition.h"
+#include "app/shared/routing/route_page.h"
+#include "app/shared/routing/router_provider.h"
+#include "app/shell/screens/splash_animation_complete_provider.h"
+#include "app/shell/startup/my_app.h"
+
+#include <QScrollArea>
+#include <QSequentialAnimationGroup>
+
+#include <ranges>
+
+void settleForPicture(QWidget &window)
+{
+    // A finished fade removes its layer by a deferred delete, which a test may never send: the layer would stay
+    // on top showing the pages as they were when the fade began.
+    for (PageTransition *fade : window.findChildren<PageTransition *>()) {
+        QVariantAnimation *anim = fade->animation();
+        if (anim->state() == QAbstractAnimation::Running)
+            anim->setCurrentTime(anim->duration());
+        delete fade;
+    }
+    for (SharedElementFlight *flight : window.findChildren<SharedElementFlight *>()) {
+        QVariantAnimation *anim = flight->animation();
+        if (anim->state() == QAbstractAnimation::Running)
+            anim->setCurrentTime(anim->totalDuration());
+    }
+    if (OverlayModal *modal = ContextExtensions::currentModal()) {
+        QVariantAnimation *anim = modal->animation();
+        if (anim->state() == QAbstractAnimation::Running && anim->direction() == QAbstractAnimation::Forward)
+            anim->setCurrentTime(anim->totalDuration());
+    }
+    // A snack bar's life is its fade-in, its stay and its fade-out: one still fading in is put into its stay,
+    // fully shown (a fade made instant is passed over by its group without ever reporting its end value).
+    for (SnackBarMessenger *messenger : window.findChildren<SnackBarMessenger *>()) {
+        QSequentialAnimationGroup *life = messenger->currentAnimation();
+        if (!life || life->state() != QAbstractAnimation::Running || !messenger->current())
+            continue;
+        if (life->currentAnimation() == life->animationAt(0))
+            life->setCurrentTime(life->animationAt(0)->totalDuration() + 1);
+        if (life->currentAnimation() == life->animationAt(1))
+            messenger->current()->setOpacity(1);
+    }
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+QWidget *topScreenOf(const AppRouter &router)
+{
+    for (Route *route : router.navigator()->routes() | std::views::reverse)
+        if (auto *page = qobject_cast<RoutePage *>(route->view()))
+            return page->screen();
+    return nullptr;
+}
+
+void ScreenRoot::openRoot(std::vector<ProviderOverride> overrides, const ScreenRootOptions &options)
+{
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
+    openRoot(container, options);
+}
+
+void ScreenRoot::openRoot(std::unique_ptr<ProviderContainer> &slot, const ScreenRootOptions &options)
+{
+    m_slot = &slot;
+    ProviderContainer &c = *slot;
+    m_madeInstant = options.instantAnimations;
+    if (m_madeInstant)
+        AppMotion::setAnimationsInstant(true);
+    SessionState session;
+    session.status = options.status;
+    session.isStudent = options.pupil;
+    if (options.status != SessionStatus::unauthenticated)
+        session.userId = options.userId;
+    c.read(sessionLifecycleServiceProvider)->setState(session);
+    c.read(splashAnimationCompleteProvider)->set(true);
+    if (options.beforeRouter)
+        options.beforeRouter(c);
+    router = c.read(routerProvider);
+    QWidget *content = router->navigator();
+    if (options.snackBars)
+        content = snackBarRoot(router->navigator(), &messenger);
+    scale = buildRootStack(window, content, options.size);
+    scale->show(); // the window may be shown already, from an earlier opening
+    activateForTest(&window);
+    if (!options.location.isEmpty())
+        router->go(options.location);
+}
+
+void ScreenRoot::openRootView(std::unique_ptr<ProviderContainer> &slot, QSize size)
+{
+    m_slot = &slot;
+    app = new MyApp(*slot, &window);
+    // The root view keeps its router for its whole life; this handle owns nothing.
+    router = std::shared_ptr<AppRouter>(std::shared_ptr<AppRouter>(), app->router());
+    window.resize(size);
+    app->setGeometry(window.rect());
+    app->show();
+    activateForTest(&window);
+}
+
+void ScreenRoot::closeRoot()
+{
+    if (!m_slot)
+        return;
+    ContextExtensions::removeModal();
+    delete scale;
+    scale = nullptr;
+    messenger = nullptr;
+    router.reset();
+    delete app;
+    app = nullptr;
+    m_slot->reset();
+    m_slot = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (m_madeInstant)
+        AppMotion::setAnimationsInstant(false);
+    m_madeInstant = false;
+}
+
+void ScreenRoot::click(const QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(p)) {
+            area->ensureWidgetVisible(const_cast<QWidget *>(w), 0, 0);
+            QCoreApplication::processEvents();
+        }
+    clickInWindow(&window, centreIn(&window, w));
+}
