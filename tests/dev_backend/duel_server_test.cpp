@@ -44,31 +44,11 @@ protected:
     // Challenge, accept and both acks: the duel's id, with "ninja:match_found" sent to both.
     QString startDuel(Learner &challenger, Learner &target)
     {
-        const int incoming = target.dataOf(QStringLiteral("incoming_challenge")).size();
-        const int readies = challenger.dataOf(QStringLiteral("match_ready")).size();
-        const QString id = challenge(challenger, target);
-        EXPECT_TRUE(receives(target, QStringLiteral("incoming_challenge"), incoming + 1));
-        target.post(QStringLiteral("/challenges/%1/respond").arg(id), QJsonObject{{QStringLiteral("action"), QStringLiteral("accept")}});
-        EXPECT_TRUE(receives(challenger, QStringLiteral("match_ready"), readies + 1));
-        const QString matchId = challenger.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
-        const int found = challenger.dataOf(QStringLiteral("ninja:match_found")).size();
-        for (Learner *l : {&challenger, &target})
-            l->ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
-        EXPECT_TRUE(receives(challenger, QStringLiteral("ninja:match_found"), found + 1));
-        EXPECT_TRUE(receives(target, QStringLiteral("ninja:match_found"), found + 1));
-        return matchId;
+        return startMatch(challenger, target, challengeBody(target.id), QStringLiteral("ninja:match_found"));
     }
     QString startDuelWithBot(Learner &learner)
     {
-        const int readies = learner.dataOf(QStringLiteral("match_ready")).size();
-        challenge(learner, bot);
-        backendTime->advance(botDelay);
-        EXPECT_TRUE(receives(learner, QStringLiteral("match_ready"), readies + 1));
-        const QString matchId = learner.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
-        const int found = learner.dataOf(QStringLiteral("ninja:match_found")).size();
-        learner.ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
-        EXPECT_TRUE(receives(learner, QStringLiteral("ninja:match_found"), found + 1));
-        return matchId;
+        return startMatchWithBot(learner, QStringLiteral("raduza_dired"), QStringLiteral("ninja:match_found"));
     }
 
     // One batch as the program sends it, naming `playerId` in every event.

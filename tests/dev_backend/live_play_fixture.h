@@ -120,6 +120,39 @@ protected:
         return challenge(from, to.id, gameType);
     }
 
+    // `challenger` sends the challenge `body` to `target`, who accepts, and both ack: the match's id, with
+    // `startEvent` sent to both.
+    static QString startMatch(Learner &challenger, Learner &target, const QJsonObject &body, const QString &startEvent)
+    {
+        const int incoming = target.dataOf(QStringLiteral("incoming_challenge")).size();
+        const int readies = challenger.dataOf(QStringLiteral("match_ready")).size();
+        const QString id = challenger.post(QStringLiteral("/challenges/request"), body)[QStringLiteral("challengeId")].toString();
+        EXPECT_TRUE(receives(target, QStringLiteral("incoming_challenge"), incoming + 1));
+        target.post(QStringLiteral("/challenges/%1/respond").arg(id), QJsonObject{{QStringLiteral("action"), QStringLiteral("accept")}});
+        EXPECT_TRUE(receives(challenger, QStringLiteral("match_ready"), readies + 1));
+        const QString matchId = challenger.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
+        const int started = challenger.dataOf(startEvent).size();
+        for (Learner *l : {&challenger, &target})
+            l->ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
+        EXPECT_TRUE(receives(challenger, startEvent, started + 1));
+        EXPECT_TRUE(receives(target, startEvent, started + 1));
+        return matchId;
+    }
+    // `learner` challenges the scripted opponent to `gameType`, which accepts after its delay, and acks: the
+    // match's id, with `startEvent` sent.
+    QString startMatchWithBot(Learner &learner, const QString &gameType, const QString &startEvent)
+    {
+        const int readies = learner.dataOf(QStringLiteral("match_ready")).size();
+        challenge(learner, bot, gameType);
+        backendTime->advance(botDelay);
+        EXPECT_TRUE(receives(learner, QStringLiteral("match_ready"), readies + 1));
+        const QString matchId = learner.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
+        const int started = learner.dataOf(startEvent).size();
+        learner.ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
+        EXPECT_TRUE(receives(learner, startEvent, started + 1));
+        return matchId;
+    }
+
     std::unique_ptr<Learner> sam = personal(kPersonalEmail, kPersonalPassword);
     std::unique_ptr<Learner> kai = personal(QStringLiteral("kai.demo@vantrel.test"), QStringLiteral("demo-pass-3"));
     const QString bot = ScriptedOpponent::kId;

@@ -31,34 +31,14 @@ protected:
     // Challenge, accept and both acks: the race's id, with "race:race_started" sent to both.
     QString startRace(Learner &challenger, Learner &target, bool algebra = false)
     {
-        const int incoming = target.dataOf(QStringLiteral("incoming_challenge")).size();
-        const int readies = challenger.dataOf(QStringLiteral("match_ready")).size();
         QJsonObject body = challengeBody(target.id, QStringLiteral("speed_race"));
         if (algebra)
             body.insert(QStringLiteral("topic"), QStringLiteral("algebra"));
-        const QString id = challenger.post(QStringLiteral("/challenges/request"), body)[QStringLiteral("challengeId")].toString();
-        EXPECT_TRUE(receives(target, QStringLiteral("incoming_challenge"), incoming + 1));
-        target.post(QStringLiteral("/challenges/%1/respond").arg(id), QJsonObject{{QStringLiteral("action"), QStringLiteral("accept")}});
-        EXPECT_TRUE(receives(challenger, QStringLiteral("match_ready"), readies + 1));
-        const QString matchId = challenger.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
-        const int started = challenger.dataOf(QStringLiteral("race:race_started")).size();
-        for (Learner *l : {&challenger, &target})
-            l->ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
-        EXPECT_TRUE(receives(challenger, QStringLiteral("race:race_started"), started + 1));
-        EXPECT_TRUE(receives(target, QStringLiteral("race:race_started"), started + 1));
-        return matchId;
+        return startMatch(challenger, target, body, QStringLiteral("race:race_started"));
     }
     QString startRaceWithBot(Learner &learner)
     {
-        const int readies = learner.dataOf(QStringLiteral("match_ready")).size();
-        challenge(learner, bot, QStringLiteral("speed_race"));
-        backendTime->advance(botDelay);
-        EXPECT_TRUE(receives(learner, QStringLiteral("match_ready"), readies + 1));
-        const QString matchId = learner.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
-        const int started = learner.dataOf(QStringLiteral("race:race_started")).size();
-        learner.ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
-        EXPECT_TRUE(receives(learner, QStringLiteral("race:race_started"), started + 1));
-        return matchId;
+        return startMatchWithBot(learner, QStringLiteral("speed_race"), QStringLiteral("race:race_started"));
     }
     static qint64 seedOf(const Learner &learner)
     {

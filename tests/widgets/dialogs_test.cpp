@@ -1,11 +1,13 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/modals/app_alert.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
+#include "app/shared/widgets/modals/confirm_question.h"
 #include "app/shared/widgets/modals/dialog_route_view.h"
 #include "app/shared/widgets/modals/exit_dialog.h"
 #include "app/shared/widgets/modals/loading_dialog.h"
 #include "tests/widgets/root_fixture.h"
 
+#include <QAccessible>
 #include <QSequentialAnimationGroup>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,56 @@ TEST(ConfirmDialog, BlocksPageBehind)
     EXPECT_EQ(root.pageTaps, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(run.answer, std::optional<bool>(false));
+}
+
+// Every question draws the same card, and a screen reader hears its corner button as "Close". The kit's own
+// question stays a dialog route on the root navigator; the others live in the modal slot.
+TEST(ConfirmDialog, EveryQuestionIsOneCardWithANamedCloseButtonOnItsOwnPath)
+{
+    enum class Path { route, slot };
+    struct Case {
+        const char *name;
+        Path path;
+        std::function<void(QWidget *, std::optional<ConfirmRun> &)> show;
+    };
+    const Case cases[] = {
+        {"confirm dialog", Path::route, [](QWidget *ctx, std::optional<ConfirmRun> &run) { run.emplace(ctx); }},
+        {"standard question", Path::slot,
+         [](QWidget *ctx, std::optional<ConfirmRun> &) {
+             showConfirmQuestion(ctx, {QStringLiteral("Forfeit Game?"), QStringLiteral("Sure?"), QStringLiteral("Cancel"),
+                                       QStringLiteral("Quit"), {}, {}});
+         }},
+        {"badged question", Path::slot,
+         [](QWidget *ctx, std::optional<ConfirmRun> &) {
+             ConfirmDialogLook look = ConfirmDialogLook::badged({QStringLiteral("check"), QColor(Qt::green)},
+                                                                QStringLiteral("Submit?"), QStringLiteral("Now?"));
+             look.cancel = {QStringLiteral("Later"), QColor(Qt::black), QColor(Qt::gray), std::nullopt};
+             look.confirm = {QStringLiteral("Submit"), QColor(Qt::white), QColor(Qt::green), std::nullopt};
+             showConfirmQuestion(ctx, look, {});
+         }},
+        {"exit question", Path::slot, [](QWidget *ctx, std::optional<ConfirmRun> &) { ExitDialog::show(ctx); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ConfirmRun> run; // outlives the root, whose end answers the question
+        RootFixture root;
+        c.show(root.page, run);
+        ConfirmDialog *card = nullptr;
+        if (c.path == Path::route) {
+            EXPECT_EQ(ContextExtensions::currentModal(), nullptr);
+            card = topConfirm(root.navigator);
+        } else {
+            EXPECT_EQ(root.navigator->routeCount(), 1);
+            ASSERT_NE(ContextExtensions::currentModal(), nullptr);
+            card = qobject_cast<ConfirmDialog *>(ContextExtensions::currentModal()->child());
+        }
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(card->closeButton(), nullptr);
+        QAccessibleInterface *close = QAccessible::queryAccessibleInterface(card->closeButton());
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(QAccessible::Name), QStringLiteral("Close"));
+        EXPECT_LT(card->cancelButton()->x(), card->confirmButton()->x());
+    }
 }
 
 TEST(ExitDialog, ExitClosesModalThenWindowCancelOnlyModal)

@@ -106,13 +106,20 @@ TEST(OnlineStatusIndicator, WordAndColour)
     EXPECT_EQ(on.accessibleName(), QStringLiteral("Offline"));
 }
 
-TEST(SharedElementFlight, FliesBetweenTheRectanglesAndLeavesNothing)
+// A shown card on `page` tagged as the Zuno game card, the element a flight starts from.
+static QWidget *tagGameCard(QWidget *page)
 {
-    RootFixture root;
-    auto *card = new QWidget(root.page);
+    auto *card = new QWidget(page);
     card->setGeometry(40, 300, 200, 120);
     card->show();
     SharedElement::setTag(card, QStringLiteral("game_card_ZUNO"));
+    return card;
+}
+
+TEST(SharedElementFlight, FliesBetweenTheRectanglesAndLeavesNothing)
+{
+    RootFixture root;
+    QWidget *card = tagGameCard(root.page);
     const QHash<QString, QRect> before = SharedElementFlight::capture(root.page, root.navigator);
     auto *next = new ScaledBox;
     auto *header = new QWidget(next);
@@ -138,10 +145,7 @@ TEST(SharedElementFlight, FliesBetweenTheRectanglesAndLeavesNothing)
 TEST(SharedElementFlight, InstantAnimationsLeaveTheElementInItsNewPlace)
 {
     RootFixture root;
-    auto *card = new QWidget(root.page);
-    card->setGeometry(40, 300, 200, 120);
-    card->show();
-    SharedElement::setTag(card, QStringLiteral("game_card_ZUNO"));
+    tagGameCard(root.page);
     const QHash<QString, QRect> before = SharedElementFlight::capture(root.page, root.navigator);
     auto *next = new ScaledBox;
     auto *header = new QWidget(next);

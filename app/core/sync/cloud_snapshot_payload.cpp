@@ -23,6 +23,21 @@ std::optional<std::vector<Row>> readList(const QJsonObject &json, const QString 
     return rows;
 }
 
+// The single-row record under `key` (none when missing or null): a row not yet stored locally, changed `now`,
+// its fields read by `fill`.
+template <typename Row, typename Fill>
+std::optional<Row> readProgressRow(const QJsonObject &json, const QString &key, const QDateTime &now, Fill fill)
+{
+    const std::optional<QJsonObject> object = optionalObject(json, key);
+    if (!object)
+        return std::nullopt;
+    Row row;
+    row.id = -1;
+    fill(*object, row);
+    row.lastModifiedLocal = now;
+    return row;
+}
+
 QString playedDatesText(const QJsonObject &streak)
 {
     const std::optional<QStringList> dates = optionalTextList(streak, QStringLiteral("playedDates"));
@@ -36,41 +51,29 @@ QString playedDatesText(const QJsonObject &streak)
 CloudSnapshotPayload CloudSnapshotPayload::fromJson(const QJsonObject &json, const QDateTime &now)
 {
     CloudSnapshotPayload payload;
-    if (auto maths = optionalObject(json, QStringLiteral("mathsProgress"))) {
-        MathsProgressData row;
-        row.id = -1;
-        row.totalXp = integer(*maths, QStringLiteral("totalXp"), 0);
-        row.highestStreak = integer(*maths, QStringLiteral("highestStreak"), 0);
-        row.gamesPlayed = integer(*maths, QStringLiteral("gamesPlayed"), 0);
-        row.lastModifiedLocal = now;
-        payload.mathsProgress = row;
-    }
-    if (auto ninja = optionalObject(json, QStringLiteral("ninjaProgress"))) {
-        NinjaProgressData row;
-        row.id = -1;
-        row.totalXp = integer(*ninja, QStringLiteral("totalXp"), 0);
-        row.highestStreak = integer(*ninja, QStringLiteral("highestStreak"), 0);
-        row.updatedAt = now;
-        row.lastModifiedLocal = now;
-        payload.ninjaProgress = row;
-    }
-    if (auto zuno = optionalObject(json, QStringLiteral("zunoProgress"))) {
-        ZunoProgressData row;
-        row.id = -1;
-        row.highestUnlockedSection = integer(*zuno, QStringLiteral("highestUnlockedSection"), 1);
-        row.lastModifiedLocal = now;
-        payload.zunoProgress = row;
-    }
-    if (auto streak = optionalObject(json, QStringLiteral("dailyStreak"))) {
-        DailyStreakData row;
-        row.id = -1;
-        row.currentStreak = integer(*streak, QStringLiteral("currentStreak"), 0);
-        row.longestStreak = integer(*streak, QStringLiteral("longestStreak"), 0);
-        row.lastPlayedDate = optionalText(*streak, QStringLiteral("lastPlayedDate"));
-        row.playedDates = playedDatesText(*streak);
-        row.lastModifiedLocal = now;
-        payload.dailyStreak = row;
-    }
+    payload.mathsProgress =
+        readProgressRow<MathsProgressData>(json, QStringLiteral("mathsProgress"), now, [](const QJsonObject &maths, auto &row) {
+            row.totalXp = integer(maths, QStringLiteral("totalXp"), 0);
+            row.highestStreak = integer(maths, QStringLiteral("highestStreak"), 0);
+            row.gamesPlayed = integer(maths, QStringLiteral("gamesPlayed"), 0);
+        });
+    payload.ninjaProgress =
+        readProgressRow<NinjaProgressData>(json, QStringLiteral("ninjaProgress"), now, [&](const QJsonObject &ninja, auto &row) {
+            row.totalXp = integer(ninja, QStringLiteral("totalXp"), 0);
+            row.highestStreak = integer(ninja, QStringLiteral("highestStreak"), 0);
+            row.updatedAt = now;
+        });
+    payload.zunoProgress =
+        readProgressRow<ZunoProgressData>(json, QStringLiteral("zunoProgress"), now, [](const QJsonObject &zuno, auto &row) {
+            row.highestUnlockedSection = integer(zuno, QStringLiteral("highestUnlockedSection"), 1);
+        });
+    payload.dailyStreak =
+        readProgressRow<DailyStreakData>(json, QStringLiteral("dailyStreak"), now, [](const QJsonObject &streak, auto &row) {
+            row.currentStreak = integer(streak, QStringLiteral("currentStreak"), 0);
+            row.longestStreak = integer(streak, QStringLiteral("longestStreak"), 0);
+            row.lastPlayedDate = optionalText(streak, QStringLiteral("lastPlayedDate"));
+            row.playedDates = playedDatesText(streak);
+        });
     payload.matchHistory = readList<MatchHistoryData>(json, QStringLiteral("matchHistory"), [&](const QJsonObject &m) {
         MatchHistoryData row;
         row.id = text(m, QStringLiteral("id"), QString());

@@ -82,6 +82,17 @@ QCoro::Task<bool> CloudSyncManager::isStale(std::optional<SyncTicket> ticket)
     co_return !co_await std::move(current);
 }
 
+QCoro::Task<bool> CloudSyncManager::pullAndMerge(std::optional<SyncTicket> ticket, std::optional<qint64> epoch)
+{
+    auto pull = deps_.syncRepository->pullSnapshot();
+    CloudSnapshotPayload snapshot = co_await std::move(pull);
+    auto stale = isStale(ticket);
+    if (co_await std::move(stale))
+        co_return true;
+    auto merge = mergeSnapshot(std::move(snapshot), epoch);
+    co_return co_await std::move(merge) == MergeOutcome::sessionChanged;
+}
+
 QCoro::Task<void> CloudSyncManager::runCycle()
 {
     std::optional<SyncTicket> ticket;
@@ -94,13 +105,8 @@ QCoro::Task<void> CloudSyncManager::runCycle()
     std::exception_ptr failure;
     try {
         AppLogger::i(QStringLiteral("Starting cloud sync cycle..."));
-        auto pull = deps_.syncRepository->pullSnapshot();
-        CloudSnapshotPayload snapshot = co_await std::move(pull);
-        auto staleAfterPull = isStale(ticket);
-        if (co_await std::move(staleAfterPull))
-            co_return;
-        auto merge = mergeSnapshot(std::move(snapshot), epoch);
-        if (co_await std::move(merge) == MergeOutcome::sessionChanged)
+        auto pullFirst = pullAndMerge(ticket, epoch);
+        if (co_await std::move(pullFirst))
             co_return;
 
         auto pullConfig = deps_.syncRepository->pullNinjaConfig();
@@ -119,13 +125,8 @@ QCoro::Task<void> CloudSyncManager::runCycle()
             co_return;
         if (pushed == PushResult::pushed) {
             AppLogger::d(QStringLiteral("Sync pushed data. Pulling fresh snapshot for server-computed fields..."));
-            auto pullAgain = deps_.syncRepository->pullSnapshot();
-            CloudSnapshotPayload fresh = co_await std::move(pullAgain);
-            auto staleAfterSecondPull = isStale(ticket);
-            if (co_await std::move(staleAfterSecondPull))
-                co_return;
-            auto mergeAgain = mergeSnapshot(std::move(fresh), epoch);
-            if (co_await std::move(mergeAgain) == MergeOutcome::sessionChanged)
+            auto pullAgain = pullAndMerge(ticket, epoch);
+            if (co_await std::move(pullAgain))
                 co_return;
             if (deps_.uploaded)
                 deps_.uploaded->add(std::monostate{});

@@ -81,6 +81,8 @@ private:
     QCoro::Task<void> runCycle();
     QCoro::Task<PushResult> pushStep(std::optional<SyncTicket> ticket);
     QCoro::Task<bool> isStale(std::optional<SyncTicket> ticket);
+    // Pulls the snapshot and merges it; true when the cycle must stop there (stale ticket or changed session).
+    QCoro::Task<bool> pullAndMerge(std::optional<SyncTicket> ticket, std::optional<qint64> epoch);
     void scheduleRetry();
     void dropRetryTimer();
     std::optional<qint64> presentEpoch() const;

@@ -1,79 +1,108 @@
 #include "app/shared/widgets/modals/confirm_dialog.h"
 
-#include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/navigation/navigator.h"
+#include "app/shared/widgets/painting/round_icon_badge.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <qcoro/qcorosignal.h>
 
 #include <QPointer>
 
-AppPressedContainer *ConfirmDialog::questionButton(const QString &label, bool isConfirm, double radius, double depth,
-                                                   double verticalSpace, AppTextVariant variant, std::function<void()> onTap)
+ConfirmDialogLook ConfirmDialogLook::standard(QString title, QString message, QString cancelLabel, QString confirmLabel,
+                                              bool tablet)
 {
-    auto *text = new AppText(label, variant);
-    text->setTextAlign(Qt::AlignHCenter);
-    text->setFontWeight(700);
-    text->setColor(isConfirm ? AppColors::red() : AppColors::black87());
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *button = new AppPressedContainer(text, isConfirm ? AppColors::red100() : AppColors::grey100());
-    button->setShadowColor(isConfirm ? AppColors::red200() : AppColors::grey300());
-    button->setRadius(radius);
-    button->setDepth(depth);
-    button->setSmoothing(0.9);
-    button->setPadding(QMarginsF(8, verticalSpace, 8, verticalSpace));
-    button->setOnTap(std::move(onTap));
-    return button;
+    ConfirmDialogLook look;
+    look.title = std::move(title);
+    look.message = std::move(message);
+    look.buttonTextVariant = tablet ? AppTextVariant::titleLarge : AppTextVariant::titleMedium;
+    look.buttonRadius = tablet ? 24 : 16;
+    look.buttonDepth = tablet ? 5 : 3;
+    const double buttonSpace = tablet ? 20 : 12;
+    look.buttonPadding = QMarginsF(8, buttonSpace, 8, buttonSpace);
+    look.cancel = {std::move(cancelLabel), AppColors::black87(), AppColors::grey100(), AppColors::grey300()};
+    look.confirm = {std::move(confirmLabel), AppColors::red(), AppColors::red100(), AppColors::red200()};
+    return look;
+}
+
+ConfirmDialogLook ConfirmDialogLook::badged(ConfirmBadgeLook badge, QString title, QString message)
+{
+    ConfirmDialogLook look;
+    look.badge = std::move(badge);
+    look.title = std::move(title);
+    look.titleVariant = AppTextVariant::headlineSmall;
+    look.titleWeight = 700;
+    look.message = std::move(message);
+    look.messageVariant = AppTextVariant::bodyMedium;
+    look.spacing = 12;
+    look.spaceAtTop = 0;
+    look.spaceBelowTitle = 0;
+    look.spaceAboveButtons = 8;
+    look.buttonDepth = 4;
+    return look;
 }
 
 namespace {
-QWidget *confirmContent(const QString &title, const QString &message, QWidget *&cancelOut, QWidget *&confirmOut,
-                        const QString &cancelLabel, const QString &confirmLabel, bool tablet,
-                        const std::function<void(bool)> &onResult)
+
+AppPressedContainer *confirmDialogButton(const ConfirmDialogLook &look, const ConfirmButtonLook &button,
+                                         std::function<void()> onTap)
 {
-    auto *column = new ScaledBox(QBoxLayout::TopToBottom);
-    column->box()->addDesignSpacing(8);
-    auto *titleText = new AppText(title, AppTextVariant::headlineMedium);
-    titleText->setFontWeight(900);
-    titleText->setTextAlign(Qt::AlignHCenter);
-    column->box()->addWidget(titleText);
-    column->box()->addDesignSpacing(16);
-    auto *messageText = new AppText(message, AppTextVariant::titleMedium);
-    messageText->setColor(AppColors::black54());
-    messageText->setTextAlign(Qt::AlignHCenter);
-    column->box()->addWidget(messageText);
-    column->box()->addDesignSpacing(36);
-    auto *row = new DesignBox(QBoxLayout::LeftToRight);
-    row->setDesignSpacing(20);
-    const AppTextVariant variant = tablet ? AppTextVariant::titleLarge : AppTextVariant::titleMedium;
-    auto *cancel = ConfirmDialog::questionButton(cancelLabel, false, tablet ? 24 : 16, tablet ? 5 : 3, tablet ? 20 : 12,
-                                                 variant, [onResult] { onResult(false); });
-    auto *confirm = ConfirmDialog::questionButton(confirmLabel, true, tablet ? 24 : 16, tablet ? 5 : 3, tablet ? 20 : 12,
-                                                  variant, [onResult] { onResult(true); });
-    row->addWidget(cancel, 1);
-    row->addWidget(confirm, 1);
-    column->box()->addLayout(row);
-    cancelOut = cancel;
-    confirmOut = confirm;
-    return column;
+    auto *label = new AppText(button.label, look.buttonTextVariant);
+    label->setTextAlign(Qt::AlignHCenter);
+    label->setFontWeight(700);
+    label->setColor(button.text);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *pressable = new AppPressedContainer(label, button.face);
+    if (!look.buttonNamePrefix.isEmpty())
+        pressable->setObjectName(look.buttonNamePrefix + button.label);
+    pressable->setAccessibleName(button.label);
+    pressable->setShadowColor(button.edge);
+    pressable->setRadius(look.buttonRadius);
+    pressable->setDepth(look.buttonDepth);
+    pressable->setPadding(look.buttonPadding);
+    pressable->setOnTap(std::move(onTap));
+    return pressable;
 }
+
 } // namespace
 
-ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, const QString &cancelLabel,
-                             const QString &confirmLabel, std::function<void(bool)> onResult, QWidget *parent)
+ConfirmDialog::ConfirmDialog(const ConfirmDialogLook &look, std::function<void(bool)> onResult, QWidget *parent)
     : ModalContainer(nullptr, true, [onResult] { onResult(false); }, parent)
 {
-    QWidget *cancel = nullptr, *confirm = nullptr;
-    // The width class is asked of the parent, where the dialog will be shown.
-    const bool tablet = ResponsiveLayout::isTablet(parent);
-    QWidget *content = confirmContent(title, message, cancel, confirm, cancelLabel, confirmLabel, tablet, onResult);
-    m_cancel = static_cast<AppPressedContainer *>(cancel);
-    m_confirm = static_cast<AppPressedContainer *>(confirm);
-    setContentWidget(content);
+    setObjectName(look.objectName);
+    auto *column = new ScaledBox(QBoxLayout::TopToBottom);
+    DesignBox *box = column->box();
+    box->setDesignSpacing(look.spacing);
+    if (look.spaceAtTop > 0)
+        box->addDesignSpacing(look.spaceAtTop);
+    if (look.badge) {
+        const ConfirmBadgeLook &badge = *look.badge;
+        box->addWidget(new RoundIconBadge(badge.icon, badge.accent, badge.size, badge.iconSize, badge.tintOpacity), 0,
+                       Qt::AlignHCenter);
+    }
+    auto *title = new AppText(look.title, look.titleVariant);
+    title->setFontWeight(look.titleWeight);
+    title->setTextAlign(Qt::AlignHCenter);
+    box->addWidget(title);
+    if (look.spaceBelowTitle > 0)
+        box->addDesignSpacing(look.spaceBelowTitle);
+    auto *message = new AppText(look.message, look.messageVariant);
+    message->setColor(look.messageColor);
+    message->setTextAlign(Qt::AlignHCenter);
+    box->addWidget(message);
+    if (look.spaceAboveButtons > 0)
+        box->addDesignSpacing(look.spaceAboveButtons);
+    auto *row = new DesignBox(QBoxLayout::LeftToRight);
+    row->setDesignSpacing(look.buttonSpacing);
+    m_cancel = confirmDialogButton(look, look.cancel, [onResult] { onResult(false); });
+    m_confirm = confirmDialogButton(look, look.confirm, [onResult] { onResult(true); });
+    row->addWidget(m_cancel, 1);
+    row->addWidget(m_confirm, 1);
+    box->addLayout(row);
+    setContentWidget(column);
 }
 
 QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
@@ -86,7 +115,9 @@ QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QStr
     }
     QPointer<Navigator> guard(nav);
     auto routeHolder = std::make_shared<QPointer<Route>>();
-    auto *dialog = new ConfirmDialog(title, message, cancelLabel, confirmLabel, [guard, routeHolder](bool value) {
+    const ConfirmDialogLook look = ConfirmDialogLook::standard(std::move(title), std::move(message), std::move(cancelLabel),
+                                                               std::move(confirmLabel), ResponsiveLayout::isTablet(nav));
+    auto *dialog = new ConfirmDialog(look, [guard, routeHolder](bool value) {
         if (guard && *routeHolder)
             guard->removeRoute(*routeHolder, value);
     }, nav);

@@ -1,5 +1,6 @@
 #include "app/shared/widgets/modals/confirm_question.h"
 
+#include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 
@@ -7,11 +8,20 @@
 
 ConfirmDialog *showConfirmQuestion(QWidget *context, ConfirmQuestion question)
 {
+    // The width class is asked of the context, where the question will be shown.
+    const ConfirmDialogLook look =
+        ConfirmDialogLook::standard(std::move(question.title), std::move(question.message), std::move(question.cancelLabel),
+                                    std::move(question.confirmLabel), ResponsiveLayout::isTablet(context));
+    return showConfirmQuestion(context, look, std::move(question.onConfirm), std::move(question.onCancel));
+}
+
+ConfirmDialog *showConfirmQuestion(QWidget *context, const ConfirmDialogLook &look, std::function<void()> onConfirm,
+                                   std::function<void()> onCancel)
+{
     auto answered = std::make_shared<bool>(false);
-    std::function<void()> onCancel = question.onCancel;
     auto *dialog = new ConfirmDialog(
-        question.title, question.message, question.cancelLabel, question.confirmLabel,
-        [answered, onConfirm = std::move(question.onConfirm), onCancel](bool confirmed) {
+        look,
+        [answered, onConfirm = std::move(onConfirm), onCancel](bool confirmed) {
             *answered = true;
             ContextExtensions::removeModal();
             if (confirmed && onConfirm)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shared/widgets/modals/confirm_dialog_look.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,5 +20,9 @@ struct ConfirmQuestion {
     std::function<void()> onCancel;
 };
 
-// Shows `question` over `context`; returns the card (owned by the modal slot).
+// Shows `question` in the kit's standard look over `context`; returns the card (owned by the modal slot).
 ConfirmDialog *showConfirmQuestion(QWidget *context, ConfirmQuestion question);
+// The same with a look of the caller's: `onConfirm` runs after the question has closed, `onCancel` once for
+// every other way out.
+ConfirmDialog *showConfirmQuestion(QWidget *context, const ConfirmDialogLook &look, std::function<void()> onConfirm,
+                                   std::function<void()> onCancel = {});

@@ -1,27 +1,15 @@
 #include "app/shared/widgets/modals/dialog_route_view.h"
 
 #include "app/core/theme/app_theme.h"
-#include "app/shared/widgets/accessibility/kit_accessibility.h"
-#include "app/shared/widgets/layout/scale_context.h"
-#include "app/shared/widgets/typography/app_text.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
-DialogRouteView::DialogRouteView(QWidget *content, QWidget *parent) : ScaledWidget(parent), m_content(content)
+DialogRouteView::DialogRouteView(QWidget *content, QWidget *parent) : ModalBarrier(content, parent)
 {
-    // Holds the focus while open (Escape reaches it): read as a dialog named by its content, else by its first
-    // text (the card's title).
+    // Holds the focus while open: Escape reaches it.
     setFocusPolicy(Qt::StrongFocus);
-    KitAccessibility::setRole(this, QAccessible::Dialog);
-    if (m_content) {
-        const AppText *title = m_content->findChild<AppText *>();
-        setAccessibleName(!m_content->accessibleName().isEmpty() ? m_content->accessibleName() : title ? title->text() : QString());
-        m_content->setParent(this);
-        m_content->installEventFilter(this);
-        m_content->show();
-    }
+    if (content)
+        content->show();
 }
 
 QColor DialogRouteView::barrierColor() const { return theme().components.dialogRoute.barrier; }
@@ -46,16 +34,8 @@ void DialogRouteView::setTransparentBarrier(bool transparent)
 
 void DialogRouteView::placeContent()
 {
-    if (!m_content)
-        return;
-    if (m_transparent) {
-        m_content->setGeometry(rect());
-        return;
-    }
-    const QSize hint = m_content->sizeHint();
-    const int w = qMin(width(), qMax(hint.width(), m_content->minimumSizeHint().width()));
-    const int h = qMin(height(), m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : hint.height());
-    m_content->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+    if (QWidget *content = barrierContent())
+        content->setGeometry(m_transparent ? rect() : contentRectAtRest(false));
 }
 
 void DialogRouteView::paintEvent(QPaintEvent *)
@@ -66,47 +46,8 @@ void DialogRouteView::paintEvent(QPaintEvent *)
     p.fillRect(rect(), barrierColor());
 }
 
-void DialogRouteView::resizeEvent(QResizeEvent *event)
+void DialogRouteView::barrierTapped()
 {
-    ScaledWidget::resizeEvent(event);
-    placeContent();
-}
-
-void DialogRouteView::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeContent();
-}
-
-bool DialogRouteView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_content && event->type() == QEvent::LayoutRequest)
-        placeContent();
-    return ScaledWidget::eventFilter(watched, event);
-}
-
-void DialogRouteView::mousePressEvent(QMouseEvent *event)
-{
-    event->accept(); // the barrier takes every pointer event
-    m_barrierPressed = event->button() == Qt::LeftButton;
-}
-
-void DialogRouteView::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    const bool tap = m_barrierPressed && rect().contains(event->position().toPoint());
-    m_barrierPressed = false;
-    if (tap && m_onBarrierTap)
+    if (m_onBarrierTap)
         m_onBarrierTap();
-}
-
-void DialogRouteView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        if (m_onBarrierTap)
-            m_onBarrierTap(); // Escape acts as a tap on the barrier
-        return;
-    }
-    ScaledWidget::keyPressEvent(event);
 }

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "app/shared/widgets/layout/scaled_widget.h"
-
-#include <QPointer>
+#include "app/shared/widgets/modals/modal_barrier.h"
 
 #include <functional>
 
 // The view of a dialog route: a barrier over the whole navigator with the content on it (centred at its own
 // size over a dimmed barrier, or filling a transparent one).
-class DialogRouteView : public ScaledWidget {
+class DialogRouteView : public ModalBarrier {
     Q_OBJECT
 public:
     DialogRouteView(QWidget *content, QWidget *parent = nullptr);
     void setOnBarrierTap(std::function<void()> onTap) { m_onBarrierTap = std::move(onTap); }
-    QWidget *content() const { return m_content; }
+    QWidget *content() const { return barrierContent(); }
     void focusFirst();
     // A transparent barrier draws nothing and gives the content the whole view: for content that draws its
     // own card and dimming.
@@ -23,17 +21,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void scaleChanged() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void placeContent() override;
+    void barrierTapped() override;
 
 private:
-    QPointer<QWidget> m_content;
     std::function<void()> m_onBarrierTap;
-    bool m_barrierPressed = false;
     bool m_transparent = false;
-    void placeContent();
 };

@@ -1,12 +1,6 @@
 #include "app/shared/widgets/modals/exit_dialog.h"
 
-#include "app/core/theme/app_colors.h"
-#include "app/shared/widgets/buttons/app_pressed_container.h"
-#include "app/shared/widgets/layout/scaled_box.h"
-#include "app/shared/widgets/modals/confirm_dialog.h"
-#include "app/shared/widgets/modals/context_extensions.h"
-#include "app/shared/widgets/modals/modal_container.h"
-#include "app/shared/widgets/typography/app_text.h"
+#include "app/shared/widgets/modals/confirm_question.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,30 +27,16 @@ void ExitDialog::resetCloseHook() { closeHook() = nullptr; }
 
 void ExitDialog::show(QWidget *context)
 {
+    ConfirmDialogLook look = ConfirmDialogLook::standard(QStringLiteral("Exit App?"),
+                                                         QStringLiteral("Are you sure you want to close Vantrel Zuzu?"),
+                                                         QStringLiteral("Cancel"), QStringLiteral("Exit"), false);
+    look.buttonNamePrefix = QStringLiteral("exitDialog");
+    look.titleWeight = 700;
+    look.messageVariant = AppTextVariant::bodyMedium;
+    look.spaceAtTop = 0;
+    look.spaceAboveButtons = 32;
+    look.buttonSpacing = 16;
+    look.buttonPadding = QMarginsF(8, 16, 8, 16);
     QPointer<QWidget> ctx(context);
-    auto *column = new ScaledBox(QBoxLayout::TopToBottom);
-    auto *title = new AppText(QStringLiteral("Exit App?"), AppTextVariant::headlineMedium);
-    title->setFontWeight(700);
-    title->setTextAlign(Qt::AlignHCenter);
-    column->box()->addWidget(title);
-    column->box()->addDesignSpacing(16);
-    auto *message = new AppText(QStringLiteral("Are you sure you want to close Vantrel Zuzu?"), AppTextVariant::bodyMedium);
-    message->setColor(AppColors::black54());
-    message->setTextAlign(Qt::AlignHCenter);
-    column->box()->addWidget(message);
-    column->box()->addDesignSpacing(32);
-    auto *row = new DesignBox(QBoxLayout::LeftToRight);
-    row->setDesignSpacing(16);
-    auto *cancel = ConfirmDialog::questionButton(QStringLiteral("Cancel"), false, 16, 3, 16, AppTextVariant::titleMedium,
-                                                 [] { ContextExtensions::removeModal(); });
-    auto *exit = ConfirmDialog::questionButton(QStringLiteral("Exit"), true, 16, 3, 16, AppTextVariant::titleMedium, [ctx] {
-        ContextExtensions::removeModal();
-        closeWindow(ctx);
-    });
-    cancel->setObjectName(QStringLiteral("exitDialogCancel"));
-    exit->setObjectName(QStringLiteral("exitDialogExit"));
-    row->addWidget(cancel, 1);
-    row->addWidget(exit, 1);
-    column->box()->addLayout(row);
-    ContextExtensions::showModal(context, new ModalContainer(column, true), ModalAlignment::center);
+    showConfirmQuestion(context, look, [ctx] { closeWindow(ctx); });
 }

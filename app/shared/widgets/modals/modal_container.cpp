@@ -41,6 +41,7 @@ ModalContainer::ModalContainer(QWidget *child, bool showCloseButton, std::functi
     setContentWidget(child);
     if (showCloseButton) {
         m_close = new CloseButton(this);
+        m_close->setAccessibleName(QStringLiteral("Close")); // an icon alone says nothing to a screen reader
         m_close->setOnTap(onClose ? std::move(onClose) : std::function<void()>([] { ContextExtensions::removeModal(); }));
         m_close->raise();
     }

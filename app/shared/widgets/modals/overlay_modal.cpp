@@ -2,39 +2,27 @@
 
 #include "app/core/theme/app_curves.h"
 #include "app/core/theme/app_motion.h"
-#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/modals/modal_input_guard.h"
 #include "app/shared/widgets/painting/gaussian_blur.h"
-#include "app/shared/widgets/typography/app_text.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
 OverlayModal::OverlayModal(QWidget *child, bool isDismissible, int durationMs, std::function<void()> onDismiss,
                            ModalAlignment alignment, QWidget *host)
-    : ScaledWidget(host), m_child(child), m_dismissible(isDismissible), m_onDismiss(std::move(onDismiss)),
+    : ModalBarrier(child, host), m_dismissible(isDismissible), m_onDismiss(std::move(onDismiss)),
       m_alignment(alignment), m_anim(new QVariantAnimation(this))
 {
     setProperty("vzOverlay", true);
-    // Holds the focus while open (Escape reaches it): read as a dialog named by its child, else its first text
-    // (the card's title).
+    // Holds the focus while open: Escape reaches it.
     setFocusPolicy(Qt::StrongFocus);
-    KitAccessibility::setRole(this, QAccessible::Dialog);
-    if (m_child) {
-        const AppText *title = m_child->findChild<AppText *>();
-        setAccessibleName(!m_child->accessibleName().isEmpty() ? m_child->accessibleName() : title ? title->text() : QString());
-    }
+    setKeepsKeys(true); // keys never leak to the screen behind
     setGeometry(host ? host->rect() : QRect());
     takeSnapshot();
-    if (m_child) {
-        m_child->setParent(this);
-        m_child->installEventFilter(this);
-        ScaleContext::broadcast(m_child);
-    }
+    if (child)
+        ScaleContext::broadcast(child);
     m_anim->setDuration(AppMotion::effective(durationMs));
     m_anim->setStartValue(0.0);
     m_anim->setEndValue(1.0);
@@ -104,17 +92,7 @@ void OverlayModal::takeSnapshot()
     m_backdrop = img;
 }
 
-QRect OverlayModal::childRect() const
-{
-    if (!m_child)
-        return {};
-    const QSize hint = m_child->sizeHint();
-    const int w = qMin(width(), qMax(hint.width(), m_child->minimumSizeHint().width()));
-    const int h = qMin(height(), m_child->hasHeightForWidth() ? m_child->heightForWidth(w) : hint.height());
-    const int x = (width() - w) / 2;
-    const int y = m_alignment == ModalAlignment::center ? (height() - h) / 2 : height() - h;
-    return QRect(x, y, w, h);
-}
+QRect OverlayModal::childRect() const { return contentRectAtRest(m_alignment == ModalAlignment::bottomCenter); }
 
 QImage OverlayModal::pictureOf(QWidget *widget) const
 {
@@ -143,38 +121,39 @@ bool OverlayModal::isOnContentPicture(QPointF pos) const
     return m_childPicture.valid(pixel) && qAlpha(m_childPicture.pixel(pixel)) > 0;
 }
 
-void OverlayModal::placeChild()
+void OverlayModal::placeContent()
 {
-    if (m_child)
-        m_child->setGeometry(childRect());
+    if (QWidget *content = child())
+        content->setGeometry(childRect());
 }
 
 void OverlayModal::onProgress(double v)
 {
     m_progress = v;
-    placeChild();
+    placeContent();
+    QWidget *content = child();
     const bool resting = v >= 1.0 && !m_dismissing;
-    if (m_child) {
+    if (content) {
         if (!resting && m_childPicture.isNull()) {
-            m_child->ensurePolished();
-            m_childPicture = pictureOf(m_child);
+            content->ensurePolished();
+            m_childPicture = pictureOf(content);
         }
         if (resting) {
             m_childPicture = QImage();
-            if (!m_child->isVisible()) {
-                m_child->show();
+            if (!content->isVisible()) {
+                content->show();
                 // Keyboard focus moves into the content.
-                for (QWidget *w : m_child->findChildren<QWidget *>()) {
-                    if (w->isVisibleTo(m_child) && (w->focusPolicy() & Qt::TabFocus)) {
+                for (QWidget *w : content->findChildren<QWidget *>()) {
+                    if (w->isVisibleTo(content) && (w->focusPolicy() & Qt::TabFocus)) {
                         w->setFocus(Qt::OtherFocusReason);
                         break;
                     }
                 }
             }
         } else {
-            if (m_child->isVisible()) {
-                const bool hadFocus = m_child->isAncestorOf(QApplication::focusWidget());
-                m_child->hide();
+            if (content->isVisible()) {
+                const bool hadFocus = content->isAncestorOf(QApplication::focusWidget());
+                content->hide();
                 if (hadFocus)
                     setFocus(Qt::OtherFocusReason);
             }
@@ -188,9 +167,10 @@ void OverlayModal::dismiss()
     if (m_dismissing)
         return;
     m_dismissing = true;
-    if (m_child && m_child->isVisible()) {
-        m_childPicture = pictureOf(m_child);
-        m_child->hide();
+    QWidget *content = child();
+    if (content && content->isVisible()) {
+        m_childPicture = pictureOf(content);
+        content->hide();
         setFocus(Qt::OtherFocusReason);
     }
     const int at = qRound(m_progress * m_anim->duration());
@@ -220,18 +200,6 @@ void OverlayModal::paintEvent(QPaintEvent *)
     p.restore();
 }
 
-void OverlayModal::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    placeChild();
-}
-
-void OverlayModal::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChild();
-}
-
 bool OverlayModal::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
@@ -239,35 +207,12 @@ bool OverlayModal::eventFilter(QObject *watched, QEvent *event)
         // A new snapshot at the new size: hide the layer from its own picture.
         takeSnapshot();
         update();
-    } else if (watched == m_child && event->type() == QEvent::LayoutRequest) {
-        placeChild();
     }
-    return ScaledWidget::eventFilter(watched, event);
+    return ModalBarrier::eventFilter(watched, event);
 }
 
-void OverlayModal::mousePressEvent(QMouseEvent *event)
+void OverlayModal::barrierTapped()
 {
-    event->accept(); // nothing beneath the modal can be used
-    // While the content is drawn from its picture (entry and exit), a press on it is no tap on the barrier.
-    m_barrierPressed = event->button() == Qt::LeftButton && !isOnContentPicture(event->position());
-}
-
-void OverlayModal::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    const bool tap = m_barrierPressed && rect().contains(event->position().toPoint());
-    m_barrierPressed = false;
-    if (tap && m_dismissible)
+    if (m_dismissible)
         dismiss();
-}
-
-void OverlayModal::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        if (m_dismissible)
-            dismiss(); // Escape acts as a tap on the backdrop
-        return;
-    }
-    event->accept(); // keys never leak to the screen behind
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/shared/widgets/layout/scaled_widget.h"
+#include "app/shared/widgets/modals/modal_barrier.h"
 
 #include <QImage>
-#include <QPointer>
 
 #include <functional>
 
@@ -15,14 +14,14 @@ enum class ModalAlignment { center, bottomCenter };
 // The animated modal layer: a blurred, dimmed snapshot of the screen behind that takes every pointer event,
 // and the content centred (growing from 80 %) or at the bottom (sliding up), fading in over `duration`.
 // While it animates the content is drawn from a picture of it; once in place it is the live widget.
-class OverlayModal : public ScaledWidget {
+class OverlayModal : public ModalBarrier {
     Q_OBJECT
 public:
     OverlayModal(QWidget *child, bool isDismissible, int durationMs, std::function<void()> onDismiss,
                  ModalAlignment alignment, QWidget *host);
     ~OverlayModal() override;
 
-    QWidget *child() const { return m_child; }
+    QWidget *child() const { return barrierContent(); }
     bool isDismissible() const { return m_dismissible; }
     ModalAlignment alignment() const { return m_alignment; }
     QVariantAnimation *animation() const { return m_anim; }
@@ -40,15 +39,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void scaleChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void placeContent() override;
+    void barrierTapped() override;
+    // While the content is drawn from its picture (entry and exit), a press on it is no tap on the barrier.
+    bool isBarrierPress(QPointF pos) const override { return !isOnContentPicture(pos); }
 
 private:
-    QPointer<QWidget> m_child;
     bool m_dismissible;
     std::function<void()> m_onDismiss;
     ModalAlignment m_alignment;
@@ -56,7 +53,6 @@ private:
     QImage m_backdrop;
     QImage m_childPicture;
     bool m_dismissing = false;
-    bool m_barrierPressed = false;
     ModalInputGuard *m_guard = nullptr;
     double m_progress = 0;
 
@@ -64,6 +60,5 @@ private:
     QImage pictureOf(QWidget *widget) const;
     bool isOnContentPicture(QPointF pos) const;
     QRect childRect() const;
-    void placeChild();
     void onProgress(double v);
 };

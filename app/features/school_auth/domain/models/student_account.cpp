@@ -1,31 +1,23 @@
 #include "app/features/school_auth/domain/models/student_account.h"
 
-#include <QHashFunctions>
+#include "app/features/school_auth/domain/models/school_model_text.h"
 
-namespace {
-QString studentAccountText(const std::optional<QString> &value) { return value ? *value : QStringLiteral("null"); }
-} // namespace
+using school_model_text::shown;
 
 QString StudentAccount::toString() const
 {
     return QStringLiteral("StudentAccount(id: %1, displayName: %2, username: %3, registrationStatus: %4, institutionId: %5)")
-        .arg(id, displayName, studentAccountText(username), studentAccountText(registrationStatus), studentAccountText(institutionId));
+        .arg(id, displayName, shown(username), shown(registrationStatus), shown(institutionId));
 }
 
 size_t qHash(const StudentAccount &account, size_t seed)
 {
-    QtPrivate::QHashCombine combine;
-    seed = combine(seed, account.id);
-    seed = combine(seed, account.displayName);
-    seed = combine(seed, account.username.value_or(QString()));
-    seed = combine(seed, account.registrationStatus.value_or(QString()));
-    seed = combine(seed, account.institutionId.value_or(QString()));
-    return seed;
+    return school_model_text::hashed(seed, {account.id, account.displayName, account.username.value_or(QString()),
+                                            account.registrationStatus.value_or(QString()),
+                                            account.institutionId.value_or(QString())});
 }
 
 QDebug operator<<(QDebug debug, const StudentAccount &account)
 {
-    QDebugStateSaver saver(debug);
-    debug.noquote().nospace() << account.toString();
-    return debug;
+    return school_model_text::streamed(debug, account.toString());
 }

@@ -16,7 +16,6 @@
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/buttons/options_block.h"
-#include "app/shared/widgets/buttons/pressable_widget.h"
 #include "app/shared/widgets/forms/app_switch.h"
 #include "app/shared/widgets/layout/centered_scroll_column.h"
 #include "app/shared/widgets/layout/design_box.h"
@@ -146,8 +145,6 @@ void SettingsScreen::openDeleteForm()
                 self->deleteAccount(std::move(password));
         });
     auto *card = new ModalContainer(form, true, [] { ContextExtensions::removeModal(); });
-    if (card->closeButton())
-        card->closeButton()->setAccessibleName(QStringLiteral("Close"));
     m_form = form;
     ContextExtensions::showModal(this, card, ModalAlignment::center, true);
     if (form->passwordField())

@@ -1,6 +1,5 @@
 #include "app/features/games/maths_challenge/presentation/widgets/maths_forfeit_dialog.h"
 
-#include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/confirm_question.h"
 
@@ -9,6 +8,4 @@ void MathsForfeitDialog::show(QWidget *context, const QString &title, const QStr
     ConfirmDialog *card = showConfirmQuestion(
         context, {title, message, QStringLiteral("Resume"), QStringLiteral("Forfeit"), std::move(onConfirm), {}});
     card->setObjectName(QStringLiteral("mathsForfeitDialog"));
-    card->cancelButton()->setAccessibleName(QStringLiteral("Resume"));
-    card->confirmButton()->setAccessibleName(QStringLiteral("Forfeit"));
 }

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -17,6 +19,16 @@ QList<T> quizV2DtoList(const QJsonArray &array, const std::function<T(const QJso
     for (const QJsonValue &value : array)
         list << read(value);
     return list;
+}
+
+// The value a server name stands for; an unknown name gives the fallback.
+template <typename E>
+E quizV2DtoNamed(const QString &name, std::initializer_list<std::pair<QLatin1String, E>> names, E fallback)
+{
+    for (const auto &[known, value] : names)
+        if (name == known)
+            return value;
+    return fallback;
 }
 
 QuizV2Question quizV2DtoQuestion(const QJsonValue &value)
@@ -58,26 +70,20 @@ namespace QuizV2Dto {
 
 QuizV2Status statusFrom(const QString &text)
 {
-    const QString lower = text.toLower();
-    if (lower == QLatin1String("active"))
-        return QuizV2Status::active;
-    if (lower == QLatin1String("grace_period"))
-        return QuizV2Status::gracePeriod;
-    if (lower == QLatin1String("closed"))
-        return QuizV2Status::closed;
-    return QuizV2Status::scheduled;
+    return quizV2DtoNamed(text.toLower(),
+                          {{QLatin1String("active"), QuizV2Status::active},
+                           {QLatin1String("grace_period"), QuizV2Status::gracePeriod},
+                           {QLatin1String("closed"), QuizV2Status::closed}},
+                          QuizV2Status::scheduled);
 }
 
 QuizV2AudienceType audienceTypeFrom(const QString &text)
 {
-    const QString upper = text.toUpper();
-    if (upper == QLatin1String("INSTITUTION_ONLY"))
-        return QuizV2AudienceType::institutionOnly;
-    if (upper == QLatin1String("MULTI_INSTITUTION"))
-        return QuizV2AudienceType::multiInstitution;
-    if (upper == QLatin1String("ACCESS_CODE"))
-        return QuizV2AudienceType::accessCode;
-    return QuizV2AudienceType::global;
+    return quizV2DtoNamed(text.toUpper(),
+                          {{QLatin1String("INSTITUTION_ONLY"), QuizV2AudienceType::institutionOnly},
+                           {QLatin1String("MULTI_INSTITUTION"), QuizV2AudienceType::multiInstitution},
+                           {QLatin1String("ACCESS_CODE"), QuizV2AudienceType::accessCode}},
+                          QuizV2AudienceType::global);
 }
 
 QuizV2CatalogItem readCatalogItem(const QJsonValue &value)

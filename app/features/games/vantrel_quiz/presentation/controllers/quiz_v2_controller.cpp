@@ -29,6 +29,18 @@ QuizV2State quizV2WithoutError(QuizV2State state)
 
 const QString kQuizV2AlreadySubmitted = QStringLiteral("QUIZ_ALREADY_SUBMITTED");
 
+// A load finished: its value kept in `field`, or its failure shown.
+template <typename T, typename Field>
+QuizV2State quizV2Loaded(QuizV2State next, const Result<T> &result, Field QuizV2State::*field)
+{
+    next.isLoading = false;
+    if (result)
+        next.*field = *result;
+    else
+        next = quizV2WithFailure(std::move(next), result.error());
+    return next;
+}
+
 } // namespace
 
 QuizV2Controller::QuizV2Controller(Dependencies dependencies, QObject *parent)
@@ -96,13 +108,7 @@ QCoro::Task<void> QuizV2Controller::loadCatalog()
     const Result<QList<QuizV2CatalogItem>> result = co_await std::move(request);
     if (!alive || !isCurrent(token))
         co_return;
-    QuizV2State next = state();
-    next.isLoading = false;
-    if (result)
-        next.catalog = *result;
-    else
-        next = quizV2WithFailure(std::move(next), result.error());
-    setState(std::move(next));
+    setState(quizV2Loaded(state(), result, &QuizV2State::catalog));
 }
 
 QCoro::Task<bool> QuizV2Controller::startQuiz(QString quizId)
@@ -340,13 +346,7 @@ QCoro::Task<void> QuizV2Controller::loadLeaderboard(QString category, QString qu
     const Result<QuizV2LeaderboardResponse> result = co_await std::move(call);
     if (!alive || !isCurrent(token) || request != leaderboardRequest_)
         co_return;
-    QuizV2State next = state();
-    next.isLoading = false;
-    if (result)
-        next.leaderboard = *result;
-    else
-        next = quizV2WithFailure(std::move(next), result.error());
-    setState(std::move(next));
+    setState(quizV2Loaded(state(), result, &QuizV2State::leaderboard));
 }
 
 const Provider<QList<std::chrono::milliseconds>> quizV2RetryDelaysProvider(

@@ -2,10 +2,10 @@
 
 #include "app/features/games/vantrel_quiz/presentation/theme/quiz_palette.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_pill.h"
-#include "app/features/games/vantrel_quiz/presentation/widgets/quiz_round_badge.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
+#include "app/shared/widgets/painting/round_icon_badge.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 
@@ -77,7 +77,7 @@ void QuizStatusCard::showModel(const QuizStatusCardModel &model)
     const QColor tint = quizStatusTint(model.tint);
     auto *column = new ScaledBox(QBoxLayout::TopToBottom);
     column->box()->setDesignSpacing(m_tablet ? 16 : 12);
-    column->box()->addWidget(new QuizRoundBadge(quizStatusIcon(model.kind), tint, m_tablet ? 120 : 80, m_tablet ? 60 : 40, 0.12), 0,
+    column->box()->addWidget(new RoundIconBadge(quizStatusIcon(model.kind), tint, m_tablet ? 120 : 80, m_tablet ? 60 : 40, 0.12), 0,
                              Qt::AlignHCenter);
     auto *title = new AppText(model.title, AppTextVariant::headlineSmall);
     title->setObjectName(QStringLiteral("quizStatusTitle"));

@@ -6,9 +6,9 @@
 #include <QString>
 
 // A round badge tinted with `tint` around a symbol drawn in it; sizes are design units.
-class QuizRoundBadge : public ScaledWidget {
+class RoundIconBadge : public ScaledWidget {
 public:
-    QuizRoundBadge(QString icon, QColor tint, double size, double iconSize, double tintOpacity);
+    RoundIconBadge(QString icon, QColor tint, double size, double iconSize, double tintOpacity);
     QSize sizeHint() const override;
 
 protected:

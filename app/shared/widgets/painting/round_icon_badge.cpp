@@ -1,19 +1,19 @@
-#include "app/features/games/vantrel_quiz/presentation/widgets/quiz_round_badge.h"
+#include "app/shared/widgets/painting/round_icon_badge.h"
 
 #include "app/core/theme/app_colors.h"
 #include "app/shared/widgets/typography/app_icon.h"
 
 #include <QPainter>
 
-QuizRoundBadge::QuizRoundBadge(QString icon, QColor tint, double size, double iconSize, double tintOpacity)
+RoundIconBadge::RoundIconBadge(QString icon, QColor tint, double size, double iconSize, double tintOpacity)
     : m_icon(std::move(icon)), m_tint(tint), m_size(size), m_iconSize(iconSize), m_tintOpacity(tintOpacity)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize QuizRoundBadge::sizeHint() const { return QSize(px(m_size), px(m_size)); }
+QSize RoundIconBadge::sizeHint() const { return QSize(px(m_size), px(m_size)); }
 
-void QuizRoundBadge::paintEvent(QPaintEvent *)
+void RoundIconBadge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
