@@ -166,7 +166,7 @@ TEST(KeyboardStops, EveryTabStopHasANameOfItsOwn)
              h.settle();
              ASSERT_TRUE(ContextExtensions::currentModal()) << "a back request at home asks whether to leave";
          },
-         "Exit App?"},
+         "Close"},
         {"ranking", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(1); }, "Home"},
         {"profile", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(2); }, "Home"},
         {"edit profile", kSignedIn, at("/edit-profile"), "Back"},
