@@ -18,6 +18,7 @@
 #include "tests/support/fake_http_server.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/tab_chain.h"
 
 #include <QJsonArray>
 #include <QSequentialAnimationGroup>
@@ -172,6 +173,10 @@ TEST(CompetitionCatalogScreen, ShowsEachCardWithItsActionAndChipAtBothSizes)
             for (int j = i + 1; j < cards.size(); ++j)
                 EXPECT_FALSE(cards[i]->geometry().intersects(cards[j]->geometry())) << i << " " << j;
         EXPECT_EQ(h.screen()->refreshButton()->accessibleName(), QStringLiteral("Refresh"));
+        // The two "Leaderboard" buttons are told apart by the card (the competition) they sit in.
+        EXPECT_EQ(h.card(QStringLiteral("Winter"))->accessibleName(), QStringLiteral("Winter"));
+        const QStringList same = sameNamedTabStops(&h.window);
+        EXPECT_TRUE(same.isEmpty()) << same.join(QLatin1Char('\n')).toStdString();
         h.save(QStringLiteral("cards"));
     }
 }

@@ -20,6 +20,7 @@
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 #include "app/platform/game/game_loop.h"
 #include "app/shared/routing/app_router.h"
+#include "app/shared/routing/back_request_filter.h"
 #include "app/shared/routing/page_transition.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/buttons/app_button.h"
@@ -45,6 +46,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
+#include <QTest>
 #include <QVariantAnimation>
 
 #include <ranges>
@@ -305,12 +307,11 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     }
     EXPECT_GT(mostBursts, 0) << "a star that hits its block bursts on the screen";
 
-    // Emotes: named by their emoji; the first floats and goes out, a second within 3 s does neither.
+    // Emotes: named by what they do with their emoji; the first floats and goes out, a second within 3 s does
+    // neither.
     ASSERT_EQ(screen->emoteButtons().size(), 3);
-    QStringList names;
-    for (EmoteButton *b : screen->emoteButtons())
-        names << b->accessibleName();
-    EXPECT_EQ(names, MultiplayerMatchScreen::kEmotes);
+    for (qsizetype i = 0; i < 3; ++i)
+        EXPECT_EQ(screen->emoteButtons()[i]->accessibleName(), QStringLiteral("Send ") + MultiplayerMatchScreen::kEmotes[i]);
     click(screen->emoteButtons()[0]);
     ASSERT_TRUE(settleUntil([&] { return sent("ninja:send_gesture") == 1; }));
     ASSERT_TRUE(screen->playerGesture());
@@ -469,6 +470,39 @@ TEST_F(DuelScreenTest, QuitForfeitsAndLeavesAndTheCardGoesWhenPlayEnds)
     click(screen->forfeitDialog()->confirmButton());
     ASSERT_TRUE(settleUntil([&] { return sent("ninja:forfeit") == 1; }));
     EXPECT_EQ(server.receivedEnvelopes("ninja:forfeit").first().value("data").toObject().value("matchId").toString(), "m2");
+    ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
+}
+
+// Entered as the match-found page enters it, the duel is alone on the stack and has no control of its own to
+// leave: the desktop's back requests (Alt+Left, the mouse's back button) still ask whether to forfeit, and Quit
+// leaves for the hub.
+TEST_F(DuelScreenTest, AloneOnTheStackTheDesktopBackRequestsAskToForfeit)
+{
+    new BackRequestFilter(&window, router);
+    MultiplayerMatchScreen *screen = openDuel(QStringLiteral("m1"), false);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(router->navigator()->routeCount(), 1);
+    ASSERT_TRUE(settleUntil([&] { return state().status == NinjaMatchStatus::countdown; }));
+    time->advance(3s);
+    settle();
+    ASSERT_EQ(state().status, NinjaMatchStatus::playing);
+    const std::function<void()> requests[] = {
+        [&] { QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier); },
+        [&] { QTest::mouseClick(screen, Qt::BackButton, Qt::NoModifier, screen->rect().center()); },
+    };
+    for (const auto &request : requests) {
+        request();
+        settle();
+        ASSERT_TRUE(screen->forfeitDialog());
+        click(screen->forfeitDialog()->cancelButton());
+        EXPECT_FALSE(ContextExtensions::currentModal());
+        EXPECT_FALSE(screen->game()->loop().isPaused());
+    }
+    requests[1]();
+    settle();
+    ASSERT_TRUE(screen->forfeitDialog());
+    click(screen->forfeitDialog()->confirmButton());
+    ASSERT_TRUE(settleUntil([&] { return sent("ninja:forfeit") == 1; }));
     ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
 }
 

@@ -1,5 +1,7 @@
 #include "app/core/api/api_client.h"
 #include "app/core/db/app_database.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/users_companion.h"
 #include "app/core/providers/api_client_providers.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
@@ -58,7 +60,9 @@ const QJsonArray kTwoPlayers{playersScreenPlayer("pal", "Practice Pal", 1200, "a
 struct PlayersScreenOptions {
     QSize size{1280, 720};
     bool pupil = false;
-    PlayerLevel level = PlayerLevel::novice;
+    // The level as given, or, when none, from the learner's stored age category (read as the app reads it).
+    std::optional<PlayerLevel> level = PlayerLevel::novice;
+    std::optional<QString> storedAgeCategory;
     bool online = true;
 };
 
@@ -104,7 +108,6 @@ protected:
             overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
             overrideWithValue(databaseProvider, database),
             overrideWithValue(sharedPreferencesProvider, preferences),
-            overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(options.level)),
             overrideWithValue(cloudSyncManagerProvider, sync),
             overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(reach)),
             overrideWithValue(apiClientProvider, api),
@@ -112,7 +115,11 @@ protected:
             overrideWithValue(currentUserProvider, std::optional<AuthUser>(AuthUser{.uid = QStringLiteral("me")})),
             overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(AuthUser{.uid = QStringLiteral("me")})),
         };
-        const auto pending = [this](ProviderContainer &c) {
+        if (options.level)
+            overrides.push_back(overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(*options.level)));
+        const auto pending = [this, stored = options.storedAgeCategory](ProviderContainer &c) {
+            if (stored)
+                storeAgeCategory(*stored);
             if (pendingBefore)
                 c.read(pendingChallengeNotifierProvider)->setChallenge(*pendingBefore->opponent, *pendingBefore->gameType,
                                                                        *pendingBefore->startTime, *pendingBefore->challengeId);
@@ -178,6 +185,13 @@ protected:
     }
 
     ChallengeSelectorModal *selector() const { return window.findChild<ChallengeSelectorModal *>(); }
+
+    void storeAgeCategory(const QString &category)
+    {
+        UsersCompanion user = UsersCompanion::insert(QStringLiteral("me"), QStringLiteral("me@example.com"), QStringLiteral("Me"));
+        user.ageCategory = std::optional<QString>(category);
+        runTask(database->userDao().upsertUser(user));
+    }
 
     QJsonObject lastChallengeRequest() const
     {
@@ -313,6 +327,33 @@ TEST_F(GlobalPlayersScreenTest, TheChallengerPicksTheTopicOfASpeedRaceAndTheGame
         http.clearRequests();
         container->read(pendingChallengeNotifierProvider)->clearChallenge();
     }
+}
+
+// The level is read from the store; the picker opened at once offers the topics, and follows the level when it
+// changes while open.
+TEST_F(GlobalPlayersScreenTest, TheRacePickerFollowsTheStoredLevel)
+{
+    PlayersScreenOptions options;
+    options.level = std::nullopt;
+    options.storedAgeCategory = QStringLiteral("Challenger");
+    open(QStringLiteral("/global-players?gameType=speed_race"), options);
+    ASSERT_TRUE(showsPlayers());
+    press(named(QStringLiteral("Ana")), Qt::Key_Return);
+    ASSERT_TRUE(selector());
+    ChallengeNowSection *now = selector()->challengeNow();
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->topicTabs()) << "a challenger meets the topics on the first opening";
+
+    storeAgeCategory(QStringLiteral("Novice"));
+    ASSERT_TRUE(waitUntil([&] { return !now->topicTabs(); }));
+    storeAgeCategory(QStringLiteral("Master"));
+    ASSERT_TRUE(waitUntil([&] { return now->topicTabs() != nullptr; }));
+    settle();
+    EXPECT_TRUE(now->topicTabs()->isVisible());
+    click(now->topicTabs()->tab(QuestionTopic::algebra));
+    press(named(QStringLiteral("Challenge Now")));
+    ASSERT_TRUE(waitUntil([&] { return !lastChallengeRequest().isEmpty(); }));
+    EXPECT_EQ(lastChallengeRequest().value(QStringLiteral("topic")).toString(), QStringLiteral("algebra"));
 }
 
 TEST_F(GlobalPlayersScreenTest, ARefusedChallengeShowsWhyAndRefetchesOnlyWhenTheListIsStale)

@@ -416,8 +416,19 @@ TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)
     EXPECT_EQ(rows[0]->rankText(), QStringLiteral("04"));
     EXPECT_EQ(rows[0]->accessibleName(), QStringLiteral("Rank 4, Dev, 650 XP"));
     EXPECT_EQ(ranking()->rankBar()->accessibleName(), QStringLiteral("Your rank 4, 650 XP"));
-    EXPECT_EQ(ranking()->board()->findChildren<PodiumUser *>().size(), 3);
-    save("home", "ranking-online");
+    const auto podium = ranking()->board()->findChildren<PodiumUser *>();
+    ASSERT_EQ(podium.size(), 3);
+    // The top three are read like the rows.
+    QStringList read;
+    for (PodiumUser *user : podium)
+        read << user->accessibleName();
+    read.sort();
+    EXPECT_EQ(read, (QStringList{"Rank 1, Ana, 980 XP", "Rank 2, Ben, 870 XP", "Rank 3, Cleo, 760 XP"}));
+    // The default window on a 1366 x 768 screen, and that screen filled.
+    for (const QSize size : {QSize(1093, 680), QSize(1366, 768)}) {
+        resize(size);
+        save("home", "ranking-online");
+    }
 
     // A refresh at once is refused with the waiting message... after one successful refresh.
     ranking()->refresh();

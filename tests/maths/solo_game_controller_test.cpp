@@ -242,6 +242,35 @@ TEST_F(SoloGameControllerTest, HintsAreStoredAtOnceAsChangesNeverBelowZero)
     EXPECT_EQ(row().totalXp, 50 + 100 - 2);
 }
 
+// The run's total may pay a hint the stored total cannot (it stops at 0): the run's end books what is owed, so
+// the stored total is the run's total, as the results show it.
+TEST_F(SoloGameControllerTest, HintCostTheStoredTotalCouldNotPayIsTakenAtTheEnd)
+{
+    struct Case {
+        const char *name;
+        qint64 stored;
+        int answersBeforeHint;
+    };
+    const Case cases[] = {{"nothing stored", 0, 1}, {"1 XP stored", 1, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setRow(c.stored, 3, 2);
+        auto controller = makeController();
+        startPlaying(*controller);
+        for (int i = 0; i < 10; ++i) {
+            if (i == c.answersBeforeHint) {
+                runTask(controller->useHint());
+                EXPECT_EQ(row().totalXp, 0);
+            }
+            answer(*controller, true);
+            time->advance(1s);
+        }
+        ASSERT_EQ(controller->state().state, SoloGameState::results);
+        EXPECT_EQ(controller->state().stats.totalXP, c.stored + 100 - 2);
+        EXPECT_EQ(row().totalXp, c.stored + 100 - 2);
+    }
+}
+
 TEST_F(SoloGameControllerTest, RunLeftEarlyKeepsOnlyItsHintCosts)
 {
     struct Case {

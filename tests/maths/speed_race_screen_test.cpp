@@ -15,6 +15,7 @@
 #include "app/features/games/maths_challenge/presentation/widgets/speed_race_action_buttons.h"
 #include "app/features/games/maths_challenge/presentation/widgets/speed_race_app_bar.h"
 #include "app/features/games/maths_challenge/presentation/widgets/speed_race_breather_overlay.h"
+#include "app/shared/routing/back_request_filter.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/game/countdown_layer.h"
@@ -70,7 +71,8 @@ protected:
     }
     void TearDown() override { harness.reset(); }
 
-    void open(QSize size)
+    // `alone`: the race replaces the stack, as the match-found page enters it.
+    void open(QSize size, bool alone = false)
     {
         harness.reset();
         harness = std::make_unique<MathsScreenHarness>(
@@ -82,8 +84,11 @@ protected:
         harness->router->push(QStringLiteral("/game/maths-challenge"));
         harness->finishTransition();
         timersBefore = time->activeTimers();
-        harness->router->push(QStringLiteral("/game/maths-challenge/race"),
-                              {{"matchId", "r1"}, {"seed", qlonglong(42)}, {"opponentName", "Sam"}});
+        const QVariantMap extra{{"matchId", "r1"}, {"seed", qlonglong(42)}, {"opponentName", "Sam"}};
+        if (alone)
+            harness->router->go(QStringLiteral("/game/maths-challenge/race"), extra);
+        else
+            harness->router->push(QStringLiteral("/game/maths-challenge/race"), extra);
         harness->finishTransition();
         FakeTime::flush();
     }
@@ -315,6 +320,36 @@ TEST_F(SpeedRaceScreenTest, DrawnForfeitedAndLeftRaces)
         EXPECT_TRUE(noRaceTimersLeft());
         server.clearReceived();
     }
+}
+
+// Entered as the match-found page enters it, the race is alone on the stack: the desktop's back requests (Alt+Left,
+// the mouse's back button) still ask whether to forfeit, and Forfeit leaves for the hub.
+TEST_F(SpeedRaceScreenTest, AloneOnTheStackTheDesktopBackRequestsAskToForfeit)
+{
+    open(kRaceSizes.first(), true);
+    ASSERT_EQ(harness->router->navigator()->routeCount(), 1);
+    new BackRequestFilter(&harness->window, harness->router);
+    ASSERT_TRUE(reach(RaceStatus::countdown));
+    time->advance(3s);
+    ASSERT_TRUE(reach(RaceStatus::playing));
+    const std::function<void()> requests[] = {
+        [&] { QTest::keyClick(&harness->window, Qt::Key_Left, Qt::AltModifier); },
+        [&] { QTest::mouseClick(race(), Qt::BackButton, Qt::NoModifier, race()->rect().center()); },
+    };
+    for (const auto &request : requests) {
+        request();
+        ConfirmDialog *dialog = forfeitDialog();
+        ASSERT_TRUE(dialog);
+        harness->click(dialog->cancelButton());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(forfeitDialog());
+        EXPECT_EQ(race()->shownState().status, RaceStatus::playing);
+    }
+    requests[0]();
+    ASSERT_TRUE(forfeitDialog());
+    harness->click(forfeitDialog()->confirmButton());
+    EXPECT_TRUE(backAtTheHub());
+    ASSERT_TRUE(waitUntil([&] { return !server.receivedEnvelopes("race:forfeit").isEmpty(); }));
 }
 
 // A refused start shows why with the opponent's name as given; its button goes back to the hub.

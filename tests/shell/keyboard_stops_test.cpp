@@ -31,6 +31,8 @@
 #include "tests/support/screen_harness.h"
 #include "tests/support/tab_chain.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,7 +49,7 @@ struct KeyboardStopsHarness : ScreenRoot {
     std::shared_ptr<FakeTime> offlineClock = std::make_shared<FakeTime>();
     std::unique_ptr<ShellContext> context;
 
-    explicit KeyboardStopsHarness(bool signedIn)
+    explicit KeyboardStopsHarness(SessionStatus status, bool pupil = false)
     {
         network->online = false;
         auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
@@ -71,9 +73,7 @@ struct KeyboardStopsHarness : ScreenRoot {
         for (auto &o : idlePlayersScreenOverrides())
             overrides.push_back(std::move(o));
         context = std::make_unique<ShellContext>(QStringLiteral("http://127.0.0.1:1"), std::move(overrides));
-        openRoot(context->container, {.size = QSize(1366, 768),
-                                      .status = signedIn ? SessionStatus::ready : SessionStatus::unauthenticated,
-                                      .location = {}});
+        openRoot(context->container, {.size = QSize(1366, 768), .status = status, .pupil = pupil, .location = {}});
     }
     ~KeyboardStopsHarness()
     {
@@ -99,24 +99,51 @@ struct KeyboardStopsHarness : ScreenRoot {
         router->go(QString::fromLatin1(location));
         settle();
     }
+    // Presses the Tab stop named `name` from the keyboard, as a person reaching it with Tab would.
+    void press(const char *name)
+    {
+        for (QWidget *stop : tabStops(&window)) {
+            if (accessibleNameOf(stop) == QString::fromUtf8(name)) {
+                stop->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(stop, Qt::Key_Space);
+                settle();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no stop named " << name;
+    }
+    void homeTab(int index)
+    {
+        go("/");
+        auto *home = qobject_cast<HomeScreen *>(topScreen());
+        ASSERT_TRUE(home && home->sideNavbar());
+        home->sideNavbar()->tabs()[index]->activate();
+        settle();
+    }
 };
 
 struct KeyboardStopsCase {
     const char *name;
-    bool signedIn;
+    SessionStatus status;
     std::function<void(KeyboardStopsHarness &)> open;
     const char *firstStop; // the page's first control in reading order
+    bool pupil = false;
 };
+
+constexpr SessionStatus kSignedIn = SessionStatus::ready;
+constexpr SessionStatus kSignedOut = SessionStatus::unauthenticated;
 
 } // namespace
 
-// Every place Tab stops on a representative screen is a control a screen reader can name (no scroll area,
-// page or painted panel of its own), and the first is the page's first control as it reads.
-TEST(KeyboardStops, EveryTabStopHasAName)
+// Every place Tab stops on each page with a form or a dialog (and the main hubs) is a control a screen reader
+// can name (no scroll area, page or painted panel of its own) and tell apart from the others of its group, and the
+// first is the page's first control as it reads.
+TEST(KeyboardStops, EveryTabStopHasANameOfItsOwn)
 {
+    const auto at = [](const char *location) { return [location](KeyboardStopsHarness &h) { h.go(location); }; };
     const QList<KeyboardStopsCase> cases{
-        {"sign-in, Personal tab", false, [](KeyboardStopsHarness &h) { h.go("/login"); }, "Personal"},
-        {"sign-in, School tab", false,
+        {"sign-in, Personal tab", kSignedOut, at("/login"), "Personal"},
+        {"sign-in, School tab", kSignedOut,
          [](KeyboardStopsHarness &h) {
              h.go("/login");
              auto *login = qobject_cast<LoginScreen *>(h.topScreen());
@@ -126,30 +153,59 @@ TEST(KeyboardStops, EveryTabStopHasAName)
              h.settle();
          },
          "Personal"},
-        {"home", true, [](KeyboardStopsHarness &h) { h.go("/"); }, "Home"},
-        {"ranking", true,
+        {"sign-up", kSignedOut, at("/signup"), "Email Address"},
+        {"welcome", kSignedOut, at("/onboard"), "Get Started"},
+        {"basic info", SessionStatus::needsBasicInfo, at("/register-info"), "Back"},
+        {"avatar", SessionStatus::needsAvatar, at("/register-avatar"), "Back"},
+        {"pupil avatar", SessionStatus::needsStudentOnboarding, at("/student-onboarding"), "Back", true},
+        {"home", kSignedIn, at("/"), "Home"},
+        {"home, exit prompt", kSignedIn,
          [](KeyboardStopsHarness &h) {
              h.go("/");
-             auto *home = qobject_cast<HomeScreen *>(h.topScreen());
-             ASSERT_TRUE(home && home->sideNavbar());
-             home->sideNavbar()->tabs()[1]->activate();
+             h.router->back();
              h.settle();
-             ASSERT_TRUE(qobject_cast<RankingView *>(home->tabView()));
+             ASSERT_TRUE(ContextExtensions::currentModal()) << "a back request at home asks whether to leave";
          },
-         "Home"},
-        {"quiz", true, [](KeyboardStopsHarness &h) { h.go("/game/vantrel-quiz"); }, "Back"},
-        {"falling sums home", true, [](KeyboardStopsHarness &h) { h.go("/game/raduza-dired"); }, "Back"},
-        {"puzzle list", true, [](KeyboardStopsHarness &h) { h.go("/game/zuno"); }, "Back"},
-        {"maths hub", true, [](KeyboardStopsHarness &h) { h.go("/game/maths-challenge"); }, "Back"},
+         "Close"},
+        {"ranking", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(1); }, "Home"},
+        {"profile", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(2); }, "Home"},
+        {"edit profile", kSignedIn, at("/edit-profile"), "Back"},
+        {"settings", kSignedIn, at("/settings"), "Back"},
+        {"help", kSignedIn, at("/help-support"), "Back"},
+        {"quiz", kSignedIn, at("/game/vantrel-quiz"), "Back"},
+        {"falling sums home", kSignedIn, at("/game/raduza-dired"), "Back"},
+        {"falling sums difficulty picker", kSignedIn,
+         [](KeyboardStopsHarness &h) {
+             h.go("/game/raduza-dired");
+             h.press("Solo Training");
+         },
+         "Choose Your Path"},
+        {"puzzle list", kSignedIn, at("/game/zuno"), "Back"},
+        {"maths hub", kSignedIn, at("/game/maths-challenge"), "Back"},
+        {"players", kSignedIn, at("/global-players"), "Back"},
     };
     for (const KeyboardStopsCase &c : cases) {
         SCOPED_TRACE(c.name);
-        KeyboardStopsHarness h(c.signedIn);
-        c.open(h);
-        const QList<QWidget *> stops = tabStops(&h.window);
-        ASSERT_GE(stops.size(), 2) << "the screen has controls to reach";
+        KeyboardStopsHarness h(c.status, c.pupil);
+        try {
+            c.open(h);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        // An open dialog holds the keyboard: its stops are the ones to read.
+        const QWidget *scope = nullptr;
+        for (OverlayModal *overlay : h.window.findChildren<OverlayModal *>())
+            if (overlay->isVisible())
+                scope = overlay;
+        if (Route *top = h.router->navigator()->topRoute(); !scope && top && top->kind() == Route::Kind::dialog)
+            scope = top->view();
+        const QList<QWidget *> stops = tabStops(&h.window, scope);
+        ASSERT_GE(stops.size(), 1) << "the screen has controls to reach";
         EXPECT_EQ(accessibleNameOf(stops.first()).toStdString(), c.firstStop);
-        const QStringList unnamed = unnamedTabStops(&h.window);
+        const QStringList unnamed = unnamedTabStops(&h.window, scope);
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
+        const QStringList same = sameNamedTabStops(&h.window, scope);
+        EXPECT_TRUE(same.isEmpty()) << same.join(QLatin1Char('\n')).toStdString();
     }
 }

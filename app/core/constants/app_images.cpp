@@ -5,6 +5,17 @@
 
 #include <limits>
 
+QString AppImages::avatarDescription(const QString &image)
+{
+    // The animal of each picture, in picker order.
+    static const char *const animals[avatarCount] = {"Dog",   "Cat",   "Fox",  "Panda",  "Lion", "Tiger",
+                                                     "Koala", "Rabbit", "Frog", "Monkey", "Pig",  "Bear"};
+    const qsizetype index = avatars().indexOf(image);
+    if (index < 0)
+        return QStringLiteral("Avatar");
+    return QString::fromLatin1(animals[index]) + QStringLiteral(" avatar");
+}
+
 const QStringList &AppImages::avatars()
 {
     static const QStringList list = [] {

@@ -13,6 +13,9 @@ public:
 
     // "assets/avatars/avatar_1.png" … "assets/avatars/avatar_12.png", in picker order.
     static const QStringList &avatars();
+    // What the picture at `image` shows, as a screen reader reads it ("Dog avatar"); "Avatar" for a picture
+    // that is not one of the twelve.
+    static QString avatarDescription(const QString &image);
     // Position 0 → "avatar_01", 11 → "avatar_12"; a position outside 0..11 gives the first key.
     static QString avatarKey(int position);
     // The picture for a key; "avatar_1" for an absent key and any key whose number is not 2..12.

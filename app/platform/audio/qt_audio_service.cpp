@@ -1,6 +1,7 @@
 #include "app/platform/audio/qt_audio_service.h"
 
 #include "app/core/config/app_assets.h"
+#include "app/platform/audio/media_decoder_log.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -10,6 +11,7 @@
 std::shared_ptr<AudioService> makeAudioService()
 {
     AppAssets::chooseMediaBackend();
+    quietMediaDecoderNoise();
     if (QMediaDevices::audioOutputs().isEmpty())
         return std::make_shared<SilentAudioService>();
     return std::make_shared<QtAudioService>();

@@ -190,8 +190,11 @@ bool AppRouter::back(const QVariant &result)
 
 bool AppRouter::closeTop(const QVariant &result, bool askTheRoute)
 {
-    if (!m_navigator || !m_navigator->canPop())
+    if (!m_navigator)
         return false;
+    // A page alone on the stack is still asked (it may ask whether to forfeit, or to leave the program).
+    if (!m_navigator->canPop())
+        return askTheRoute && m_navigator->maybePop(result) == Navigator::PopAttempt::popped;
     Route *top = m_navigator->topRoute();
     const std::optional<RouteMatch> match = matchOf(top);
     const bool fade = top->kind() == Route::Kind::page && match && match->pageKind == PageKind::fade && m_navigator->isVisible();

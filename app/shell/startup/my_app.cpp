@@ -8,6 +8,7 @@
 #include "app/core/providers/url_launcher_provider.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/routing/app_router.h"
+#include "app/shared/routing/back_request_filter.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shell/routing/session_overlay_closer.h"
 #include "app/core/theme/app_fonts.h"
@@ -19,48 +20,9 @@
 #include "app/shared/widgets/modals/snack_bar_messenger.h"
 #include "app/shared/widgets/modals/snack_bar_width.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLocale>
-#include <QMouseEvent>
 
 namespace {
-
-// The desktop's back request: the mouse's back button and Alt+Left anywhere in the root view become the
-// router's back, so a page's own pop-attempt hook (a game asking whether to forfeit) runs. Escape stays the
-// window's (dialogs and sheets close on it).
-class MyAppBackRequestFilter final : public QObject {
-public:
-    MyAppBackRequestFilter(QWidget *root, std::weak_ptr<AppRouter> router) : QObject(root), m_root(root), m_router(std::move(router))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const bool mouseBack = event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(event)->button() == Qt::BackButton;
-        bool keyBack = false;
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            keyBack = key->key() == Qt::Key_Left && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
-        }
-        if (!mouseBack && !keyBack)
-            return false;
-        // Anywhere in the root view's window: with no control focused, a key goes to the window itself.
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || !m_root || widget->window() != m_root->window())
-            return false;
-        if (auto router = m_router.lock())
-            router->back();
-        return true;
-    }
-
-private:
-    QPointer<QWidget> m_root;
-    std::weak_ptr<AppRouter> m_router;
-};
 
 std::shared_ptr<StoreVersionChecker> &storeChecker()
 {
@@ -98,7 +60,7 @@ MyApp::MyApp(ProviderContainer &container, QWidget *parent)
     m_scale->setChild(upgrade);
 
     new UpdateOfferPresenter(container.read(desktopUpdaterProvider), container.read(urlLauncherProvider), navigator, this);
-    new MyAppBackRequestFilter(this, m_router);
+    new BackRequestFilter(this, m_router);
     m_router->start();
 }
 

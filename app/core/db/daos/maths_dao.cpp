@@ -5,6 +5,8 @@
 #include "app/core/db/tables/maths_progress_companion.h"
 #include "app/core/db/tables/maths_progress_data.h"
 
+#include <algorithm>
+
 namespace {
 using MathsAccess = SingleRowAccess<MathsProgress>;
 constexpr const char *kMathsOwner = "MathsDao";
@@ -23,15 +25,16 @@ QCoro::Task<void> MathsDao::updateMathsProgress(MathsProgressCompanion changes)
 
 ValueStream<MathsProgressData> MathsDao::watchMathsProgress() { return MathsAccess::watch(db_, db_.mathsProgress(), kMathsOwner); }
 
-QCoro::Task<void> MathsDao::addTotalXp(qint64 xpChange, QDateTime modified)
+QCoro::Task<qint64> MathsDao::addTotalXp(qint64 xpChange, QDateTime modified)
 {
     return db_.run([table = &db_.mathsProgress(), xpChange, modified](DbSession &s) {
-        s.transaction([&]() {
+        return s.transaction([&]() {
             const auto row = getOrCreate(s, *table);
-            s.execute(QStringLiteral("UPDATE \"%1\" SET \"total_xp\" = MAX(0, \"total_xp\" + ?), "
-                                     "\"last_modified_local\" = ? WHERE \"id\" = ?")
+            const qint64 total = std::max<qint64>(0, row.totalXp + xpChange);
+            s.execute(QStringLiteral("UPDATE \"%1\" SET \"total_xp\" = ?, \"last_modified_local\" = ? WHERE \"id\" = ?")
                           .arg(table->actualTableName()),
-                      {xpChange, SqlCodec<QDateTime>::write(modified), row.id}, {table->actualTableName()});
+                      {total, SqlCodec<QDateTime>::write(modified), row.id}, {table->actualTableName()});
+            return total - row.totalXp;
         });
     });
 }

@@ -28,8 +28,9 @@ public:
 
     // Changes of the totals written as changes, not as totals, so XP that another writer (a sync merge)
     // stored meanwhile is kept. Each is one job; the total never goes below 0.
-    // A hint's cost: `xpChange` added to the total, and the change stamp.
-    QCoro::Task<void> addTotalXp(qint64 xpChange, QDateTime modified);
+    // A hint's cost: `xpChange` added to the total, and the change stamp. Gives the change the total took,
+    // which is less than asked when the total stops at 0.
+    QCoro::Task<qint64> addTotalXp(qint64 xpChange, QDateTime modified);
     // A finished solo run: `xpChange` added, the highest streak raised to `bestStreak`, one more game played,
     // and the change stamp.
     QCoro::Task<void> recordSoloRun(qint64 xpChange, qint64 bestStreak, QDateTime modified);

@@ -71,6 +71,8 @@ void adoptRole(QWidget *widget, QAccessible::Role role)
 }
 } // namespace
 
+bool KitAccessibility::hasRole(const QWidget *widget) { return widget && widget->property(roleProperty).isValid(); }
+
 void KitAccessibility::setRole(QWidget *widget, QAccessible::Role role) { adoptRole(widget, role); }
 
 void KitAccessibility::setChecked(QWidget *widget, bool checked)

@@ -9,6 +9,7 @@ class QWidget;
 class KitAccessibility {
 public:
     static void setRole(QWidget *widget, QAccessible::Role role);
+    static bool hasRole(const QWidget *widget);
     static void setChecked(QWidget *widget, bool checked);
     // Leaves `widget` out of what assistive technology reads (a caption that its field already announces).
     static void hide(QWidget *widget);

@@ -1,5 +1,6 @@
 #include "app/shared/widgets/buttons/pressable_accessible.h"
 
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QMetaMethod>
@@ -10,7 +11,8 @@ namespace {
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && widget->property(PressableAccessible::tappableProperty()).isValid())
+    // A surface that only looks pressable (a card that does nothing) is told with a role of its own.
+    if (widget && widget->property(PressableAccessible::tappableProperty()).isValid() && !KitAccessibility::hasRole(widget))
         return new PressableAccessible(widget);
     return nullptr;
 }
@@ -36,11 +38,15 @@ QString PressableAccessible::text(QAccessible::Text t) const
         return QAccessibleWidget::text(t);
     if (!widget()->accessibleName().isEmpty())
         return widget()->accessibleName();
-    // The visible label: the texts drawn inside the control, in reading order.
+    // The visible label: the texts drawn inside the control, in reading order, each as it is read (a letter-spaced
+    // caption carries the name it is read by).
     QStringList parts;
     for (const AppText *label : widget()->findChildren<AppText *>()) {
-        if (label->isVisibleTo(widget()) && !label->text().isEmpty())
-            parts << label->text();
+        if (!label->isVisibleTo(widget()))
+            continue;
+        const QString part = label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+        if (!part.isEmpty())
+            parts << part;
     }
     return parts.join(QLatin1Char(' '));
 }

@@ -6,6 +6,7 @@
 
 DialogRouteView::DialogRouteView(QWidget *content, QWidget *parent) : ModalBarrier(content, parent)
 {
+    // Holds the focus while open: Escape reaches it.
     setFocusPolicy(Qt::StrongFocus);
     if (content)
         content->show();

@@ -1,12 +1,21 @@
 #include "app/shared/widgets/modals/modal_barrier.h"
 
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
+#include "app/shared/widgets/typography/app_text.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 ModalBarrier::ModalBarrier(QWidget *content, QWidget *parent) : ScaledWidget(parent), m_content(content)
 {
+    // Read as a dialog named by its content, else by its first text (the card's title).
+    KitAccessibility::setRole(this, QAccessible::Dialog);
     if (m_content) {
+        const AppText *title = m_content->findChild<AppText *>();
+        setAccessibleName(!m_content->accessibleName().isEmpty() ? m_content->accessibleName()
+                          : title                                 ? title->text()
+                                                                  : QString());
         m_content->setParent(this);
         m_content->installEventFilter(this);
     }

@@ -17,7 +17,7 @@
 namespace {
 class CloseButton : public PressableWidget {
 public:
-    explicit CloseButton(QWidget *parent) : PressableWidget(parent) {}
+    explicit CloseButton(QWidget *parent) : PressableWidget(parent) { setAccessibleName(QStringLiteral("Close")); }
     QSize sizeHint() const override { return QSize(px(32), px(32)); }
 
 protected:

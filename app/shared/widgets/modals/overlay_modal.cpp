@@ -16,6 +16,7 @@ OverlayModal::OverlayModal(QWidget *child, bool isDismissible, int durationMs, s
       m_alignment(alignment), m_anim(new QVariantAnimation(this))
 {
     setProperty("vzOverlay", true);
+    // Holds the focus while open: Escape reaches it.
     setFocusPolicy(Qt::StrongFocus);
     setKeepsKeys(true); // keys never leak to the screen behind
     setGeometry(host ? host->rect() : QRect());

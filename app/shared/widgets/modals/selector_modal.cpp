@@ -60,6 +60,8 @@ private:
 SelectorModal::SelectorModal(bool sheet, const SelectorModalLook &look, const QString &title, const QString &hint)
     : m_sheet(sheet)
 {
+    // The picker is read by its title.
+    setAccessibleName(title);
     auto *outer = new DesignBox(QBoxLayout::TopToBottom, this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *face = new SelectorModalFace(sheet, look.face, look.dragHandle);
@@ -109,6 +111,8 @@ void SelectorModal::presentWith(QWidget *context, const std::function<SelectorMo
         return;
     const bool tablet = ResponsiveLayout::isTablet(context);
     Route *route = navigator->pushDialog(new SelectorModalRouteContent, true, Navigator::DialogBarrier::transparent);
+    // The overlay below holds the focus and the keyboard; the empty route under it is no stop of its own.
+    route->view()->setFocusPolicy(Qt::NoFocus);
     SelectorModal *selector = make(!tablet);
     selector->m_route = route;
     QPointer<Navigator> nav(navigator);

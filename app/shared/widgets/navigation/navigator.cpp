@@ -84,8 +84,10 @@ bool Navigator::pop(const QVariant &result)
 Navigator::PopAttempt Navigator::maybePop(const QVariant &result)
 {
     Route *top = topRoute();
-    if (!canPop() || !top)
+    if (!top)
         return PopAttempt::nothingToPop;
+    // The top route is asked even when it is alone: a live game entered with a replaced stack still asks
+    // whether to forfeit, and the home its exit question.
     const RouteHandle handle(top);
     bool allowed = true;
     if (top->m_onPopAttempt)
@@ -97,6 +99,9 @@ Navigator::PopAttempt Navigator::maybePop(const QVariant &result)
     // The hook may have closed the route itself; that is no refusal, and nothing else is popped.
     if (handle.isNull() || topRoute() != handle.get())
         return PopAttempt::popped;
+    // Allowed, but the last route stays.
+    if (!canPop())
+        return PopAttempt::nothingToPop;
     return removeRoute(handle, result) ? PopAttempt::popped : PopAttempt::nothingToPop;
 }
 
@@ -220,5 +225,9 @@ void Navigator::refresh()
     m_inputGuard = nullptr;
     if (Route *top = topRoute(); top && top->kind() == Route::Kind::dialog && front)
         m_inputGuard = new ModalInputGuard(this, front, this);
+    // A control of a route now hidden keeps its window's focus when the window is not the active one (Qt moves
+    // it on only in the active window), and a screen reader stays on it: the front route takes the focus.
+    if (QWidget *focused = window()->focusWidget(); front && focused && isAncestorOf(focused) && !focused->isVisible())
+        front->setFocus(Qt::OtherFocusReason);
     emit routesChanged();
 }

@@ -94,7 +94,8 @@ public:
     // Closes the top route with `result`; the last route is never popped. Asks nobody.
     bool pop(const QVariant &result = {});
     // A back request (a header's back button, a page's own back action): the top route may refuse it and act
-    // instead; a refusal leaves the stack unchanged. Escape is not a back request.
+    // instead; a refusal leaves the stack unchanged. The top route is asked even when it is the last one, which
+    // a back request never closes. Escape is not a back request.
     PopAttempt maybePop(const QVariant &result = {});
     bool canPop() const { return m_routes.size() > 1; }
     // Removes the route wherever it stands, without touching any other route. False (and nothing happens)

@@ -1,5 +1,6 @@
 #include "app/shared/widgets/onboarding/avatar_selection_grid.h"
 
+#include "app/core/constants/app_images.h"
 #include "app/shared/widgets/images/asset_image.h"
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
 #include "app/shared/widgets/painting/box_shadow.h"
@@ -29,7 +30,8 @@ AvatarCell::AvatarCell(int index, const QString &image, QWidget *parent)
         if (QWidget *grid = parentWidget())
             grid->update(geometry().adjusted(-px(glowReach), -px(glowReach), px(glowReach), px(glowReach)));
     });
-    setAccessibleName(QStringLiteral("Avatar %1").arg(index + 1));
+    // A picture without a label: read as what it shows.
+    setAccessibleName(AppImages::avatarDescription(image));
     setSelected(false);
 }
 

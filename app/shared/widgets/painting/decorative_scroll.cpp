@@ -46,7 +46,10 @@ double DecorativeScroll::progress() const
 QMarginsF DecorativeScroll::paddingPx() const
 {
     const double s = scale();
-    return QMarginsF(m_padding.left() * s, m_padding.top() * s, m_padding.right() * s, m_padding.bottom() * s);
+    // The content never starts under a rod: the rods keep their painted width whatever the scale.
+    const double clear = ScrollPainter::geometry(QSizeF(width(), 1), 1).rodWidth + 6 * s;
+    return QMarginsF(std::max(m_padding.left() * s, clear), m_padding.top() * s, std::max(m_padding.right() * s, clear),
+                     m_padding.bottom() * s);
 }
 
 DecorativeScroll::Reveal DecorativeScroll::revealFor(double W, QMarginsF pad, double p)
@@ -101,6 +104,9 @@ void DecorativeScroll::place()
         // Centred in the window, so the window shows the content's middle part.
         m_content->setGeometry(QRectF((windowW - inner) / 2, 0, inner, contentH).toRect());
         m_opacity->setOpacity(r.opacity);
+        // Unrolled, the content draws as itself: an effect would also draw it, shifted and out of place, into any
+        // grab of the page (a modal's blurred backdrop), and leave the scroll empty there.
+        m_opacity->setEnabled(r.opacity < 1);
     }
 }
 

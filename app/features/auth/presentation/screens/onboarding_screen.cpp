@@ -39,6 +39,8 @@ OnboardingScreen::OnboardingScreen(std::shared_ptr<PreferencesStore> preferences
       m_anim(new QVariantAnimation(this))
 {
     setAutoFillBackground(false);
+    // The title is painted: the page is named by it.
+    setAccessibleName(title);
     m_text->setColor(OnboardingTheme::standard().grey600);
     m_text->setTextAlign(Qt::AlignHCenter);
     m_textFade->setOpacity(0);

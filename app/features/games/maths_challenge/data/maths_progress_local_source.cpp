@@ -15,12 +15,13 @@ QCoro::Task<MathsProgressData> MathsProgressLocalSource::load()
     co_return row;
 }
 
-QCoro::Task<void> MathsProgressLocalSource::addHintCost(qint64 xpChange, QDateTime modified)
+QCoro::Task<qint64> MathsProgressLocalSource::addHintCost(qint64 xpChange, QDateTime modified)
 {
     const auto db = db_;
     MathsDao dao(*db);
     auto write = dao.addTotalXp(xpChange, modified);
-    co_await std::move(write);
+    const qint64 taken = co_await std::move(write);
+    co_return taken;
 }
 
 QCoro::Task<void> MathsProgressLocalSource::recordRun(qint64 xpChange, qint64 bestStreak, QDateTime modified)

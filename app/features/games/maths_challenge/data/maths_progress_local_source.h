@@ -18,8 +18,8 @@ public:
 
     // The single row, created with its defaults when there is none.
     QCoro::Task<MathsProgressData> load();
-    // A paid hint: `xpChange` added to the total (never below 0).
-    QCoro::Task<void> addHintCost(qint64 xpChange, QDateTime modified);
+    // A paid hint: `xpChange` added to the total (never below 0); gives the change the total took.
+    QCoro::Task<qint64> addHintCost(qint64 xpChange, QDateTime modified);
     // A finished run: `xpChange` added, the highest streak raised to `bestStreak`, one more game played.
     QCoro::Task<void> recordRun(qint64 xpChange, qint64 bestStreak, QDateTime modified);
 

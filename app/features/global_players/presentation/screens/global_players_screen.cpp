@@ -105,6 +105,16 @@ GlobalPlayersScreen::GlobalPlayersScreen(ProviderContainer &container, std::opti
                 self->attach(controller);
         });
     attach(container.read(globalPlayersControllerProvider));
+    // Read from the start, so the level has mostly arrived when a picker opens; a picker open before follows it.
+    m_levelSubscription = container.listen<AsyncValue<PlayerLevel>>(
+        playerLevelProvider,
+        [self](const AsyncValue<PlayerLevel> &value) {
+            if (!self)
+                return;
+            self->m_level = value.hasData() ? value.value() : PlayerLevel::novice;
+            emit self->levelChanged(self->m_level);
+        },
+        true);
 
     // Reachability: the first answer sets the flag; access coming back loads the list again and asks for a sync.
     const std::shared_ptr<INetworkInfo> network = container.read(networkInfoProvider);
@@ -245,11 +255,14 @@ QWidget *GlobalPlayersScreen::buildBody(const Shown &shown)
     scroll->setObjectName(QStringLiteral("globalPlayersList"));
     scroll->setVerticalPadding(shown.tablet ? 32 : 16, shown.tablet ? 32 : 16);
     scroll->column()->setDesignSpacing(shown.tablet ? 20 : 12);
-    ProviderContainer *container = &m_container;
-    const auto level = [container]() {
-        const AsyncValue<PlayerLevel> value = container->read(playerLevelProvider);
-        return value.hasData() ? value.value() : PlayerLevel::novice;
-    };
+    const ChallengeLevelFeed level{
+        [self] { return self ? self->m_level : PlayerLevel::novice; },
+        [self](std::function<void(PlayerLevel)> heard) {
+            if (!self)
+                return Subscription();
+            const QMetaObject::Connection connection = connect(self, &GlobalPlayersScreen::levelChanged, self, std::move(heard));
+            return Subscription([connection] { QObject::disconnect(connection); });
+        }};
     const ChallengeSendAction send = [self](const GlobalPlayer &player, const QString &gameType, QuestionTopic topic) {
         if (self)
             self->sendChallenge(player, gameType, topic);

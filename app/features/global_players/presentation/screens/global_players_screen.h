@@ -49,6 +49,10 @@ public:
     // The send action the cards hand to the picker.
     void sendChallenge(const GlobalPlayer &player, const QString &gameType, QuestionTopic topic);
 
+signals:
+    // The learner's level as it arrives (novice while it loads); an open picker follows it.
+    void levelChanged(PlayerLevel level);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -88,6 +92,7 @@ private:
     std::shared_ptr<SessionLifecycleService> m_session;
     AsyncValue<WsConnectionState> m_connection = AsyncValue<WsConnectionState>::loading();
     bool m_online = true;
+    PlayerLevel m_level = PlayerLevel::novice;
     Shown m_shown;
     bool m_hasShown = false;
     AppHeader *m_header;
@@ -102,4 +107,5 @@ private:
     Subscription m_controllerSubscription;
     Subscription m_connectionSubscription;
     Subscription m_reachability;
+    Subscription m_levelSubscription;
 };

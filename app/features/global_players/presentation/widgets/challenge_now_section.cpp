@@ -4,25 +4,17 @@
 #include "app/features/global_players/presentation/widgets/challenge_action_button.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/game/maths_topic_tabs.h"
+#include "app/shared/widgets/layout/widget_disposal.h"
 
 #include <QPointer>
 
 ChallengeNowSection::ChallengeNowSection(const QString &gameType, PlayerLevel level,
                                          std::function<void(QuestionTopic)> onChallenge, QWidget *parent)
-    : ScaledBox(QBoxLayout::TopToBottom, parent)
+    : ScaledBox(QBoxLayout::TopToBottom, parent), m_gameType(gameType)
 {
     setAutoFillBackground(false);
     box()->setDesignSpacing(16);
     QPointer<ChallengeNowSection> self(this);
-    if (offersTopics(gameType, level)) {
-        m_tabs = new MathsTopicTabs(m_topic, [self](QuestionTopic topic) {
-            if (!self)
-                return;
-            self->m_topic = topic;
-            self->m_tabs->setSelected(topic);
-        });
-        box()->addWidget(m_tabs);
-    }
     m_button = challengeActionButton(QStringLiteral("Challenge Now"), AppColors::green(), [self, onChallenge]() {
         if (!self)
             return;
@@ -32,6 +24,30 @@ ChallengeNowSection::ChallengeNowSection(const QString &gameType, PlayerLevel le
     });
     m_button->setShadowColor(AppColors::green900());
     box()->addWidget(m_button);
+    setLevel(level);
+}
+
+void ChallengeNowSection::setLevel(PlayerLevel level)
+{
+    const bool offered = offersTopics(m_gameType, level);
+    if (offered == (m_tabs != nullptr))
+        return;
+    if (!offered) {
+        box()->removeWidget(m_tabs);
+        discardWidget(m_tabs);
+        m_tabs = nullptr;
+        m_topic = QuestionTopic::arithmetic;
+        return;
+    }
+    QPointer<ChallengeNowSection> self(this);
+    m_tabs = new MathsTopicTabs(m_topic, [self](QuestionTopic topic) {
+        if (!self)
+            return;
+        self->m_topic = topic;
+        self->m_tabs->setSelected(topic);
+    });
+    box()->insertWidget(0, m_tabs);
+    m_tabs->show();
 }
 
 bool ChallengeNowSection::offersTopics(const QString &gameType, PlayerLevel level)

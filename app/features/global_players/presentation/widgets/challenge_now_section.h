@@ -18,12 +18,15 @@ public:
                         QWidget *parent = nullptr);
 
     static bool offersTopics(const QString &gameType, PlayerLevel level);
+    // The learner's level as it arrives: the topic tabs come or go with it.
+    void setLevel(PlayerLevel level);
 
     MathsTopicTabs *topicTabs() const { return m_tabs; }
     AppPressedContainer *challengeButton() const { return m_button; }
     QuestionTopic selectedTopic() const { return m_topic; }
 
 private:
+    QString m_gameType;
     QuestionTopic m_topic = QuestionTopic::arithmetic;
     MathsTopicTabs *m_tabs = nullptr;
     AppPressedContainer *m_button;

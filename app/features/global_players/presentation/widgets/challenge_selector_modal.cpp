@@ -87,11 +87,20 @@ ChallengeSelectorModal::ChallengeSelectorModal(const GlobalPlayer &player, std::
 }
 
 ChallengeSelectorModal *ChallengeSelectorModal::show(QWidget *context, const GlobalPlayer &player, std::optional<QString> gameType,
-                                                     PlayerLevel level, ChallengeSendAction send)
+                                                     const ChallengeLevelFeed &level, ChallengeSendAction send)
 {
-    return present(context, [&](bool sheet) {
-        return new ChallengeSelectorModal(player, std::move(gameType), level, std::move(send), sheet);
+    const PlayerLevel now = level.current ? level.current() : PlayerLevel::novice;
+    ChallengeSelectorModal *picker = present(context, [&](bool sheet) {
+        return new ChallengeSelectorModal(player, std::move(gameType), now, std::move(send), sheet);
     });
+    if (picker && picker->m_now && level.watch) {
+        QPointer<ChallengeSelectorModal> self(picker);
+        picker->m_levelWatch = level.watch([self](PlayerLevel next) {
+            if (self && self->m_now)
+                self->m_now->setLevel(next);
+        });
+    }
+    return picker;
 }
 
 void ChallengeSelectorModal::choose(const QString &gameType, QuestionTopic topic)

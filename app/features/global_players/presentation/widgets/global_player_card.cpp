@@ -92,7 +92,7 @@ QWidget *playerCardRow(const GlobalPlayer &player)
 
 } // namespace
 
-GlobalPlayerCard::GlobalPlayerCard(GlobalPlayer player, std::optional<QString> gameType, std::function<PlayerLevel()> level,
+GlobalPlayerCard::GlobalPlayerCard(GlobalPlayer player, std::optional<QString> gameType, ChallengeLevelFeed level,
                                    ChallengeSendAction send, QWidget *parent)
     : AppPressedContainer(nullptr, AppColors::white(), parent), m_player(std::move(player)), m_gameType(std::move(gameType)),
       m_level(std::move(level)), m_send(std::move(send))
@@ -114,7 +114,7 @@ void GlobalPlayerCard::openSelector()
         return;
     m_busy = true;
     ChallengeSelectorModal *selector =
-        ChallengeSelectorModal::show(this, m_player, m_gameType, m_level ? m_level() : PlayerLevel::novice, m_send);
+        ChallengeSelectorModal::show(this, m_player, m_gameType, m_level, m_send);
     if (!selector || !selector->route()) {
         m_busy = false;
         return;

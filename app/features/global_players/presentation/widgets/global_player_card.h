@@ -8,7 +8,7 @@
 class GlobalPlayerCard : public AppPressedContainer {
     Q_OBJECT
 public:
-    GlobalPlayerCard(GlobalPlayer player, std::optional<QString> gameType, std::function<PlayerLevel()> level,
+    GlobalPlayerCard(GlobalPlayer player, std::optional<QString> gameType, ChallengeLevelFeed level,
                      ChallengeSendAction send, QWidget *parent = nullptr);
 
     const GlobalPlayer &player() const { return m_player; }
@@ -19,7 +19,7 @@ private:
 
     GlobalPlayer m_player;
     std::optional<QString> m_gameType;
-    std::function<PlayerLevel()> m_level;
+    ChallengeLevelFeed m_level;
     ChallengeSendAction m_send;
     bool m_busy = false;
 };

@@ -97,6 +97,8 @@ void HomeGreetingHeader::refreshXp()
         return;
     const AsyncValue<qint64> xp = m_container.read(totalXpStreamProvider);
     m_xp->setText(QString::number(xp.valueOrPrevious().value_or(0)));
+    // The pill's picture says what the number counts.
+    m_xp->setAccessibleName(m_xp->text() + QStringLiteral(" XP"));
 }
 
 void HomeGreetingHeader::rebuild()

@@ -8,6 +8,7 @@
 #include "app/features/home/presentation/widgets/home_palette.h"
 #include "app/features/home/presentation/widgets/streak_day_item.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/buttons/hover_nudge.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
@@ -46,6 +47,8 @@ StreakCard::StreakCard(ProviderContainer &container, QWidget *parent) : ScaledWi
     m_card->setRadius(28);
     m_card->setPadding(QMarginsF(20, 16, 20, 16));
     m_card->setFocusPolicy(Qt::NoFocus);
+    // The card does nothing when pressed: it is read as the figure it shows, not as a button.
+    KitAccessibility::setRole(m_card, QAccessible::StaticText);
     m_hover = new HoverNudge([](HoverNudge *, double, QWidget *) {}, m_card, false, this);
     m_form = currentForm();
     m_rowSubscription = m_container.listen<AsyncValue<DailyStreakData>>(dailyStreakStreamProvider,
@@ -76,6 +79,8 @@ void StreakCard::rebuild()
         discardWidget(old);
     }
     m_card->setChild(buildContent());
+    m_card->setAccessibleName(m_model.streak == 1 ? QStringLiteral("Current streak: 1 day")
+                                                  : QStringLiteral("Current streak: %1 days").arg(m_model.streak));
     updateGeometry();
     m_hover->setGeometry(rect());
 }

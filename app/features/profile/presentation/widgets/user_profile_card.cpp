@@ -122,6 +122,14 @@ void UserProfileCard::rebuildButton()
                                                        ProfilePalette::circleButton(), ProfilePalette::circleButtonIcon(),
                                                        m_onEdit, this);
     m_button->show();
+    // A new control joins the end of the window's Tab order; the button sits first on the card, so it follows
+    // the last stop before the card.
+    for (QWidget *w = previousInFocusChain(); w && w != window(); w = w->previousInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !isAncestorOf(w)) {
+            QWidget::setTabOrder(w, m_button);
+            break;
+        }
+    }
     place();
 }
 

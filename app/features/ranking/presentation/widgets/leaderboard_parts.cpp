@@ -59,6 +59,8 @@ PodiumUser::PodiumUser(const LeaderboardEntry &entry, double avatarSize, QColor 
     column->box()->addWidget(name);
     column->box()->addWidget(scoreLine(entry.score, Qt::white, tablet ? 22 : 16), 0, Qt::AlignHCenter);
     m_column = column;
+    // Read as one line, like the rows below.
+    setAccessibleName(QStringLiteral("Rank %1, %2, %3 XP").arg(entry.rank).arg(entry.name).arg(entry.score));
 }
 
 QSize PodiumUser::sizeHint() const { return m_column->sizeHint(); }

@@ -225,12 +225,18 @@ QCoro::Task<void> SoloGameController::useHint()
         co_return;
     // Only the hint's own cost is stored now: the run's answers count only when the run ends, so a run left
     // early keeps none of them.
+    // The run's total already holds the answers so far, so it may pay a cost the stored total cannot (a
+    // learner with 1 XP who has earned 10 in this run): the stored total then stops at 0, and the part it did
+    // not take is owed by the run's end, which books the run's total less what is stored.
     const qint64 change = state().stats.totalXP - xpBefore;
     m_storedXp += change;
+    const auto alive = m_guard.token();
     const auto progress = m_deps.progress;
     const QDateTime stamp = m_deps.wallClock->now();
     auto write = progress->addHintCost(change, stamp);
-    co_await std::move(write);
+    const qint64 taken = co_await std::move(write);
+    if (alive)
+        m_storedXp += taken - change;
 }
 
 void SoloGameController::resetGame()

@@ -154,7 +154,8 @@ void TimesUpOverlay::paintEvent(QPaintEvent *)
 EmoteButton::EmoteButton(const QString &emoji, double size, QWidget *parent)
     : PressableWidget(parent), m_emoji(emoji), m_size(size)
 {
-    setAccessibleName(emoji);
+    // An icon-only control says what it does.
+    setAccessibleName(QStringLiteral("Send ") + emoji);
     setFixedSize(sizeHint());
 }
 

@@ -1,6 +1,7 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_catalog_card.h"
 
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_palette.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -115,6 +116,9 @@ QuizV2CatalogCard::QuizV2CatalogCard(const QuizV2CatalogItem &item, const QuizV2
 {
     setObjectName(QStringLiteral("quizV2CatalogCard"));
     setAutoFillBackground(false);
+    // Every card has the same buttons: the card is the group that says which competition they act on.
+    KitAccessibility::setRole(this, QAccessible::Grouping);
+    setAccessibleName(item.title);
     box()->setDesignMargins(20);
     box()->setDesignSpacing(14);
     const QColor tint = audienceColor(item.type);
