@@ -13,6 +13,7 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_leaderboard_sheet.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_palette.h"
 #include "app/platform/timer_factory.h"
+#include "app/shared/widgets/layout/page_scroll.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/animations/circular_progress.h"
@@ -206,7 +207,7 @@ void QuizV2CatalogScreen::showCards()
     if (m_body != Body::cards || !m_scroll) {
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setUpPageScroll(scroll);
         scroll->setWidgetResizable(true);
         QPalette page = scroll->palette();
         page.setColor(QPalette::Window, QuizV2Palette::pageBackground());
