@@ -12,6 +12,7 @@
 #include "app/features/games/vantrel_quiz/domain/repositories/quiz_v2_repository.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/core/services/streak_service.h"
+#include "app/core/providers/session_exit_providers.h"
 #include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/home/presentation/screens/home_screen.h"

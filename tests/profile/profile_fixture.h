@@ -21,6 +21,7 @@
 #include "app/core/providers/ws_service_providers.h"
 #include "app/features/auth/data/datasources/auth_remote_data_source.h"
 #include "app/features/auth/data/repositories/auth_repository_impl.h"
+#include "app/core/providers/session_exit_providers.h"
 #include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/home/presentation/screens/home_screen.h"

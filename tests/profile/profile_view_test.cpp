@@ -1,3 +1,4 @@
+#include "app/core/providers/session_exit_providers.h"
 #include "app/features/profile/presentation/screens/profile_view.h"
 #include "app/features/profile/presentation/widgets/circle_icon_button.h"
 #include "app/features/profile/presentation/widgets/logout_button.h"
@@ -196,6 +197,35 @@ TEST_F(ProfileViewTest, LogoutAsksSignsOutWithAtLeastASecondOfCardAndGoesToSignI
     time->advance(1ms);
     EXPECT_EQ(auth->signOuts, 2);
     ASSERT_TRUE(waitFor([&] { return router->currentLocation() == QStringLiteral("/login"); }));
+    EXPECT_FALSE(loadingShown());
+    EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::unauthenticated);
+}
+
+TEST_F(ProfileViewTest, ARegistrationLeftUnaskedSignsOutBehindTheSameCardAndOneExitRunsAtATime)
+{
+    auto auth = std::make_shared<ScriptedSignOutRepository>();
+    auth->reportsSignOut = true;
+    open({.user = learner(QStringLiteral("Ada"), QStringLiteral("ada@example.com"), std::nullopt), .auth = auth});
+    openProfileTab();
+    ASSERT_TRUE(profile());
+    std::shared_ptr<SessionExit> exit = context->container->read(sessionExitProvider);
+
+    std::optional<bool> left;
+    spawnGuarded([&]() -> QCoro::Task<void> { left = co_await exit->leaveRegistration(profile()); });
+    settle();
+    EXPECT_FALSE(confirmDialog()) << "nothing is asked";
+    EXPECT_TRUE(loadingShown());
+    EXPECT_FALSE(runTask(exit->signOut(profile()))) << "a second exit while one runs does nothing";
+    EXPECT_FALSE(runTask(exit->deleteAccount(profile(), std::nullopt)));
+    EXPECT_FALSE(confirmDialog());
+    time->advance(999ms);
+    settle();
+    EXPECT_EQ(auth->signOuts, 0) << "the card's second comes first";
+    time->advance(1ms);
+    ASSERT_TRUE(waitFor([&] { return left.has_value(); }));
+    EXPECT_TRUE(*left);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/login"));
+    EXPECT_EQ(auth->signOuts, 1);
     EXPECT_FALSE(loadingShown());
     EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::unauthenticated);
 }

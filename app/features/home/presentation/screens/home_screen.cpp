@@ -116,7 +116,7 @@ QWidget *HomeScreen::buildTab(int index)
     case 1:
         return new RankingView(m_container, openDrawer);
     case 2:
-        return new ProfileView(m_container, openDrawer, m_container.read(pupilSignOutFlowProvider));
+        return new ProfileView(m_container, openDrawer);
     default: {
         ProviderContainer *container = &m_container;
         return new HomeView(m_container, [container](const QString &route) { container->read(routerProvider)->push(route); },
