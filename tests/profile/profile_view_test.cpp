@@ -1,3 +1,4 @@
+#include "app/core/providers/session_exit_providers.h"
 #include "app/features/profile/presentation/screens/profile_view.h"
 #include "app/features/profile/presentation/widgets/circle_icon_button.h"
 #include "app/features/profile/presentation/widgets/logout_button.h"
@@ -200,18 +201,51 @@ TEST_F(ProfileViewTest, LogoutAsksSignsOutWithAtLeastASecondOfCardAndGoesToSignI
     EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::unauthenticated);
 }
 
+TEST_F(ProfileViewTest, ARegistrationLeftUnaskedSignsOutBehindTheSameCardAndOneExitRunsAtATime)
+{
+    auto auth = std::make_shared<ScriptedSignOutRepository>();
+    auth->reportsSignOut = true;
+    open({.user = learner(QStringLiteral("Ada"), QStringLiteral("ada@example.com"), std::nullopt), .auth = auth});
+    openProfileTab();
+    ASSERT_TRUE(profile());
+    std::shared_ptr<SessionExit> exit = context->container->read(sessionExitProvider);
+
+    std::optional<bool> left;
+    spawnGuarded([&]() -> QCoro::Task<void> { left = co_await exit->leaveRegistration(profile()); });
+    settle();
+    EXPECT_FALSE(confirmDialog()) << "nothing is asked";
+    EXPECT_TRUE(loadingShown());
+    EXPECT_FALSE(runTask(exit->signOut(profile()))) << "a second exit while one runs does nothing";
+    EXPECT_FALSE(runTask(exit->deleteAccount(profile(), std::nullopt)));
+    EXPECT_FALSE(confirmDialog());
+    time->advance(999ms);
+    settle();
+    EXPECT_EQ(auth->signOuts, 0) << "the card's second comes first";
+    time->advance(1ms);
+    ASSERT_TRUE(waitFor([&] { return left.has_value(); }));
+    EXPECT_TRUE(*left);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/login"));
+    EXPECT_EQ(auth->signOuts, 1);
+    EXPECT_FALSE(loadingShown());
+    EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::unauthenticated);
+}
+
 TEST_F(ProfileViewTest, APupilLogsOutThroughThePupilFlow)
 {
     int flows = 0;
     bool signedOut = false;
-    // As the real flow: a confirmed sign-out ends the session before it reports.
-    PupilSignOutFlow flow = [&](QPointer<QWidget>, ProviderContainer &container) -> QCoro::Task<bool> {
-        ++flows;
-        if (signedOut) {
+    // As the real flow: a confirmed sign-out ends the session before it reports. The caller keeps no copy of
+    // the flow while it runs, so the waiting part holds only what it was given.
+    const auto report = [](ProviderContainer &container, bool out) -> QCoro::Task<bool> {
+        if (out) {
             QCoro::Task<void> ending = container.read(sessionLifecycleServiceProvider)->endSession();
             co_await std::move(ending);
         }
-        co_return signedOut;
+        co_return out;
+    };
+    PupilSignOutFlow flow = [&](QPointer<QWidget>, ProviderContainer &container) {
+        ++flows;
+        return report(container, signedOut);
     };
     open({.user = learner(QStringLiteral("Ben"), std::nullopt, std::nullopt), .pupil = true, .pupilSignOut = flow});
     openProfileTab();

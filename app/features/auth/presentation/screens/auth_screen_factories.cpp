@@ -2,6 +2,7 @@
 
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/provider_container.h"
+#include "app/core/providers/session_exit_providers.h"
 #include "app/core/providers/session_providers.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_links.h"
@@ -15,7 +16,6 @@
 #include "app/features/auth/presentation/screens/signup_screen.h"
 #include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/features/school_auth/presentation/screens/student_sign_in_view.h"
-#include "app/shared/widgets/modals/loading_dialog.h"
 #include "app/shared/widgets/navigation/navigator.h"
 
 #include <QPointer>
@@ -36,20 +36,16 @@ std::function<bool()> popIfPossible(ProviderContainer &c)
     };
 }
 
-// The back action of a registration step without a previous page: the loading dialog around the sign-out;
-// the session then ends and the router shows the login.
-std::function<void(QWidget *)> signOutWithLoading(ProviderContainer &c)
+// The back action of a registration step without a previous page: the session's way out, unasked.
+std::function<void(QWidget *)> leaveRegistration(ProviderContainer &c)
 {
-    return [&c](QWidget *context) {
-        std::shared_ptr<SignOutUseCase> signOut = c.read(signOutUseCaseProvider);
-        QPointer<QWidget> self(context);
-        RouteHandle dialog(LoadingDialog::show(context));
-        spawnGuarded([self, dialog, signOut]() -> QCoro::Task<void> {
-            QCoro::Task<VoidResult> signingOut = signOut->execute();
-            co_await std::move(signingOut);
-            if (self)
-                LoadingDialog::hide(self, dialog);
-        });
+    std::weak_ptr<SessionExit> exit = c.read(sessionExitProvider);
+    return [exit](QWidget *context) {
+        std::shared_ptr<SessionExit> e = exit.lock();
+        if (!e)
+            return;
+        QPointer<QWidget> from(context);
+        spawnGuarded([e, from]() -> QCoro::Task<void> { co_await e->leaveRegistration(from); });
     };
 }
 
@@ -88,7 +84,7 @@ QWidget *registerInfo(ProviderContainer &c)
     // The account store's entries carry no per-provider names here, so the account's own name is the source.
     const NamePrefill prefill = registrationNamePrefill(user ? user->displayName : std::nullopt, user.has_value(), {});
     return new RegistrationBasicInfoScreen(c.read(registrationControllerProvider), prefill, popIfPossible(c),
-                                           signOutWithLoading(c));
+                                           leaveRegistration(c));
 }
 
 QWidget *registerAvatar(ProviderContainer &c, bool editing)
@@ -101,7 +97,7 @@ QWidget *registerAvatar(ProviderContainer &c, bool editing)
     RegistrationAvatarScreen::Actions actions;
     actions.back = popIfPossible(c);
     actions.toHome = goTo(c, "/");
-    actions.signOut = signOutWithLoading(c);
+    actions.signOut = leaveRegistration(c);
     std::shared_ptr<SessionLifecycleService> session = c.read(sessionLifecycleServiceProvider);
     actions.finishRegistration = [session]() {
         QCoro::Task<void> advancing = session->advanceRegistrationStatus(QStringLiteral("completed"));

@@ -68,14 +68,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
     // The pictures this page brought into the shared cache (avatars, backgrounds) go with it.
     AssetPictureScope m_pictures;
     void tick();
-    void arrange();
+    void placeChildren() override;
 
     Dependencies m_deps;
     GlobalPlayer m_opponent;

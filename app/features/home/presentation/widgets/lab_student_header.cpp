@@ -2,9 +2,8 @@
 
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/is_desktop_provider.h"
+#include "app/core/providers/session_exit_providers.h"
 #include "app/core/providers/session_providers.h"
-#include "app/shared/routing/app_router.h"
-#include "app/shared/routing/router_provider.h"
 #include "app/features/home/domain/services/home_texts.h"
 #include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
@@ -52,16 +51,9 @@ void LabStudentHeader::refresh()
 
 void LabStudentHeader::signOut()
 {
-    QPointer<LabStudentHeader> self(this);
-    ProviderContainer *container = &m_container;
-    const PupilSignOutFlow flow = m_container.read(pupilSignOutFlowProvider);
-    spawnGuarded([self, container, flow]() -> QCoro::Task<void> {
-        QCoro::Task<bool> run = flow(QPointer<QWidget>(self.data()), *container);
-        const bool signedOut = co_await std::move(run);
-        if (!signedOut || !self)
-            co_return;
-        container->read(routerProvider)->goNamed(QStringLiteral("login"));
-    });
+    std::shared_ptr<SessionExit> exit = m_container.read(sessionExitProvider);
+    QPointer<QWidget> from(this);
+    spawnGuarded([exit, from]() -> QCoro::Task<void> { co_await exit->signOut(from); });
 }
 
 QSize LabStudentHeader::sizeHint() const { return m_shown ? m_row->sizeHint() : QSize(0, 0); }

@@ -3,9 +3,9 @@
 #include "app/core/exceptions/app_exception.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/progress_providers.h"
+#include "app/core/providers/session_exit_providers.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/services/streak_service.h"
-#include "app/core/session/session_lifecycle_service.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/played_dates.h"
@@ -13,7 +13,6 @@
 #include "app/features/profile/domain/services/profile_card_texts.h"
 #include "app/features/profile/presentation/widgets/logout_button.h"
 #include "app/features/profile/presentation/widgets/user_profile_card.h"
-#include "app/platform/timer_factory.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/buttons/options_block.h"
@@ -21,11 +20,7 @@
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
-#include "app/shared/widgets/modals/async_action_helper.h"
-#include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -55,9 +50,8 @@ int profileStreak(const AsyncValue<DailyStreakData> &row, const QDateTime &now)
 
 } // namespace
 
-ProfileView::ProfileView(ProviderContainer &container, std::function<void()> openDrawer, PupilSignOut pupilSignOut,
-                         QWidget *parent)
-    : ScaledWidget(parent), m_container(container), m_openDrawer(std::move(openDrawer)), m_pupilSignOut(std::move(pupilSignOut)),
+ProfileView::ProfileView(ProviderContainer &container, std::function<void()> openDrawer, QWidget *parent)
+    : ScaledWidget(parent), m_container(container), m_openDrawer(std::move(openDrawer)),
       m_page(new CenteredScrollColumn(profileMaxWidth, 24, this))
 {
     setObjectName(QStringLiteral("profileView"));
@@ -122,65 +116,9 @@ void ProfileView::push(const QString &location) { m_container.read(routerProvide
 
 void ProfileView::logout()
 {
-    if (m_loggingOut)
-        return;
-    QPointer<ProfileView> self(this);
-    ProviderContainer *container = &m_container;
-    if (m_isStudent) {
-        PupilSignOut flow = m_pupilSignOut;
-        if (!flow)
-            return;
-        m_loggingOut = true;
-        spawnGuarded([self, container, flow]() -> QCoro::Task<void> {
-            QCoro::Task<bool> run = flow(QPointer<QWidget>(self.data()), *container);
-            const bool signedOut = co_await std::move(run);
-            if (!self)
-                co_return;
-            self->m_loggingOut = false;
-            if (signedOut)
-                container->read(routerProvider)->goNamed(QStringLiteral("login"));
-        });
-        return;
-    }
-    // Busy before the first await, so a second press while the question is open does nothing.
-    m_loggingOut = true;
-    spawnGuarded([self, container]() -> QCoro::Task<void> {
-        QCoro::Task<bool> asking = showConfirmDialog(self, QStringLiteral("Log Out"), QStringLiteral("Cancel"),
-                                                     QStringLiteral("Are you sure you want to log out of your account?"),
-                                                     QStringLiteral("Log Out"));
-        const bool confirmed = co_await std::move(asking);
-        if (!self)
-            co_return;
-        if (!confirmed) {
-            self->m_loggingOut = false;
-            co_return;
-        }
-        std::shared_ptr<SignOutUseCase> signOut = container->read(signOutUseCaseProvider);
-        std::shared_ptr<TimerFactory> timers = container->read(timerFactoryProvider);
-        std::function<QCoro::Task<VoidResult>()> action = [signOut, timers]() -> QCoro::Task<VoidResult> {
-            // The card stays a second even when the sign-out is instant, so the learner sees what happened. The
-            // pause comes first: a successful sign-out ends the session at once, and the card with it.
-            QCoro::Task<void> pause = timers->sleep(1s);
-            co_await std::move(pause);
-            QCoro::Task<VoidResult> signingOut = signOut->execute();
-            co_return co_await std::move(signingOut);
-        };
-        QCoro::Task<bool> running = AsyncActionHelper::runAsync<void>(self, std::move(action), QStringLiteral("Logging out..."));
-        const bool done = co_await std::move(running);
-        if (!self)
-            co_return;
-        if (!done) {
-            self->m_loggingOut = false;
-            co_return;
-        }
-        std::shared_ptr<SessionLifecycleService> session = container->read(sessionLifecycleServiceProvider);
-        QCoro::Task<void> ending = session->endSession();
-        co_await std::move(ending);
-        if (!self)
-            co_return;
-        self->m_loggingOut = false;
-        container->read(routerProvider)->go(QStringLiteral("/login"));
-    });
+    std::shared_ptr<SessionExit> exit = m_container.read(sessionExitProvider);
+    QPointer<QWidget> from(this);
+    spawnGuarded([exit, from]() -> QCoro::Task<void> { co_await exit->signOut(from); });
 }
 
 void ProfileView::scaleChanged()

@@ -5,8 +5,6 @@
 
 #include <QPointer>
 
-#include <qcoro/qcorotask.h>
-
 #include <functional>
 #include <vector>
 
@@ -21,11 +19,7 @@ class UserProfileCard;
 class ProfileView : public ScaledWidget {
     Q_OBJECT
 public:
-    // The pupil's interactive sign-out from a view; true when the pupil was signed out.
-    using PupilSignOut = std::function<QCoro::Task<bool>(QPointer<QWidget> view, ProviderContainer &container)>;
-
-    ProfileView(ProviderContainer &container, std::function<void()> openDrawer, PupilSignOut pupilSignOut,
-                QWidget *parent = nullptr);
+    ProfileView(ProviderContainer &container, std::function<void()> openDrawer, QWidget *parent = nullptr);
     ~ProfileView() override;
 
     UserProfileCard *card() const { return m_card; }
@@ -42,7 +36,6 @@ protected:
 private:
     ProviderContainer &m_container;
     std::function<void()> m_openDrawer;
-    PupilSignOut m_pupilSignOut;
     CenteredScrollColumn *m_page;
     UserProfileCard *m_card;
     QPointer<OptionsBlock> m_activity;
@@ -50,7 +43,6 @@ private:
     LogoutButton *m_logout;
     QPointer<AppHeaderButton> m_menu;
     bool m_isStudent = false;
-    bool m_loggingOut = false;
     void refresh();
     void rebuildActivity();
     void push(const QString &location);

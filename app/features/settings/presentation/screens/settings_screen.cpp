@@ -3,23 +3,19 @@
 #include "app/core/providers/app_settings_provider.h"
 #include "app/core/providers/audio_settings_provider.h"
 #include "app/core/providers/identity_client_provider.h"
+#include "app/core/providers/session_exit_providers.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/providers/url_launcher_provider.h"
-#include "app/core/session/session_lifecycle_service.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/guarded_zone.h"
-#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/settings/presentation/widgets/delete_account_form.h"
 #include "app/platform/url_launcher.h"
 #include "app/shared/widgets/forms/app_text_field.h"
-#include "app/shared/routing/app_router.h"
-#include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/buttons/options_block.h"
 #include "app/shared/widgets/forms/app_switch.h"
 #include "app/shared/widgets/layout/centered_scroll_column.h"
 #include "app/shared/widgets/layout/design_box.h"
-#include "app/shared/widgets/modals/async_action_helper.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/modals/modal_container.h"
 #include "app/shared/widgets/navigation/app_header.h"
@@ -155,35 +151,15 @@ void SettingsScreen::deleteAccount(std::optional<QString> password)
 {
     if (m_deleting)
         return;
-    // Busy before anything is awaited: a second Delete finds the flag set.
+    // Busy before anything is awaited: a second Delete, or the form opened again, finds the flag set.
     m_deleting = true;
     QPointer<SettingsScreen> self(this);
-    ProviderContainer *container = &m_container;
-    std::shared_ptr<DeleteAccountUseCase> useCase = m_container.read(deleteAccountUseCaseProvider);
-    // The password lives only in this one call's closure and goes with it.
-    auto pending = std::make_shared<std::optional<QString>>(std::move(password));
-    spawnGuarded([self, container, useCase, pending]() -> QCoro::Task<void> {
-        std::function<QCoro::Task<VoidResult>()> action = [useCase, pending]() {
-            std::optional<QString> once = std::move(*pending);
-            pending->reset();
-            return useCase->execute(std::move(once));
-        };
-        QCoro::Task<bool> running = AsyncActionHelper::runAsync<void>(self, std::move(action), QStringLiteral("Deleting account..."));
-        const bool deleted = co_await std::move(running);
-        if (!self)
-            co_return;
-        if (!deleted) {
+    std::shared_ptr<SessionExit> exit = m_container.read(sessionExitProvider);
+    QCoro::Task<bool> deleting = exit->deleteAccount(QPointer<QWidget>(this), std::move(password));
+    spawnGuarded([self, deleting = std::make_shared<QCoro::Task<bool>>(std::move(deleting))]() -> QCoro::Task<void> {
+        co_await std::move(*deleting);
+        if (self)
             self->m_deleting = false;
-            co_return;
-        }
-        std::shared_ptr<SessionLifecycleService> session = container->read(sessionLifecycleServiceProvider);
-        QCoro::Task<void> ending = session->endSession();
-        co_await std::move(ending);
-        if (!self)
-            co_return;
-        self->m_deleting = false;
-        AppLogger::i(QStringLiteral("AccountSection: Account Deletion Complete! Navigating to login..."));
-        container->read(routerProvider)->go(QStringLiteral("/login"));
     });
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/core/utils/failure.h"
+#include "app/core/session/session_exit.h"
+#include "app/platform/timer_factory.h"
+
+#include <functional>
+#include <memory>
+
+class SessionLifecycleService;
+
+// The session exit behind every screen's "Log Out", "Delete" and a registration's way back.
+class SessionExitAction final : public SessionExit {
+public:
+    struct Dependencies {
+        std::shared_ptr<SessionLifecycleService> session;
+        // The personal account's sign-out and deletion (the password only for password accounts).
+        std::function<QCoro::Task<VoidResult>()> signOut;
+        std::function<QCoro::Task<VoidResult>(std::optional<QString> password)> deleteAccount;
+        std::shared_ptr<TimerFactory> timers;
+        // The pupil's own sign-out with its questions; true when the pupil was signed out (the session has ended).
+        std::function<QCoro::Task<bool>(QPointer<QWidget> from)> pupilSignOut;
+        // Shows the sign-in page.
+        std::function<void()> toSignIn;
+    };
+
+    // The shortest time the "Logging out..." card is shown, so the learner sees what happened.
+    static constexpr std::chrono::seconds signOutCardAtLeast{1};
+
+    explicit SessionExitAction(Dependencies dependencies);
+
+    QCoro::Task<bool> signOut(QPointer<QWidget> from) override;
+    QCoro::Task<bool> leaveRegistration(QPointer<QWidget> from) override;
+    QCoro::Task<bool> deleteAccount(QPointer<QWidget> from, std::optional<QString> password) override;
+
+private:
+    // Runs `exit` unless another exit runs; false then.
+    QCoro::Task<bool> once(std::function<QCoro::Task<bool>()> exit);
+    static QCoro::Task<bool> personalSignOut(Dependencies d, QPointer<QWidget> from, bool ask);
+    static QCoro::Task<bool> removeAccount(Dependencies d, QPointer<QWidget> from, std::optional<QString> password);
+    // The session's end after the account went, then the sign-in page.
+    static QCoro::Task<void> endAndShowSignIn(Dependencies d, QPointer<QWidget> from);
+
+    Dependencies d_;
+    // Shared with the exits in flight, which may outlive this object.
+    std::shared_ptr<bool> running_ = std::make_shared<bool>(false);
+};
