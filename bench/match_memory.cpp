@@ -334,7 +334,7 @@ public:
         const QString id = QStringLiteral("r%1").arg(match);
         harness->router->push(QStringLiteral("/game/maths-challenge/race"),
                               {{"matchId", id}, {"seed", qlonglong(42)}, {"opponentName", "Sam"}});
-        harness->finishTransition();
+        harness->settle();
         if (!reach(RaceStatus::countdown))
             return false;
         live.time->advance(3s);
@@ -377,7 +377,7 @@ private:
     }
     bool atTheHub()
     {
-        harness->finishTransition();
+        harness->settle();
         return waitUntil([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return qobject_cast<MathsHomeScreen *>(harness->topScreen()) != nullptr;
