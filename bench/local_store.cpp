@@ -3,6 +3,7 @@
 // then the same match writes batched in one transaction, through transaction() and raw. Every raw
 // step is checked and the rows written are counted. Prints the DAO/raw time ratios at the end.
 #include "app/core/db/app_database.h"
+#include "bench/support/await_task.h"
 #include "app/core/db/sqlite_connection.h"
 #include "app/core/db/daos/match_history_dao.h"
 #include "app/core/db/daos/quiz_dao.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -33,28 +33,6 @@ namespace {
 constexpr int kRows = 10000;
 QTemporaryDir *tempDir = nullptr;
 std::map<std::string, double> seconds; // per benchmark, for the ratios
-
-template <typename T>
-T await(QCoro::Task<T> task)
-{
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    bool done = false;
-    QEventLoop loop;
-    [](QCoro::Task<T> t, bool &d, auto &r, QEventLoop &l) -> QCoro::Task<void> {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(t);
-            r = true;
-        } else {
-            r = co_await std::move(t);
-        }
-        d = true;
-        l.quit();
-    }(std::move(task), done, result, loop);
-    if (!done)
-        loop.exec(); // sleeps until the result arrives, like the UI thread would
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
 
 QString freshPath(const char *name)
 {
@@ -128,10 +106,26 @@ void record(benchmark::State &state, const std::string &name, std::chrono::stead
     seconds[name] = std::chrono::duration<double>(elapsed).count();
     state.counters["rows"] = kRows;
     state.counters[name + " (s)"] = seconds[name]; // read by scripts/bench's table
-
 }
 
-void prepareDb(AppDatabase &db) { await(db.userDao().getAllUsers()); }
+void prepareDb(AppDatabase &db) { awaitTask(db.userDao().getAllUsers()); }
+
+// A fresh database file with the program's schema, opened raw for the comparison loops.
+sqlite3 *openRawWithSchema(const QString &path)
+{
+    {
+        AppDatabase schema(path);
+        prepareDb(schema);
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    return db;
+}
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+}
 
 void BM_DaoMatchWrites(benchmark::State &state)
 {
@@ -141,10 +135,10 @@ void BM_DaoMatchWrites(benchmark::State &state)
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
-            await(db.matchHistoryDao().insertMatchHistory(match(i)));
+            awaitTask(db.matchHistoryDao().insertMatchHistory(match(i)));
         record(state, "match writes dao", std::chrono::steady_clock::now() - start);
         const auto readStart = std::chrono::steady_clock::now();
-        const auto rows = await(db.matchHistoryDao().getPendingMatchHistorySyncs());
+        const auto rows = awaitTask(db.matchHistoryDao().getPendingMatchHistorySyncs());
         benchmark::DoNotOptimize(rows);
         record(state, "match reads dao", std::chrono::steady_clock::now() - readStart);
         if (rows.size() != size_t(kRows)) {
@@ -180,9 +174,7 @@ void BM_RawMatchWrites(benchmark::State &state)
 {
     for (auto _ : state) {
         const QString path = freshPath("raw_match.sqlite");
-        { AppDatabase db(path); prepareDb(db); } // same schema
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3 *db = openRawWithSchema(path);
         const auto start = std::chrono::steady_clock::now();
         sqlite3_stmt *insert = nullptr;
         sqlite3_prepare_v2(db, rawMatchInsertSql, -1, &insert, nullptr);
@@ -198,15 +190,15 @@ void BM_RawMatchWrites(benchmark::State &state)
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             MatchHistoryData row;
-            row.id = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)));
-            row.gameType = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
-            row.opponentName = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 2)));
-            row.result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 4)));
+            row.id = columnText(select, 0);
+            row.gameType = columnText(select, 1);
+            row.opponentName = columnText(select, 2);
+            row.result = columnText(select, 4);
             row.playerScore = sqlite3_column_int64(select, 5);
             row.opponentScore = sqlite3_column_int64(select, 6);
             row.xpEarned = sqlite3_column_int64(select, 7);
             row.playedAt = QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(select, 8));
-            row.syncStatus = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 9)));
+            row.syncStatus = columnText(select, 9);
             rows.push_back(std::move(row));
         }
         checkStep(db, rc, SQLITE_DONE);
@@ -225,12 +217,12 @@ void BM_DaoQuizWritesAndReads(benchmark::State &state)
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
-            await(db.quizDao().saveQuizAttempt(attempt(i)));
+            awaitTask(db.quizDao().saveQuizAttempt(attempt(i)));
         record(state, "quiz writes dao", std::chrono::steady_clock::now() - start);
         expectRows(path, "quiz_attempts", kRows);
         const auto readStart = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
-            benchmark::DoNotOptimize(await(db.quizDao().getThisWeeksAttempt(weekDate(i))));
+            benchmark::DoNotOptimize(awaitTask(db.quizDao().getThisWeeksAttempt(weekDate(i))));
         record(state, "quiz reads dao", std::chrono::steady_clock::now() - readStart);
     }
 }
@@ -239,9 +231,7 @@ void BM_RawQuizWritesAndReads(benchmark::State &state)
 {
     for (auto _ : state) {
         const QString path = freshPath("raw_quiz.sqlite");
-        { AppDatabase db(path); prepareDb(db); }
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3 *db = openRawWithSchema(path);
         const auto start = std::chrono::steady_clock::now();
         sqlite3_stmt *upsert = nullptr;
         sqlite3_prepare_v2(db,
@@ -275,10 +265,10 @@ void BM_RawQuizWritesAndReads(benchmark::State &state)
             checkStep(db, rc, SQLITE_ROW);
             if (rc == SQLITE_ROW) {
                 row.id = sqlite3_column_int64(select, 0);
-                row.weekId = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
-                row.ageCategory = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 2)));
-                row.answersJson = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 3)));
-                row.syncStatus = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 4)));
+                row.weekId = columnText(select, 1);
+                row.ageCategory = columnText(select, 2);
+                row.answersJson = columnText(select, 3);
+                row.syncStatus = columnText(select, 4);
                 row.totalScore = sqlite3_column_int64(select, 6);
                 row.totalQuestions = sqlite3_column_int64(select, 10);
             }
@@ -299,7 +289,7 @@ void BM_DaoMatchWritesInOneTransaction(benchmark::State &state)
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         const MatchHistory *table = &db.matchHistory();
-        await(db.transaction([table](DbSession &s) {
+        awaitTask(db.transaction([table](DbSession &s) {
             for (int i = 0; i < kRows; ++i)
                 s.insert(*table, match(i).toColumns());
         }));
@@ -312,9 +302,7 @@ void BM_RawMatchWritesInOneTransaction(benchmark::State &state)
 {
     for (auto _ : state) {
         const QString path = freshPath("raw_batch.sqlite");
-        { AppDatabase db(path); prepareDb(db); }
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3 *db = openRawWithSchema(path);
         const auto start = std::chrono::steady_clock::now();
         checkStep(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_stmt *insert = nullptr;
@@ -337,7 +325,7 @@ void BM_EmptyJobHop(benchmark::State &state)
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
-            benchmark::DoNotOptimize(await(db.run([](DbSession &) { return 0; })));
+            benchmark::DoNotOptimize(awaitTask(db.run([](DbSession &) { return 0; })));
         record(state, "empty job hop", std::chrono::steady_clock::now() - start);
     }
 }
