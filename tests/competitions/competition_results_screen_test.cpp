@@ -2,6 +2,8 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_leaderboard_row.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_leaderboard_sheet.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_review_list.h"
+#include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_palette.h"
+#include "app/shared/widgets/modals/overlay_modal.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/competitions/competition_screen_harness.h"
 
@@ -98,6 +100,18 @@ TEST(CompetitionLeaderboardSheet, ShowsEachBodyFollowingTheController)
             }
             EXPECT_LE(sheet->width(), sheet->px(QuizV2LeaderboardSheet::maxWidth));
             h.save("quiz-v2-leaderboard", QString::fromUtf8(c.state));
+            // The page under the sheet keeps its cards: the blurred backdrop is not bare page at a card's centre.
+            {
+                OverlayModal *modal = ContextExtensions::currentModal();
+                ASSERT_TRUE(modal);
+                QuizV2CatalogCard *under = catalog->cards().first();
+                const QPoint centre = under->mapTo(modal->parentWidget(), under->rect().center());
+                const QImage &backdrop = modal->backdrop();
+                const QColor page = QuizV2Palette::pageBackground();
+                const QColor seen = backdrop.pixelColor(centre * backdrop.devicePixelRatio());
+                EXPECT_GT(std::abs(seen.red() - page.red()) + std::abs(seen.green() - page.green()) + std::abs(seen.blue() - page.blue()), 6)
+                    << seen.name().toStdString();
+            }
             if (c.body == SheetBody::spinner)
                 continue;
             // Escape closes the sheet; the catalogue stays.

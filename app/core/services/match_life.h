@@ -168,6 +168,8 @@ public:
     // Records the day's play and asks for a sync, once a match; false when it was done already.
     bool finish();
     bool finished() const { return m_finished; }
+    // Runs `action` after `delay` while the game is still live.
+    void later(std::chrono::milliseconds delay, std::function<void()> action);
 
 private:
     LiveMatchResume::Hooks resumeHooks();
@@ -176,7 +178,6 @@ private:
     void onResumeFailed(const std::optional<QString> &reason);
     void onOpponentConnection(const QJsonObject &envelope);
     void showGesture(std::optional<QString> LiveMatchFlags::*field, int &counter, const QString &gesture);
-    void later(std::chrono::milliseconds delay, std::function<void()> action);
 
     Dependencies m_deps;
     Rules m_rules;

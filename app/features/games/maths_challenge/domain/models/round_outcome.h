@@ -14,3 +14,8 @@ QString roundOutcomeLabel(RoundOutcome outcome);
 std::optional<RoundOutcome> parseRoundOutcome(const QString &label);
 // How many of the labelled rounds came out as `outcome`.
 int roundsWith(const QStringList &roundWinners, RoundOutcome outcome);
+// The label of a round the server says `winner` took: "tie" or a tie label is a tie; this learner's user id or
+// race key is this player; anyone else the opponent.
+QString roundLabelOf(const QString &winner, const std::optional<QString> &userId, const std::optional<QString> &playerKey);
+// "win", "loss" or "draw" once the rounds decide the race (two rounds to one side, or three played); none before.
+std::optional<QString> raceResultOf(const QStringList &roundWinners);

@@ -67,3 +67,32 @@ RaceResumeSnapshot readRaceResumeSnapshot(const QJsonObject &data, const std::op
         snapshot.currentProblem = mathProblemFromJson(*problem);
     return snapshot;
 }
+
+RaceGameData resumedRace(RaceGameData race, const RaceResumeSnapshot &snapshot)
+{
+    race = race.copyWith({.roundWinners = snapshot.roundWinners,
+                          .currentProblem = snapshot.currentProblem,
+                          .selectedAnswer = std::optional<QString>{},
+                          .isReconnecting = false});
+    if (snapshot.phase == QStringLiteral("in_round"))
+        race = race.copyWith({.status = RaceStatus::countdown, .countdownTimer = 3});
+    else if (snapshot.phase == QStringLiteral("round_results") || snapshot.phase == QStringLiteral("breather"))
+        race = race.copyWith({.status = RaceStatus::playing});
+    race.currentRound = snapshot.currentRound.value_or(race.currentRound);
+    race.matchTimer = snapshot.matchTimer;
+    race.playerPosition = snapshot.playerPosition.value_or(race.playerPosition);
+    race.opponentPosition = snapshot.opponentPosition.value_or(race.opponentPosition);
+    return race;
+}
+
+RaceStart readRaceStart(const QJsonObject &payload, const QString &askedId)
+{
+    RaceStart start;
+    const std::optional<QString> startedId = json_fields::optionalText(payload, QStringLiteral("matchId"));
+    start.raceId = startedId ? *startedId : json_fields::text(payload, QStringLiteral("duelId"), askedId);
+    start.playerKey = json_fields::optionalText(payload, QStringLiteral("myKey"));
+    if (const auto problem = json_fields::optionalObject(payload, QStringLiteral("initialProblem")))
+        start.initialProblem = mathProblemFromJson(*problem);
+    start.opponentName = json_fields::text(payload, QStringLiteral("opponentName"), QStringLiteral("Opponent"));
+    return start;
+}

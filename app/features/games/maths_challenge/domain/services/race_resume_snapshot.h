@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/games/maths_challenge/domain/models/math_problem.h"
+#include "app/features/games/maths_challenge/domain/models/race_game_data.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -33,3 +34,18 @@ QString raceHistoryLabel(const QString &entry, const QString &localKey);
 // Reads the data of a "race:resume_state". Its round, time and positions must be JSON integers (12.5 is an
 // error); a wrong type anywhere throws FormatException and nothing is read.
 RaceResumeSnapshot readRaceResumeSnapshot(const QJsonObject &data, const std::optional<QString> &storedKey);
+
+// The race as the snapshot leaves it: its rounds, problem (unanswered), round, clock and positions; in a round
+// it counts down to play again, between rounds it plays on. Not reconnecting any more.
+RaceGameData resumedRace(RaceGameData race, const RaceResumeSnapshot &snapshot);
+
+// What the start handshake's answer gives the race: the confirmed id (matchId, else duelId, else the id asked
+// for), this player's key, the first problem and the opponent's name ("Opponent" when absent). A field of the
+// wrong type throws.
+struct RaceStart {
+    QString raceId;
+    std::optional<QString> playerKey;
+    std::optional<MathProblem> initialProblem;
+    QString opponentName;
+};
+RaceStart readRaceStart(const QJsonObject &payload, const QString &askedId);

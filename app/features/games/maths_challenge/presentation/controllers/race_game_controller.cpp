@@ -1,24 +1,15 @@
 #include "app/features/games/maths_challenge/presentation/controllers/race_game_controller.h"
 
-#include "app/core/exceptions/app_exception.h"
-#include "app/core/utils/event_dispatch.h"
 #include "app/core/services/analytics_service.h"
 #include "app/core/services/app_clock.h"
-#include "app/core/services/live_match_events.h"
-#include "app/core/services/play_recorder.h"
-#include "app/core/services/vantrel_ws_service.h"
 #include "app/core/utils/app_logger.h"
+#include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/guarded_zone.h"
-#include "app/core/utils/json_fields.h"
 #include "app/features/games/maths_challenge/domain/maths_repository.h"
 #include "app/features/games/maths_challenge/domain/models/round_outcome.h"
 #include "app/features/games/maths_challenge/domain/services/maths_generator.h"
 #include "app/features/games/maths_challenge/domain/services/race_resume_snapshot.h"
-#include "app/platform/timer_factory.h"
-
-#include <QVariantMap>
-
-#include <algorithm>
+#include "app/platform/timer_restart.h"
 
 namespace {
 
@@ -82,14 +73,6 @@ void RaceGameController::dispose()
     cleanUp();
 }
 
-void RaceGameController::later(std::chrono::milliseconds delay, std::function<void()> action)
-{
-    m_deps.timers->singleShot(delay, this, [this, action = std::move(action)] {
-        if (isMounted())
-            action();
-    });
-}
-
 void RaceGameController::logAnalytics(const QString &name, const QVariantMap &parameters) const
 {
     if (m_deps.analytics) {
@@ -125,29 +108,20 @@ QCoro::Task<void> RaceGameController::initializeMatch(QString matchId, std::opti
         const QJsonObject payload = co_await std::move(handshake);
         if (!alive)
             co_return;
-        const std::optional<QString> startedId = json_fields::optionalText(payload, QStringLiteral("matchId"));
-        const QString raceId =
-            startedId ? *startedId : json_fields::text(payload, QStringLiteral("duelId"), matchId);
+        const RaceStart start = readRaceStart(payload, matchId);
         if (!mounted || !isMounted()) {
             m_starting = false;
             co_return;
         }
-        const std::optional<QString> myKey = json_fields::optionalText(payload, QStringLiteral("myKey"));
-        setState(state().copyWith({.duelId = raceId, .myPlayerKey = myKey}));
-        m_life.started(raceId);
-        std::optional<MathProblem> initial;
-        if (const auto problem = json_fields::optionalObject(payload, QStringLiteral("initialProblem")))
-            initial = mathProblemFromJson(*problem);
-        loadNextProblem(initial);
+        setState(state().copyWith({.duelId = start.raceId, .myPlayerKey = start.playerKey}));
+        m_life.started(start.raceId);
+        loadNextProblem(start.initialProblem);
         if (!isMounted()) {
             m_starting = false;
             co_return;
         }
-        setState(state().copyWith(
-            {.status = RaceStatus::countdown,
-             .countdownTimer = 3,
-             .opponentName = json_fields::text(payload, QStringLiteral("opponentName"), QStringLiteral("Opponent"))}));
-        startInitialCountdown();
+        setState(state().copyWith({.status = RaceStatus::countdown, .countdownTimer = 3, .opponentName = start.opponentName}));
+        startCountdown([this] { installRaceSubscriptionsOnce(); });
         m_starting = false;
         co_return;
     } catch (...) {
@@ -181,26 +155,9 @@ void RaceGameController::installRaceSubscriptionsOnce()
 
 // ---- countdowns -------------------------------------------------------------------------------------------
 
-void RaceGameController::startInitialCountdown()
-{
-    startCountdown([this] { installRaceSubscriptionsOnce(); });
-}
-
-void RaceGameController::startResumeCountdown()
-{
-    m_resumeCountingDown = true;
-    startCountdown([this] {
-        m_resumeCountingDown = false;
-        installRaceSubscriptionsOnce();
-        drainHeldEvents();
-    });
-}
-
 void RaceGameController::startCountdown(std::function<void()> onPlaying)
 {
-    dropTimerLater(m_countdownTimer);
-    m_countdownTimer = m_deps.timers->createTimer();
-    connect(m_countdownTimer.get(), &AppTimer::timeout, this, [this, onPlaying = std::move(onPlaying)] {
+    restartTimer(*m_deps.timers, m_countdownTimer, kSecond, this, [this, onPlaying = std::move(onPlaying)] {
         if (!isMounted()) {
             dropTimerLater(m_countdownTimer);
             return;
@@ -211,14 +168,11 @@ void RaceGameController::startCountdown(std::function<void()> onPlaying)
         dropTimerLater(m_countdownTimer);
         onPlaying();
     });
-    m_countdownTimer->start(kSecond);
 }
 
 void RaceGameController::startBreatherCountdown()
 {
-    dropTimerLater(m_breatherTimer);
-    m_breatherTimer = m_deps.timers->createTimer();
-    connect(m_breatherTimer.get(), &AppTimer::timeout, this, [this] {
+    restartTimer(*m_deps.timers, m_breatherTimer, kSecond, this, [this] {
         // The count stops where the rules stop it: at 0, or when the breather has ended.
         if (isMounted()) {
             RaceGameData next = m_strategy.onTick(state(), kSecond.count());
@@ -229,7 +183,6 @@ void RaceGameController::startBreatherCountdown()
         }
         dropTimerLater(m_breatherTimer);
     });
-    m_breatherTimer->start(kSecond);
 }
 
 // ---- problems and answers ---------------------------------------------------------------------------------
@@ -253,20 +206,17 @@ void RaceGameController::loadNextProblem(std::optional<MathProblem> override)
 
 void RaceGameController::startQuestionClock()
 {
-    dropTimerLater(m_questionTimer);
     m_stopwatchStart = m_deps.clock->elapsed();
     m_stopwatchStop.reset();
     m_clockProblemId = state().currentProblem ? state().currentProblem->id : QString();
-    m_questionTimer = m_deps.timers->createTimer();
-    m_questionTimer->setSingleShot(true);
-    connect(m_questionTimer.get(), &AppTimer::timeout, this, [this] {
+    const auto timeOut = [this] {
         dropTimerLater(m_questionTimer);
         // Only the problem this clock was started for times out: a resume may have installed another.
         if (isMounted() && state().status == RaceStatus::playing && state().currentProblem
             && state().currentProblem->id == m_clockProblemId)
             submitAnswer(QString(), SubmissionType::timeout);
-    });
-    m_questionTimer->start(kQuestionTime);
+    };
+    restartTimer(*m_deps.timers, m_questionTimer, kQuestionTime, this, timeOut, TimerRepeat::once);
 }
 
 void RaceGameController::submitAnswer(const QString &answer, SubmissionType submissionType)
@@ -293,7 +243,7 @@ void RaceGameController::submitAnswer(const QString &answer, SubmissionType subm
     if (state().duelId)
         m_deps.repository->submitRaceAnswer(*state().duelId,
                                             AttemptResult{problem.id, answer, isCorrect, elapsedMs, hints, submissionType});
-    later(kAnswerUnlock, [this, problemId = problem.id, answer] {
+    m_life.later(kAnswerUnlock, [this, problemId = problem.id, answer] {
         const RaceGameData &s = state();
         if (!s.currentProblem || s.currentProblem->id != problemId || s.selectedAnswer != answer
             || s.status != RaceStatus::playing)
@@ -360,7 +310,8 @@ void RaceGameController::handleRaceEvent(const SpeedRaceEvent &event)
         if (!problem.isUndefined() && !problem.isNull() && state().status == RaceStatus::playing)
             startQuestionClock();
     } else if (const auto *ended = std::get_if<RoundEndedEvent>(&event)) {
-        onRoundComplete(roundLabel(ended->roundWinner));
+        onRoundComplete(roundLabelOf(ended->roundWinner, m_deps.userId ? m_deps.userId() : std::nullopt,
+                                     state().myPlayerKey));
     } else if (isResults) {
         const std::optional<QString> winner = state().matchWinnerId;
         finishMatch();
@@ -370,42 +321,24 @@ void RaceGameController::handleRaceEvent(const SpeedRaceEvent &event)
     }
 }
 
-QString RaceGameController::roundLabel(const QString &winner) const
-{
-    if (parseRoundOutcome(winner) == RoundOutcome::tie || winner == QLatin1String("tie"))
-        return roundOutcomeLabel(RoundOutcome::tie);
-    const std::optional<QString> me = m_deps.userId ? m_deps.userId() : std::nullopt;
-    if (me && winner == *me)
-        return roundOutcomeLabel(RoundOutcome::you);
-    if (state().myPlayerKey && winner == *state().myPlayerKey)
-        return roundOutcomeLabel(RoundOutcome::you);
-    return roundOutcomeLabel(RoundOutcome::opponent);
-}
-
 void RaceGameController::onRoundComplete(const QString &label)
 {
     dropTimerLater(m_questionTimer);
-    QStringList winners = state().roundWinners;
-    winners << label;
-    const int mine = roundsWith(winners, RoundOutcome::you);
-    const int theirs = roundsWith(winners, RoundOutcome::opponent);
-    if (mine < 2 && theirs < 2 && winners.size() < 3) {
+    const QStringList winners = state().roundWinners + QStringList{label};
+    const std::optional<QString> result = raceResultOf(winners);
+    if (!result) {
         // The rules have opened the breather already.
         setState(state().copyWith({.roundWinners = winners}));
         startBreatherCountdown();
         return;
     }
-    dropTimerLater(m_finishTimer);
-    m_finishTimer = m_deps.timers->createTimer();
-    m_finishTimer->setSingleShot(true);
-    connect(m_finishTimer.get(), &AppTimer::timeout, this, [this] {
+    const auto finish = [this] {
         dropTimerLater(m_finishTimer);
         if (isMounted())
             finishMatch();
-    });
-    m_finishTimer->start(kFinishDelay);
-    const QString result = mine >= 2 ? QStringLiteral("win") : theirs >= 2 ? QStringLiteral("loss") : QStringLiteral("draw");
-    logAnalytics(QStringLiteral("match_completed"), {{QStringLiteral("result"), result}});
+    };
+    restartTimer(*m_deps.timers, m_finishTimer, kFinishDelay, this, finish, TimerRepeat::once);
+    logAnalytics(QStringLiteral("match_completed"), {{QStringLiteral("result"), *result}});
     setState(state().copyWith({.status = RaceStatus::results, .roundWinners = winners}));
 }
 
@@ -432,24 +365,16 @@ void RaceGameController::onForfeit(MatchLife::ForfeitBy by)
 void RaceGameController::onResumeState(const RaceResumeSnapshot &snapshot)
 {
     AppLogger::i(QStringLiteral("RaceGameController: Re-hydrated state from authoritative snapshot."));
-    RaceGameData next = state().copyWith({.roundWinners = snapshot.roundWinners,
-                                          .currentProblem = snapshot.currentProblem,
-                                          .selectedAnswer = std::optional<QString>{},
-                                          .isReconnecting = false});
-    const bool inRound = snapshot.phase == QStringLiteral("in_round");
-    if (inRound)
-        next = next.copyWith({.status = RaceStatus::countdown, .countdownTimer = 3});
-    else if (snapshot.phase == QStringLiteral("round_results") || snapshot.phase == QStringLiteral("breather"))
-        next = next.copyWith({.status = RaceStatus::playing});
-    next.currentRound = snapshot.currentRound.value_or(next.currentRound);
-    next.matchTimer = snapshot.matchTimer;
-    next.playerPosition = snapshot.playerPosition.value_or(next.playerPosition);
-    next.opponentPosition = snapshot.opponentPosition.value_or(next.opponentPosition);
     // Whatever was held before this snapshot is older than it.
     m_heldEvents.clear();
-    setState(std::move(next));
-    if (inRound) {
-        startResumeCountdown();
+    setState(resumedRace(state(), snapshot));
+    if (snapshot.phase == QStringLiteral("in_round")) {
+        m_resumeCountingDown = true;
+        startCountdown([this] {
+            m_resumeCountingDown = false;
+            installRaceSubscriptionsOnce();
+            drainHeldEvents();
+        });
         return;
     }
     if (state().status != RaceStatus::playing)

@@ -3,12 +3,10 @@
 #include "app/core/services/match_life.h"
 #include "app/core/utils/liveness_guard.h"
 #include "app/core/utils/notifier.h"
-#include "app/core/utils/subscription.h"
 #include "app/features/games/maths_challenge/domain/models/maths_enums.h"
 #include "app/features/games/maths_challenge/domain/models/race_game_data.h"
 #include "app/features/games/maths_challenge/domain/strategies/maths_speed_race_strategy.h"
 
-#include <QJsonObject>
 #include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
@@ -20,13 +18,9 @@
 #include <optional>
 #include <vector>
 
-class AppClock;
 class AppTimer;
 class MathsRepository;
-class PlayRecorder;
 struct RaceResumeSnapshot;
-class TimerFactory;
-class VantrelWsService;
 
 // One speed race on this computer: the start handshake, the countdowns, the server's race events through the
 // race rules, the local question clock and answer lock, hints, and what a resume, a forfeit or an abort mean for
@@ -79,8 +73,6 @@ public:
 private:
     MatchLife::Game lifeHooks();
     void installRaceSubscriptionsOnce();
-    void startInitialCountdown();
-    void startResumeCountdown();
     // Counts the countdown down with the race rules; `onPlaying` runs once they turn it into play.
     void startCountdown(std::function<void()> onPlaying);
     void startBreatherCountdown();
@@ -92,14 +84,11 @@ private:
     void onRaceEvent(const SpeedRaceEvent &event);
     void handleRaceEvent(const SpeedRaceEvent &event);
     void onRoundComplete(const QString &label);
-    QString roundLabel(const QString &winner) const;
     void onForfeit(MatchLife::ForfeitBy by);
     void onResumeState(const RaceResumeSnapshot &snapshot);
     void drainHeldEvents();
 
     std::chrono::milliseconds stopwatchElapsed() const;
-    // Runs `action` after `delay` while the controller is still mounted.
-    void later(std::chrono::milliseconds delay, std::function<void()> action);
     void logAnalytics(const QString &name, const QVariantMap &parameters) const;
 
     Dependencies m_deps;

@@ -1,10 +1,10 @@
 #include "app/features/games/maths_challenge/presentation/screens/solo_question_screen.h"
 
-#include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/core/theme/app_motion.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/features/games/maths_challenge/presentation/controllers/solo_game_controller.h"
 #include "app/features/games/maths_challenge/presentation/providers/solo_game_providers.h"
 #include "app/features/games/maths_challenge/presentation/screens/results_screen.h"
@@ -23,27 +23,12 @@
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/navigation/navigator.h"
+#include "app/shared/widgets/painting/painted_widget.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_icons.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QPainter>
-
-namespace {
-
-// A plain page in one colour.
-class PlainPage : public ScaledWidget {
-public:
-    explicit PlainPage(QColor color) : m_color(color) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color); }
-
-private:
-    QColor m_color;
-};
-
-} // namespace
 
 // The clock text, right-aligned, drawn at the pulse's scale.
 class SoloClockText : public ScaledWidget {
@@ -161,12 +146,12 @@ SoloQuestionScreen::SoloQuestionScreen(ProviderContainer &container, int difficu
     m_controller = container.read(soloGameControllerProvider);
     m_motion = MotionClock{container.read(appClockProvider), container.read(timerFactoryProvider)};
 
-    m_spinnerPage = new PlainPage(theme().scaffoldBackgroundColor);
+    m_spinnerPage = PaintedWidget::filled(theme().scaffoldBackgroundColor);
     m_spinnerPage->setParent(this);
     auto *spinner = new CircularProgress(40, 4, theme().primaryColor, m_spinnerPage);
     spinner->setObjectName(QStringLiteral("soloSpinner"));
 
-    m_view = new PlainPage(MathsPalette::white());
+    m_view = PaintedWidget::filled(MathsPalette::white());
     m_view->setParent(this);
     m_view->setObjectName(QStringLiteral("soloQuestionView"));
     auto *column = new DesignBox(QBoxLayout::TopToBottom, m_view);

@@ -9,9 +9,11 @@
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/multiplayer/match_result_headline.h"
+#include "app/shared/widgets/painting/painted_widget.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_icons.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "app/shared/widgets/typography/styled_text.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -34,14 +36,6 @@ protected:
     }
 };
 
-class RaceScoreDivider : public ScaledWidget {
-public:
-    RaceScoreDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), MathsPalette::grey300()); }
-};
-
 struct RaceRoundIcon {
     IconGlyph glyph;
     QColor colour;
@@ -59,12 +53,7 @@ RaceRoundIcon raceRoundIcon(const QString &winner)
 
 AppText *raceResultsText(const QString &text, double size, int weight, QColor colour)
 {
-    auto *t = new AppText(text, AppTextVariant::titleMedium);
-    t->setFontSize(size);
-    t->setFontWeight(weight);
-    t->setColor(colour);
-    t->setTextAlign(Qt::AlignHCenter);
-    return t;
+    return styledText(text, {.size = size, .weight = weight, .colour = colour, .align = Qt::AlignHCenter});
 }
 
 } // namespace
@@ -99,7 +88,9 @@ SpeedRaceResultsScreen::SpeedRaceResultsScreen(const RaceGameData &state, std::o
                                   MathsPalette::black87());
     m_scoreLine->setObjectName(QStringLiteral("raceScoreLine"));
     card->box()->addWidget(m_scoreLine);
-    card->box()->addWidget(new RaceScoreDivider);
+    auto *divider = PaintedWidget::filled(MathsPalette::grey300());
+    divider->setFixedHeight(1);
+    card->box()->addWidget(divider);
     auto *rounds = new ScaledBox(QBoxLayout::LeftToRight);
     rounds->setObjectName(QStringLiteral("raceRoundRow"));
     for (int i = 0; i < state.roundWinners.size(); ++i) {

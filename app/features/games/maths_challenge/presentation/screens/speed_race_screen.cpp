@@ -27,6 +27,7 @@
 #include "app/shared/widgets/multiplayer/leave_lost_match.h"
 #include "app/shared/widgets/multiplayer/match_start_failed_view.h"
 #include "app/shared/widgets/navigation/navigator.h"
+#include "app/shared/widgets/painting/painted_widget.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -34,15 +35,6 @@
 namespace {
 
 const QString kSpeedRaceWave = QStringLiteral("\U0001F44B");
-
-// The white race page.
-class SpeedRacePage : public ScaledWidget {
-public:
-    using ScaledWidget::ScaledWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), MathsPalette::white()); }
-};
 
 } // namespace
 
@@ -170,7 +162,7 @@ SpeedRaceScreen::SpeedRaceScreen(ProviderContainer &container, std::optional<qin
     });
     m_userId = container.read(sessionUserIdProvider);
 
-    m_page = new SpeedRacePage(this);
+    m_page = PaintedWidget::filled(MathsPalette::white(), this);
     m_page->setObjectName(QStringLiteral("raceLayout"));
     m_column = new QWidget;
     m_scroll = makeClearScrollArea(m_column, false, m_page);

@@ -3,9 +3,8 @@
 #include "app/core/theme/app_colors.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/game/game_mode_tile.h"
 #include "app/shared/widgets/images/asset_image.h"
-#include "app/shared/widgets/layout/scaled_box.h"
-#include "app/shared/widgets/typography/app_text.h"
 
 namespace {
 constexpr double kGap = 16;
@@ -15,43 +14,18 @@ MathsGameModesGrid::MathsGameModesGrid(std::function<void()> onSolo, std::functi
     : ScaledWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_solo = makeTile(QStringLiteral("assets/icons/solo.png"), QStringLiteral("Solo Practice"),
-                      QStringLiteral("Practice & Level Up"), AppColors::emerald200(), AppColors::emerald500(),
-                      std::move(onSolo));
+    const auto tile = [this](const char *picture, const char *title, const char *line, QColor face, QColor edge,
+                             std::function<void()> onTap) {
+        return makeGameModeTile({QString::fromUtf8(picture), QString::fromUtf8(title), QString::fromUtf8(line), face, edge,
+                                 isTablet(), std::nullopt, MathsPalette::black87(), MathsPalette::grey800()},
+                                std::move(onTap), this);
+    };
+    m_solo = tile("assets/icons/solo.png", "Solo Practice", "Practice & Level Up", AppColors::emerald200(),
+                  AppColors::emerald500(), std::move(onSolo));
     m_solo->setObjectName(QStringLiteral("mathsSoloTile"));
-    m_race = makeTile(QStringLiteral("assets/icons/race.png"), QStringLiteral("Speed Race"),
-                      QStringLiteral("Race Against Others"), AppColors::softBlue300(), AppColors::softBlue400(),
-                      std::move(onRace));
+    m_race = tile("assets/icons/race.png", "Speed Race", "Race Against Others", AppColors::softBlue300(),
+                  AppColors::softBlue400(), std::move(onRace));
     m_race->setObjectName(QStringLiteral("mathsRaceTile"));
-}
-
-AppPressedContainer *MathsGameModesGrid::makeTile(const QString &picture, const QString &title, const QString &subtitle,
-                                                  QColor face, QColor edge, std::function<void()> onTap)
-{
-    auto *column = new ScaledBox(QBoxLayout::TopToBottom);
-    column->box()->setDesignSpacing(6);
-    auto *image = new AssetImage(picture, isTablet() ? 150 : 100);
-    image->setObjectName(QStringLiteral("modePicture"));
-    column->box()->addWidget(image, 0, Qt::AlignHCenter);
-    auto *titleText = new AppText(title, AppTextVariant::titleLarge);
-    titleText->setFontWeight(900);
-    titleText->setColor(MathsPalette::black87());
-    titleText->setTextAlign(Qt::AlignHCenter);
-    titleText->setMaxLines(1);
-    column->box()->addWidget(titleText);
-    auto *subtitleText = new AppText(subtitle, AppTextVariant::bodyMedium);
-    subtitleText->setColor(MathsPalette::grey800());
-    subtitleText->setTextAlign(Qt::AlignHCenter);
-    column->box()->addWidget(subtitleText);
-    column->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *tile = new AppPressedContainer(column, face, this);
-    tile->setShadowColor(edge);
-    tile->setRadius(24);
-    tile->setDepth(6);
-    tile->setPadding(QMarginsF(12, 16, 12, 16));
-    tile->setAccessibleName(title);
-    tile->setOnTap(std::move(onTap));
-    return tile;
 }
 
 int MathsGameModesGrid::heightForWidth(int width) const

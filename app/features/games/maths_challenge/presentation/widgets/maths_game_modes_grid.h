@@ -26,7 +26,5 @@ protected:
 private:
     AppPressedContainer *m_solo;
     AppPressedContainer *m_race;
-    AppPressedContainer *makeTile(const QString &picture, const QString &title, const QString &subtitle, QColor face,
-                                  QColor edge, std::function<void()> onTap);
     void place();
 };

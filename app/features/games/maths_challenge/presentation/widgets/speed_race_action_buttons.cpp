@@ -6,15 +6,13 @@
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_icons.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "app/shared/widgets/typography/styled_text.h"
 
 namespace {
 
 AppText *raceActionCaption(const QString &text, double size, QColor colour)
 {
-    auto *caption = new AppText(text, AppTextVariant::titleMedium);
-    caption->setFontSize(size);
-    caption->setFontWeight(800);
-    caption->setColor(colour);
+    auto *caption = styledText(text, {.size = size, .weight = 800, .colour = colour});
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     return caption;
 }

@@ -5,6 +5,7 @@
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/features/games/maths_challenge/presentation/widgets/race_view_texts.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "app/shared/widgets/typography/styled_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,12 +76,10 @@ namespace {
 
 AppText *raceBreatherText(double size, int weight, QColor colour, QWidget *parent)
 {
-    auto *t = new AppText(QString(), AppTextVariant::titleLarge, parent);
-    t->setFontSize(size);
-    t->setFontWeight(weight);
-    t->setColor(colour);
-    t->setTextAlign(Qt::AlignHCenter);
-    return t;
+    return styledText(
+        QString(),
+        {.variant = AppTextVariant::titleLarge, .size = size, .weight = weight, .colour = colour, .align = Qt::AlignHCenter},
+        parent);
 }
 
 } // namespace

@@ -3,17 +3,12 @@
 #include "app/core/services/app_clock.h"
 #include "app/core/services/live_match_events.h"
 #include "app/core/services/vantrel_ws_service.h"
-#include "app/core/exceptions/app_exception.h"
 #include "app/core/utils/app_logger.h"
-#include "app/core/utils/event_dispatch.h"
 #include "app/features/games/raduza_dired/domain/ninja_multiplayer_repository.h"
-#include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
-#include "app/platform/timer_factory.h"
+#include "app/platform/timer_restart.h"
 
 #include <algorithm>
 #include <cmath>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -49,7 +44,7 @@ MatchLife::Game NinjaMultiplayerController::lifeHooks()
             .endByForfeit =
                 [this](MatchLife::ForfeitBy by) {
                     if (by == MatchLife::ForfeitBy::opponent)
-                        setGameSession([](const GameSession &s) { return s.copyWith({.status = GameStatus::gameOver}); });
+                        m_link.stop();
                     endMatch();
                 },
             .endWithoutResult = [this](MatchStartError error) { endWithoutResult(error); },
@@ -65,14 +60,6 @@ void NinjaMultiplayerController::dispose()
 {
     m_mounted.reset();
     fullCleanUp();
-}
-
-void NinjaMultiplayerController::later(std::chrono::milliseconds delay, std::function<void()> action)
-{
-    m_deps.timers->singleShot(delay, this, [this, action = std::move(action)] {
-        if (isMounted())
-            action();
-    });
 }
 
 // ---- start ------------------------------------------------------------------------------------------------
@@ -105,7 +92,7 @@ QCoro::Task<void> NinjaMultiplayerController::initializeMatch(QString matchId)
         co_return;
     if (failure) {
         setState(state().copyWith({.startError = m_life.startFailed(failure)}));
-        setGameSession([](const GameSession &s) { return s.copyWith({.status = GameStatus::gameOver}); });
+        m_link.stop();
         coreCleanUp();
         m_life.stop();
         co_return;
@@ -129,10 +116,8 @@ QCoro::Task<void> NinjaMultiplayerController::initializeMatch(QString matchId)
 
 void NinjaMultiplayerController::startCountdown()
 {
-    dropTimerLater(m_countdownTimer);
     setState(state().copyWith({.status = NinjaMatchStatus::countdown, .countdownSeconds = NinjaMultiplayerData::kCountdownFrom}));
-    m_countdownTimer = m_deps.timers->createTimer();
-    connect(m_countdownTimer.get(), &AppTimer::timeout, this, [this] {
+    restartTimer(*m_deps.timers, m_countdownTimer, kCountdownTick, this, [this] {
         if (!isMounted()) {
             dropTimerLater(m_countdownTimer);
             return;
@@ -143,17 +128,12 @@ void NinjaMultiplayerController::startCountdown()
             startPlay();
         }
     });
-    m_countdownTimer->start(kCountdownTick);
 }
 
 void NinjaMultiplayerController::startPlay()
 {
     setState(state().copyWith({.status = NinjaMatchStatus::playing, .matchTimer = NinjaMultiplayerData::kMatchSeconds}));
-    const double timeLeft = state().matchTimer;
-    // The match clock ends play: the game's own timer starts from the match's time.
-    setGameSession([timeLeft](const GameSession &s) {
-        return s.copyWith({.timeLeft = timeLeft, .status = GameStatus::playing});
-    });
+    m_link.play(state().matchTimer);
     const QString matchId = state().match ? state().match->matchId : QString();
     m_opponentEventSubscription = m_deps.repository->subscribeToOpponentEvents(
         matchId,
@@ -171,11 +151,8 @@ void NinjaMultiplayerController::startPlay()
 
 void NinjaMultiplayerController::startMatchClock()
 {
-    dropTimerLater(m_matchClock);
     m_lastClockTick = m_deps.clock->elapsed();
-    m_matchClock = m_deps.timers->createTimer();
-    connect(m_matchClock.get(), &AppTimer::timeout, this, [this] { onClockTick(); });
-    m_matchClock->start(kClockTick);
+    restartTimer(*m_deps.timers, m_matchClock, kClockTick, this, [this] { onClockTick(); });
 }
 
 void NinjaMultiplayerController::onClockTick()
@@ -196,17 +173,16 @@ void NinjaMultiplayerController::onClockTick()
 void NinjaMultiplayerController::onClockEnded()
 {
     setState(state().copyWith({.matchTimer = 0.0}));
-    if (m_game)
-        m_game->loop().pause();
+    m_link.pause();
     if (m_deps.service->state() != WsConnectionState::connected) {
         AppLogger::w(QStringLiteral("NinjaMultiplayer: Local timer ended while offline. Forcing end."));
-        later(kTheatricalPause, [this] { endMatch(); });
+        m_life.later(kTheatricalPause, [this] { endMatch(); });
         return;
     }
     if (state().playerState)
         sendLocalEvent([](MultiplayerEventFields f) { return MultiplayerGameOverEvent{std::move(f)}; });
     if (!state().matchWinnerId) {
-        later(kResultsTimeout, [this] {
+        m_life.later(kResultsTimeout, [this] {
             if (state().status != NinjaMatchStatus::playing)
                 return;
             AppLogger::w(QStringLiteral("NinjaMultiplayer: Server match_ended timeout. Forcing local end."));
@@ -215,25 +191,14 @@ void NinjaMultiplayerController::onClockEnded()
         return;
     }
     AppLogger::i(QStringLiteral("NinjaMultiplayer: Time's Up! Results already queued. Waiting 2s for theatrical effect."));
-    later(kTheatricalPause, [this] { endMatch(); });
+    m_life.later(kTheatricalPause, [this] { endMatch(); });
 }
 
 // ---- endings ----------------------------------------------------------------------------------------------
 
-void NinjaMultiplayerController::checkMatchEnd()
-{
-    const NinjaMultiplayerData &s = state();
-    const int myLives = s.playerState ? s.playerState->livesRemaining : 3;
-    const int theirLives = s.opponentState ? s.opponentState->livesRemaining : 3;
-    const int myScore = s.playerState ? s.playerState->score : 0;
-    const int theirScore = s.opponentState ? s.opponentState->score : 0;
-    if ((myLives <= 0 && theirLives <= 0) || (myLives <= 0 && myScore < theirScore))
-        endMatch();
-}
-
 void NinjaMultiplayerController::endWithoutResult(MatchStartError error)
 {
-    setGameSession([](const GameSession &s) { return s.copyWith({.status = GameStatus::gameOver}); });
+    m_link.stop();
     setState(state().copyWith({.isReconnecting = false, .startError = error}));
     endMatch();
 }
@@ -249,10 +214,9 @@ void NinjaMultiplayerController::endMatch()
 
 void NinjaMultiplayerController::coreCleanUp()
 {
-    m_game = nullptr;
+    m_link.release();
     m_opponentEventSubscription.cancel();
     m_opponentGestureSubscription.cancel();
-    m_gameSubscriptions.clear();
     dropTimerLater(m_countdownTimer);
     dropTimerLater(m_matchClock);
 }
@@ -272,59 +236,39 @@ void NinjaMultiplayerController::resetController()
 
 // ---- the bound game ---------------------------------------------------------------------------------------
 
-void NinjaMultiplayerController::setGameSession(const std::function<GameSession(const GameSession &)> &change)
-{
-    if (m_game)
-        m_game->setSession(change(m_game->session()));
-}
-
 void NinjaMultiplayerController::bindGame(NumberNinjaGame *game)
 {
-    m_game = game;
-    m_gameSubscriptions.clear();
-    if (!game)
-        return;
-    if (state().status == NinjaMatchStatus::playing) {
-        const double timeLeft = state().matchTimer;
-        setGameSession([timeLeft](const GameSession &s) {
-            return s.copyWith({.timeLeft = timeLeft, .status = GameStatus::playing});
-        });
-    } else {
-        setGameSession([](const GameSession &s) { return s.copyWith({.status = GameStatus::ready}); });
-    }
     auto guarded = [this](auto handler) {
-        return [this, handler](const auto &value) {
+        return [this, handler](const auto &...value) {
             if (isMounted())
-                (this->*handler)(value);
+                (this->*handler)(value...);
         };
     };
-    m_gameSubscriptions.push_back(game->onCorrectAnswer().listen(guarded(&NinjaMultiplayerController::onCorrectAnswer)));
-    m_gameSubscriptions.push_back(game->onWrongAnswer().listen(guarded(&NinjaMultiplayerController::onWrongAnswer)));
-    m_gameSubscriptions.push_back(game->onMissedAnswer().listen(guarded(&NinjaMultiplayerController::onMissedAnswer)));
-    m_gameSubscriptions.push_back(
-        game->onPowerUpActivated().listen(guarded(&NinjaMultiplayerController::onPowerUpActivated)));
-    m_gameSubscriptions.push_back(game->onGameOver().listen([this](const NinjaGameResult &) {
-        if (isMounted())
-            onGameOver();
-    }));
+    const bool playing = state().status == NinjaMatchStatus::playing;
+    m_link.bind(game, playing ? std::optional<double>(state().matchTimer) : std::nullopt,
+                {.correct = guarded(&NinjaMultiplayerController::onCorrectAnswer),
+                 .wrong = guarded(&NinjaMultiplayerController::onWrongAnswer),
+                 .missed = guarded(&NinjaMultiplayerController::onMissedAnswer),
+                 .powerUp = guarded(&NinjaMultiplayerController::onPowerUpActivated),
+                 .over = guarded(&NinjaMultiplayerController::onGameOver)});
 }
 
 void NinjaMultiplayerController::onCorrectAnswer(const GameEvent &event)
 {
     const int points = event.points.value_or(0);
-    updateLocalState(points, event.combo.value_or(0), std::nullopt, 1, 0);
+    updateLocalState({.scoreDelta = points, .combo = event.combo.value_or(0), .hits = 1});
     sendLocalEvent([points](MultiplayerEventFields f) { return MultiplayerHitEvent{std::move(f), points}; });
 }
 
 void NinjaMultiplayerController::onWrongAnswer(const GameEvent &event)
 {
-    updateLocalState(event.points.value_or(0), 0, std::nullopt, 0, 1);
+    updateLocalState({.scoreDelta = event.points.value_or(0), .combo = 0, .misses = 1});
     sendLocalEvent([](MultiplayerEventFields f) { return MultiplayerWrongEvent{std::move(f)}; });
 }
 
 void NinjaMultiplayerController::onMissedAnswer(const GameEvent &event)
 {
-    updateLocalState(0, 0, event.lives.value_or(3), 0, 1);
+    updateLocalState({.combo = 0, .lives = event.lives.value_or(3), .misses = 1});
     sendLocalEvent([](MultiplayerEventFields f) { return MultiplayerMissEvent{std::move(f)}; });
 }
 
@@ -338,7 +282,7 @@ void NinjaMultiplayerController::onPowerUpActivated(const GameEvent &event)
         active << name;
         setState(state().copyWith({.playerState = state().playerState->copyWith({.activePowerUps = active})}));
         const int seconds = event.duration ? static_cast<int>(std::trunc(*event.duration)) : 5;
-        later(std::chrono::seconds(std::max(seconds, 0)), [this, name] {
+        m_life.later(std::chrono::seconds(std::max(seconds, 0)), [this, name] {
             if (!state().playerState)
                 return;
             QStringList remaining = state().playerState->activePowerUps;
@@ -352,29 +296,17 @@ void NinjaMultiplayerController::onPowerUpActivated(const GameEvent &event)
 void NinjaMultiplayerController::onGameOver()
 {
     // The game's lives as it ended: 0 after the last one, else what it still had when its own time ran out.
-    const int lives = m_game ? m_game->session().lives : 0;
-    updateLocalState(0, std::nullopt, lives, 0, 0);
+    updateLocalState({.lives = m_link.lives()});
     sendLocalEvent([](MultiplayerEventFields f) { return MultiplayerGameOverEvent{std::move(f)}; });
 }
 
-void NinjaMultiplayerController::updateLocalState(int scoreDelta, std::optional<int> combo, std::optional<int> lives,
-                                                  int hits, int misses)
+void NinjaMultiplayerController::updateLocalState(const NinjaMultiplayerStrategy::LocalChange &change)
 {
-    const auto &local = state().playerState;
-    if (!local)
+    if (!state().playerState)
         return;
-    const int score = std::clamp(local->score + scoreDelta, 0, kMaxScore);
-    const MultiplayerHitEvent change{{.playerId = local->playerId,
-                                      .timestamp = m_deps.now(),
-                                      .currentScore = score,
-                                      .currentCombo = combo.value_or(local->comboMultiplier),
-                                      .currentLives = lives.value_or(local->livesRemaining)},
-                                     scoreDelta};
-    NinjaMultiplayerData next = m_strategy.onAction(state(), NinjaGameEventAction{change});
-    next.playerState = next.playerState->copyWith(
-        {.totalHits = next.playerState->totalHits + hits, .totalMisses = next.playerState->totalMisses + misses});
-    setState(std::move(next));
-    checkMatchEnd();
+    setState(m_strategy.withLocalChange(state(), change, m_deps.now()));
+    if (NinjaMultiplayerStrategy::livesEndIt(state()))
+        endMatch();
 }
 
 void NinjaMultiplayerController::sendLocalEvent(const std::function<MultiplayerGameEvent(MultiplayerEventFields)> &make)
@@ -405,60 +337,29 @@ void NinjaMultiplayerController::onOpponentEvent(const MultiplayerGameEvent &eve
 {
     if (state().status != NinjaMatchStatus::playing)
         return;
-    const QString localId = state().playerState ? state().playerState->playerId : QString();
-    NinjaMultiplayerData next = m_strategy.onAction(state(), NinjaWebSocketEventAction{event, localId});
-    const MultiplayerEventFields &fields = eventFields(event);
-    // Counts belong to the opponent's own events; an echo of ours counts nothing for them.
-    if (next.opponentState && fields.playerId != localId) {
-        const bool hit = std::holds_alternative<MultiplayerHitEvent>(event);
-        const bool miss = std::holds_alternative<MultiplayerWrongEvent>(event)
-                          || std::holds_alternative<MultiplayerMissEvent>(event);
-        next.opponentState = next.opponentState->copyWith({.totalHits = next.opponentState->totalHits + (hit ? 1 : 0),
-                                                           .totalMisses = next.opponentState->totalMisses + (miss ? 1 : 0),
-                                                           .timestamp = fields.timestamp});
-    }
-    setState(std::move(next));
-    checkMatchEnd();
+    setState(m_strategy.withRelayed(state(), event));
+    if (NinjaMultiplayerStrategy::livesEndIt(state()))
+        endMatch();
 }
 
 void NinjaMultiplayerController::onResumeState(const DuelResumeSnapshot &snapshot)
 {
     const double localTime = state().matchTimer;
-    const double serverTime = snapshot.serverSeconds.value_or(localTime);
-    double chosen = localTime;
-    if (std::abs(serverTime - localTime) > kSnapSeconds) {
-        chosen = std::max(0.0, serverTime);
-        AppLogger::w(QStringLiteral("NinjaMultiplayer: Server timer (%1) differs heavily from local (%2). Snapping to server.")
-                         .arg(serverTime)
-                         .arg(localTime));
-    } else {
-        AppLogger::i(QStringLiteral("NinjaMultiplayer: Ignoring server timer (%1) and trusting local timer (%2) to prevent "
-                                    "lag jump.")
-                         .arg(serverTime)
-                         .arg(localTime));
-    }
-    AppLogger::i(QStringLiteral("NinjaMultiplayer: Re-hydrated state from authoritative snapshot."));
+    const double chosen = NinjaMultiplayerStrategy::resumedSeconds(localTime, snapshot.serverSeconds);
+    AppLogger::i(QStringLiteral("NinjaMultiplayer: Re-hydrated state from authoritative snapshot (server timer %1 s, "
+                                "local %2 s, going on with %3 s).")
+                     .arg(snapshot.serverSeconds ? QString::number(*snapshot.serverSeconds) : QStringLiteral("none"))
+                     .arg(localTime)
+                     .arg(chosen));
     NinjaMultiplayerData next = state().copyWith(
         {.status = NinjaMatchStatus::playing, .matchTimer = chosen, .isReconnecting = false});
     next.playerState = snapshot.local;
     next.opponentState = snapshot.opponent;
     setState(std::move(next));
 
-    if (m_game && state().matchTimer > 0)
-        m_game->loop().resume();
     if (state().matchTimer > 0)
         startMatchClock();
-    if (state().playerState) {
-        const PlayerGameState tally = *state().playerState;
-        const double timeLeft = state().matchTimer;
-        setGameSession([tally, timeLeft](const GameSession &s) {
-            GameSession next = s.copyWith({.score = tally.score, .combo = tally.comboMultiplier, .lives = tally.livesRemaining});
-            // Play goes on only while lives remain, on the match's time.
-            if (tally.livesRemaining > 0 && timeLeft > 0)
-                next = next.copyWith({.timeLeft = timeLeft, .status = GameStatus::playing});
-            return next;
-        });
-    }
+    m_link.resume(state().playerState, state().matchTimer);
 }
 
 void NinjaMultiplayerController::onResults(const QJsonObject &envelope)
@@ -479,5 +380,5 @@ void NinjaMultiplayerController::onResults(const QJsonObject &envelope)
                          .arg(state().matchTimer));
         return;
     }
-    later(kTheatricalPause, [this] { endMatch(); });
+    m_life.later(kTheatricalPause, [this] { endMatch(); });
 }

@@ -6,10 +6,10 @@
 #include "app/features/games/raduza_dired/data/duel_server_tallies.h"
 #include "app/features/games/raduza_dired/domain/multiplayer_models/ninja_multiplayer_data.h"
 #include "app/features/games/raduza_dired/domain/strategies/ninja_multiplayer_strategy.h"
+#include "app/features/games/raduza_dired/presentation/controllers/duel_game_link.h"
 
 #include <QDateTime>
 #include <QJsonObject>
-#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
@@ -21,12 +21,9 @@
 class AppClock;
 class AppTimer;
 class NinjaMultiplayerRepository;
-class NumberNinjaGame;
 class PlayRecorder;
 class TimerFactory;
 class VantrelWsService;
-struct GameEvent;
-struct GameSession;
 
 // One Raduza Dired duel on this computer: the start handshake, the countdown, the match clock, the local and
 // the opponent's tallies, what the server's resume and results mean for them. The match's life (connections,
@@ -38,8 +35,6 @@ public:
     static constexpr std::chrono::milliseconds kClockTick{100};
     static constexpr std::chrono::milliseconds kTheatricalPause{2000};
     static constexpr std::chrono::milliseconds kResultsTimeout{10000};
-    static constexpr int kMaxScore = 99999;
-    static constexpr double kSnapSeconds = 5.0;
 
     struct Dependencies {
         std::shared_ptr<NinjaMultiplayerRepository> repository;
@@ -71,7 +66,7 @@ public:
     void dispose();
 
     bool isMounted() const { return static_cast<bool>(m_mounted); }
-    NumberNinjaGame *boundGame() const { return m_game; }
+    NumberNinjaGame *boundGame() const { return m_link.game(); }
 
 private:
     MatchLife::Game lifeHooks();
@@ -81,7 +76,7 @@ private:
     void onMissedAnswer(const GameEvent &event);
     void onPowerUpActivated(const GameEvent &event);
     void onGameOver();
-    void updateLocalState(int scoreDelta, std::optional<int> combo, std::optional<int> lives, int hits, int misses);
+    void updateLocalState(const NinjaMultiplayerStrategy::LocalChange &change);
     void sendLocalEvent(const std::function<MultiplayerGameEvent(MultiplayerEventFields)> &make);
     // The opponent and the server.
     void onOpponentEvent(const MultiplayerGameEvent &event);
@@ -93,20 +88,16 @@ private:
     void startMatchClock();
     void onClockTick();
     void onClockEnded();
-    void checkMatchEnd();
     void endWithoutResult(MatchStartError error);
     void endMatch();
     void coreCleanUp();
     void fullCleanUp();
 
-    void setGameSession(const std::function<GameSession(const GameSession &)> &change);
-    // Runs `action` after `delay` while the controller is still mounted.
-    void later(std::chrono::milliseconds delay, std::function<void()> action);
 
     Dependencies m_deps;
     NinjaMultiplayerStrategy m_strategy;
     bool m_starting = false;
-    QPointer<NumberNinjaGame> m_game;
+    DuelGameLink m_link;
     std::chrono::milliseconds m_lastClockTick{0};
     std::unique_ptr<AppTimer> m_countdownTimer;
     std::unique_ptr<AppTimer> m_matchClock;
@@ -116,7 +107,6 @@ private:
     // Installed when play starts and by bindGame, ended by the core clean-up.
     Subscription m_opponentEventSubscription;
     Subscription m_opponentGestureSubscription;
-    std::vector<Subscription> m_gameSubscriptions;
     // Mounted while set: every tick, listener and delayed action checks it first.
     std::unique_ptr<LivenessGuard> m_mounted = std::make_unique<LivenessGuard>();
 };

@@ -2,6 +2,7 @@
 
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "app/shared/widgets/typography/styled_text.h"
 
 namespace end_overlay {
 
@@ -20,12 +21,7 @@ AppPressedContainer *button(const QString &label, QColor face, QColor textColour
 
 AppText *text(const QString &value, double size, QColor colour, int weight)
 {
-    auto *t = new AppText(value, AppTextVariant::titleMedium);
-    t->setFontSize(size);
-    t->setColor(colour);
-    t->setFontWeight(weight);
-    t->setTextAlign(Qt::AlignHCenter);
-    return t;
+    return styledText(value, {.size = size, .weight = weight, .colour = colour, .align = Qt::AlignHCenter});
 }
 
 } // namespace end_overlay

@@ -6,29 +6,10 @@
 #include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
+#include "app/shared/widgets/painting/painted_widget.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QPainter>
-
-namespace {
-
-// The card: dark face, orange border, at most 500 wide.
-class GameOverCard : public ScaledWidget {
-public:
-    using ScaledWidget::ScaledWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(ninja_palette::orange(), pxf(3)));
-        p.setBrush(ninja_palette::darkCard());
-        p.drawRoundedRect(QRectF(rect()).adjusted(pxf(1.5), pxf(1.5), -pxf(1.5), -pxf(1.5)), pxf(24), pxf(24));
-    }
-};
-
-} // namespace
 
 GameOverOverlay::GameOverOverlay(NumberNinjaGame *game, std::function<void()> onReplay, std::function<void()> onLeave,
                                  QWidget *parent)
@@ -38,7 +19,13 @@ GameOverOverlay::GameOverOverlay(NumberNinjaGame *game, std::function<void()> on
     auto *outer = new DesignBox(QBoxLayout::TopToBottom, this);
     outer->setDesignMargins(24);
     outer->addStretch(1);
-    m_card = new GameOverCard;
+    m_card = new PaintedWidget([](QPainter &p, const PaintedWidget &card) {
+        // The card: dark face, orange border, at most 500 wide.
+        p.setPen(QPen(ninja_palette::orange(), card.pxf(3)));
+        p.setBrush(ninja_palette::darkCard());
+        const double inset = card.pxf(1.5);
+        p.drawRoundedRect(QRectF(card.rect()).adjusted(inset, inset, -inset, -inset), card.pxf(24), card.pxf(24));
+    });
     auto *card = new DesignBox(QBoxLayout::TopToBottom, m_card);
     card->setDesignMargins(32);
     card->setDesignSpacing(16);

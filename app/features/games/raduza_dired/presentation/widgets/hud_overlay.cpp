@@ -5,6 +5,7 @@
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "app/shared/widgets/typography/styled_text.h"
 
 #include <QVariantAnimation>
 
@@ -17,19 +18,12 @@ constexpr double kComboSize = 24;
 
 AppText *label(const QString &text)
 {
-    auto *t = new AppText(text, AppTextVariant::labelSmall);
-    t->setColor(ninja_palette::hudLabel());
-    t->setFontWeight(700);
-    return t;
+    return styledText(text, {.variant = AppTextVariant::labelSmall, .weight = 700, .colour = ninja_palette::hudLabel()});
 }
 
 AppText *value(QColor colour, Qt::Alignment align)
 {
-    auto *t = new AppText(QString(), AppTextVariant::headlineMedium);
-    t->setColor(colour);
-    t->setFontWeight(800);
-    t->setTextAlign(align);
-    return t;
+    return styledText(QString(), {.variant = AppTextVariant::headlineMedium, .weight = 800, .colour = colour, .align = align});
 }
 
 } // namespace

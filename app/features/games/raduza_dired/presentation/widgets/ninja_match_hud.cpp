@@ -6,6 +6,7 @@
 #include "app/shared/widgets/typography/animated_score_text.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "app/shared/widgets/typography/styled_text.h"
 
 #include <QVariantAnimation>
 
@@ -15,13 +16,7 @@ constexpr int kScoreMs = 400;
 
 AppText *hudText(const QString &text, double size, QColor colour, Qt::Alignment align)
 {
-    auto *t = new AppText(text, AppTextVariant::titleMedium);
-    t->setFontSize(size);
-    t->setFontWeight(800);
-    t->setColor(colour);
-    t->setTextAlign(align);
-    t->setMaxLines(1);
-    return t;
+    return styledText(text, {.size = size, .weight = 800, .colour = colour, .align = align, .maxLines = 1});
 }
 
 QList<AppIcon *> hudHearts(DesignBox *row, double size)

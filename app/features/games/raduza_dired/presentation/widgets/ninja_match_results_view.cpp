@@ -9,7 +9,9 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/multiplayer/match_result_headline.h"
+#include "app/shared/widgets/painting/painted_widget.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "app/shared/widgets/typography/styled_text.h"
 
 #include <QFrame>
 #include <QPainter>
@@ -17,39 +19,9 @@
 
 namespace {
 
-// The scoreboard's card: dark, rounded.
-class ResultsCard : public ScaledWidget {
-public:
-    using ScaledWidget::ScaledWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ninja_palette::darkCard());
-        p.drawRoundedRect(QRectF(rect()), pxf(20), pxf(20));
-    }
-};
-
-class ResultsDivider : public ScaledWidget {
-public:
-    explicit ResultsDivider(QWidget *parent = nullptr) : ScaledWidget(parent) { setFixedHeight(2); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), ninja_palette::darkButton());
-    }
-};
-
 AppText *resultsText(const QString &text, double size, QColor colour, Qt::Alignment align, int weight = 700)
 {
-    auto *t = end_overlay::text(text, size, colour, weight);
-    t->setTextAlign(align);
-    return t;
+    return styledText(text, {.size = size, .weight = weight, .colour = colour, .align = align});
 }
 
 } // namespace
@@ -77,7 +49,12 @@ NinjaMatchResultsView::NinjaMatchResultsView(const NinjaMultiplayerData &state, 
     column->addWidget(resultsText(QStringLiteral("Raduza Dired Duel Scoreboard"), body, ninja_palette::cardText(),
                                   Qt::AlignHCenter, 600));
 
-    auto *card = new ResultsCard;
+    auto *card = new PaintedWidget([](QPainter &p, const PaintedWidget &card) {
+        // The scoreboard's card: dark, rounded.
+        p.setPen(Qt::NoPen);
+        p.setBrush(ninja_palette::darkCard());
+        p.drawRoundedRect(QRectF(card.rect()), card.pxf(20), card.pxf(20));
+    });
     auto *cardBox = new DesignBox(QBoxLayout::TopToBottom, card);
     cardBox->setDesignMargins(isTablet ? 28 : 20);
     cardBox->setDesignSpacing(12);
@@ -87,7 +64,9 @@ NinjaMatchResultsView::NinjaMatchResultsView(const NinjaMultiplayerData &state, 
     m_scoreLine = resultsText(QStringLiteral("Score: %1 vs %2").arg(me.score).arg(them.score), isTablet ? 30 : 24,
                               Qt::white, Qt::AlignHCenter, 900);
     cardBox->addWidget(m_scoreLine);
-    cardBox->addWidget(new ResultsDivider);
+    auto *divider = PaintedWidget::filled(ninja_palette::darkButton());
+    divider->setFixedHeight(2);
+    cardBox->addWidget(divider);
     const QList<std::tuple<QString, QString, QString>> rows{
         {QStringLiteral("Accuracy"), ninja_match_texts::accuracy(me.totalHits, me.totalMisses),
          ninja_match_texts::accuracy(them.totalHits, them.totalMisses)},

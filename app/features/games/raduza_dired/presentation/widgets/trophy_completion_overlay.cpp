@@ -9,6 +9,7 @@
 #include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
+#include "app/shared/widgets/painting/painted_widget.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QEasingCurve>
@@ -127,30 +128,6 @@ private:
     const ConfettiField &m_field;
 };
 
-// The card: dark face, amber border with a soft glow.
-class TrophyCard : public ScaledWidget {
-public:
-    using ScaledWidget::ScaledWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(pxf(8), pxf(8), -pxf(8), -pxf(8));
-        for (int i = 4; i >= 1; --i) {
-            QColor glow = ninja_palette::amber();
-            glow.setAlphaF(0.06f);
-            p.setPen(QPen(glow, pxf(2.0 * i)));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(r, pxf(28), pxf(28));
-        }
-        p.setPen(QPen(ninja_palette::amber(), pxf(3)));
-        p.setBrush(ninja_palette::darkCard());
-        p.drawRoundedRect(r, pxf(28), pxf(28));
-    }
-};
-
 } // namespace
 
 TrophyCompletionOverlay::TrophyCompletionOverlay(NumberNinjaGame *game, std::function<void()> onReplay,
@@ -162,7 +139,20 @@ TrophyCompletionOverlay::TrophyCompletionOverlay(NumberNinjaGame *game, std::fun
     auto *outer = new DesignBox(QBoxLayout::TopToBottom, this);
     outer->setDesignMargins(24);
     outer->addStretch(1);
-    m_card = new TrophyCard;
+    m_card = new PaintedWidget([](QPainter &p, const PaintedWidget &card) {
+        // The card: dark face, amber border with a soft glow.
+        const QRectF r = QRectF(card.rect()).adjusted(card.pxf(8), card.pxf(8), -card.pxf(8), -card.pxf(8));
+        for (int i = 4; i >= 1; --i) {
+            QColor glow = ninja_palette::amber();
+            glow.setAlphaF(0.06f);
+            p.setPen(QPen(glow, card.pxf(2.0 * i)));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r, card.pxf(28), card.pxf(28));
+        }
+        p.setPen(QPen(ninja_palette::amber(), card.pxf(3)));
+        p.setBrush(ninja_palette::darkCard());
+        p.drawRoundedRect(r, card.pxf(28), card.pxf(28));
+    });
     auto *card = new DesignBox(QBoxLayout::TopToBottom, m_card);
     card->setDesignMargins(40, 36, 40, 36);
     card->setDesignSpacing(14);

@@ -27,6 +27,14 @@ QuizV2State quizV2WithoutError(QuizV2State state)
     return state;
 }
 
+// A load starts: shown as loading, with no error.
+QuizV2State quizV2Loading(QuizV2State state)
+{
+    state = quizV2WithoutError(std::move(state));
+    state.isLoading = true;
+    return state;
+}
+
 const QString kQuizV2AlreadySubmitted = QStringLiteral("QUIZ_ALREADY_SUBMITTED");
 
 // A load finished: its value kept in `field`, or its failure shown.
@@ -101,9 +109,7 @@ QCoro::Task<void> QuizV2Controller::loadCatalog()
     const RunToken token = token_;
     const LivenessToken alive = aliveToken();
     const std::shared_ptr<QuizV2Repository> repository = deps_.repository;
-    QuizV2State loading = quizV2WithoutError(state());
-    loading.isLoading = true;
-    setState(std::move(loading));
+    setState(quizV2Loading(state()));
     auto request = repository->getCatalog();
     const Result<QList<QuizV2CatalogItem>> result = co_await std::move(request);
     if (!alive || !isCurrent(token))
@@ -116,9 +122,7 @@ QCoro::Task<bool> QuizV2Controller::startQuiz(QString quizId)
     const RunToken token = token_;
     const LivenessToken alive = aliveToken();
     const std::shared_ptr<QuizV2Repository> repository = deps_.repository;
-    QuizV2State loading = quizV2WithoutError(state());
-    loading.isLoading = true;
-    setState(std::move(loading));
+    setState(quizV2Loading(state()));
     auto request = repository->startQuiz(quizId);
     const Result<QuizV2StartResponse> result = co_await std::move(request);
     if (!alive || !isCurrent(token))
@@ -338,8 +342,7 @@ QCoro::Task<void> QuizV2Controller::loadLeaderboard(QString category, QString qu
     const LivenessToken alive = aliveToken();
     const quint64 request = ++leaderboardRequest_;
     const std::shared_ptr<QuizV2Repository> repository = deps_.repository;
-    QuizV2State loading = quizV2WithoutError(state());
-    loading.isLoading = true;
+    QuizV2State loading = quizV2Loading(state());
     loading.leaderboard.reset();
     setState(std::move(loading));
     auto call = repository->getLeaderboard(category, quizId);

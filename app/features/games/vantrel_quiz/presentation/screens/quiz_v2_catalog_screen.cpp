@@ -279,6 +279,10 @@ void QuizV2CatalogScreen::showCards()
     for (const QuizV2CatalogItem &item : state.catalog)
         m_wrap->addWidget(new QuizV2CatalogCard(item, QuizV2CatalogRules::actionFor(item, state.isLoading, now, handlers)));
     layoutGrid();
+    // Shown and placed now, not on the next turn: a picture of the page taken in this turn (a sheet's backdrop
+    // opened by the tap that changed the state) would otherwise show no cards.
+    m_wrap->show();
+    marginsLayout->activate();
     if (m_focusCard) {
         QuizV2CatalogCard *card = nullptr;
         for (QuizV2CatalogCard *c : cards())
