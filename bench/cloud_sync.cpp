@@ -6,6 +6,7 @@
 #include "app/core/db/db_session.h"
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/features/games/vantrel_quiz/data/repositories/quiz_repository_impl.h"
+#include "bench/support/await_task.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_network_info.h"
 #include "app/core/db/tables/match_history.h"
@@ -13,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -27,42 +27,6 @@ namespace {
 
 constexpr int kMatches = 10000;
 QTemporaryDir *tempDir = nullptr;
-
-void await(QCoro::Task<void> task)
-{
-    bool done = false;
-    QEventLoop loop;
-    [](QCoro::Task<void> t, bool &d, QEventLoop &l) -> QCoro::Task<void> {
-        co_await std::move(t);
-        d = true;
-        l.quit();
-    }(std::move(task), done, loop);
-    if (!done)
-        loop.exec();
-}
-
-template <typename F>
-auto onDb(AppDatabase &db, F job)
-{
-    using R = std::invoke_result_t<F &, DbSession &>;
-    std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
-    bool done = false;
-    QEventLoop loop;
-    [](QCoro::Task<R> t, bool &d, auto &r, QEventLoop &l) -> QCoro::Task<void> {
-        if constexpr (std::is_void_v<R>) {
-            co_await std::move(t);
-            r = true;
-        } else {
-            r = co_await std::move(t);
-        }
-        d = true;
-        l.quit();
-    }(db.run(std::move(job)), done, result, loop);
-    if (!done)
-        loop.exec();
-    if constexpr (!std::is_void_v<R>)
-        return *result;
-}
 
 double peakMegabytes()
 {
@@ -89,7 +53,7 @@ void BM_SyncCyclePushing10000Matches(benchmark::State &state)
         std::make_shared<FakeNetworkInfo>(), prefs, timers, std::make_shared<SystemClock>(), clock});
 
     const MatchHistory *matches = &db->matchHistory();
-    onDb(*db, [matches](DbSession &s) {
+    awaitTask(db->run([matches](DbSession &s) {
         s.transaction([&]() {
             for (int i = 0; i < kMatches; ++i) {
                 MatchHistoryCompanion row;
@@ -105,17 +69,17 @@ void BM_SyncCyclePushing10000Matches(benchmark::State &state)
                 s.insert(*matches, row.toColumns());
             }
         });
-    });
+    }));
     const double before = peakMegabytes();
 
     for (auto _ : state)
-        await(manager->triggerSync());
+        awaitTask(manager->triggerSync());
 
-    const qint64 synced = onDb(*db, [](DbSession &s) {
+    const qint64 synced = awaitTask(db->run([](DbSession &s) {
         return std::get<qint64>(s.select(QStringLiteral("SELECT COUNT(*) AS n FROM match_history WHERE sync_status = 'synced'"))
                                     .front()
                                     .value(QStringLiteral("n")));
-    });
+    }));
     const auto uploads = server.requests(QStringLiteral("POST"), QStringLiteral("/sync/bulk"));
     if (synced != kMatches || uploads.size() != 1)
         state.SkipWithError("the cycle did not push and stamp every match");
@@ -123,7 +87,7 @@ void BM_SyncCyclePushing10000Matches(benchmark::State &state)
     state.counters["body_MB"] = uploads.isEmpty() ? 0.0 : static_cast<double>(uploads.first().body.size()) / (1024.0 * 1024.0);
     state.counters["peak_rss_MB_before"] = before;
     state.counters["peak_rss_MB"] = peakMegabytes();
-    await(db->close());
+    awaitTask(db->close());
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "app/shared/widgets/painting/animated_sunburst.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
+#include "bench/support/widget_bench_main.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -62,13 +62,4 @@ BENCHMARK(BM_SunburstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollRepaint)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // then the same match writes batched in one transaction, through transaction() and raw. Every raw
 // step is checked and the rows written are counted. Prints the DAO/raw time ratios at the end.
 #include "app/core/db/app_database.h"
+#include "bench/support/await_task.h"
 #include "app/core/db/sqlite_connection.h"
 #include "app/core/db/daos/match_history_dao.h"
 #include "app/core/db/daos/quiz_dao.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -33,28 +33,6 @@ namespace {
 constexpr int kRows = 10000;
 QTemporaryDir *tempDir = nullptr;
 std::map<std::string, double> seconds; // per benchmark, for the ratios
-
-template <typename T>
-T await(QCoro::Task<T> task)
-{
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    bool done = false;
-    QEventLoop loop;
-    [](QCoro::Task<T> t, bool &d, auto &r, QEventLoop &l) -> QCoro::Task<void> {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(t);
-            r = true;
-        } else {
-            r = co_await std::move(t);
-        }
-        d = true;
-        l.quit();
-    }(std::move(task), done, result, loop);
-    if (!done)
-        loop.exec(); // sleeps until the result arrives, like the UI thread would
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
 
 QString freshPath(const char *name)
 {
@@ -131,7 +109,7 @@ void record(benchmark::State &state, const std::string &name, std::chrono::stead
 
 }
 
-void prepareDb(AppDatabase &db) { await(db.userDao().getAllUsers()); }
+void prepareDb(AppDatabase &db) { awaitTask(db.userDao().getAllUsers()); }
 
 void BM_DaoMatchWrites(benchmark::State &state)
 {
@@ -141,10 +119,10 @@ void BM_DaoMatchWrites(benchmark::State &state)
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
-            await(db.matchHistoryDao().insertMatchHistory(match(i)));
+            awaitTask(db.matchHistoryDao().insertMatchHistory(match(i)));
         record(state, "match writes dao", std::chrono::steady_clock::now() - start);
         const auto readStart = std::chrono::steady_clock::now();
-        const auto rows = await(db.matchHistoryDao().getPendingMatchHistorySyncs());
+        const auto rows = awaitTask(db.matchHistoryDao().getPendingMatchHistorySyncs());
         benchmark::DoNotOptimize(rows);
         record(state, "match reads dao", std::chrono::steady_clock::now() - readStart);
         if (rows.size() != size_t(kRows)) {
@@ -225,12 +203,12 @@ void BM_DaoQuizWritesAndReads(benchmark::State &state)
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
-            await(db.quizDao().saveQuizAttempt(attempt(i)));
+            awaitTask(db.quizDao().saveQuizAttempt(attempt(i)));
         record(state, "quiz writes dao", std::chrono::steady_clock::now() - start);
         expectRows(path, "quiz_attempts", kRows);
         const auto readStart = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
-            benchmark::DoNotOptimize(await(db.quizDao().getThisWeeksAttempt(weekDate(i))));
+            benchmark::DoNotOptimize(awaitTask(db.quizDao().getThisWeeksAttempt(weekDate(i))));
         record(state, "quiz reads dao", std::chrono::steady_clock::now() - readStart);
     }
 }
@@ -299,7 +277,7 @@ void BM_DaoMatchWritesInOneTransaction(benchmark::State &state)
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         const MatchHistory *table = &db.matchHistory();
-        await(db.transaction([table](DbSession &s) {
+        awaitTask(db.transaction([table](DbSession &s) {
             for (int i = 0; i < kRows; ++i)
                 s.insert(*table, match(i).toColumns());
         }));
@@ -337,7 +315,7 @@ void BM_EmptyJobHop(benchmark::State &state)
         prepareDb(db);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i)
-            benchmark::DoNotOptimize(await(db.run([](DbSession &) { return 0; })));
+            benchmark::DoNotOptimize(awaitTask(db.run([](DbSession &) { return 0; })));
         record(state, "empty job hop", std::chrono::steady_clock::now() - start);
     }
 }

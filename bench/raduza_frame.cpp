@@ -7,8 +7,8 @@
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/platform/audio/audio_service.h"
 #include "app/platform/timer_factory.h"
+#include "bench/support/widget_bench_main.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -66,13 +66,4 @@ void BM_FrameWithThirtyBlocks(benchmark::State &state)
 
 BENCHMARK(BM_FrameWithThirtyBlocks)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

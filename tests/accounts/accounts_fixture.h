@@ -2,7 +2,6 @@
 
 #include "app/core/config/app_settings.h"
 #include "app/core/providers/app_settings_provider.h"
-#include "app/core/providers/clock_providers.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/providers/url_launcher_provider.h"
@@ -16,6 +15,7 @@
 #include "app/shared/widgets/modals/snack_bar_width.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "tests/school_auth/school_auth_fixture.h"
+#include "tests/support/on_fake_time.h"
 #include "tests/support/recording_url_launcher.h"
 #include "tests/support/screen_harness.h"
 
@@ -66,17 +66,13 @@ protected:
     {
         AppSettings settings;
         settings.websiteBaseUrl = QStringLiteral("http://127.0.0.1:1/site");
-        std::vector<ProviderOverride> overrides{
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
+        std::vector<ProviderOverride> overrides = onFakeTime(time, {
             overrideWithValue(appSettingsProvider, settings),
             overrideWithValue(urlLauncherProvider, std::shared_ptr<UrlLauncher>(launcher)),
             overrideWithValue(schoolLogoLoaderProvider, std::shared_ptr<SchoolLogoLoader>(logos)),
             overrideWithValue(studentAuthRepositoryProvider, std::shared_ptr<StudentAuthRepository>(repository())),
-        };
-        for (ProviderOverride &o : extra)
-            overrides.push_back(std::move(o));
+        });
+        appendOverrides(overrides, std::move(extra));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     ~AccountsFixture() override

@@ -77,6 +77,17 @@ protected:
     void loginReplies(FakeReply reply) { server.on(QStringLiteral("POST"), QStringLiteral("/auth/institution/login"), std::move(reply)); }
     int logins() const { return server.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/login")); }
     void chooseSchoolDirectly() { controller->selectSchool(school()); }
+    // With the school chosen, a sign-in the server answers with a lock of 65 seconds; true once the notice counts.
+    bool signInToALock()
+    {
+        chooseSchoolDirectly();
+        loginReplies(FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked"),
+                                      QJsonObject{{"retryAfterSeconds", 65}}));
+        typeInto(view->usernameField(), QStringLiteral("ana"));
+        typeInto(view->pinField(), QStringLiteral("1234"));
+        QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
+        return waitUntil([&] { return view->lockoutNotice() && view->lockoutNotice()->secondsLeft(); });
+    }
 
     // The view on the login screen's School tab, as the program shows it.
     LoginScreen *openOnTheLoginScreen(QSize size)
@@ -185,13 +196,7 @@ TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
 {
     open();
     closeSheetWithEscape();
-    chooseSchoolDirectly();
-    loginReplies(FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked"),
-                                  QJsonObject{{"retryAfterSeconds", 65}}));
-    typeInto(view->usernameField(), QStringLiteral("ana"));
-    typeInto(view->pinField(), QStringLiteral("1234"));
-    QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return view->lockoutNotice() && view->lockoutNotice()->secondsLeft(); }));
+    ASSERT_TRUE(signInToALock());
     LockoutNotice *notice = view->lockoutNotice();
     EXPECT_EQ(notice->text(), QStringLiteral("Too many wrong PINs. Try again in 1:05. Ask your teacher for help."));
     save(QStringLiteral("login-school"), QStringLiteral("locked"));
@@ -224,13 +229,7 @@ TEST_F(StudentSignInViewTest, TheLockedFormKeepsItsFullHeight)
         SCOPED_TRACE(size.width());
         openOnTheLoginScreen(size);
         closeSheetWithEscape();
-        chooseSchoolDirectly();
-        loginReplies(FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked"),
-                                      QJsonObject{{"retryAfterSeconds", 65}}));
-        typeInto(view->usernameField(), QStringLiteral("ana"));
-        typeInto(view->pinField(), QStringLiteral("1234"));
-        QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return view->lockoutNotice() && view->lockoutNotice()->secondsLeft(); }));
+        ASSERT_TRUE(signInToALock());
         QCoreApplication::processEvents();
         save(QStringLiteral("login-school"), QStringLiteral("locked"));
         const QList<QWidget *> parts{view->usernameField(), view->pinField(), view->lockoutNotice(), view->signInButton(),

@@ -1,21 +1,12 @@
-#include "app/core/api/api_client.h"
-#include "app/core/managers/token_manager.h"
 #include "app/features/auth/data/datasources/auth_remote_data_source.h"
 #include "app/features/auth/data/repositories/auth_repository_impl.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_identity_service.h"
+#include "tests/support/account_backend.h"
 #include "tests/support/fake_network_info.h"
-#include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/memory_key_store.h"
 #include "tests/support/recording_url_launcher.h"
-#include "tests/support/run_task.h"
-#include "app/core/db/daos/user_dao.h"
-#include "app/core/db/tables/user.h"
 
 #include <QJsonDocument>
 #include <QTcpServer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +15,7 @@ namespace {
 const QString kEmail = QStringLiteral("ada@example.com");
 const QString kPassword = QStringLiteral("secret-pw");
 
-class AuthRepositoryTest : public ::testing::Test {
+class AuthRepositoryTest : public ::testing::Test, protected AccountBackend {
 protected:
     AuthRepositoryTest()
     {
@@ -50,20 +41,7 @@ protected:
         runTask(identity->signInWithPassword(kEmail, kPassword));
         return uid;
     }
-    std::optional<User> row(const QString &uid) { return runTask(db->userDao().getUser(uid)); }
 
-    FakeHttpServer backend;
-    FakeIdentityService service{backend};
-    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
-    std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();
-    std::shared_ptr<IdentityClient> identity = std::make_shared<IdentityClient>(
-        IdentityClient::Config{service.identityBaseUrl(), service.tokenBaseUrl(), service.apiKey(), keys, time, time});
-    QTemporaryDir dir;
-    PreferencesStore prefs{dir.filePath(QStringLiteral("prefs.json"))};
-    std::shared_ptr<TokenManager> tokens = std::make_shared<TokenManager>(keys, identity, time, [this]() { return &prefs; });
-    std::shared_ptr<APIClient> api = std::make_shared<APIClient>(
-        APIClient::Options{backend.baseUrl(), std::nullopt, {}, tokens, time, time});
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
     std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
 };
 

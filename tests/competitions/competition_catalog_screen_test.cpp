@@ -14,10 +14,7 @@
 #include "app/shared/widgets/states/app_error_view.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
-#include "tests/shell/shell_fixture.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/run_task.h"
-#include "tests/support/screen_harness.h"
+#include "tests/competitions/competition_screen_harness.h"
 #include "tests/support/tab_chain.h"
 
 #include <QJsonArray>
@@ -70,37 +67,15 @@ QJsonObject everyKind()
     });
 }
 
-// The real router and route table in a window, on fake time, the competitions against the fake server.
-struct CatalogScreenHarness : ScreenRoot {
-    FakeHttpServer server;
-    std::shared_ptr<FakeTime> netTime = std::make_shared<FakeTime>();
-    ShellContext context{QStringLiteral("http://127.0.0.1:1"),
-                         {overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
-                                                                   server.baseUrl(), std::nullopt, {}, nullptr, netTime, netTime}))}};
+// The competitions root on the catalogue.
+struct CatalogScreenHarness : CompetitionsRoot {
     int timersBefore = 0;
 
     explicit CatalogScreenHarness(QSize size = QSize(1280, 720))
     {
         openRoot(context.container, {.size = size, .pupil = true, .location = {}});
     }
-    ~CatalogScreenHarness()
-    {
-        ContextExtensions::removeModal();
-        router->go(QStringLiteral("/"));
-        settle();
-        closeRoot();
-    }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            if (PageTransition *fade = router ? router->currentTransition() : nullptr)
-                fade->animation()->setCurrentTime(fade->animation()->duration());
-            FakeTime::flush();
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
     // Opens the catalogue and fires its first refresh.
     QuizV2CatalogScreen *open()
     {

@@ -22,19 +22,24 @@
 #include <QPainter>
 #include <QTest>
 
-// The real router and route table in a window, on fake time, the competitions against the fake server; a
-// competition "cup" whose attempt 7 the catalogue starts.
-struct CompetitionScreenHarness : ScreenRoot {
-    static inline const QString catalogPath = QStringLiteral("/quiz/v2/catalog");
-    static inline const QString startPath = QStringLiteral("/quiz/v2/cup/start");
-    static inline const QString answerPath = QStringLiteral("/quiz/v2/attempt/7/answer");
-    static inline const QString finishPath = QStringLiteral("/quiz/v2/attempt/7/finish");
-
+// The real router and route table in a window, on fake time, the competitions against the fake server.
+struct CompetitionsRoot : ScreenRoot {
     FakeHttpServer server;
     std::shared_ptr<FakeTime> netTime = std::make_shared<FakeTime>();
     ShellContext context{QStringLiteral("http://127.0.0.1:1"),
                          {overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
                                                                    server.baseUrl(), std::nullopt, {}, nullptr, netTime, netTime}))}};
+
+    ~CompetitionsRoot() override { closeFromHome(); }
+};
+
+// The competitions root with a competition "cup" whose attempt 7 the catalogue starts.
+struct CompetitionScreenHarness : CompetitionsRoot {
+    static inline const QString catalogPath = QStringLiteral("/quiz/v2/catalog");
+    static inline const QString startPath = QStringLiteral("/quiz/v2/cup/start");
+    static inline const QString answerPath = QStringLiteral("/quiz/v2/attempt/7/answer");
+    static inline const QString finishPath = QStringLiteral("/quiz/v2/attempt/7/finish");
+
     // Active timers with the catalogue open and nothing over it.
     int catalogTimers = 0;
 
@@ -46,14 +51,6 @@ struct CompetitionScreenHarness : ScreenRoot {
         server.on("POST", answerPath, FakeReply::json(200, QJsonObject{}));
         server.on("GET", QStringLiteral("/pictures/dots.png"), FakeReply::text(200, pictureBytes(), "image/png"));
     }
-    ~CompetitionScreenHarness()
-    {
-        ContextExtensions::removeModal();
-        router->go(QStringLiteral("/"));
-        settle();
-        closeRoot();
-    }
-
     static QByteArray pictureBytes()
     {
         QImage image(120, 60, QImage::Format_ARGB32);
@@ -114,24 +111,6 @@ struct CompetitionScreenHarness : ScreenRoot {
                            {"rank", 4},            {"review", review}};
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            if (PageTransition *fade = router ? router->currentTransition() : nullptr)
-                fade->animation()->setCurrentTime(fade->animation()->duration());
-            FakeTime::flush();
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-    bool waitFor(const std::function<bool()> &condition)
-    {
-        return waitUntil([&] {
-            settle();
-            return condition();
-        });
-    }
-
     // Opens the catalogue over home and waits for its cards.
     QuizV2CatalogScreen *openCatalog()
     {
@@ -180,5 +159,4 @@ struct CompetitionScreenHarness : ScreenRoot {
     QuizV2CatalogScreen *catalogScreen() const { return window.findChild<QuizV2CatalogScreen *>(); }
     QuizV2PlayScreen *playScreen() const { return window.findChild<QuizV2PlayScreen *>(); }
     void tap(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-    void save(const QString &route, const QString &state) { saveScreen(window, screenFile(route, state, window)); }
 };

@@ -8,15 +8,23 @@
 
 namespace {
 
-TEST(AppWindowTest, PreventedCloseBecomesARequestAndDestroyClosesForGood)
-{
-    QWidget window;
-    window.show();
-    WidgetAppWindow appWindow;
-    appWindow.attach(&window);
-    int requests = 0;
-    Subscription sub = appWindow.closeRequests().listen([&](const std::monostate &) { ++requests; });
+// A shown window that the app window follows, and the close requests it reports.
+class AppWindowTest : public ::testing::Test {
+protected:
+    AppWindowTest()
+    {
+        window.show();
+        appWindow.attach(&window);
+    }
 
+    QWidget window;
+    WidgetAppWindow appWindow;
+    int requests = 0;
+    Subscription sub = appWindow.closeRequests().listen([this](const std::monostate &) { ++requests; });
+};
+
+TEST_F(AppWindowTest, PreventedCloseBecomesARequestAndDestroyClosesForGood)
+{
     runTask(appWindow.setPreventClose(true));
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
@@ -34,14 +42,8 @@ TEST(AppWindowTest, PreventedCloseBecomesARequestAndDestroyClosesForGood)
     EXPECT_TRUE(window.close()); // no longer followed
 }
 
-TEST(AppWindowTest, WithoutPreventionAttemptsCloseTheWindow)
+TEST_F(AppWindowTest, WithoutPreventionAttemptsCloseTheWindow)
 {
-    QWidget window;
-    window.show();
-    WidgetAppWindow appWindow;
-    appWindow.attach(&window);
-    int requests = 0;
-    Subscription sub = appWindow.closeRequests().listen([&](const std::monostate &) { ++requests; });
     runTask(appWindow.setPreventClose(true));
     runTask(appWindow.setPreventClose(false));
     EXPECT_TRUE(window.close());

@@ -2,6 +2,8 @@
 
 #include "app/core/api/api_client.h"
 #include "app/core/db/app_database.h"
+#include "app/core/exceptions/api_error.h"
+#include "app/core/exceptions/app_exception.h"
 #include "app/core/managers/token_manager.h"
 #include "app/core/services/app_update_gate.h"
 #include "app/core/sync/snapshot_merge.h"
@@ -20,6 +22,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+
+// The status and error code a REST call ends with; 200 and nothing when it worked.
+inline std::pair<int, QString> outcomeOf(QCoro::Task<QJsonValue> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const HttpClientException &error) {
+        const std::optional<ApiError> parsed = ApiError::fromDio(error);
+        return {parsed ? parsed->statusCode : 0, parsed ? parsed->code : QString()};
+    }
+    return {200, QString()};
+}
 
 // The development backend started in-process on free ports of 127.0.0.1 with its data in a temporary
 // folder, on a clock of its own, and the program's real REST client, token manager, identity client and

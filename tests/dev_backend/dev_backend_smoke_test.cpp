@@ -1,7 +1,5 @@
 #include "tests/dev_backend/dev_backend_fixture.h"
 
-#include "app/core/exceptions/api_error.h"
-#include "app/core/exceptions/app_exception.h"
 #include "app/core/network/network_info_impl.h"
 #include "app/core/network/web_socket_client_impl.h"
 #include "app/core/services/appcast_feed.h"
@@ -20,20 +18,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-
-namespace {
-// The status and error code of a failed REST call.
-std::pair<int, QString> failureOf(QCoro::Task<QJsonValue> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const HttpClientException &error) {
-        const std::optional<ApiError> parsed = ApiError::fromDio(error);
-        return {parsed ? parsed->statusCode : 0, parsed ? parsed->code : QString()};
-    }
-    return {200, QString()};
-}
-} // namespace
 
 class DevBackendSmokeTest : public DevBackendFixture {};
 
@@ -195,10 +179,10 @@ TEST_F(DevBackendSmokeTest, LogoutRevokesThePupilTokenAndTheNextCallEndsTheSessi
     runTask(pupilRepository()->revokeToken(token));
     EXPECT_TRUE(tokens->hasStudentSession());
 
-    EXPECT_EQ(failureOf(api->get(QStringLiteral("/sync/snapshot"))), std::make_pair(401, QStringLiteral("AUTH_INVALID_TOKEN")));
+    EXPECT_EQ(outcomeOf(api->get(QStringLiteral("/sync/snapshot"))), std::make_pair(401, QStringLiteral("AUTH_INVALID_TOKEN")));
     EXPECT_FALSE(tokens->hasStudentSession());
     // Without a token: the backend asks for one.
-    EXPECT_EQ(failureOf(api->get(QStringLiteral("/sync/snapshot"))), std::make_pair(401, QStringLiteral("AUTH_REQUIRED")));
+    EXPECT_EQ(outcomeOf(api->get(QStringLiteral("/sync/snapshot"))), std::make_pair(401, QStringLiteral("AUTH_REQUIRED")));
 }
 
 TEST_F(DevBackendSmokeTest, PersonalLoginReportsTheRegistrationStatus)
@@ -229,17 +213,17 @@ TEST_F(DevBackendSmokeTest, PersonalLoginReportsTheRegistrationStatus)
 TEST_F(DevBackendSmokeTest, AccountCallsKeepToTheirKindOfLearner)
 {
     signInPupil();
-    EXPECT_EQ(failureOf(api->post(QStringLiteral("/auth/login"), QJsonObject())), std::make_pair(403, QStringLiteral("FORBIDDEN")));
-    EXPECT_EQ(failureOf(api->del(QStringLiteral("/user/account"))), std::make_pair(403, QStringLiteral("FORBIDDEN")));
+    EXPECT_EQ(outcomeOf(api->post(QStringLiteral("/auth/login"), QJsonObject())), std::make_pair(403, QStringLiteral("FORBIDDEN")));
+    EXPECT_EQ(outcomeOf(api->del(QStringLiteral("/user/account"))), std::make_pair(403, QStringLiteral("FORBIDDEN")));
     runTask(tokens->clearStudentToken());
 
     runTask(identity->signInWithPassword(kPersonalEmail, kPersonalPassword));
     auto fcm = api->patch(QStringLiteral("/auth/fcm-token"), QJsonObject{{QStringLiteral("fcmToken"), 7}});
-    EXPECT_EQ(failureOf(std::move(fcm)), std::make_pair(400, QStringLiteral("VALIDATION_FAILED")));
+    EXPECT_EQ(outcomeOf(std::move(fcm)), std::make_pair(400, QStringLiteral("VALIDATION_FAILED")));
     auto removal = api->del(QStringLiteral("/user/account"));
     EXPECT_TRUE(runTask(std::move(removal)).isObject());
     // Deleting the account revoked its tokens: the next call is refused and the program signs the account out.
-    EXPECT_EQ(failureOf(api->get(QStringLiteral("/sync/snapshot"))).first, 401);
+    EXPECT_EQ(outcomeOf(api->get(QStringLiteral("/sync/snapshot"))).first, 401);
     EXPECT_FALSE(identity->currentUser().has_value());
 }
 
@@ -312,7 +296,7 @@ TEST_F(DevBackendSmokeTest, RequiredVersionRaisesTheUpdateGateButLeavesTheHealth
     auto connected = network.isConnected();
     EXPECT_TRUE(runTask(std::move(connected)));
 
-    EXPECT_EQ(failureOf(client(false)->get(QStringLiteral("/institutions/public"))), std::make_pair(426, QStringLiteral("UPDATE_REQUIRED")));
+    EXPECT_EQ(outcomeOf(client(false)->get(QStringLiteral("/institutions/public"))), std::make_pair(426, QStringLiteral("UPDATE_REQUIRED")));
     ASSERT_TRUE(gate.state().has_value());
     EXPECT_EQ(gate.state()->minVersion, std::optional<QString>(QStringLiteral("9.0.0")));
     auto current = client(false, QStringLiteral("9.0.1"))->get(QStringLiteral("/institutions/public"));
@@ -357,7 +341,7 @@ TEST_F(DevBackendSmokeTest, BadBodiesGetValidationFailedAndTheBackendGoesOn)
                                    QByteArray(R"({"newMatchHistory": [{"id": "m"}]})")})
         EXPECT_EQ(raw(body), bad) << body.toStdString();
     EXPECT_EQ(raw("{}"), std::make_pair(200, QString()));
-    EXPECT_EQ(failureOf(api->get(QStringLiteral("/no/such/path"))).first, 404);
+    EXPECT_EQ(outcomeOf(api->get(QStringLiteral("/no/such/path"))).first, 404);
     EXPECT_TRUE(get(QStringLiteral("/sync/snapshot")).isObject());
 }
 

@@ -249,21 +249,11 @@ TEST_F(DuelServerTest, MalformedAndForeignFramesAreLoggedAndIgnored)
     const auto event = [&](const QString &matchId) {
         return NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent({"hit", 12, 1, 3, 12}, sam->id)).value();
     };
-    const auto with = [&](const char *key, const QJsonValue &value) {
-        QJsonObject e = event(samMatch);
-        if (value.isUndefined())
-            e.remove(QLatin1String(key));
-        else
-            e.insert(QLatin1String(key), value);
-        return QJsonArray{e};
-    };
+    const auto with = [&](const char *key, const QJsonValue &value) { return QJsonArray{withField(event(samMatch), key, value)}; };
     QJsonArray tooMany;
     for (int i = 0; i < 51; ++i)
         tooMany.append(event(samMatch));
-    const struct {
-        const char *what;
-        QJsonValue data;
-    } frames[] = {
+    const RefusedFrame frames[] = {
         {"not a list", QJsonObject{{QStringLiteral("matchId"), samMatch}}},
         {"empty", QJsonArray{}},
         {"51 events", tooMany},
@@ -297,14 +287,8 @@ TEST_F(DuelServerTest, MalformedAndForeignFramesAreLoggedAndIgnored)
     EXPECT_EQ(botTally.value(QStringLiteral("hits")), 0);
     EXPECT_TRUE(kai->dataOf(QStringLiteral("ninja:opponent_event")).isEmpty());
 
-    // Each was logged with its event and reason, never its content.
-    const QStringList ignored = backendLog.filter(QStringLiteral("ninja:batch_events ignored"));
-    EXPECT_EQ(ignored.size(), int(std::size(frames)));
-    EXPECT_TRUE(backendLog.filter(QStringLiteral("marker-kind-42")).isEmpty());
-    // Gestures without one, or for a duel not the sender's, are not passed on either.
-    sam->ws->send(QStringLiteral("ninja:send_gesture"), QJsonObject{{QStringLiteral("matchId"), kaiMatch}, {QStringLiteral("gesture"), QStringLiteral("👋")}});
-    sam->ws->send(QStringLiteral("ninja:send_gesture"), QJsonObject{{QStringLiteral("matchId"), samMatch}, {QStringLiteral("gesture"), 7}});
-    EXPECT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("ninja:send_gesture ignored")).size() == 2; }));
+    expectRefusalsLogged(*sam, QStringLiteral("ninja"), QStringLiteral("batch_events"), std::size(frames),
+                         QStringLiteral("marker-kind-42"), samMatch, kaiMatch, QStringLiteral("👋"));
 }
 
 TEST_F(DuelServerTest, TheScriptedOpponentPlaysItsScriptOnTheMatchSeedAtItsPace)

@@ -106,6 +106,33 @@ protected:
         return waitUntil([&] { return learner.dataOf(event).size() >= count; });
     }
 
+    // A frame the server must refuse, and why.
+    struct RefusedFrame {
+        const char *what;
+        QJsonValue data;
+    };
+    // `o` with `key` set to `value`, or without `key` when `value` is undefined.
+    static QJsonObject withField(QJsonObject o, const char *key, const QJsonValue &value)
+    {
+        if (value.isUndefined())
+            o.remove(QLatin1String(key));
+        else
+            o.insert(QLatin1String(key), value);
+        return o;
+    }
+    // Each of the `refused` frames of "<game>:<event>" was logged with its event and reason, never its content
+    // (which held `marker`); and gestures carrying none, or naming a match not the sender's, are refused too.
+    void expectRefusalsLogged(Learner &sender, const QString &game, const QString &event, qsizetype refused,
+                              const QString &marker, const QString &ownMatch, const QString &foreignMatch, const QString &gesture)
+    {
+        EXPECT_EQ(backendLog.filter(QStringLiteral("%1:%2 ignored").arg(game, event)).size(), refused);
+        EXPECT_TRUE(backendLog.filter(marker).isEmpty());
+        const QString gestureEvent = game + QStringLiteral(":send_gesture");
+        sender.ws->send(gestureEvent, QJsonObject{{QStringLiteral("matchId"), foreignMatch}, {QStringLiteral("gesture"), gesture}});
+        sender.ws->send(gestureEvent, QJsonObject{{QStringLiteral("matchId"), ownMatch}, {QStringLiteral("gesture"), 7}});
+        EXPECT_TRUE(waitUntil([&] { return backendLog.filter(gestureEvent + QStringLiteral(" ignored")).size() == 2; }));
+    }
+
     static QJsonObject challengeBody(const QString &target, const QString &gameType = QStringLiteral("raduza_dired"))
     {
         return QJsonObject{{QStringLiteral("targetId"), target}, {QStringLiteral("gameType"), gameType}};

@@ -245,19 +245,12 @@ TEST_F(RaceServerTest, FramesNamingAnotherProblemOrMatchOrMalformedChangeNothing
     const MathProblem samOpen = openProblem(*sam);
     const MathProblem kaiOpen = openProblem(*kai);
     const auto frame = [&](const char *key, const QJsonValue &value) {
-        QJsonObject data{{QStringLiteral("matchId"), samMatch}, {QStringLiteral("problemId"), samOpen.id},
-                         {QStringLiteral("chosenAnswer"), samOpen.correctAnswer}, {QStringLiteral("timeTakenMs"), 900},
-                         {QStringLiteral("hintsUsed"), 0}};
-        if (value.isUndefined())
-            data.remove(QLatin1String(key));
-        else
-            data.insert(QLatin1String(key), value);
-        return data;
+        const QJsonObject data{{QStringLiteral("matchId"), samMatch}, {QStringLiteral("problemId"), samOpen.id},
+                               {QStringLiteral("chosenAnswer"), samOpen.correctAnswer}, {QStringLiteral("timeTakenMs"), 900},
+                               {QStringLiteral("hintsUsed"), 0}};
+        return withField(data, key, value);
     };
-    const struct {
-        const char *what;
-        QJsonValue data;
-    } frames[] = {
+    const RefusedFrame frames[] = {
         {"not an object", QJsonArray{samMatch}},
         {"no match", frame("matchId", QJsonValue::Undefined)},
         {"no problem", frame("problemId", QJsonValue::Undefined)},
@@ -292,13 +285,8 @@ TEST_F(RaceServerTest, FramesNamingAnotherProblemOrMatchOrMalformedChangeNothing
     EXPECT_EQ(sam->dataOf(QStringLiteral("race:resume_state")).first().value(QStringLiteral("playerPositions")), positions(7, 0));
     EXPECT_EQ(kai->dataOf(QStringLiteral("race:resume_state")).first().value(QStringLiteral("playerPositions")), positions(10, 0));
 
-    // Each was logged with its event and reason, never its content.
-    EXPECT_EQ(backendLog.filter(QStringLiteral("race:submit_race_answer ignored")).size(), int(std::size(frames)));
-    EXPECT_TRUE(backendLog.filter(QStringLiteral("marker-answer-42")).isEmpty());
-    // Gestures without one, or for a race not the sender's, are not passed on either.
-    sam->ws->send(QStringLiteral("race:send_gesture"), QJsonObject{{QStringLiteral("matchId"), kaiMatch}, {QStringLiteral("gesture"), QStringLiteral("wave")}});
-    sam->ws->send(QStringLiteral("race:send_gesture"), QJsonObject{{QStringLiteral("matchId"), samMatch}, {QStringLiteral("gesture"), 7}});
-    EXPECT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("race:send_gesture ignored")).size() == 2; }));
+    expectRefusalsLogged(*sam, QStringLiteral("race"), QStringLiteral("submit_race_answer"), std::size(frames),
+                         QStringLiteral("marker-answer-42"), samMatch, kaiMatch, QStringLiteral("wave"));
 }
 
 TEST_F(RaceServerTest, ADroppedRacerResumesWithinTheWindowElseForfeitsAndARestartForgetsTheRace)

@@ -1,8 +1,6 @@
 #include "tests/dev_backend/dev_backend_fixture.h"
 
 #include "app/core/db/sqlite_connection.h"
-#include "app/core/exceptions/api_error.h"
-#include "app/core/exceptions/app_exception.h"
 #include "app/core/sync/sync_repository.h"
 #include "dev_backend/backend_rows.h"
 
@@ -16,18 +14,6 @@ QJsonObject report(const QString &title)
 {
     return QJsonObject{{"title", title}, {"description", "The screen goes blank"}, {"appVersion", "1.2.0"}, {"platform", "windows"},
                        {"deviceModel", "Unknown"}};
-}
-
-// The status and error code of a failed call; 200 and nothing when it worked.
-std::pair<int, QString> outcomeOf(QCoro::Task<QJsonValue> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const HttpClientException &error) {
-        const std::optional<ApiError> parsed = ApiError::fromDio(error);
-        return {parsed ? parsed->statusCode : 0, parsed ? parsed->code : QString()};
-    }
-    return {200, QString()};
 }
 
 class SupportModuleTest : public DevBackendFixture {

@@ -88,15 +88,8 @@ protected:
         settings.downloadsBaseUrl = QStringLiteral("http://127.0.0.1:1");
         settings.timeServerHost = QStringLiteral("127.0.0.1");
         settings.timeServerPort = 1;
-        std::vector<ProviderOverride> overrides{
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
-            overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)),
-            overrideWithValue(sharedPreferencesProvider, context->preferences),
-            overrideWithValue(appSettingsProvider, settings),
-            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
-            overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(context->registry)),
+        std::vector<ProviderOverride> overrides = context->appOverrides(settings);
+        appendOverrides(overrides, {
             overrideWithValue(vantrelWsServiceProvider, service),
             overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
                                                      QStringLiteral("http://127.0.0.1:1"), std::nullopt, {}, nullptr, time, time})),
@@ -106,10 +99,8 @@ protected:
             overrideWithValue(isDesktopProvider, true),
             overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
             overrideWithValue(isClassroomWorkstationProvider, AsyncValue<bool>::data(false)),
-        };
-        for (auto &o : ShellContext::signInScreenOverrides())
-            overrides.push_back(std::move(o));
-        overrides.push_back(overrideWithValue(studentPrefersSchoolTabProvider, false));
+        });
+        appendOverrides(overrides, ShellContext::signInScreenOverrides());
         context->container = std::make_unique<ProviderContainer>(std::move(overrides));
         openRoot(context->container, {.size = kPictureSizes.first(), .location = {}});
     }
@@ -120,14 +111,13 @@ protected:
     }
 
     // Lets frames arrive, page fades finish and layouts settle.
-    void settle()
+    void settle() override
     {
         for (int i = 0; i < 3; ++i) {
             // Work queued "after the first frame" runs; time does not move.
             time->advance(0ms);
             QCoreApplication::processEvents();
-            if (PageTransition *fade = router->currentTransition())
-                fade->animation()->setCurrentTime(fade->animation()->duration());
+            endPageFade();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             // A modal's entry, or its exit after a tap on the backdrop, ends at once.
             if (auto *modal = ContextExtensions::currentModal()) {
@@ -138,13 +128,6 @@ protected:
                 if (label->movie())
                     label->movie()->setPaused(true);
         }
-    }
-    bool settleUntil(const std::function<bool()> &condition)
-    {
-        return waitUntil([&] {
-            settle();
-            return condition();
-        });
     }
     template <typename T>
     T *top() const
@@ -174,7 +157,7 @@ protected:
     MultiplayerMatchScreen *openPlaying(const QString &matchId = QStringLiteral("m1"))
     {
         MultiplayerMatchScreen *screen = openDuel(matchId, true);
-        EXPECT_TRUE(settleUntil([&] { return state().status == NinjaMatchStatus::countdown; }));
+        EXPECT_TRUE(waitFor([&] { return state().status == NinjaMatchStatus::countdown; }));
         time->advance(3s);
         settle();
         EXPECT_EQ(state().status, NinjaMatchStatus::playing);
@@ -209,16 +192,10 @@ protected:
         server.sendEvent(event, data);
     }
     int sent(const QString &event) const { return static_cast<int>(server.receivedEnvelopes(event).size()); }
-    void resizeWindow(QSize size)
-    {
-        window.resize(size);
-        scale->setGeometry(window.rect());
-        settle();
-    }
     void picture(const QString &state)
     {
         for (const QSize &size : kPictureSizes) {
-            resizeWindow(size);
+            resize(size);
             if (auto *modal = ContextExtensions::currentModal())
                 modal->animation()->setCurrentTime(modal->animation()->duration());
             if (MultiplayerMatchScreen *screen = duel()) {
@@ -234,7 +211,7 @@ protected:
             QCoreApplication::processEvents();
             saveScreen(window, screenFile(kPicture, state, window));
         }
-        resizeWindow(kPictureSizes.first());
+        resize(kPictureSizes.first());
     }
 
     QTemporaryDir dir;
@@ -255,7 +232,7 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     router->push(QStringLiteral("/game/match-found"),
                  {{"opponent", QVariant::fromValue(zed)}, {"gameType", "raduza_dired"},
                   {"seed", QVariant::fromValue<qlonglong>(7)}, {"matchId", "m1"}});
-    ASSERT_TRUE(settleUntil([&] { return duel() && state().status == NinjaMatchStatus::countdown; }));
+    ASSERT_TRUE(waitFor([&] { return duel() && state().status == NinjaMatchStatus::countdown; }));
     MultiplayerMatchScreen *screen = duel();
     EXPECT_EQ(router->navigator()->routeCount(), 2) << "the lobby's page was replaced";
     EXPECT_EQ(sent("match_ready_ack"), 1);
@@ -289,7 +266,7 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     EXPECT_GT(state().playerState->score, 0);
     EXPECT_EQ(screen->hud()->myScore()->value(), state().playerState->score);
     fromServer("ninja:opponent_event", {{"kind", "hit"}, {"playerId", kScreenOpponent}, {"currentScore", 10}, {"currentLives", 2}});
-    ASSERT_TRUE(settleUntil([&] { return screen->hud()->theirScore()->value() == 10; }))
+    ASSERT_TRUE(waitFor([&] { return screen->hud()->theirScore()->value() == 10; }))
         << state().opponentState->score << " " << LogCapture::dump().right(3000).toStdString();
     EXPECT_EQ(screen->hud()->theirFilledHearts(), 2);
     // Each side is read with what it counts, the hearts included.
@@ -313,13 +290,13 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     for (qsizetype i = 0; i < 3; ++i)
         EXPECT_EQ(screen->emoteButtons()[i]->accessibleName(), QStringLiteral("Send ") + MultiplayerMatchScreen::kEmotes[i]);
     click(screen->emoteButtons()[0]);
-    ASSERT_TRUE(settleUntil([&] { return sent("ninja:send_gesture") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return sent("ninja:send_gesture") == 1; }));
     ASSERT_TRUE(screen->playerGesture());
     EXPECT_EQ(screen->playerGesture()->emoji(), MultiplayerMatchScreen::kEmotes[0]);
     time->advance(1s);
     click(screen->emoteButtons()[1]);
     fromServer("ninja:opponent_gesture", {{"gesture", MultiplayerMatchScreen::kEmotes[2]}});
-    ASSERT_TRUE(settleUntil([&] { return screen->opponentGesture(); }));
+    ASSERT_TRUE(waitFor([&] { return screen->opponentGesture(); }));
     EXPECT_EQ(screen->playerGesture()->emoji(), MultiplayerMatchScreen::kEmotes[0]);
     picture(QStringLiteral("playing"));
     EXPECT_EQ(sent("ninja:send_gesture"), 1);
@@ -329,24 +306,24 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
 
     // Banners: the opponent's, then the learner's own, which wins while both hold.
     fromServer("player_reconnecting", {{"playerId", kScreenOpponent}});
-    ASSERT_TRUE(settleUntil([&] { return screen->banner()->kind() == DuelConnectionBanner::Kind::opponent; }));
+    ASSERT_TRUE(waitFor([&] { return screen->banner()->kind() == DuelConnectionBanner::Kind::opponent; }));
     EXPECT_EQ(screen->banner()->text(), QStringLiteral("Opponent disconnected..."));
     picture(QStringLiteral("opponent-reconnecting"));
     resumeAnswer = qMakePair(QStringLiteral("ninja:resume_state"),
                              QJsonObject{{"matchId", "m1"}, {"selfTally", QJsonObject{{"score", state().playerState->score}}}});
     server.resetConnection();
-    ASSERT_TRUE(settleUntil([&] { return screen->banner()->kind() == DuelConnectionBanner::Kind::self; }));
+    ASSERT_TRUE(waitFor([&] { return screen->banner()->kind() == DuelConnectionBanner::Kind::self; }));
     EXPECT_EQ(screen->banner()->key(), QStringLiteral("connection_banner_self"));
     picture(QStringLiteral("reconnecting"));
     // An emote while the connection is down is dropped, not queued.
     click(screen->emoteButtons()[2]);
     EXPECT_EQ(state().playerGesture, MultiplayerMatchScreen::kEmotes[2]);
     time->advance(1250ms);
-    ASSERT_TRUE(settleUntil([&] { return !state().isReconnecting; }));
+    ASSERT_TRUE(waitFor([&] { return !state().isReconnecting; }));
     EXPECT_EQ(screen->banner()->kind(), DuelConnectionBanner::Kind::opponent);
     EXPECT_EQ(sent("ninja:send_gesture"), 1);
     fromServer("player_reconnected", {{"playerId", kScreenOpponent}});
-    ASSERT_TRUE(settleUntil([&] { return !screen->banner()->kind(); }));
+    ASSERT_TRUE(waitFor([&] { return !screen->banner()->kind(); }));
 
     // Hidden for 10 s: the loop stops, and showing the window again plays the 10 s through before it runs on.
     const double before = screen->game()->session().timeLeft;
@@ -377,7 +354,7 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     // Back asks first: Cancel plays on, Quit is kept for the next test. (The card's backdrop is the page as it
     // was when the card opened, so each picture size opens it afresh.)
     for (const QSize &size : kPictureSizes | std::views::reverse) {
-        resizeWindow(size);
+        resize(size);
         router->back();
         settle();
         ASSERT_TRUE(screen->forfeitDialog());
@@ -406,7 +383,7 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     fromServer("ninja:match_results", {{"winnerId", kScreenLearner},
                                        {"p1", QJsonObject{{"userId", kScreenLearner}, {"score", 300}, {"hits", 3}, {"misses", 1}}},
                                        {"p2", QJsonObject{{"userId", kScreenOpponent}, {"score", 10}, {"hits", 1}, {"misses", 2}}}});
-    ASSERT_TRUE(settleUntil([&] { return state().matchWinnerId.has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return state().matchWinnerId.has_value(); }));
     time->advance(2s);
     settle();
     ASSERT_EQ(screen->view(), MultiplayerMatchScreen::View::results);
@@ -420,7 +397,7 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     const QPointer<MultiplayerMatchScreen> page = screen;
     const QPointer<NumberNinjaGame> game = screen->game();
     click(screen->resultsView()->backButton());
-    ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
+    ASSERT_TRUE(waitFor([&] { return top<NumberNinjaHomeScreen>(); }));
     EXPECT_FALSE(page) << "the left page is deleted";
     EXPECT_FALSE(game) << "its game goes with it";
     EXPECT_EQ(router->navigator()->routeCount(), 1);
@@ -456,11 +433,11 @@ TEST_F(DuelScreenTest, QuitForfeitsAndLeavesAndTheCardGoesWhenPlayEnds)
     settle();
     ASSERT_TRUE(screen->forfeitDialog());
     fromServer("match_forfeited", {});
-    ASSERT_TRUE(settleUntil([&] { return screen->view() == MultiplayerMatchScreen::View::results; }));
+    ASSERT_TRUE(waitFor([&] { return screen->view() == MultiplayerMatchScreen::View::results; }));
     EXPECT_FALSE(ContextExtensions::currentModal());
     // The results do not ask: back leaves.
     router->back();
-    ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
+    ASSERT_TRUE(waitFor([&] { return top<NumberNinjaHomeScreen>(); }));
 
     screen = openPlaying(QStringLiteral("m2"));
     ASSERT_TRUE(screen);
@@ -468,9 +445,9 @@ TEST_F(DuelScreenTest, QuitForfeitsAndLeavesAndTheCardGoesWhenPlayEnds)
     settle();
     ASSERT_TRUE(screen->forfeitDialog());
     click(screen->forfeitDialog()->confirmButton());
-    ASSERT_TRUE(settleUntil([&] { return sent("ninja:forfeit") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return sent("ninja:forfeit") == 1; }));
     EXPECT_EQ(server.receivedEnvelopes("ninja:forfeit").first().value("data").toObject().value("matchId").toString(), "m2");
-    ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
+    ASSERT_TRUE(waitFor([&] { return top<NumberNinjaHomeScreen>(); }));
 }
 
 // Entered as the match-found page enters it, the duel is alone on the stack and has no control of its own to
@@ -482,7 +459,7 @@ TEST_F(DuelScreenTest, AloneOnTheStackTheDesktopBackRequestsAskToForfeit)
     MultiplayerMatchScreen *screen = openDuel(QStringLiteral("m1"), false);
     ASSERT_TRUE(screen);
     ASSERT_EQ(router->navigator()->routeCount(), 1);
-    ASSERT_TRUE(settleUntil([&] { return state().status == NinjaMatchStatus::countdown; }));
+    ASSERT_TRUE(waitFor([&] { return state().status == NinjaMatchStatus::countdown; }));
     time->advance(3s);
     settle();
     ASSERT_EQ(state().status, NinjaMatchStatus::playing);
@@ -502,8 +479,8 @@ TEST_F(DuelScreenTest, AloneOnTheStackTheDesktopBackRequestsAskToForfeit)
     settle();
     ASSERT_TRUE(screen->forfeitDialog());
     click(screen->forfeitDialog()->confirmButton());
-    ASSERT_TRUE(settleUntil([&] { return sent("ninja:forfeit") == 1; }));
-    ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
+    ASSERT_TRUE(waitFor([&] { return sent("ninja:forfeit") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return top<NumberNinjaHomeScreen>(); }));
 }
 
 TEST_F(DuelScreenTest, EachEndingShowsItsResults)
@@ -538,26 +515,26 @@ TEST_F(DuelScreenTest, EachEndingShowsItsResults)
             // The server no longer knows the learner after a lost connection.
             resumeAnswer = qMakePair(c.event, data);
             server.resetConnection();
-            ASSERT_TRUE(settleUntil([&] { return state().isReconnecting; }));
+            ASSERT_TRUE(waitFor([&] { return state().isReconnecting; }));
             time->advance(1250ms);
         } else {
             server.sendEvent(c.event, data);
             if (c.event == QLatin1String("ninja:match_results")) {
                 // Queued while the clock runs; shown after it and the pause that follows it.
-                ASSERT_TRUE(settleUntil([&] { return state().opponentState->score == 200; }));
+                ASSERT_TRUE(waitFor([&] { return state().opponentState->score == 200; }));
                 EXPECT_EQ(screen->view(), MultiplayerMatchScreen::View::play);
                 // A draw names no winner: the duel ends when the wait for a winner runs out.
                 time->advance(73s);
             }
         }
-        ASSERT_TRUE(settleUntil([&] { return screen->view() == MultiplayerMatchScreen::View::results; }))
+        ASSERT_TRUE(waitFor([&] { return screen->view() == MultiplayerMatchScreen::View::results; }))
             << int(state().status) << " " << state().matchTimer << " " << LogCapture::dump().right(3000).toStdString();
         const QString title = screen->resultsView()->headline()->title()->text();
         EXPECT_TRUE(title.contains(c.headline, Qt::CaseInsensitive)) << title.toStdString();
         picture(QString::fromLatin1(c.name));
         resumeAnswer.reset();
         click(screen->resultsView()->backButton());
-        ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
+        ASSERT_TRUE(waitFor([&] { return top<NumberNinjaHomeScreen>(); }));
     }
 }
 
@@ -567,7 +544,7 @@ TEST_F(DuelScreenTest, SearchingThenAFailedStartOrALostConnection)
     answerHandshake = false;
     MultiplayerMatchScreen *screen = openDuel(QStringLiteral("m1"), true);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(settleUntil([&] { return sent("match_ready_ack") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return sent("match_ready_ack") == 1; }));
     EXPECT_EQ(state().status, NinjaMatchStatus::searching);
     EXPECT_FALSE(screen->isGameReady());
     EXPECT_FALSE(screen->hud()->isShowingTallies());
@@ -580,21 +557,21 @@ TEST_F(DuelScreenTest, SearchingThenAFailedStartOrALostConnection)
 
     // The opponent leaves before the start: the failure page, whose back action returns to the menu.
     fromServer("match_aborted", {{"reason", "peer_left"}});
-    ASSERT_TRUE(settleUntil([&] { return screen->view() == MultiplayerMatchScreen::View::startFailed; }));
+    ASSERT_TRUE(waitFor([&] { return screen->view() == MultiplayerMatchScreen::View::startFailed; }));
     ASSERT_TRUE(screen->startFailedView());
     EXPECT_EQ(screen->startFailedView()->messageView()->text(), QStringLiteral("Zed left before the match started."));
     picture(QStringLiteral("start-failed"));
     click(screen->startFailedView()->backButton());
-    ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
+    ASSERT_TRUE(waitFor([&] { return top<NumberNinjaHomeScreen>(); }));
 
     // Alone on the stack (as after the lobby), a connection lost while searching goes to the hub with the
     // snack bar.
     screen = openDuel(QStringLiteral("m2"), false);
     ASSERT_TRUE(screen);
     EXPECT_EQ(router->navigator()->routeCount(), 1);
-    ASSERT_TRUE(settleUntil([&] { return sent("match_ready_ack") == 2; }));
+    ASSERT_TRUE(waitFor([&] { return sent("match_ready_ack") == 2; }));
     server.resetConnection();
-    ASSERT_TRUE(settleUntil([&] { return top<NumberNinjaHomeScreen>(); }));
+    ASSERT_TRUE(waitFor([&] { return top<NumberNinjaHomeScreen>(); }));
     ASSERT_TRUE(messenger->current());
     EXPECT_EQ(messenger->current()->message(), QStringLiteral("Connection lost. Please try again."));
 }

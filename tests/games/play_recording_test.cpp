@@ -17,6 +17,7 @@
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/on_fake_time.h"
 #include "tests/support/run_task.h"
 #include "app/core/db/tables/daily_streak_companion.h"
 
@@ -60,16 +61,12 @@ public:
         network->online = false;
         std::shared_ptr<CloudSyncManager> sync;
         if (withSync)
-            sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
-                .database = db, .networkInfo = network, .timers = time, .monotonicClock = time, .wallClock = time});
-        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+            sync = syncManagerOn(db, network, time);
+        container = std::make_unique<ProviderContainer>(onFakeTime(time, {
             overrideWithValue(databaseProvider, db),
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
             overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(PlayerLevel::novice)),
             overrideWithValue(cloudSyncManagerProvider, sync),
-        });
+        }));
     }
     ~PlayEnd()
     {
@@ -210,8 +207,7 @@ struct OfflineSync {
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
     std::shared_ptr<FakeNetworkInfo> network = offlineNetwork();
-    std::shared_ptr<CloudSyncManager> sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
-        .database = db, .networkInfo = network, .timers = time, .monotonicClock = time, .wallClock = time});
+    std::shared_ptr<CloudSyncManager> sync = syncManagerOn(db, network, time);
 
     static std::shared_ptr<FakeNetworkInfo> offlineNetwork()
     {

@@ -3,7 +3,6 @@
 #include "app/core/db/daos/user_dao.h"
 #include "app/core/db/tables/users_companion.h"
 #include "app/core/providers/api_client_providers.h"
-#include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/progress_providers.h"
@@ -12,7 +11,6 @@
 #include "app/core/providers/sync_providers.h"
 #include "app/core/providers/ws_service_providers.h"
 #include "app/core/session/session_lifecycle_service.h"
-#include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/theme/app_motion.h"
 #include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
@@ -35,6 +33,7 @@
 #include "app/shared/widgets/typography/app_text.h"
 #include "fake_backend/fake_http_server.h"
 #include "tests/live/ws_service_fixture.h"
+#include "tests/support/on_fake_time.h"
 #include "tests/support/screen_harness.h"
 
 #include <QJsonArray>
@@ -97,24 +96,19 @@ protected:
         database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db-%1.sqlite").arg(++opened)));
         preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
         reach->online = options.online;
-        auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
-            .database = database, .networkInfo = syncReach, .timers = time, .monotonicClock = time, .wallClock = time});
         auto api = std::make_shared<APIClient>(APIClient::Options{
             http.baseUrl(), AppBuildInfo{QStringLiteral("1.1.9"), QStringLiteral("windows")}, {}, nullptr,
             std::shared_ptr<TimerFactory>(time, time.get()), std::shared_ptr<WallClock>(time, time.get())});
-        std::vector<ProviderOverride> overrides{
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
+        std::vector<ProviderOverride> overrides = onFakeTime(time, {
             overrideWithValue(databaseProvider, database),
             overrideWithValue(sharedPreferencesProvider, preferences),
-            overrideWithValue(cloudSyncManagerProvider, sync),
+            overrideWithValue(cloudSyncManagerProvider, syncManagerOn(database, syncReach, time)),
             overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(reach)),
             overrideWithValue(apiClientProvider, api),
             overrideWithValue(vantrelWsServiceProvider, service),
             overrideWithValue(currentUserProvider, std::optional<AuthUser>(AuthUser{.uid = QStringLiteral("me")})),
             overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(AuthUser{.uid = QStringLiteral("me")})),
-        };
+        });
         if (options.level)
             overrides.push_back(overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(*options.level)));
         const auto pending = [this, stored = options.storedAgeCategory](ProviderContainer &c) {
@@ -138,11 +132,10 @@ protected:
     }
 
     // Ends a page fade and lets posted work and replies through.
-    void settle()
+    void settle() override
     {
         for (int i = 0; i < 3; ++i) {
-            if (PageTransition *t = router->currentTransition())
-                t->animation()->setCurrentTime(t->animation()->duration());
+            endPageFade();
             FakeTime::flush();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }

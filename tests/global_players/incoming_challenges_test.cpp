@@ -28,6 +28,7 @@
 #include "tests/live/ws_service_fixture.h"
 #include "tests/support/counting_play_recorder.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/on_fake_time.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/screen_harness.h"
 
@@ -79,10 +80,7 @@ protected:
         }
         router = std::make_shared<AppRouter>(routerContainer, std::move(routes), nullptr);
         api = std::make_shared<APIClient>(APIClient::Options{http.baseUrl(), std::nullopt, {}, nullptr, time, time});
-        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
+        container = std::make_unique<ProviderContainer>(onFakeTime(time, {
             overrideWithValue(vantrelWsServiceProvider, service),
             overrideWithValue(apiClientProvider, api),
             overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(audio)),
@@ -95,7 +93,7 @@ protected:
                               std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")))),
             overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(std::make_shared<CountingPlayRecorder>())),
             overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(PlayerLevel::novice)),
-        });
+        }));
         router->go(QStringLiteral("/"));
         listener = new GlobalChallengeListener(*container, router->navigator());
         window = std::make_unique<QWidget>();

@@ -37,6 +37,15 @@ protected:
         click(screen->contactCards().value(3));
         return screen->reportForm();
     }
+    // Opens the report form and fills in both texts.
+    ReportIssueForm *fillForm(HelpSupportScreen *screen, const QString &title = QStringLiteral("Crash"),
+                              const QString &description = QStringLiteral("It stops"))
+    {
+        ReportIssueForm *form = openForm(screen);
+        type(form->titleField(), title);
+        type(form->descriptionField(), description);
+        return form;
+    }
     void type(AppTextField *field, const QString &text)
     {
         field->editor()->setFocus(Qt::MouseFocusReason);
@@ -94,9 +103,7 @@ TEST_F(HelpSupportScreenTest, OfflineSendsNothingAndKeepsTheTexts)
 {
     HelpSupportScreen *screen = openHelp();
     ASSERT_TRUE(screen);
-    ReportIssueForm *form = openForm(screen);
-    type(form->titleField(), QStringLiteral("Crash"));
-    type(form->descriptionField(), QStringLiteral("It stops"));
+    ReportIssueForm *form = fillForm(screen);
     network->online = false;
     click(form->submitButton());
     ASSERT_TRUE(waitFor([&] { return !snack().isEmpty(); }));
@@ -112,9 +119,7 @@ TEST_F(HelpSupportScreenTest, ASentReportHoldsExactlyTheFiveTextsThenTheFormClos
     http.on(QStringLiteral("POST"), kReportPath, FakeReply::json(201, QJsonObject{{"success", true}}));
     HelpSupportScreen *screen = openHelp();
     ASSERT_TRUE(screen);
-    ReportIssueForm *form = openForm(screen);
-    type(form->titleField(), QStringLiteral("  Crash on start "));
-    type(form->descriptionField(), QStringLiteral(" It stops at once "));
+    ReportIssueForm *form = fillForm(screen, QStringLiteral("  Crash on start "), QStringLiteral(" It stops at once "));
     click(form->submitButton());
     ASSERT_TRUE(waitFor([&] { return http.count(QStringLiteral("POST"), kReportPath) == 1 && !screen->reportForm(); }));
     const QJsonObject body = http.requests(QStringLiteral("POST"), kReportPath).first().json().toObject();
@@ -131,9 +136,7 @@ TEST_F(HelpSupportScreenTest, WhileAReportRunsTheButtonSpinsAndASecondSubmitSend
     http.on(QStringLiteral("POST"), kReportPath, FakeReply::neverAnswer());
     HelpSupportScreen *screen = openHelp();
     ASSERT_TRUE(screen);
-    ReportIssueForm *form = openForm(screen);
-    type(form->titleField(), QStringLiteral("Crash"));
-    type(form->descriptionField(), QStringLiteral("It stops"));
+    ReportIssueForm *form = fillForm(screen);
     click(form->submitButton());
     ASSERT_TRUE(waitFor([&] { return http.count(QStringLiteral("POST"), kReportPath) == 1; }));
     EXPECT_TRUE(form->submitButton()->isLoading());
@@ -148,9 +151,7 @@ TEST_F(HelpSupportScreenTest, AFailedReportShowsTheErrorAndKeepsTheTexts)
     http.on(QStringLiteral("POST"), kReportPath, FakeReply::error(500, QStringLiteral("INTERNAL_ERROR"), QStringLiteral("boom")));
     HelpSupportScreen *screen = openHelp();
     ASSERT_TRUE(screen);
-    ReportIssueForm *form = openForm(screen);
-    type(form->titleField(), QStringLiteral("Crash"));
-    type(form->descriptionField(), QStringLiteral("It stops"));
+    ReportIssueForm *form = fillForm(screen);
     click(form->submitButton());
     ASSERT_TRUE(waitFor([&] { return !snack().isEmpty(); }));
     EXPECT_TRUE(snack().contains(QStringLiteral("500"))) << snack().toStdString();

@@ -5,26 +5,13 @@
 #include "app/features/ranking/domain/services/podium_geometry.h"
 #include "app/features/ranking/presentation/widgets/podium_3d.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pinned_zone.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ctime>
 
 namespace {
-
-struct PinnedZone {
-    explicit PinnedZone(const char *zone)
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~PinnedZone()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-    }
-};
 
 QDateTime at(const char *date, const char *time = "09:00")
 {

@@ -144,15 +144,8 @@ protected:
         // ShellContext made its container with its own clock; make it again over ours.
         AppSettings settings;
         settings.downloadsBaseUrl = QStringLiteral("http://127.0.0.1:1");
-        std::vector<ProviderOverride> overrides{
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
-            overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(context->lifecycle)),
-            overrideWithValue(sharedPreferencesProvider, context->preferences),
-            overrideWithValue(appSettingsProvider, settings),
-            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
-            overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(context->registry)),
+        std::vector<ProviderOverride> overrides = context->appOverrides(settings);
+        appendOverrides(overrides, {
             overrideWithValue(vantrelWsServiceProvider, service),
             overrideWithValue(apiClientProvider,
                               std::make_shared<APIClient>(APIClient::Options{http.baseUrl(), std::nullopt, {}, nullptr, time, time})),
@@ -161,11 +154,9 @@ protected:
             overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{options.workstation, std::nullopt, false}),
             overrideWithValue(quizV2ControllerProvider, std::shared_ptr<QuizV2Controller>(quiz)),
             overrideWithValue(homePupilNameProvider, options.pupilName),
-        };
+        });
         // A completed sign-out goes to the real sign-in page.
-        for (auto &o : ShellContext::signInScreenOverrides())
-            overrides.push_back(std::move(o));
-        overrides.push_back(overrideWithValue(studentPrefersSchoolTabProvider, false));
+        appendOverrides(overrides, ShellContext::signInScreenOverrides());
         if (options.user)
             overrides.push_back(overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(options.user)));
         // The signed-in learner: the users row when there is one, else the account service's user.
@@ -182,7 +173,7 @@ protected:
     }
 
     // Lets loads, fades and layout passes finish.
-    void settle()
+    void settle() override
     {
         for (int i = 0; i < 5; ++i) {
             FakeTime::flush();
@@ -212,24 +203,6 @@ protected:
     HomeScreen *home() const { return topScreenAs<HomeScreen>(); }
     HomeView *homeView() const { return home() ? qobject_cast<HomeView *>(home()->tabView()) : nullptr; }
     RankingView *ranking() const { return home() ? qobject_cast<RankingView *>(home()->tabView()) : nullptr; }
-    void resize(QSize size)
-    {
-        window.resize(size);
-        scale->setGeometry(window.rect());
-        settle();
-    }
-    void save(const QString &route, const QString &state)
-    {
-        settle();
-        saveScreen(window, screenFile(route, state, window));
-    }
-    bool waitFor(std::function<bool()> condition)
-    {
-        return waitUntil([&] {
-            settle();
-            return condition();
-        });
-    }
 
     QTemporaryDir dir;
     FakeHttpServer http;

@@ -48,7 +48,7 @@ MathAnswerButton *optionButton(SoloQuestionScreen *s, bool right)
 MathsHomeScreen *openHub(MathsScreenHarness &h)
 {
     h.router->push(QStringLiteral("/game/maths-challenge"));
-    h.finishTransition();
+    h.settle();
     MathsHomeScreen *hub = hubScreen(h);
     if (hub) {
         QSequentialAnimationGroup *unroll = hub->rulesScroll()->animation();
@@ -233,7 +233,7 @@ TEST(MathsScreens, HubSelectorSoloRunAndResults)
         } else {
             h.click(solo->resultsScreen()->goHomeButton());
         }
-        h.finishTransition();
+        h.settle();
         ASSERT_EQ(hubScreen(h), hub);
         EXPECT_TRUE(settleUntil([&] { return hub->header()->chipLabel() == QStringLiteral("7"); }))
             << "the new best streak shows on return";
@@ -327,6 +327,6 @@ TEST(MathsScreens, RoutesAndTheRaceTile)
     MathsHomeScreen *hub = openHub(h);
     ASSERT_TRUE(hub);
     h.click(hub->modesGrid()->raceTile());
-    h.finishTransition();
+    h.settle();
     EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/global-players?gameType=speed_race"));
 }

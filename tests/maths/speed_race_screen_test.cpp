@@ -82,14 +82,14 @@ protected:
                                           overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder))},
             time, QStringLiteral("pupil-1"));
         harness->router->push(QStringLiteral("/game/maths-challenge"));
-        harness->finishTransition();
+        harness->settle();
         timersBefore = time->activeTimers();
         const QVariantMap extra{{"matchId", "r1"}, {"seed", qlonglong(42)}, {"opponentName", "Sam"}};
         if (alone)
             harness->router->go(QStringLiteral("/game/maths-challenge/race"), extra);
         else
             harness->router->push(QStringLiteral("/game/maths-challenge/race"), extra);
-        harness->finishTransition();
+        harness->settle();
         FakeTime::flush();
     }
     SpeedRaceScreen *race() const { return harness ? qobject_cast<SpeedRaceScreen *>(harness->topScreen()) : nullptr; }
@@ -115,7 +115,7 @@ protected:
     ConfirmDialog *forfeitDialog() const { return harness->find<ConfirmDialog>(QStringLiteral("mathsForfeitDialog")); }
     bool backAtTheHub()
     {
-        harness->finishTransition();
+        harness->settle();
         return waitUntil([&] { return qobject_cast<MathsHomeScreen *>(harness->topScreen()) != nullptr; });
     }
     bool noRaceTimersLeft()

@@ -114,13 +114,12 @@ protected:
     }
 
     // Lets loads, fades and layout passes finish; endless decoration holds still for pictures.
-    void settle()
+    void settle() override
     {
         for (int i = 0; i < 5; ++i) {
             FakeTime::flush();
             QCoreApplication::processEvents();
-            if (PageTransition *fade = router ? router->currentTransition() : nullptr)
-                fade->animation()->setCurrentTime(fade->animation()->duration());
+            endPageFade();
             if (HomeScreen *h = home(); h && h->content()->animation())
                 h->content()->animation()->setCurrentTime(h->content()->animation()->duration());
             // A modal plays to its end: in place, or gone when it was leaving.
@@ -156,24 +155,6 @@ protected:
         ScreenRoot::click(w);
         settle();
     }
-    void resize(QSize size)
-    {
-        window.resize(size);
-        scale->setGeometry(window.rect());
-        settle();
-    }
-    void save(const QString &route, const QString &state)
-    {
-        settle();
-        saveScreen(window, screenFile(route, state, window));
-    }
-    bool waitFor(std::function<bool()> condition)
-    {
-        return waitUntil([&] {
-            settle();
-            return condition();
-        });
-    }
     QStringList snackTexts() const
     {
         QStringList texts;
@@ -201,15 +182,8 @@ protected:
         std::shared_ptr<AuthRepository> auth = options.auth ? options.auth : std::make_shared<ScriptedSignOutRepository>();
         auto accounts = std::make_shared<AuthRepositoryImpl>(std::make_shared<AuthRemoteDataSource>(identityClient, api, nullptr), db,
                                                              network, nullptr);
-        std::vector<ProviderOverride> overrides{
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
-            overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(context->lifecycle)),
-            overrideWithValue(sharedPreferencesProvider, context->preferences),
-            overrideWithValue(appSettingsProvider, settings),
-            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
-            overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(context->registry)),
+        std::vector<ProviderOverride> overrides = context->appOverrides(settings);
+        appendOverrides(overrides, {
             overrideWithValue(vantrelWsServiceProvider, service),
             overrideWithValue(apiClientProvider, api),
             overrideWithValue(databaseProvider, db),
@@ -221,7 +195,7 @@ protected:
             overrideWithValue(deleteAccountUseCaseProvider, std::shared_ptr<DeleteAccountUseCase>(std::make_shared<AccountDeletionUseCase>(accounts))),
             overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
             overrideWithValue(homePupilNameProvider, std::optional<QString>()),
-        };
+        });
         // The sign-in screens' controllers without their clients (a completed sign-out lands there).
         overrides.push_back(overrideWithValue(authControllerProvider, idleAuthController()));
         overrides.push_back(overrideWithValue(googleSignInAvailableProvider, false));

@@ -1,17 +1,7 @@
-#include "app/core/api/api_client.h"
-#include "app/core/managers/token_manager.h"
 #include "app/features/profile/data/repositories/profile_repository_impl.h"
 #include "app/features/profile/domain/usecases/update_profile_use_case.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_identity_service.h"
-#include "tests/support/fake_time.h"
-#include "tests/support/memory_key_store.h"
-#include "tests/support/run_task.h"
-#include "app/core/db/daos/user_dao.h"
-#include "app/core/db/tables/user.h"
+#include "tests/support/account_backend.h"
 #include "app/core/db/tables/users_companion.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +9,7 @@ namespace {
 
 const QString kEmail = QStringLiteral("ada@example.com");
 
-class ProfileRepositoryTest : public ::testing::Test {
+class ProfileRepositoryTest : public ::testing::Test, protected AccountBackend {
 protected:
     ProfileRepositoryTest()
     {
@@ -37,19 +27,7 @@ protected:
         return UpdateProfileUseCase(std::make_shared<ProfileRepositoryImpl>(
             remote, db, identity, [this]() { return sessionUserId; }, epoch));
     }
-    std::optional<User> row(const QString &id) { return runTask(db->userDao().getUser(id)); }
 
-    FakeHttpServer backend;
-    FakeIdentityService service{backend};
-    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
-    std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();
-    std::shared_ptr<IdentityClient> identity = std::make_shared<IdentityClient>(
-        IdentityClient::Config{service.identityBaseUrl(), service.tokenBaseUrl(), service.apiKey(), keys, time, time});
-    QTemporaryDir dir;
-    PreferencesStore prefs{dir.filePath(QStringLiteral("prefs.json"))};
-    std::shared_ptr<TokenManager> tokens = std::make_shared<TokenManager>(keys, identity, time, [this]() { return &prefs; });
-    std::shared_ptr<APIClient> api = std::make_shared<APIClient>(APIClient::Options{backend.baseUrl(), std::nullopt, {}, tokens, time, time});
-    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
     std::shared_ptr<SessionEpoch> epoch = std::make_shared<SessionEpoch>();
     std::optional<QString> sessionUserId;
     std::function<void()> onPut;

@@ -234,14 +234,18 @@ TEST_F(ProfileViewTest, APupilLogsOutThroughThePupilFlow)
 {
     int flows = 0;
     bool signedOut = false;
-    // As the real flow: a confirmed sign-out ends the session before it reports.
-    PupilSignOutFlow flow = [&](QPointer<QWidget>, ProviderContainer &container) -> QCoro::Task<bool> {
-        ++flows;
-        if (signedOut) {
+    // As the real flow: a confirmed sign-out ends the session before it reports. The caller keeps no copy of
+    // the flow while it runs, so the waiting part holds only what it was given.
+    const auto report = [](ProviderContainer &container, bool out) -> QCoro::Task<bool> {
+        if (out) {
             QCoro::Task<void> ending = container.read(sessionLifecycleServiceProvider)->endSession();
             co_await std::move(ending);
         }
-        co_return signedOut;
+        co_return out;
+    };
+    PupilSignOutFlow flow = [&](QPointer<QWidget>, ProviderContainer &container) {
+        ++flows;
+        return report(container, signedOut);
     };
     open({.user = learner(QStringLiteral("Ben"), std::nullopt, std::nullopt), .pupil = true, .pupilSignOut = flow});
     openProfileTab();

@@ -1,25 +1,19 @@
 #pragma once
 
 #include "app/core/api/api_client.h"
-#include "app/core/db/app_database.h"
 #include "app/core/network/sntp_client.h"
 #include "app/core/network/time_service.h"
 #include "app/core/providers/app_lifecycle_provider.h"
-#include "app/core/providers/clock_providers.h"
-#include "app/core/providers/database_provider.h"
 #include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/play_recorder_provider.h"
 #include "app/core/providers/session_providers.h"
-#include "app/core/providers/shared_preferences_provider.h"
 #include "app/core/providers/sync_providers.h"
 #include "app/core/providers/time_service_provider.h"
 #include "app/core/session/session_lifecycle_service.h"
-#include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/theme/app_motion.h"
 #include "app/features/games/vantrel_quiz/data/datasources/quiz_remote_data_source.h"
 #include "app/features/games/vantrel_quiz/data/repositories/quiz_repository_impl.h"
 #include "app/features/games/vantrel_quiz/providers/quiz_providers.h"
-#include "app/platform/preferences_store.h"
 #include "app/shared/routing/page_transition.h"
 #include "app/shared/widgets/animations/shared_element_flight.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
@@ -27,15 +21,13 @@
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/learner_users_row.h"
+#include "tests/support/local_screen_root.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_sntp_server.h"
-#include "tests/support/fake_time.h"
 #include "tests/support/run_task.h"
-#include "tests/support/screen_harness.h"
 
 #include <QDeadlineTimer>
 #include <QSequentialAnimationGroup>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -45,22 +37,15 @@
 // The weekly quiz's pages in a real window on the application's router, over the fake backend (real sockets), a
 // temporary database and preferences, one fake clock, hand-set reachability and lifecycle, and a signed-in
 // learner "u1" of the beginner category.
-struct QuizScreenHarness : ScreenRoot {
-    QTemporaryDir dir;
+struct QuizScreenHarness : LocalScreenRoot {
     FakeHttpServer server;
     FakeSntpServer sntp;
-    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
-    std::shared_ptr<AppDatabase> database;
-    std::shared_ptr<PreferencesStore> preferences;
-    std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
     std::shared_ptr<FakeAppLifecycle> lifecycle = std::make_shared<FakeAppLifecycle>();
     std::shared_ptr<CountingPlayRecorder> recorder = std::make_shared<CountingPlayRecorder>();
     std::shared_ptr<TimeService> timeService;
 
     explicit QuizScreenHarness(QSize size)
     {
-        database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
-        preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
         timeService = std::make_shared<TimeService>(time, std::make_shared<SntpClient>(QStringLiteral("127.0.0.1"), sntp.port(), time));
         runTask(timeService->syncTime());
         runTask(database->run([](DbSession &s) {
@@ -74,34 +59,21 @@ struct QuizScreenHarness : ScreenRoot {
         // The sync sees no network: asked for, it does nothing (the quiz's own calls go to the fake backend).
         auto syncOffline = std::make_shared<FakeNetworkInfo>();
         syncOffline->online = false;
-        auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
-            .database = database, .networkInfo = syncOffline, .timers = time, .monotonicClock = time, .wallClock = time});
-        openRoot(std::vector<ProviderOverride>{
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
-            overrideWithValue(databaseProvider, database),
-            overrideWithValue(sharedPreferencesProvider, preferences),
-            overrideWithValue(cloudSyncManagerProvider, sync),
+        openRoot(localOverrides({
+            overrideWithValue(cloudSyncManagerProvider, syncManagerOn(database, syncOffline, time)),
             overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
             overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)),
             overrideWithValue(timeServiceProvider, timeService),
             overrideWithValue(quizRepositoryProvider, repository),
             overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder)),
             learnerUsersRow(),
-        }, {.size = size, .instantAnimations = true});
-    }
-    ~QuizScreenHarness()
-    {
-        closeRoot();
-        runTask(database->close());
+        }), {.size = size, .instantAnimations = true});
     }
 
     // Ends a page fade and the card's flight into the header at once.
-    void finishTransition()
+    void settle() override
     {
-        if (PageTransition *t = router->currentTransition())
-            t->animation()->setCurrentTime(t->animation()->duration());
+        endPageFade();
         for (SharedElementFlight *flight : window.findChildren<SharedElementFlight *>())
             flight->animation()->setCurrentTime(flight->animation()->duration());
         QCoreApplication::processEvents();
@@ -115,12 +87,12 @@ struct QuizScreenHarness : ScreenRoot {
             time->advance(std::chrono::milliseconds(0)); // zero-delay work on the fake timers, and posted events
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
         }
-        finishTransition();
+        settle();
         return done();
     }
     void save(const QString &state)
     {
-        finishTransition();
+        settle();
         for (DecorativeScroll *scroll : window.findChildren<DecorativeScroll *>())
             scroll->animation()->setCurrentTime(scroll->animation()->totalDuration());
         saveScreen(window, screenFile(QStringLiteral("game-vantrel-quiz"), state, window));

@@ -12,6 +12,7 @@
 #include "app/features/games/raduza_dired/presentation/providers/number_ninja_providers.h"
 #include "tests/support/counting_play_recorder.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/on_fake_time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
 #include "app/core/db/tables/ninja_config_table_companion.h"
@@ -44,13 +45,10 @@ protected:
         database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db%1.sqlite").arg(++databases)));
         recorder = std::make_shared<CountingPlayRecorder>();
         recorder->streak = std::make_shared<StreakService>(database, time);
-        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+        container = std::make_unique<ProviderContainer>(onFakeTime(time, {
             overrideWithValue(databaseProvider, database),
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
             overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder)),
-        });
+        }));
         keepAlive = container->listen<std::shared_ptr<NumberNinjaController>>(
             numberNinjaControllerProvider, [](const std::shared_ptr<NumberNinjaController> &) {});
         controller = container->read(numberNinjaControllerProvider);

@@ -4,7 +4,6 @@
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/sync_providers.h"
-#include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/session/session_epoch.h"
 #include "app/features/auth/presentation/screens/login_screen.h"
 #include "app/features/games/vantrel_quiz/data/datasources/quiz_remote_data_source.h"
@@ -52,15 +51,13 @@ struct KeyboardStopsHarness : ScreenRoot {
     explicit KeyboardStopsHarness(SessionStatus status, bool pupil = false)
     {
         network->online = false;
-        auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
-            .database = db, .networkInfo = network, .timers = offlineClock, .monotonicClock = offlineClock, .wallClock = offlineClock});
         // The boards and quizzes ask an address where nothing listens (the account service's client stays
         // out, so the session holds the state set below).
         auto api = std::make_shared<APIClient>(APIClient::Options{
             .baseUrl = QStringLiteral("http://127.0.0.1:1"), .timers = offlineClock, .clock = offlineClock});
         auto preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("board.json")));
         std::vector<ProviderOverride> overrides{
-            overrideWithValue(cloudSyncManagerProvider, sync),
+            overrideWithValue(cloudSyncManagerProvider, syncManagerOn(db, network, offlineClock)),
             overrideWithValue(quizRepositoryProvider, std::shared_ptr<QuizRepository>(std::make_shared<QuizRepositoryImpl>(
                                                           std::make_shared<QuizRemoteDataSource>(api)))),
             overrideWithValue(leaderboardRepositoryProvider,
@@ -70,8 +67,7 @@ struct KeyboardStopsHarness : ScreenRoot {
             overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(network)),
             learnerUsersRow(QStringLiteral("Keyboard Learner")),
         };
-        for (auto &o : idlePlayersScreenOverrides())
-            overrides.push_back(std::move(o));
+        appendOverrides(overrides, idlePlayersScreenOverrides());
         context = std::make_unique<ShellContext>(QStringLiteral("http://127.0.0.1:1"), std::move(overrides));
         openRoot(context->container, {.size = QSize(1366, 768), .status = status, .pupil = pupil, .location = {}});
     }
@@ -82,11 +78,10 @@ struct KeyboardStopsHarness : ScreenRoot {
     }
 
     // Ends page fades and modal entrances; lets queued work and database jobs finish.
-    void settle()
+    void settle() override
     {
         for (int i = 0; i < 4; ++i) {
-            if (PageTransition *fade = router->currentTransition())
-                fade->animation()->setCurrentTime(fade->animation()->duration());
+            endPageFade();
             runTask(db->run([](DbSession &) {}));
             FakeTime::flush();
             QCoreApplication::processEvents();

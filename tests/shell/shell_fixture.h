@@ -9,7 +9,6 @@
 #include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/app_settings_provider.h"
-#include "app/core/providers/clock_providers.h"
 #include "app/core/providers/desktop_updater_provider.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/shared_preferences_provider.h"
@@ -19,6 +18,7 @@
 #include "app/core/utils/app_logger.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/on_fake_time.h"
 
 #include <QTemporaryDir>
 
@@ -112,28 +112,29 @@ struct ShellContext {
         AppConfig config = AppConfig::defaults();
         config.apiBaseUrl = QStringLiteral("http://127.0.0.1:1");
         config.wsBaseUrl = QStringLiteral("ws://127.0.0.1:1/ws");
-        std::vector<ProviderOverride> overrides{
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
-            overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)),
-            overrideWithValue(sharedPreferencesProvider, preferences),
-            overrideWithValue(appSettingsProvider, settings),
-            overrideWithValue(appConfigProvider, config),
-            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
-            overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(registry)),
-            // No school chosen on this machine (the real one needs the pupil sign-in's whole stack).
-            overrideWithValue(studentPrefersSchoolTabProvider, false),
-        };
-        for (auto &o : signInScreenOverrides())
-            overrides.push_back(std::move(o));
-        for (auto &o : extra)
-            overrides.push_back(std::move(o));
+        std::vector<ProviderOverride> overrides = appOverrides(settings);
+        overrides.push_back(overrideWithValue(appConfigProvider, config));
+        appendOverrides(overrides, signInScreenOverrides());
+        appendOverrides(overrides, std::move(extra));
         container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     ~ShellContext() { container.reset(); }
 
-    // The sign-in screens' controllers without the account and school clients behind them.
+    // What the application sets up for itself over this context: its clocks on `time`, the lifecycle, the
+    // preferences, `settings`, version 1.2.0 and the updater registry.
+    std::vector<ProviderOverride> appOverrides(const AppSettings &settings) const
+    {
+        return onFakeTime(time, {
+            overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)),
+            overrideWithValue(sharedPreferencesProvider, preferences),
+            overrideWithValue(appSettingsProvider, settings),
+            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
+            overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(registry)),
+        });
+    }
+
+    // The sign-in screens' controllers without the account and school clients behind them, and no school
+    // chosen on this machine (the real choice needs the pupil sign-in's whole stack).
     static std::vector<ProviderOverride> signInScreenOverrides()
     {
         return {
@@ -142,6 +143,7 @@ struct ShellContext {
             overrideWithValue(registrationControllerProvider, idleRegistrationController()),
             overrideWithValue(currentUserProvider, std::optional<AuthUser>()),
             overrideWithValue(studentSignInControllerProvider, idleStudentSignInController()),
+            overrideWithValue(studentPrefersSchoolTabProvider, false),
         };
     }
 

@@ -7,6 +7,8 @@
 #include "app/shared/routing/router_provider.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
 #include "app/shell/startup/my_app.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/run_task.h"
 
 #include <QScrollArea>
 #include <QSequentialAnimationGroup>
@@ -120,6 +122,14 @@ void ScreenRoot::closeRoot()
     m_madeInstant = false;
 }
 
+void ScreenRoot::closeFromHome()
+{
+    ContextExtensions::removeModal();
+    router->go(QStringLiteral("/"));
+    settle();
+    closeRoot();
+}
+
 void ScreenRoot::reveal(const QWidget *w)
 {
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
@@ -133,4 +143,41 @@ void ScreenRoot::click(const QWidget *w)
 {
     reveal(w);
     clickInWindow(&window, centreIn(&window, w));
+}
+
+void ScreenRoot::endPageFade()
+{
+    if (PageTransition *fade = router ? router->currentTransition() : nullptr)
+        fade->animation()->setCurrentTime(fade->animation()->duration());
+}
+
+void ScreenRoot::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        endPageFade();
+        FakeTime::flush();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+bool ScreenRoot::waitFor(const std::function<bool()> &condition)
+{
+    return waitUntil([&] {
+        settle();
+        return condition();
+    });
+}
+
+void ScreenRoot::resize(QSize size)
+{
+    window.resize(size);
+    scale->setGeometry(window.rect());
+    settle();
+}
+
+void ScreenRoot::save(const QString &route, const QString &state)
+{
+    settle();
+    saveScreen(window, screenFile(route, state, window));
 }

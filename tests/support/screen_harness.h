@@ -118,7 +118,7 @@ public:
     ScreenRoot() = default;
     ScreenRoot(const ScreenRoot &) = delete;
     ScreenRoot &operator=(const ScreenRoot &) = delete;
-    ~ScreenRoot() { closeRoot(); }
+    virtual ~ScreenRoot() { closeRoot(); }
 
     // Opens on a container made of `overrides`, kept in `container`.
     void openRoot(std::vector<ProviderOverride> overrides, const ScreenRootOptions &options = {});
@@ -129,6 +129,9 @@ public:
     void openRootView(std::unique_ptr<ProviderContainer> &slot, QSize size);
     // Any modal goes, then the pages, the router and the container, then whatever they left to delete later.
     void closeRoot();
+    // Any modal goes and the router goes home, settled, so the pages over home close as they do in use; then
+    // the root closes.
+    void closeFromHome();
 
     QWidget *topScreen() const { return router ? topScreenOf(*router) : nullptr; }
     template <typename T>
@@ -147,6 +150,18 @@ public:
     // Reveals `w`, then clicks its centre.
     void click(const QWidget *w);
     void settleForPicture() { ::settleForPicture(window); }
+
+    // Lets the screen come to rest, in three rounds of: the running page fade ends, due fake timers fire,
+    // posted events run and what was left to delete later goes. A harness with more to settle overrides it.
+    virtual void settle();
+    // Ends the router's running page fade, if any.
+    void endPageFade();
+    // Settles until `condition` holds; false when it never does.
+    bool waitFor(const std::function<bool()> &condition);
+    // The window at `size`, the scale filling it, settled.
+    void resize(QSize size);
+    // Settles, then saves the picture of `route` in `state` at the window's width.
+    void save(const QString &route, const QString &state);
 
     // The container the root is open on (its own from the overrides, or the caller's).
     std::unique_ptr<ProviderContainer> container;

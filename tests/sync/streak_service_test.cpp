@@ -1,26 +1,12 @@
 #include "app/core/services/streak_service.h"
 #include "tests/sync/sync_fixture.h"
+#include "tests/support/pinned_zone.h"
 #include "app/core/db/daos/streak_dao.h"
 
 #include <QSemaphore>
 
-#include <ctime>
 
 namespace {
-
-// Pins the local time zone for one test.
-struct PinnedZone {
-    explicit PinnedZone(const char *zone)
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~PinnedZone()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-    }
-};
 
 QDate day(const char *text) { return QDate::fromString(QString::fromLatin1(text), Qt::ISODate); }
 

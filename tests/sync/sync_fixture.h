@@ -1,27 +1,16 @@
 #pragma once
 
-#include "app/core/api/api_client.h"
-#include "app/core/db/app_database.h"
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/db/daos/ninja_dao.h"
 #include "app/core/db/daos/streak_dao.h"
 #include "app/core/db/daos/zuno_dao.h"
-#include "app/core/db/db_session.h"
-#include "app/core/managers/token_manager.h"
 #include "app/core/session/session_epoch.h"
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/sync/sync_repository.h"
 #include "app/core/sync/sync_session_gate.h"
 #include "app/features/games/vantrel_quiz/data/datasources/quiz_remote_data_source.h"
 #include "app/features/games/vantrel_quiz/data/repositories/quiz_repository_impl.h"
-#include "app/platform/preferences_store.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_identity_auth.h"
-#include "tests/support/fake_network_info.h"
-#include "tests/support/fake_time.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/memory_key_store.h"
-#include "tests/support/run_task.h"
+#include "tests/support/signed_in_backend.h"
 #include "app/core/db/tables/daily_streak.h"
 #include "app/core/db/tables/maths_progress.h"
 #include "app/core/db/tables/ninja_progress.h"
@@ -29,7 +18,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -38,15 +26,10 @@
 inline const QString kSyncPupilToken = QStringLiteral("pupil-secret-token-77");
 
 // A sync manager over a real database file, the fake back end (real sockets) and one fake clock.
-class SyncFixture : public ::testing::Test {
+class SyncFixture : public ::testing::Test, protected SignedInBackend {
 protected:
     SyncFixture()
-        : prefs(std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")))),
-          tokens(std::make_shared<TokenManager>(keys, identity, time, [this]() { return prefs.get(); })),
-          db(std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite"))))
     {
-        identity->signIn();
-        api = std::make_shared<APIClient>(APIClient::Options{server.baseUrl(), std::nullopt, {}, tokens, time, time});
         gate = std::make_shared<SyncSessionGate>(epoch, tokens);
         syncRepository = std::make_shared<SyncRepository>(api, time);
         quizRepository = std::make_shared<QuizRepositoryImpl>(std::make_shared<QuizRemoteDataSource>(api));
@@ -59,7 +42,6 @@ protected:
         for (const QString &secret : {kSyncPupilToken, identity->token, identity->refreshedToken})
             EXPECT_FALSE(LogCapture::contains(secret)) << secret.toStdString();
         manager->stopListening();
-        runTask(db->close());
     }
 
     // Told by the manager after each cycle that pushed progress.
@@ -90,12 +72,6 @@ protected:
         runTask(tokens->saveStudentSession(token, false, QStringLiteral("pupil-1")));
     }
 
-    // A statement on the database thread, awaited.
-    template <typename F>
-    auto onDb(F job)
-    {
-        return runTask(db->run(std::move(job)));
-    }
     qint64 scalar(const QString &sql)
     {
         return onDb([sql](DbSession &s) {
@@ -135,17 +111,7 @@ protected:
     // Seconds since the epoch of the fake wall clock, as stored.
     qint64 nowSeconds() const { return time->now().toSecsSinceEpoch(); }
 
-    FakeHttpServer server;
-    QTemporaryDir dir;
-    std::shared_ptr<PreferencesStore> prefs;
-    std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();
-    std::shared_ptr<FakeIdentityAuth> identity = std::make_shared<FakeIdentityAuth>();
-    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
-    std::shared_ptr<TokenManager> tokens;
-    std::shared_ptr<AppDatabase> db;
     std::shared_ptr<SessionEpoch> epoch = std::make_shared<SessionEpoch>();
-    std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
-    std::shared_ptr<APIClient> api;
     std::shared_ptr<SyncSessionGate> gate;
     std::shared_ptr<SyncRepository> syncRepository;
     std::shared_ptr<QuizReplayClient> quizRepository;

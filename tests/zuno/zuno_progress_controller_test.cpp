@@ -5,6 +5,7 @@
 #include "app/core/providers/sync_providers.h"
 #include "tests/support/fake_network_info.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/on_fake_time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
 #include "tests/zuno/zuno_test_fixture.h"
@@ -180,14 +181,11 @@ TEST(ZunoProgressServicesTest, AWinRecordsTheDayAndRequestsASync)
             runTask(db->run([sql](DbSession &s) { s.execute(sql, {}, {QStringLiteral("daily_streak")}); }));
         }
         {
-            ProviderContainer container({
+            ProviderContainer container(onFakeTime(time, {
                 overrideWithValue(databaseProvider, db),
-                overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-                overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-                overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
                 overrideWithValue(streakServiceProvider, std::make_shared<StreakService>(db, time)),
                 overrideWithValue(cloudSyncManagerProvider, sync),
-            });
+            }));
             Subscription keep = container.listen<std::shared_ptr<ZunoProgressController>>(zunoProgressControllerProvider,
                                                                                            [](const auto &) {});
             auto controller = container.read(zunoProgressControllerProvider);

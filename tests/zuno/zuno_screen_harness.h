@@ -37,19 +37,15 @@ struct ZunoScreenHarness : ScreenRoot {
     }
     ~ZunoScreenHarness()
     {
-        ContextExtensions::removeModal();
-        router->go(QStringLiteral("/"));
-        settle();
-        closeRoot();
+        closeFromHome();
         runTask(db->close());
     }
 
     // Ends page fades, lets queued work and database jobs finish.
-    void settle()
+    void settle() override
     {
         for (int i = 0; i < 3; ++i) {
-            if (PageTransition *fade = router ? router->currentTransition() : nullptr)
-                fade->animation()->setCurrentTime(fade->animation()->duration());
+            endPageFade();
             if (OverlayModal *modal = ContextExtensions::currentModal())
                 if (modal->animation())
                     modal->animation()->setCurrentTime(modal->animation()->duration());

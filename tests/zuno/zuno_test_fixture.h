@@ -7,6 +7,7 @@
 #include "app/features/games/zuno/presentation/providers/zuno_providers.h"
 #include "tests/support/counting_play_recorder.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/on_fake_time.h"
 #include "tests/support/run_task.h"
 
 #include <QTemporaryDir>
@@ -40,13 +41,10 @@ protected:
     ProviderContainer &container()
     {
         if (!container_)
-            container_ = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+            container_ = std::make_unique<ProviderContainer>(onFakeTime(time, {
                 overrideWithValue(databaseProvider, db),
-                overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-                overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-                overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
                 overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder)),
-            });
+            }));
         return *container_;
     }
 

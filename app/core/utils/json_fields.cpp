@@ -224,4 +224,10 @@ QJsonObject replyObject(const QJsonValue &reply, const QString &record)
     return reply.toObject();
 }
 
+void insertIfPresent(QJsonObject &object, const QString &key, const std::optional<QString> &value)
+{
+    if (value)
+        object.insert(key, *value);
+}
+
 } // namespace json_fields

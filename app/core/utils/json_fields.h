@@ -69,6 +69,9 @@ std::optional<QString> lenientText(const QJsonValue &value);
 std::optional<QString> lenientText(const QJsonObject &object, const QString &key);
 QString lenientText(const QJsonObject &object, const QString &key, const QString &fallback);
 
+// Writer: puts `value` under `key` when present; an absent value leaves the key out.
+void insertIfPresent(QJsonObject &object, const QString &key, const std::optional<QString> &value);
+
 // Throws JsonTypeException for a required key that was missing or null.
 [[noreturn]] void throwMissing(const QString &key);
 template <typename T>

@@ -11,29 +11,23 @@ void CentredColumn::addItem(QWidget *item, double gapBefore, bool fullWidth)
     item->setParent(this);
     item->show();
     m_items.append(Item{item, gapBefore, fullWidth});
-    relayout();
-}
-
-void CentredColumn::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    relayout();
+    placeChildren();
 }
 
 void CentredColumn::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    relayout();
+    placeChildren();
 }
 
 bool CentredColumn::event(QEvent *event)
 {
     if (event->type() == QEvent::LayoutRequest)
-        relayout();
+        placeChildren();
     return ScaledWidget::event(event);
 }
 
-void CentredColumn::relayout()
+void CentredColumn::placeChildren()
 {
     const int columnWidth = std::max(0, std::min(width() - px(48), px(m_maxWidth)));
     QList<QRect> boxes;

@@ -17,7 +17,6 @@ public:
     void addItem(QWidget *item, double gapBefore = 0, bool fullWidth = true);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool event(QEvent *event) override;
 
@@ -29,5 +28,5 @@ private:
     };
     double m_maxWidth;
     QList<Item> m_items;
-    void relayout();
+    void placeChildren() override;
 };

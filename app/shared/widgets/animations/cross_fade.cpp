@@ -14,11 +14,11 @@ CrossFade::CrossFade(Motion motion, QWidget *parent)
     m_anim->setEndValue(1.0);
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_t = v.toDouble();
-        apply();
+        placeChildren();
     });
     connect(m_anim, &QVariantAnimation::finished, this, [this] {
         m_t = 1;
-        apply();
+        placeChildren();
     });
 }
 
@@ -43,14 +43,14 @@ void CrossFade::setChild(QWidget *child)
     updateGeometry();
     const int ms = AppMotion::effective(m_motion.durationMs);
     m_t = (!fade || ms == 0) ? 1 : 0;
-    apply();
+    placeChildren();
     if (m_t < 1) {
         m_anim->setDuration(ms);
         m_anim->start();
     }
 }
 
-void CrossFade::apply()
+void CrossFade::placeChildren()
 {
     if (m_t >= 1)
         m_old = QPixmap();
@@ -78,10 +78,4 @@ void CrossFade::paintEvent(QPaintEvent *)
     p.setOpacity(1.0 - m_motion.out.valueForProgress(m_t));
     const QSizeF s = m_old.deviceIndependentSize();
     p.drawPixmap(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), m_old);
-}
-
-void CrossFade::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    apply();
 }

@@ -39,7 +39,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Motion m_motion;
@@ -48,5 +47,5 @@ private:
     double m_t = 1;
     QGraphicsOpacityEffect *m_effect = nullptr;
     QVariantAnimation *m_anim;
-    void apply();
+    void placeChildren() override;
 };

@@ -55,16 +55,10 @@ QSize AppButton::minimumSizeHint() const { return QSize(px(2 * look().paddingH),
 void AppButton::scaleChanged()
 {
     PressableWidget::scaleChanged();
-    placeLabel();
+    placeChildren();
 }
 
-void AppButton::resizeEvent(QResizeEvent *event)
-{
-    PressableWidget::resizeEvent(event);
-    placeLabel();
-}
-
-void AppButton::placeLabel()
+void AppButton::placeChildren()
 {
     const int padH = px(look().paddingH);
     const int h = m_label->heightForWidth(width() - 2 * padH);

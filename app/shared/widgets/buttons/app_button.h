@@ -26,12 +26,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
     AppButtonVariant m_variant;
     AppText *m_label;
     const AppComponentThemes::KitButton &look() const;
-    void placeLabel();
+    void placeChildren() override;
 };

@@ -17,14 +17,14 @@ HoverNudge::HoverNudge(Builder builder, QWidget *child, bool clickable, QWidget 
     m_anim->setEasingCurve(AppCurves::easeOutCubic());
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_t = v.toDouble();
-        apply();
+        placeChildren();
     });
     if (m_child) {
         m_child->setParent(this);
         m_child->installEventFilter(this);
         m_child->show();
     }
-    apply();
+    placeChildren();
 }
 
 BoxShadow HoverNudge::shadow(const QWidget *context, double t)
@@ -46,7 +46,7 @@ void HoverNudge::setHovered(bool hovered)
     m_anim->start();
 }
 
-void HoverNudge::apply()
+void HoverNudge::placeChildren()
 {
     if (!m_child)
         return;
@@ -81,16 +81,10 @@ void HoverNudge::leaveEvent(QEvent *event)
     setHovered(false);
 }
 
-void HoverNudge::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    apply();
-}
-
 void HoverNudge::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    apply();
+    placeChildren();
 }
 
 bool HoverNudge::eventFilter(QObject *watched, QEvent *event)

@@ -34,7 +34,6 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -45,5 +44,5 @@ private:
     double m_t = 0;
     QVariantAnimation *m_anim;
     void setHovered(bool hovered);
-    void apply();
+    void placeChildren() override;
 };

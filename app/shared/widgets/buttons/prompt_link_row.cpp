@@ -93,7 +93,7 @@ int PromptLinkRow::heightForWidth(int width) const
     return m_prompt->heightForWidth(width) + l.height();
 }
 
-void PromptLinkRow::relayout()
+void PromptLinkRow::placeChildren()
 {
     if (m_footer)
         return; // the box lays the footer form out
@@ -114,15 +114,9 @@ void PromptLinkRow::relayout()
     m_linkLabel->setGeometry(px(8), px(16), label.width(), label.height());
 }
 
-void PromptLinkRow::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    relayout();
-}
-
 void PromptLinkRow::scaleChanged()
 {
     applyStyle();
     ScaledWidget::scaleChanged();
-    relayout();
+    placeChildren();
 }

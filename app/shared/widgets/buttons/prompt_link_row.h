@@ -24,7 +24,6 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -33,6 +32,6 @@ private:
     AppText *m_linkLabel;
     bool m_footer = false;
     void applyStyle();
-    void relayout();
+    void placeChildren() override;
     QSize linkSize() const;
 };

@@ -34,7 +34,7 @@ void TextLinkButton::setIcon(const QString &iconName)
     }
     m_icon->setColor(textColor());
     updateGeometry();
-    place();
+    placeChildren();
 }
 
 void TextLinkButton::setOutlined(bool outlined)
@@ -60,7 +60,7 @@ QSize TextLinkButton::sizeHint() const
     return QSize(m_label->sizeHint().width() + icon + px(2 * padH), px(buttonHeight));
 }
 
-void TextLinkButton::place()
+void TextLinkButton::placeChildren()
 {
     const int icon = m_icon ? px(iconSize + iconGap) : 0;
     const int textW = qMin(m_label->sizeHint().width(), qMax(0, width() - px(2 * padH) - icon));
@@ -71,16 +71,10 @@ void TextLinkButton::place()
     m_label->setGeometry(x + icon, (this->height() - h) / 2, textW, h);
 }
 
-void TextLinkButton::resizeEvent(QResizeEvent *event)
-{
-    PressableWidget::resizeEvent(event);
-    place();
-}
-
 void TextLinkButton::scaleChanged()
 {
     PressableWidget::scaleChanged();
-    place();
+    placeChildren();
 }
 
 void TextLinkButton::paintEvent(QPaintEvent *)

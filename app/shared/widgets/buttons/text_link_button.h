@@ -24,12 +24,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
     AppText *m_label;
     AppIcon *m_icon = nullptr;
     bool m_outlined = false;
-    void place();
+    void placeChildren() override;
 };

@@ -54,10 +54,10 @@ void AppLabeledField::scaleChanged()
 {
     m_label->setFontSize(pick(16, 14));
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }
 
-void AppLabeledField::place()
+void AppLabeledField::placeChildren()
 {
     const int lh = m_label->heightForWidth(width());
     m_label->setGeometry(0, 0, width(), lh);
@@ -65,17 +65,11 @@ void AppLabeledField::place()
         m_child->setGeometry(0, lh + px(gap), width(), childHeight(width()));
 }
 
-void AppLabeledField::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 bool AppLabeledField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_child && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
-        place();
+        placeChildren();
     }
     return ScaledWidget::eventFilter(watched, event);
 }

@@ -24,7 +24,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -33,5 +32,5 @@ private:
     AppText *m_label;
     QPointer<QWidget> m_child;
     int childHeight(int width) const;
-    void place();
+    void placeChildren() override;
 };

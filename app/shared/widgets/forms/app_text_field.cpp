@@ -349,12 +349,6 @@ void AppTextField::scaleChanged()
     placeChildren();
 }
 
-void AppTextField::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    placeChildren();
-}
-
 bool AppTextField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))

@@ -75,7 +75,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -100,7 +99,7 @@ private:
     void onUserEdit();
     void onControllerChanged(const TextEditingValue &value);
     void applyLook();
-    void placeChildren();
+    void placeChildren() override;
     void refreshCounter();
     int footerHeight() const;
 };

@@ -110,10 +110,10 @@ void GameRuleItem::scaleChanged()
     m_title->setFontSize(pick(20, 13));
     m_description->setFontSize(pick(16, 11));
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }
 
-void GameRuleItem::place()
+void GameRuleItem::placeChildren()
 {
     const QSize b = m_badge->sizeHint();
     m_badge->setGeometry(0, 0, b.width(), b.height());
@@ -126,10 +126,4 @@ void GameRuleItem::place()
         const QSize t = m_trailing->sizeHint();
         m_trailing->setGeometry(width() - t.width(), 0, t.width(), t.height());
     }
-}
-
-void GameRuleItem::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
 }

@@ -36,7 +36,6 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -44,5 +43,5 @@ private:
     AppText *m_title, *m_description;
     QPointer<QWidget> m_trailing;
     int textWidth(int width) const;
-    void place();
+    void placeChildren() override;
 };

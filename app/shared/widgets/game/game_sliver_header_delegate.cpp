@@ -101,7 +101,7 @@ void GameSliverHeaderDelegate::setChipLabel(const QString &label)
     m_chipLabel->setText(label);
     m_chipLabel->updateGeometry();
     m_chip->updateGeometry();
-    place();
+    placeChildren();
 }
 
 double GameSliverHeaderDelegate::expandedExtent() const
@@ -131,7 +131,7 @@ void GameSliverHeaderDelegate::setShrinkOffset(double designOffset)
         updateGeometry();
         emit extentChanged(extent());
     }
-    place();
+    placeChildren();
     update();
 }
 
@@ -174,7 +174,7 @@ QRectF GameSliverHeaderDelegate::contentBox() const
     return QRectF((width() - w) / 2, 0, w, height());
 }
 
-void GameSliverHeaderDelegate::place()
+void GameSliverHeaderDelegate::placeChildren()
 {
     const bool T = m_config.isTablet;
     const QRectF box = contentBox();
@@ -190,13 +190,7 @@ void GameSliverHeaderDelegate::place()
 void GameSliverHeaderDelegate::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    place();
-}
-
-void GameSliverHeaderDelegate::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
+    placeChildren();
 }
 
 void GameSliverHeaderDelegate::paintEvent(QPaintEvent *)

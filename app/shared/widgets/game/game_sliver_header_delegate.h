@@ -85,7 +85,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -96,5 +95,5 @@ private:
     AppPressedContainer *m_chip;
     AppText *m_chipLabel;
     QRectF contentBox() const; // pixels
-    void place();
+    void placeChildren() override;
 };

@@ -59,7 +59,7 @@ void MathsTopicTabs::restyle()
         m_tabs[i]->setSelected(on);
     }
     updateGeometry();
-    place();
+    placeChildren();
 }
 
 QSize MathsTopicTabs::sizeHint() const
@@ -70,7 +70,7 @@ QSize MathsTopicTabs::sizeHint() const
     return QSize(px(320), h);
 }
 
-void MathsTopicTabs::place()
+void MathsTopicTabs::placeChildren()
 {
     const int gap = px(pick(12, 8));
     const int w = (width() - gap) / 2;
@@ -82,10 +82,4 @@ void MathsTopicTabs::scaleChanged()
 {
     restyle();
     ScaledWidget::scaleChanged();
-}
-
-void MathsTopicTabs::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
 }

@@ -22,7 +22,6 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -31,5 +30,5 @@ private:
     AppPressedContainer *m_tabs[2];
     AppText *m_labels[2];
     void restyle();
-    void place();
+    void placeChildren() override;
 };

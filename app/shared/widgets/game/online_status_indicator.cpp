@@ -42,20 +42,14 @@ void OnlineStatusIndicator::scaleChanged()
 {
     m_label->setFontSize(isTablet() ? std::optional<double>(16) : std::nullopt);
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }
 
-void OnlineStatusIndicator::place()
+void OnlineStatusIndicator::placeChildren()
 {
     const QSize t = m_label->sizeHint();
     const int x = px(pick(16, 10) + pick(10, 6) + pick(8, 4));
     m_label->setGeometry(x, (height() - t.height()) / 2, t.width(), t.height());
-}
-
-void OnlineStatusIndicator::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
 }
 
 void OnlineStatusIndicator::paintEvent(QPaintEvent *)

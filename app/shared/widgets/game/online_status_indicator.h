@@ -17,11 +17,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
     bool m_online;
     AppText *m_label;
-    void place();
+    void placeChildren() override;
 };

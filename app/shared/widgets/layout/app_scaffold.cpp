@@ -20,7 +20,7 @@ void AppScaffold::setBody(QWidget *body)
         m_body->show();
         ScaleContext::broadcast(m_body);
     }
-    relayout();
+    placeChildren();
 }
 
 void AppScaffold::paintEvent(QPaintEvent *)
@@ -29,19 +29,13 @@ void AppScaffold::paintEvent(QPaintEvent *)
     p.fillRect(rect(), theme().scaffoldBackgroundColor);
 }
 
-void AppScaffold::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    relayout();
-}
-
 void AppScaffold::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    relayout();
+    placeChildren();
 }
 
-void AppScaffold::relayout()
+void AppScaffold::placeChildren()
 {
     if (!m_body)
         return;

@@ -15,11 +15,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
     QPointer<QWidget> m_body;
     QMarginsF m_padding;
-    void relayout();
+    void placeChildren() override;
 };

@@ -29,7 +29,7 @@ bool CenteredScrollColumn::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == m_columnWidget && event->type() == QEvent::LayoutRequest)
         || (watched == m_scroll->viewport() && event->type() == QEvent::Resize))
-        arrange();
+        placeChildren();
     return ScaledWidget::eventFilter(watched, event);
 }
 
@@ -37,24 +37,22 @@ void CenteredScrollColumn::setVerticalPadding(double top, double bottom)
 {
     m_top = top;
     m_bottom = bottom;
-    arrange();
+    placeChildren();
 }
 
 void CenteredScrollColumn::setMaxWidth(double maxWidth)
 {
     m_maxWidth = maxWidth;
-    arrange();
+    placeChildren();
 }
-
-void CenteredScrollColumn::resizeEvent(QResizeEvent *) { arrange(); }
 
 void CenteredScrollColumn::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    arrange();
+    placeChildren();
 }
 
-void CenteredScrollColumn::arrange()
+void CenteredScrollColumn::placeChildren()
 {
     if (m_arranging)
         return;

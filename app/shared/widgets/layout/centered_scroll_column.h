@@ -17,7 +17,6 @@ public:
     void setMaxWidth(double maxWidth);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -31,5 +30,5 @@ private:
     double m_top = 0;
     double m_bottom = 0;
     bool m_arranging = false;
-    void arrange();
+    void placeChildren() override;
 };

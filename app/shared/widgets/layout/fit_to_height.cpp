@@ -16,7 +16,7 @@ FitToHeight::FitToHeight(QWidget *child, QWidget *parent) : ScaledWidget(parent)
 void FitToHeight::setChild(QWidget *child)
 {
     HostedChild::replace(this, m_child, child);
-    relayout();
+    placeChildren();
 }
 
 double FitToHeight::fitFactor() const { return ScaleContext::factorOf(this); }
@@ -39,7 +39,7 @@ QSize FitToHeight::sizeHint() const
     return QSize(qRound(hint.width() / f), qRound(hint.height() / f));
 }
 
-void FitToHeight::relayout()
+void FitToHeight::placeChildren()
 {
     if (!m_child || m_inLayout || width() <= 0)
         return;
@@ -61,21 +61,15 @@ void FitToHeight::relayout()
     m_inLayout = false;
 }
 
-void FitToHeight::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    relayout();
-}
-
 void FitToHeight::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    relayout();
+    placeChildren();
 }
 
 bool FitToHeight::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_child && event->type() == QEvent::LayoutRequest)
-        relayout();
+        placeChildren();
     return ScaledWidget::eventFilter(watched, event);
 }

@@ -18,13 +18,12 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<QWidget> m_child;
     bool m_inLayout = false;
-    void relayout();
+    void placeChildren() override;
     int childHeightAt(int width) const;
 };

@@ -26,6 +26,12 @@ void ScaledWidget::scaleChanged()
     update();
 }
 
+void ScaledWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
 void ScaledWidget::checkScale()
 {
     const double s = scale();

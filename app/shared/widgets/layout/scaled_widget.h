@@ -23,7 +23,11 @@ protected:
     // Runs when the scale or the window's width class changed.
     // Default: re-applies the design margins and spacings of the layout, and asks for a new layout pass.
     virtual void scaleChanged();
+    // Where a widget that places its children by hand does so. Runs on every resize; a widget calls it again
+    // when what it places changes (a new scale, a new text). Default: nothing.
+    virtual void placeChildren() {}
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     double m_lastScale = -1;

@@ -87,7 +87,7 @@ QRect AppLoadingCard::cardRect() const
     return QRect((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
-void AppLoadingCard::relayout()
+void AppLoadingCard::placeChildren()
 {
     const auto &look = this->look();
     const QRect card = cardRect();
@@ -109,14 +109,8 @@ void AppLoadingCard::paintEvent(QPaintEvent *)
     p.fillPath(shape, look.card);
 }
 
-void AppLoadingCard::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    relayout();
-}
-
 void AppLoadingCard::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    relayout();
+    placeChildren();
 }

@@ -38,7 +38,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -46,5 +45,5 @@ private:
     AppText *m_message;
     const AppComponentThemes::LoadingCard &look() const;
     QRect cardRect() const;
-    void relayout();
+    void placeChildren() override;
 };

@@ -53,7 +53,7 @@ void ModalContainer::setContentWidget(QWidget *child)
     if (m_close)
         m_close->raise();
     updateGeometry();
-    relayout();
+    placeChildren();
 }
 
 double ModalContainer::cardWidth() const
@@ -90,7 +90,7 @@ QRect ModalContainer::cardRect() const
     return QRect((width() - card) / 2, (height() - h) / 2, card, h);
 }
 
-void ModalContainer::relayout()
+void ModalContainer::placeChildren()
 {
     const QRect card = cardRect();
     if (m_child)
@@ -112,23 +112,17 @@ void ModalContainer::paintEvent(QPaintEvent *)
     p.fillPath(shape, theme().cardColor);
 }
 
-void ModalContainer::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    relayout();
-}
-
 void ModalContainer::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    relayout();
+    placeChildren();
 }
 
 bool ModalContainer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_child && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
-        relayout();
+        placeChildren();
     }
     return ScaledWidget::eventFilter(watched, event);
 }

@@ -34,7 +34,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void scaleChanged() override;
@@ -43,6 +42,6 @@ protected:
 private:
     QPointer<QWidget> m_child;
     PressableWidget *m_close = nullptr;
-    void relayout();
+    void placeChildren() override;
     int contentHeight(int cardPx) const;
 };

@@ -17,7 +17,7 @@ AppDrawer::AppDrawer(QWidget *panel, QWidget *parent) : ScaledWidget(parent), m_
     m_anim->setEasingCurve(AppCurves::easeOutCubic());
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_t = v.toDouble();
-        place();
+        placeChildren();
         update();
     });
     connect(m_anim, &QVariantAnimation::finished, this, [this] {
@@ -64,19 +64,13 @@ void AppDrawer::animateTo(double target)
     m_anim->start();
 }
 
-void AppDrawer::place()
+void AppDrawer::placeChildren()
 {
     if (!m_panel)
         return;
     const QSize s = m_panel->sizeHint();
     const int w = qMin(width(), s.width());
     m_panel->setGeometry(qRound(-w * (1 - m_t)), 0, w, height());
-}
-
-void AppDrawer::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
 }
 
 void AppDrawer::paintEvent(QPaintEvent *)

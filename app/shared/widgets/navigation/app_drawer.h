@@ -28,7 +28,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -38,5 +37,5 @@ private:
     double m_t = 0; // 0 closed .. 1 open
     bool m_open = false;
     void animateTo(double target);
-    void place();
+    void placeChildren() override;
 };

@@ -34,7 +34,7 @@ void AppFloatingNavbar::setSelectedIndex(int index)
     m_selected = index;
     for (int i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->select(i == index); // −1 or past the end selects nothing
-    place();
+    placeChildren();
     update();
 }
 
@@ -63,7 +63,7 @@ QSize AppFloatingNavbar::sizeHint() const
     return QSize(qCeil(rowSize().width() + 2 * pxf(padding + margin)), qCeil(qMax(pillH, pxf(fadeHeight))));
 }
 
-void AppFloatingNavbar::place()
+void AppFloatingNavbar::placeChildren()
 {
     const QRectF pill = pillRect();
     double x = pill.left() + pxf(padding);
@@ -79,13 +79,7 @@ void AppFloatingNavbar::place()
 void AppFloatingNavbar::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    place();
-}
-
-void AppFloatingNavbar::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
+    placeChildren();
 }
 
 bool AppFloatingNavbar::forwardPointer(QEvent *event)
@@ -129,7 +123,7 @@ bool AppFloatingNavbar::event(QEvent *event)
 {
     // A tab's label grows and shrinks (its updateGeometry posts the request to this bar): the row follows.
     if (event->type() == QEvent::LayoutRequest) {
-        place();
+        placeChildren();
         update();
     }
     if (forwardPointer(event))

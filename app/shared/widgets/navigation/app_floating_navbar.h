@@ -26,7 +26,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool event(QEvent *event) override;
 
@@ -36,7 +35,7 @@ private:
     int m_selected;
     QColor m_highlight;
     QPointer<QWidget> m_forwardTarget;
-    void place();
+    void placeChildren() override;
     QSizeF rowSize() const; // pixels
     bool forwardPointer(QEvent *event);
 };

@@ -72,7 +72,7 @@ QSize AppHeader::sizeHint() const
     return QSize(w, h + pad.top() + pad.bottom());
 }
 
-void AppHeader::place()
+void AppHeader::placeChildren()
 {
     const QRect row = contentRow();
     const int quarter = row.width() / 4;
@@ -100,20 +100,14 @@ void AppHeader::scaleChanged()
 {
     m_title->setFontSize(isTablet() ? std::optional<double>(26) : std::nullopt);
     ScaledWidget::scaleChanged();
-    place();
-}
-
-void AppHeader::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
+    placeChildren();
 }
 
 bool AppHeader::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == m_subtitle || watched == m_trailing) && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
-        place();
+        placeChildren();
     }
     return ScaledWidget::eventFilter(watched, event);
 }

@@ -29,7 +29,6 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -40,5 +39,5 @@ private:
     std::function<void()> m_onBack;
     QMargins outerPadding() const;
     int middleHeight(int width) const;
-    void place();
+    void placeChildren() override;
 };

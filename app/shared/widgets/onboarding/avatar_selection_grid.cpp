@@ -150,10 +150,10 @@ void AvatarSelectionGrid::scaleChanged()
 {
     m_caption->setFontSize(isTablet() ? std::optional<double>(20) : std::nullopt);
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }
 
-void AvatarSelectionGrid::place()
+void AvatarSelectionGrid::placeChildren()
 {
     const int captionH = m_caption->heightForWidth(width());
     m_caption->setGeometry(0, 0, width(), captionH);
@@ -180,10 +180,4 @@ void AvatarSelectionGrid::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     for (AvatarCell *cell : m_cells)
         cell->paintGlow(p);
-}
-
-void AvatarSelectionGrid::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
 }

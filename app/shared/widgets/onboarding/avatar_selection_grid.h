@@ -54,7 +54,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -62,5 +61,5 @@ private:
     QList<AvatarCell *> m_cells;
     std::function<void(int)> m_onSelect;
     int m_placedColumns = 0;
-    void place();
+    void placeChildren() override;
 };

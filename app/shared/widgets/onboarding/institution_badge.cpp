@@ -62,7 +62,7 @@ QSize InstitutionBadge::sizeHint() const
     return QSize(w, heightForWidth(w));
 }
 
-void InstitutionBadge::place()
+void InstitutionBadge::placeChildren()
 {
     const QMarginsF pad = padding();
     const int textX = px(pad.left() + iconSize + gap);
@@ -76,13 +76,7 @@ void InstitutionBadge::place()
 void InstitutionBadge::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    place();
-}
-
-void InstitutionBadge::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
+    placeChildren();
 }
 
 void InstitutionBadge::paintEvent(QPaintEvent *)

@@ -26,7 +26,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -34,5 +33,5 @@ private:
     AppIcon *m_icon;
     AppText *m_text;
     QMarginsF padding() const; // design units
-    void place();
+    void placeChildren() override;
 };

@@ -31,17 +31,17 @@ public:
     QSize sizeHint() const override { return QSize(px(320), heightForWidth(width())); }
 
 protected:
-    void resizeEvent(QResizeEvent *) override { place(); }
+    void resizeEvent(QResizeEvent *) override { placeChildren(); }
     void scaleChanged() override
     {
         ScaledWidget::scaleChanged();
-        place();
+        placeChildren();
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_content && event->type() == QEvent::LayoutRequest) {
             updateGeometry();
-            place();
+            placeChildren();
         }
         return ScaledWidget::eventFilter(watched, event);
     }
@@ -53,7 +53,7 @@ private:
         const double avail = w - 2 * pxf(pick(48, 24));
         return qMax(0, qRound(qMin(avail, pxf(OnboardingMetrics::contentWidthLimit(this)))));
     }
-    void place()
+    void placeChildren()
     {
         if (!m_content)
             return;
@@ -105,16 +105,16 @@ OnboardingStepLayout::OnboardingStepLayout(Config config, QWidget *parent)
 void OnboardingStepLayout::setAction(std::function<void()> onAction, bool isLoading)
 {
     m_button->setState(std::move(onAction), isLoading);
-    place();
+    placeChildren();
 }
 
 void OnboardingStepLayout::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }
 
-void OnboardingStepLayout::place()
+void OnboardingStepLayout::placeChildren()
 {
     const int headerH = m_header->sizeHint().height();
     m_header->setGeometry(0, 0, width(), headerH);
@@ -126,12 +126,6 @@ void OnboardingStepLayout::place()
     m_bar->setGeometry(0, height() - barH, width(), barH);
     m_button->setGeometry(qRound((width() - w) / 2), barPad, qRound(qMax(0.0, w)), buttonH);
     m_scroll->setGeometry(0, headerH, width(), qMax(0, height() - headerH - barH));
-}
-
-void OnboardingStepLayout::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
 }
 
 void OnboardingStepLayout::paintEvent(QPaintEvent *)

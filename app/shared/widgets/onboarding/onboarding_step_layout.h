@@ -33,7 +33,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -43,5 +42,5 @@ private:
     QWidget *m_content;
     QWidget *m_bar;
     OnboardingActionButton *m_button;
-    void place();
+    void placeChildren() override;
 };

@@ -41,7 +41,7 @@ void RegistrationHeader::scaleChanged()
         m_title->setFontFamily(QStringLiteral("din_rounded"));
     }
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }
 
 QSize RegistrationHeader::sizeHint() const
@@ -50,7 +50,7 @@ QSize RegistrationHeader::sizeHint() const
     return QSize(px(400), inner + 2 * px(verticalPadding));
 }
 
-void RegistrationHeader::place()
+void RegistrationHeader::placeChildren()
 {
     const double side = pick(48, 24);
     const double avail = width() - 2 * pxf(side);
@@ -61,12 +61,6 @@ void RegistrationHeader::place()
     const int titleW = qMax(1, qRound(w - 2 * pxf(titleInset)));
     const int titleH = m_title->heightForWidth(titleW);
     m_title->setGeometry(qRound(left + pxf(titleInset)), (height() - titleH) / 2, titleW, titleH);
-}
-
-void RegistrationHeader::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
 }
 
 void RegistrationHeader::paintEvent(QPaintEvent *)

@@ -21,11 +21,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
     AppHeaderButton *m_back;
     AppText *m_title;
-    void place();
+    void placeChildren() override;
 };

@@ -32,7 +32,7 @@ DecorativeScroll::DecorativeScroll(QWidget *content, Colors colors, QMarginsF pa
     m_sequence->addPause(startDelayMs);
     m_sequence->addAnimation(m_controller);
     connect(m_controller, &QVariantAnimation::valueChanged, this, [this] {
-        place();
+        placeChildren();
         update();
     });
 }
@@ -90,7 +90,7 @@ QSize DecorativeScroll::sizeHint() const
     return QSize(w, heightForWidth(w));
 }
 
-void DecorativeScroll::place()
+void DecorativeScroll::placeChildren()
 {
     const QMarginsF pad = paddingPx();
     const double inner = qMax(0.0, width() - pad.left() - pad.right());
@@ -128,16 +128,10 @@ void DecorativeScroll::paintEvent(QPaintEvent *)
     QPainter(this).drawImage(0, 0, m_picture);
 }
 
-void DecorativeScroll::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 void DecorativeScroll::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }
 
 void DecorativeScroll::showEvent(QShowEvent *event)
@@ -164,7 +158,7 @@ bool DecorativeScroll::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
-        place();
+        placeChildren();
     }
     return ScaledWidget::eventFilter(watched, event);
 }

@@ -47,7 +47,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void scaleChanged() override;
@@ -64,5 +63,5 @@ private:
     QImage m_picture; // the last parchment painted, and the progress it shows
     double m_pictureProgress = -1;
     QMarginsF paddingPx() const;
-    void place();
+    void placeChildren() override;
 };

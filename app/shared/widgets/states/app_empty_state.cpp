@@ -35,16 +35,10 @@ void AppEmptyState::scaleChanged()
     else
         m_message->setFontSize(std::nullopt);
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }
 
-void AppEmptyState::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
-void AppEmptyState::place()
+void AppEmptyState::placeChildren()
 {
     const int pad = px(pick(m_look.paddingTablet, m_look.padding));
     const int inner = qMax(1, width() - 2 * pad);

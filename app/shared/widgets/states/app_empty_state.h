@@ -21,7 +21,6 @@ public:
     AppPressedContainer *retryButton() const { return m_button; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -29,5 +28,5 @@ private:
     AssetImage *m_image;
     AppText *m_message;
     AppPressedContainer *m_button = nullptr;
-    void place();
+    void placeChildren() override;
 };

@@ -25,7 +25,7 @@ ShimmerLoading::ShimmerLoading(bool isLoading, QWidget *placeholder, QWidget *co
     m_shown = first;
     if (first)
         first->show();
-    place();
+    placeChildren();
 }
 
 void ShimmerLoading::adopt(QWidget *view)
@@ -96,7 +96,7 @@ void ShimmerLoading::show(QWidget *view)
         m_shown->show();
         m_shown->raise();
     }
-    place();
+    placeChildren();
     m_anim->stop();
     m_anim->start();
 }
@@ -119,15 +119,9 @@ void ShimmerLoading::finishFade()
 
 QSize ShimmerLoading::sizeHint() const { return m_shown ? m_shown->sizeHint() : QSize(); }
 
-void ShimmerLoading::place()
+void ShimmerLoading::placeChildren()
 {
     for (QWidget *w : {m_shown.data(), m_outgoing.data()})
         if (w)
             w->setGeometry(rect());
-}
-
-void ShimmerLoading::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
 }

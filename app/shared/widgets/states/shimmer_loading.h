@@ -30,9 +30,6 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     bool m_loading;
     QPointer<QWidget> m_placeholder, m_content, m_shown, m_outgoing;
@@ -41,5 +38,5 @@ private:
     void adopt(QWidget *view);
     void show(QWidget *view);
     void finishFade();
-    void place();
+    void placeChildren() override;
 };

@@ -3,6 +3,7 @@
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/validators.h"
 #include "app/features/auth/presentation/widgets/auth_form_fields.h"
+#include "app/features/auth/presentation/widgets/auth_form_focus.h"
 #include "app/features/auth/presentation/widgets/auth_page.h"
 #include "app/features/auth/presentation/widgets/auth_primary_button.h"
 #include "app/features/auth/presentation/widgets/enter_key_chain.h"
@@ -14,13 +15,13 @@
 #include "app/shared/widgets/modals/async_action_helper.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 
-#include <QApplication>
 #include <QPointer>
 
 ForgotPasswordScreen::ForgotPasswordScreen(Actions actions, QWidget *parent)
     : ScaledWidget(parent), m_actions(std::move(actions)), m_email(new TextEditingController(QString(), this)),
       m_field(auth_form_fields::email(m_email, false)), m_send(new AuthPrimaryButton(QStringLiteral("Send Reset Link"))),
-      m_signIn(new TextLinkButton(QStringLiteral("Sign In"), m_actions.toLogin))
+      m_signIn(new TextLinkButton(QStringLiteral("Sign In"), m_actions.toLogin)),
+      m_focus(new AuthFormFocus(this, [this]() -> QWidget * { return m_field->editor(); }))
 {
     auto *page = new AuthPage;
     DesignBox *column = page->column();
@@ -45,15 +46,6 @@ ForgotPasswordScreen::ForgotPasswordScreen(Actions actions, QWidget *parent)
     render();
 }
 
-void ForgotPasswordScreen::showEvent(QShowEvent *event)
-{
-    ScaledWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        m_field->editor()->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void ForgotPasswordScreen::render()
 {
     m_send->setAction(m_valid && !m_sending ? std::function<void()>([this]() { send(); }) : std::function<void()>());
@@ -63,8 +55,7 @@ void ForgotPasswordScreen::send()
 {
     if (!m_send->isActionEnabled())
         return;
-    if (QWidget *focus = QApplication::focusWidget())
-        focus->clearFocus();
+    m_focus->releaseForSubmit();
     const QString email = m_email->text().trimmed();
     QPointer<ForgotPasswordScreen> self(this);
     auto sendReset = m_actions.sendResetEmail;

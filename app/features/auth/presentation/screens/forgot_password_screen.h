@@ -8,6 +8,7 @@
 #include <functional>
 
 class AppTextField;
+class AuthFormFocus;
 class AuthPrimaryButton;
 class TextEditingController;
 class TextLinkButton;
@@ -29,9 +30,6 @@ public:
     bool isSending() const { return m_sending; }
     void send();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     Actions m_actions;
     TextEditingController *m_email;
@@ -40,6 +38,6 @@ private:
     TextLinkButton *m_signIn;
     bool m_valid = false;
     bool m_sending = false;
-    bool m_focusedOnce = false;
+    AuthFormFocus *m_focus;
     void render();
 };

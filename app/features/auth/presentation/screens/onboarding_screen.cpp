@@ -51,7 +51,7 @@ OnboardingScreen::OnboardingScreen(std::shared_ptr<PreferencesStore> preferences
     m_anim->setEndValue(entranceMs);
     m_anim->setDuration(entranceMs);
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this]() {
-        place();
+        placeChildren();
         update();
     });
     scaleChanged();
@@ -94,7 +94,7 @@ QRectF OnboardingScreen::titleRect() const
     return QRectF(c.x(), 0, c.width(), bounds.height());
 }
 
-void OnboardingScreen::place()
+void OnboardingScreen::placeChildren()
 {
     const QRect c = contentRect();
     const int ms = m_anim->currentValue().isValid() ? m_anim->currentValue().toInt() : 0;
@@ -148,12 +148,6 @@ void OnboardingScreen::paintEvent(QPaintEvent *)
     p.drawText(box, Qt::TextWordWrap | Qt::AlignHCenter, title);
 }
 
-void OnboardingScreen::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 void OnboardingScreen::showEvent(QShowEvent *event)
 {
     ScaledWidget::showEvent(event);
@@ -173,7 +167,7 @@ void OnboardingScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     m_text->setFontSize(isWide() ? 20 : 16);
-    place();
+    placeChildren();
 }
 
 void OnboardingScreen::getStarted()

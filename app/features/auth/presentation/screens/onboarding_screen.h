@@ -39,7 +39,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void scaleChanged() override;
 
@@ -53,7 +52,7 @@ private:
     QGraphicsOpacityEffect *m_buttonFade;
     QVariantAnimation *m_anim;
     bool m_started = false;
-    void place();
+    void placeChildren() override;
     bool isWide() const;
     double titleSize() const;
     QRectF titleRect() const;

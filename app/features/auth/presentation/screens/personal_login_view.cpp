@@ -4,6 +4,8 @@
 #include "app/core/utils/validators.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/widgets/auth_form_fields.h"
+#include "app/features/auth/presentation/widgets/auth_error_snack.h"
+#include "app/features/auth/presentation/widgets/auth_form_focus.h"
 #include "app/features/auth/presentation/widgets/auth_primary_button.h"
 #include "app/features/auth/presentation/widgets/enter_key_chain.h"
 #include "app/shared/widgets/buttons/prompt_link_row.h"
@@ -13,9 +15,9 @@
 #include "app/shared/widgets/forms/social_auth_button.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/layout/design_box.h"
-#include "app/shared/widgets/modals/context_extensions.h"
 
-#include <QApplication>
+#include <QPointer>
+
 
 PersonalLoginView::PersonalLoginView(std::shared_ptr<AuthController> controller, bool googleAvailable, Navigation navigation,
                                      QWidget *parent)
@@ -28,7 +30,7 @@ PersonalLoginView::PersonalLoginView(std::shared_ptr<AuthController> controller,
       })),
       m_signIn(new AuthPrimaryButton(QStringLiteral("Sign In"))),
       m_signUp(new PromptLinkRow(QStringLiteral("Don't have an account?"), QStringLiteral("Sign Up"), {})),
-      m_last(m_controller->state())
+      m_focus(new AuthFormFocus(this, [this]() -> QWidget * { return m_emailField->editor(); }))
 {
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
     if (googleAvailable) {
@@ -36,8 +38,7 @@ PersonalLoginView::PersonalLoginView(std::shared_ptr<AuthController> controller,
         m_google = new SocialAuthButton(QStringLiteral("Sign in with Google"), QStringLiteral("assets/icons/google.png"), [self]() {
             if (!self)
                 return;
-            if (QWidget *focus = QApplication::focusWidget())
-                focus->clearFocus();
+            self->m_focus->releaseForSubmit();
             QCoro::Task<void> signingIn = self->m_controller->signInWithGoogle();
             spawnGuarded(std::move(signingIn));
         });
@@ -58,17 +59,9 @@ PersonalLoginView::PersonalLoginView(std::shared_ptr<AuthController> controller,
     new EnterKeyChain({m_emailField->editor(), m_passwordField->editor()}, [this]() { m_signIn->press(); }, this);
     connect(m_email, &TextEditingController::valueChanged, this, [this]() { render(); });
     connect(m_password, &TextEditingController::valueChanged, this, [this]() { render(); });
-    connect(m_controller.get(), &NotifierBase::stateChanged, this, [this]() { onState(); });
+    connect(m_controller.get(), &NotifierBase::stateChanged, this, [this]() { render(); });
+    showEachNewError(this, m_controller.get(), [this]() { m_focus->restoreAfterFailure(); });
     render();
-}
-
-void PersonalLoginView::showEvent(QShowEvent *event)
-{
-    ScaledWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        m_emailField->editor()->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void PersonalLoginView::render()
@@ -84,25 +77,11 @@ void PersonalLoginView::render()
     }));
 }
 
-void PersonalLoginView::onState()
-{
-    const AsyncValue<std::monostate> previous = m_last;
-    m_last = m_controller->state();
-    render();
-    if (m_last.hasError() && !previous.hasError()) {
-        ContextExtensions::showErrorSnackBar(this, m_last.errorMessage());
-        if (m_focusBefore)
-            m_focusBefore->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void PersonalLoginView::submit()
 {
     if (!m_signIn->isActionEnabled())
         return;
-    m_focusBefore = QApplication::focusWidget();
-    if (m_focusBefore)
-        m_focusBefore->clearFocus();
+    m_focus->releaseForSubmit();
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
     if (email.isEmpty() || password.isEmpty())

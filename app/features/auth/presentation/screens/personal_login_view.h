@@ -1,16 +1,13 @@
 #pragma once
 
-#include "app/core/providers/async_value.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
-
-#include <QPointer>
 
 #include <functional>
 #include <memory>
-#include <variant>
 
 class AppTextField;
 class AuthController;
+class AuthFormFocus;
 class AuthPrimaryButton;
 class PromptLinkRow;
 class SocialAuthButton;
@@ -38,9 +35,6 @@ public:
     bool isValid() const { return m_valid; }
     void submit();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     std::shared_ptr<AuthController> m_controller;
     Navigation m_navigation;
@@ -53,9 +47,6 @@ private:
     AuthPrimaryButton *m_signIn;
     PromptLinkRow *m_signUp;
     bool m_valid = false;
-    bool m_focusedOnce = false;
-    QPointer<QWidget> m_focusBefore;
-    AsyncValue<std::monostate> m_last;
+    AuthFormFocus *m_focus;
     void render();
-    void onState();
 };

@@ -3,9 +3,9 @@
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/constants/app_images.h"
 #include "app/features/auth/presentation/controllers/registration_controller.h"
+#include "app/features/auth/presentation/widgets/auth_error_snack.h"
 #include "app/features/auth/presentation/widgets/auth_success_dialog.h"
 #include "app/shared/widgets/layout/design_box.h"
-#include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/onboarding/avatar_selection_grid.h"
 #include "app/shared/widgets/onboarding/onboarding_step_layout.h"
 
@@ -14,7 +14,7 @@
 RegistrationAvatarScreen::RegistrationAvatarScreen(std::shared_ptr<RegistrationController> controller, bool editing,
                                                    std::optional<int> initial, Actions actions, QWidget *parent)
     : ScaledWidget(parent), m_controller(std::move(controller)), m_editing(editing), m_initial(editing ? initial : std::nullopt),
-      m_selected(m_initial), m_actions(std::move(actions)), m_last(m_controller->state())
+      m_selected(m_initial), m_actions(std::move(actions))
 {
     setObjectName(editing ? QStringLiteral("register-avatar-editing") : QStringLiteral("register-avatar"));
     m_grid = new AvatarSelectionGrid(AppImages::avatars(), m_selected, [this](int index) { select(index); });
@@ -26,12 +26,7 @@ RegistrationAvatarScreen::RegistrationAvatarScreen(std::shared_ptr<RegistrationC
     m_layout = new OnboardingStepLayout(config);
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
     box->addWidget(m_layout);
-    connect(m_controller.get(), &NotifierBase::stateChanged, this, [this]() {
-        const AsyncValue<std::monostate> previous = m_last;
-        m_last = m_controller->state();
-        if (m_last.hasError() && !previous.hasError())
-            ContextExtensions::showErrorSnackBar(this, m_last.errorMessage());
-    });
+    showEachNewError(this, m_controller.get());
     render();
 }
 

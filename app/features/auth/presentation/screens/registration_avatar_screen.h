@@ -1,12 +1,10 @@
 #pragma once
 
-#include "app/core/providers/async_value.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 
 class AvatarSelectionGrid;
 class OnboardingStepLayout;
@@ -46,7 +44,6 @@ private:
     bool m_busy = false;
     AvatarSelectionGrid *m_grid;
     OnboardingStepLayout *m_layout;
-    AsyncValue<std::monostate> m_last;
     void render();
     void goBack();
 };

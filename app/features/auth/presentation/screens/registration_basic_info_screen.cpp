@@ -4,6 +4,8 @@
 #include "app/core/utils/title_case_text_input_formatter.h"
 #include "app/core/utils/text_input_formatters.h"
 #include "app/features/auth/presentation/controllers/registration_controller.h"
+#include "app/features/auth/presentation/widgets/auth_error_snack.h"
+#include "app/features/auth/presentation/widgets/auth_form_focus.h"
 #include "app/features/auth/presentation/widgets/auth_primary_button.h"
 #include "app/features/auth/presentation/widgets/enter_key_chain.h"
 #include "app/features/auth/presentation/widgets/input_blocker.h"
@@ -11,13 +13,11 @@
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/layout/design_box.h"
-#include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/onboarding/level_picker.h"
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
 #include "app/shared/widgets/onboarding/registration_header.h"
 #include "app/shared/widgets/typography/app_text.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -52,7 +52,12 @@ RegistrationBasicInfoScreen::RegistrationBasicInfoScreen(std::shared_ptr<Registr
       m_nameField(nameFieldFor(m_name)),
       m_levels(new LevelPicker(levels, std::nullopt, [this](const QString &level) { selectLevel(level); })),
       m_continue(new AuthPrimaryButton(QStringLiteral("Continue"))), m_blocker(new InputBlocker(this)),
-      m_last(m_controller->state())
+      m_focus(new AuthFormFocus(this,
+                                [this]() -> QWidget * {
+                                    if (isNameShown())
+                                        return m_nameField->editor();
+                                    return m_levels->chips().isEmpty() ? nullptr : m_levels->chips().first();
+                                }))
 {
     auto *column = new QWidget;
     auto *box = new DesignBox(QBoxLayout::TopToBottom, column);
@@ -92,25 +97,8 @@ RegistrationBasicInfoScreen::RegistrationBasicInfoScreen(std::shared_ptr<Registr
 
     new EnterKeyChain({m_nameField->editor()}, [this]() { m_continue->press(); }, this);
     connect(m_name, &TextEditingController::valueChanged, this, [this]() { render(); });
-    connect(m_controller.get(), &NotifierBase::stateChanged, this, [this]() {
-        const AsyncValue<std::monostate> previous = m_last;
-        m_last = m_controller->state();
-        if (m_last.hasError() && !previous.hasError())
-            ContextExtensions::showErrorSnackBar(this, m_last.errorMessage());
-    });
+    showEachNewError(this, m_controller.get());
     render();
-}
-
-void RegistrationBasicInfoScreen::showEvent(QShowEvent *event)
-{
-    ScaledWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        if (isNameShown())
-            m_nameField->editor()->setFocus(Qt::OtherFocusReason);
-        else if (!m_levels->chips().isEmpty())
-            m_levels->chips().first()->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void RegistrationBasicInfoScreen::selectLevel(const QString &level)
@@ -131,8 +119,7 @@ void RegistrationBasicInfoScreen::submit()
 {
     if (!m_continue->isActionEnabled())
         return;
-    if (QWidget *focus = QApplication::focusWidget())
-        focus->clearFocus();
+    m_focus->releaseForSubmit();
     const QString name = m_name->text().trimmed();
     const QString level = *m_level;
     m_busy = true;

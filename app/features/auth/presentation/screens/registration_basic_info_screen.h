@@ -1,15 +1,14 @@
 #pragma once
 
-#include "app/core/providers/async_value.h"
 #include "app/features/auth/presentation/utils/registration_prefill.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 
 class AppTextField;
+class AuthFormFocus;
 class AuthPrimaryButton;
 class InputBlocker;
 class LevelPicker;
@@ -39,9 +38,6 @@ public:
     void selectLevel(const QString &level);
     void submit();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     std::shared_ptr<RegistrationController> m_controller;
     NamePrefill m_prefill;
@@ -55,8 +51,7 @@ private:
     InputBlocker *m_blocker;
     std::optional<QString> m_level;
     bool m_busy = false;
-    bool m_focusedOnce = false;
-    AsyncValue<std::monostate> m_last;
+    AuthFormFocus *m_focus;
     void render();
     void goBack();
 };

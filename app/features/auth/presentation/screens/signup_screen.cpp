@@ -4,6 +4,8 @@
 #include "app/core/utils/validators.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/widgets/auth_form_fields.h"
+#include "app/features/auth/presentation/widgets/auth_error_snack.h"
+#include "app/features/auth/presentation/widgets/auth_form_focus.h"
 #include "app/features/auth/presentation/widgets/auth_page.h"
 #include "app/features/auth/presentation/widgets/auth_primary_button.h"
 #include "app/features/auth/presentation/widgets/enter_key_chain.h"
@@ -17,7 +19,8 @@
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 
-#include <QApplication>
+#include <QPointer>
+
 
 SignupScreen::SignupScreen(std::shared_ptr<AuthController> controller, bool googleAvailable, std::function<void()> toLogin,
                            QWidget *parent)
@@ -28,7 +31,7 @@ SignupScreen::SignupScreen(std::shared_ptr<AuthController> controller, bool goog
       m_confirmField(auth_form_fields::confirmation(m_confirm, m_password)),
       m_signUp(new AuthPrimaryButton(QStringLiteral("Sign Up"))),
       m_signIn(new TextLinkButton(QStringLiteral("Sign In"), {})), m_blocker(new InputBlocker(this)),
-      m_last(m_controller->state())
+      m_focus(new AuthFormFocus(this, [this]() -> QWidget * { return m_emailField->editor(); }))
 {
     auto *page = new AuthPage;
     DesignBox *column = page->column();
@@ -39,8 +42,7 @@ SignupScreen::SignupScreen(std::shared_ptr<AuthController> controller, bool goog
         column->addWidget(new SocialAuthButton(QStringLiteral("Sign up with Google"), QStringLiteral("assets/icons/google.png"), [self]() {
             if (!self)
                 return;
-            if (QWidget *focus = QApplication::focusWidget())
-                focus->clearFocus();
+            self->m_focus->releaseForSubmit();
             QCoro::Task<void> signingIn = self->m_controller->signInWithGoogle();
             spawnGuarded(std::move(signingIn));
         }));
@@ -66,26 +68,11 @@ SignupScreen::SignupScreen(std::shared_ptr<AuthController> controller, bool goog
     for (TextEditingController *c : {m_email, m_password, m_confirm})
         connect(c, &TextEditingController::valueChanged, this, [this]() { render(); });
     connect(m_controller.get(), &NotifierBase::stateChanged, this, [this]() {
-        const AsyncValue<std::monostate> previous = m_last;
-        m_last = m_controller->state();
         m_blocker->setBlocking(m_controller->isBusy());
         render();
-        if (m_last.hasError() && !previous.hasError()) {
-            ContextExtensions::showErrorSnackBar(this, m_last.errorMessage());
-            if (m_focusBefore)
-                m_focusBefore->setFocus(Qt::OtherFocusReason);
-        }
     });
+    showEachNewError(this, m_controller.get(), [this]() { m_focus->restoreAfterFailure(); });
     render();
-}
-
-void SignupScreen::showEvent(QShowEvent *event)
-{
-    ScaledWidget::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        m_emailField->editor()->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void SignupScreen::render()
@@ -101,9 +88,7 @@ void SignupScreen::submit()
 {
     if (!m_signUp->isActionEnabled())
         return;
-    m_focusBefore = QApplication::focusWidget();
-    if (m_focusBefore)
-        m_focusBefore->clearFocus();
+    m_focus->releaseForSubmit();
     const QString email = m_email->text().trimmed();
     if (m_password->text() != m_confirm->text()) {
         ContextExtensions::showErrorSnackBar(this, QStringLiteral("Passwords do not match"));

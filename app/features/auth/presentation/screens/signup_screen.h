@@ -1,16 +1,13 @@
 #pragma once
 
-#include "app/core/providers/async_value.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
-
-#include <QPointer>
 
 #include <functional>
 #include <memory>
-#include <variant>
 
 class AppTextField;
 class AuthController;
+class AuthFormFocus;
 class AuthPrimaryButton;
 class InputBlocker;
 class TextEditingController;
@@ -30,9 +27,6 @@ public:
     TextLinkButton *signInLink() const { return m_signIn; }
     void submit();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     std::shared_ptr<AuthController> m_controller;
     std::function<void()> m_toLogin;
@@ -45,8 +39,6 @@ private:
     AuthPrimaryButton *m_signUp;
     TextLinkButton *m_signIn;
     InputBlocker *m_blocker;
-    bool m_focusedOnce = false;
-    QPointer<QWidget> m_focusBefore;
-    AsyncValue<std::monostate> m_last;
+    AuthFormFocus *m_focus;
     void render();
 };

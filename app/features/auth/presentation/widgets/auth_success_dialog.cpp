@@ -92,13 +92,7 @@ QRect AuthSuccessDialog::cardRect() const
     return QRect(x, y, w, h);
 }
 
-void AuthSuccessDialog::place() { m_card->setGeometry(cardRect()); }
-
-void AuthSuccessDialog::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
+void AuthSuccessDialog::placeChildren() { m_card->setGeometry(cardRect()); }
 
 void AuthSuccessDialog::paintEvent(QPaintEvent *)
 {

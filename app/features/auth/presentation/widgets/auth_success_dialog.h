@@ -17,14 +17,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *m_card;
     AuthPrimaryButton *m_continue;
-    void place();
+    void placeChildren() override;
 };
 
 // Shows the dialog on the root navigator at once (no transition), as a route a back action cannot close.

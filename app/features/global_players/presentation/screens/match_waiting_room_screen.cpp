@@ -138,7 +138,7 @@ MatchWaitingRoomScreen::MatchWaitingRoomScreen(Dependencies dependencies, Global
     m_content->box()->addWidget(waitingColumn, 1);
     m_versus = new LobbyVersusRow(m_deps.ownAvatarKey, m_opponent.name, m_opponent.avatarKey, tablet ? 100 : 72);
     m_content->box()->addWidget(m_versus, 1, Qt::AlignVCenter);
-    arrange();
+    placeChildren();
 
     page->box()->addStretch();
     page->box()->addWidget(m_content, 0, Qt::AlignHCenter);
@@ -202,7 +202,7 @@ int MatchWaitingRoomScreen::remainingSeconds(const std::optional<QDateTime> &sta
     return static_cast<int>(std::clamp<qint64>(kChallengeSeconds - elapsed, 0, kChallengeSeconds));
 }
 
-void MatchWaitingRoomScreen::arrange()
+void MatchWaitingRoomScreen::placeChildren()
 {
     const bool twoColumn = ResponsiveLayout::isTablet(this) && width() > height() && height() > 0;
     m_twoColumn = twoColumn;
@@ -211,16 +211,10 @@ void MatchWaitingRoomScreen::arrange()
     m_content->setMaximumWidth(px(twoColumn ? 1200 : 700));
 }
 
-void MatchWaitingRoomScreen::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    arrange();
-}
-
 void MatchWaitingRoomScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    arrange();
+    placeChildren();
 }
 
 bool MatchWaitingRoomScreen::isTicking() const { return m_timer && m_timer->isActive(); }

@@ -67,12 +67,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
     void tick();
-    void arrange();
+    void placeChildren() override;
 
     Dependencies m_deps;
     GlobalPlayer m_opponent;

@@ -28,22 +28,16 @@ QRect ChallengeDialogFrame::cardRect() const
     return QRect((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
-void ChallengeDialogFrame::place()
+void ChallengeDialogFrame::placeChildren()
 {
     m_column->activate();
     m_card->setGeometry(cardRect());
 }
 
-void ChallengeDialogFrame::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 void ChallengeDialogFrame::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }
 
 void ChallengeDialogFrame::paintEvent(QPaintEvent *)

@@ -15,7 +15,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void scaleChanged() override;
 
@@ -23,5 +22,5 @@ private:
     double m_maxWidth;
     QWidget *m_card;
     DesignBox *m_column;
-    void place();
+    void placeChildren() override;
 };

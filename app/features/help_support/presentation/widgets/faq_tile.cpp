@@ -48,7 +48,7 @@ FaqTile::FaqTile(const FaqEntry &entry, QWidget *parent)
         m_t = v.toDouble();
         m_answer->setVisible(m_t > 0);
         updateGeometry();
-        place();
+        placeChildren();
         update();
     });
     setOnTap([this] { toggle(); });
@@ -66,7 +66,7 @@ void FaqTile::toggle()
         m_t = m_expanded ? 1.0 : 0.0;
         m_answer->setVisible(m_expanded);
         updateGeometry();
-        place();
+        placeChildren();
         update();
         return;
     }
@@ -93,9 +93,7 @@ QSize FaqTile::sizeHint() const
     return QSize(w, heightForWidth(w));
 }
 
-void FaqTile::resizeEvent(QResizeEvent *) { place(); }
-
-void FaqTile::place()
+void FaqTile::placeChildren()
 {
     const int pad = px(faqPadding);
     const int qh = questionHeight(width());

@@ -32,7 +32,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     AppText *m_question;
@@ -42,7 +41,7 @@ private:
     double m_t = 0;
     int questionHeight(int width) const;
     int answerHeight(int width) const;
-    void place();
+    void placeChildren() override;
 };
 
 // The three tiles one under the other, thin grey lines between them, on a white rounded ground.

@@ -106,7 +106,7 @@ void HomeScreen::buildNavigation()
         m_floating->show();
     if (m_rail && !m_drawer)
         m_rail->show();
-    place();
+    placeChildren();
 }
 
 QWidget *HomeScreen::buildTab(int index)
@@ -156,7 +156,7 @@ void HomeScreen::showState()
         m_content->setContent(m_tab);
     }
     m_content->setLoading(false);
-    place();
+    placeChildren();
 }
 
 void HomeScreen::paintEvent(QPaintEvent *)
@@ -172,13 +172,11 @@ void HomeScreen::paintEvent(QPaintEvent *)
     }
 }
 
-void HomeScreen::resizeEvent(QResizeEvent *) { place(); }
-
 bool HomeScreen::event(QEvent *event)
 {
     // The pupil bar appearing or going changes where everything else goes.
     if (event->type() == QEvent::LayoutRequest)
-        place();
+        placeChildren();
     return ScaledWidget::event(event);
 }
 
@@ -199,13 +197,13 @@ void HomeScreen::scaleChanged()
                 showState();
                 update();
             }
-            place();
+            placeChildren();
         }, Qt::QueuedConnection);
     }
-    place();
+    placeChildren();
 }
 
-void HomeScreen::place()
+void HomeScreen::placeChildren()
 {
     if (!m_content)
         return;

@@ -41,7 +41,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void scaleChanged() override;
@@ -66,5 +65,5 @@ private:
     void buildNavigation();
     void showState();
     QWidget *buildTab(int index);
-    void place();
+    void placeChildren() override;
 };

@@ -146,16 +146,14 @@ int FunGamesSection::heightForWidth(int width) const
 
 QSize FunGamesSection::sizeHint() const { return QSize(px(600), heightForWidth(px(600))); }
 
-void FunGamesSection::resizeEvent(QResizeEvent *) { place(); }
-
 void FunGamesSection::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     updateGeometry();
-    place();
+    placeChildren();
 }
 
-void FunGamesSection::place()
+void FunGamesSection::placeChildren()
 {
     const QSize pill = m_pill->sizeHint();
     const int titleW = std::min(m_title->sizeHint().width(), width() - pill.width() - px(12));

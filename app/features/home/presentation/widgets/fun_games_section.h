@@ -26,7 +26,6 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -42,5 +41,5 @@ private:
     double aspect() const;
     double cardGap() const;
     int titleHeight() const;
-    void place();
+    void placeChildren() override;
 };

@@ -22,13 +22,13 @@ void HomeStack::addWidget(QWidget *widget)
     widget->setParent(this);
     m_items.push_back(Item{widget, 0});
     widget->show();
-    relayout();
+    placeChildren();
 }
 
 void HomeStack::addSpace(double design)
 {
     m_items.push_back(Item{nullptr, design});
-    relayout();
+    placeChildren();
 }
 
 void HomeStack::setSpace(int gapIndex, double design)
@@ -40,7 +40,7 @@ void HomeStack::setSpace(int gapIndex, double design)
         if (n++ == gapIndex)
             item.space = design;
     }
-    relayout();
+    placeChildren();
 }
 
 int HomeStack::columnWidth(int width) const
@@ -60,13 +60,11 @@ int HomeStack::heightForWidth(int width) const
 
 QSize HomeStack::sizeHint() const { return QSize(px(m_maxWidth), heightForWidth(px(m_maxWidth))); }
 
-void HomeStack::resizeEvent(QResizeEvent *) { relayout(); }
-
 bool HomeStack::event(QEvent *event)
 {
     if (event->type() == QEvent::LayoutRequest) {
         updateGeometry();
-        relayout();
+        placeChildren();
     }
     return ScaledWidget::event(event);
 }
@@ -75,10 +73,10 @@ void HomeStack::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     updateGeometry();
-    relayout();
+    placeChildren();
 }
 
-void HomeStack::relayout()
+void HomeStack::placeChildren()
 {
     const int w = columnWidth(width());
     const int x = px(m_padding.left()) + (width() - px(m_padding.left() + m_padding.right()) - w) / 2;

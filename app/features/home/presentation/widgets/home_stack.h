@@ -15,14 +15,13 @@ public:
     void addSpace(double design);
     // Replaces the size of a gap added earlier (by its position among the gaps).
     void setSpace(int gapIndex, double design);
-    void setPadding(QMarginsF design) { m_padding = design; relayout(); }
+    void setPadding(QMarginsF design) { m_padding = design; placeChildren(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
     void scaleChanged() override;
 
@@ -34,7 +33,7 @@ private:
     double m_maxWidth;
     QMarginsF m_padding;
     QList<Item> m_items;
-    void relayout();
+    void placeChildren() override;
     int columnWidth(int width) const;
 };
 

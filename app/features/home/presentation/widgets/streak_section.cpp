@@ -26,16 +26,14 @@ int StreakSection::heightForWidth(int width) const { return px(band()) + m_card-
 
 QSize StreakSection::sizeHint() const { return QSize(m_card->sizeHint().width(), heightForWidth(m_card->sizeHint().width())); }
 
-void StreakSection::resizeEvent(QResizeEvent *) { place(); }
-
 void StreakSection::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     updateGeometry();
-    place();
+    placeChildren();
 }
 
-void StreakSection::place()
+void StreakSection::placeChildren()
 {
     const double w = ResponsiveLayout::windowWidth(this);
     const bool desktop = ResponsiveLayout::isDesktopWidth(w);

@@ -22,11 +22,10 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
     StreakCard *m_card;
     AssetImage *m_illustration;
-    void place();
+    void placeChildren() override;
 };

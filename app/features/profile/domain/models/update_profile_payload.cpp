@@ -1,17 +1,15 @@
 #include "app/features/profile/domain/models/update_profile_payload.h"
 
+#include "app/core/utils/json_fields.h"
+
 QJsonObject toJson(const UpdateProfilePayload &payload)
 {
     QJsonObject json;
-    const auto put = [&json](const char *key, const std::optional<QString> &value) {
-        if (value)
-            json.insert(QLatin1String(key), *value);
-    };
-    put("displayName", payload.displayName);
-    put("avatarKey", payload.avatarKey);
-    put("ageCategory", payload.ageCategory);
-    put("ageRange", payload.ageRange);
-    put("registrationStatus", payload.registrationStatus);
+    json_fields::insertIfPresent(json, QStringLiteral("displayName"), payload.displayName);
+    json_fields::insertIfPresent(json, QStringLiteral("avatarKey"), payload.avatarKey);
+    json_fields::insertIfPresent(json, QStringLiteral("ageCategory"), payload.ageCategory);
+    json_fields::insertIfPresent(json, QStringLiteral("ageRange"), payload.ageRange);
+    json_fields::insertIfPresent(json, QStringLiteral("registrationStatus"), payload.registrationStatus);
     return json;
 }
 

@@ -8,7 +8,6 @@
 namespace ProfilePalette {
 
 inline QColor card() { return AppColors::white(); }
-inline QColor cardShadow() { return AppColors::withOpacity(AppColors::black(), 0.08); }
 inline QColor circleButton() { return AppColors::grey200(); }
 inline QColor circleButtonIcon() { return AppColors::grey800(); }
 inline QColor secondaryText() { return AppColors::grey600(); }

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr double profileCardPadding = 20;
-constexpr double profileCardRadius = 24;
+constexpr double profileCardPadding = 20; // inside the card's face
+constexpr double profileCardButtonInset = 16;
 constexpr double profileCardButtonSize = 40;
 
 // The light orange band with the flame and the streak text.
@@ -150,11 +150,13 @@ void UserProfileCard::scaleChanged()
     place();
 }
 
+int UserProfileCard::contentInset() const { return px(theme().components.card.margin + profileCardPadding); }
+
 int UserProfileCard::heightForWidth(int width) const
 {
-    const int inner = qMax(1, width - 2 * px(profileCardPadding));
+    const int inner = qMax(1, width - 2 * contentInset());
     const int column = m_box->hasHeightForWidth() ? m_box->heightForWidth(inner) : m_box->sizeHint().height();
-    return column + 2 * px(profileCardPadding);
+    return column + 2 * contentInset();
 }
 
 QSize UserProfileCard::sizeHint() const { return QSize(px(320), heightForWidth(width() > 0 ? width() : px(320))); }
@@ -163,13 +165,14 @@ void UserProfileCard::resizeEvent(QResizeEvent *) { place(); }
 
 void UserProfileCard::place()
 {
-    const int pad = px(profileCardPadding);
+    const int pad = contentInset();
     const int inner = qMax(1, width() - 2 * pad);
     const int column = m_box->hasHeightForWidth() ? m_box->heightForWidth(inner) : m_box->sizeHint().height();
     m_column->setGeometry(pad, pad, inner, column);
     if (m_button) {
         const QSize s = m_button->sizeHint();
-        m_button->setGeometry(width() - px(16) - s.width(), px(16), s.width(), s.height());
+        const int corner = px(theme().components.card.margin + profileCardButtonInset);
+        m_button->setGeometry(width() - corner - s.width(), corner, s.width(), s.height());
         m_button->raise();
     }
 }
@@ -178,13 +181,7 @@ void UserProfileCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(pxf(2), pxf(2), -pxf(2), -pxf(6));
-    QPainterPath shadow;
-    shadow.addRoundedRect(card.translated(0, pxf(4)), pxf(profileCardRadius), pxf(profileCardRadius));
-    p.fillPath(shadow, ProfilePalette::cardShadow());
-    QPainterPath face;
-    face.addRoundedRect(card, pxf(profileCardRadius), pxf(profileCardRadius));
-    p.fillPath(face, ProfilePalette::card());
+    m_cardPicture.paintThemeCard(p, QRectF(rect()), theme().components.card, scale());
     if (m_avatar.isNull())
         return;
     // The avatar inside its box with its aspect kept.

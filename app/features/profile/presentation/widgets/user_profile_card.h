@@ -2,6 +2,7 @@
 
 #include "app/core/session/auth_user.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
+#include "app/shared/widgets/painting/card_picture.h"
 
 #include <QDateTime>
 #include <QPixmap>
@@ -16,7 +17,7 @@ class DesignBox;
 class InstitutionBadge;
 class QLabel;
 
-// The learner's card: edit (or, for a pupil, change-avatar) button, avatar, name, e-mail line, school badge
+// The learner's card, raised as the theme's cards are: edit (or, for a pupil, change-avatar) button, avatar, name, e-mail line, school badge
 // and the hot-streak strip.
 class UserProfileCard : public ScaledWidget {
     Q_OBJECT
@@ -64,7 +65,9 @@ private:
     CircleIconButton *m_button = nullptr;
     QString m_avatarPath;
     QPixmap m_avatar;
+    CardPicture m_cardPicture;
     QSizeF avatarBox() const; // design units
+    int contentInset() const; // pixels from each edge to the content: the card's margin and its padding
     void rebuildButton();
     void place();
 };

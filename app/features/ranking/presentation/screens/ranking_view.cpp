@@ -232,7 +232,7 @@ void RankingView::render()
     // where the learner left it.
     if (response && m_board && m_shown == Shown::board && m_boardResponse == *response && m_boardTablet == tablet()) {
         m_spinner->setVisible(board.isLoading() || m_refresher->state().running);
-        place();
+        placeChildren();
         return;
     }
     // A board replacing a board keeps its scroll offset (-1: none to keep).
@@ -263,7 +263,7 @@ void RankingView::render()
     m_scroll->setWidget(content);
     content->setAutoFillBackground(false); // after setWidget, which turns it on: the sunburst shows through
     m_spinner->setVisible(board.isLoading() || m_refresher->state().running);
-    place();
+    placeChildren();
     if (keptOffset >= 0) {
         // The new board's height is known only now (it is laid out when shown); the scroll area learns its new
         // range on a posted layout request, too late for the offset. Setting the resizable flag again makes it
@@ -272,8 +272,6 @@ void RankingView::render()
         m_scroll->verticalScrollBar()->setValue(keptOffset);
     }
 }
-
-void RankingView::resizeEvent(QResizeEvent *) { place(); }
 
 void RankingView::scaleChanged()
 {
@@ -289,7 +287,7 @@ void RankingView::scaleChanged()
     }, Qt::QueuedConnection);
 }
 
-void RankingView::place()
+void RankingView::placeChildren()
 {
     m_sunburst->setGeometry(rect());
     m_scroll->setGeometry(rect());

@@ -42,7 +42,6 @@ public:
     void refresh();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -74,5 +73,5 @@ private:
     void render();
     void logError(const Board &board);
     void setTitleOpacity(double opacity);
-    void place();
+    void placeChildren() override;
 };

@@ -83,13 +83,7 @@ int SchoolResultTile::heightForWidth(int width) const
 
 QSize SchoolResultTile::sizeHint() const { return QSize(px(400), heightForWidth(px(400))); }
 
-void SchoolResultTile::resizeEvent(QResizeEvent *event)
-{
-    PressableWidget::resizeEvent(event);
-    place();
-}
-
-void SchoolResultTile::place()
+void SchoolResultTile::placeChildren()
 {
     const int x = px(padH + avatarSize + gap);
     const int w = qMax(1, width() - x - px(padH));

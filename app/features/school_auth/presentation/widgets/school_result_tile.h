@@ -32,7 +32,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     InstitutionInfo m_school;
@@ -41,6 +40,6 @@ private:
     AppText *m_title;
     AppText *m_subtitle = nullptr;
     QImage m_logo;
-    void place();
+    void placeChildren() override;
     QRectF avatarRect() const;
 };

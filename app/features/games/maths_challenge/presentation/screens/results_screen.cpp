@@ -2,7 +2,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_fonts.h"
-#include "app/features/games/maths_challenge/presentation/widgets/card_picture.h"
+#include "app/shared/widgets/painting/card_picture.h"
 #include "app/features/games/maths_challenge/presentation/widgets/clear_scroll_area.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_view_texts.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_fonts.h"
-#include "app/features/games/maths_challenge/presentation/widgets/card_picture.h"
+#include "app/shared/widgets/painting/card_picture.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_close_button.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/platform/timer_factory.h"

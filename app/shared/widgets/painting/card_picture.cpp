@@ -1,4 +1,4 @@
-#include "app/features/games/maths_challenge/presentation/widgets/card_picture.h"
+#include "app/shared/widgets/painting/card_picture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -25,4 +25,15 @@ void CardPicture::paint(QPainter &painter, const QRectF &box, double inset, doub
         p.fillPath(shape, fill);
     }
     painter.drawImage(box.topLeft(), m_picture);
+}
+
+void CardPicture::paintThemeCard(QPainter &painter, const QRectF &box, const AppComponentThemes::Card &card, double scale)
+{
+    paint(painter, box, card.margin * scale, card.radius * scale, elevationShadow(card.shadow, card.elevation, scale),
+          card.color);
+}
+
+BoxShadow CardPicture::elevationShadow(QColor color, double elevation, double scale)
+{
+    return BoxShadow{color, QPointF(0, elevation * 0.5 * scale), elevation * 2.5 * scale};
 }
