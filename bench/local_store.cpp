@@ -106,10 +106,26 @@ void record(benchmark::State &state, const std::string &name, std::chrono::stead
     seconds[name] = std::chrono::duration<double>(elapsed).count();
     state.counters["rows"] = kRows;
     state.counters[name + " (s)"] = seconds[name]; // read by scripts/bench's table
-
 }
 
 void prepareDb(AppDatabase &db) { awaitTask(db.userDao().getAllUsers()); }
+
+// A fresh database file with the program's schema, opened raw for the comparison loops.
+sqlite3 *openRawWithSchema(const QString &path)
+{
+    {
+        AppDatabase schema(path);
+        prepareDb(schema);
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    return db;
+}
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+}
 
 void BM_DaoMatchWrites(benchmark::State &state)
 {
@@ -158,9 +174,7 @@ void BM_RawMatchWrites(benchmark::State &state)
 {
     for (auto _ : state) {
         const QString path = freshPath("raw_match.sqlite");
-        { AppDatabase db(path); prepareDb(db); } // same schema
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3 *db = openRawWithSchema(path);
         const auto start = std::chrono::steady_clock::now();
         sqlite3_stmt *insert = nullptr;
         sqlite3_prepare_v2(db, rawMatchInsertSql, -1, &insert, nullptr);
@@ -176,15 +190,15 @@ void BM_RawMatchWrites(benchmark::State &state)
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             MatchHistoryData row;
-            row.id = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)));
-            row.gameType = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
-            row.opponentName = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 2)));
-            row.result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 4)));
+            row.id = columnText(select, 0);
+            row.gameType = columnText(select, 1);
+            row.opponentName = columnText(select, 2);
+            row.result = columnText(select, 4);
             row.playerScore = sqlite3_column_int64(select, 5);
             row.opponentScore = sqlite3_column_int64(select, 6);
             row.xpEarned = sqlite3_column_int64(select, 7);
             row.playedAt = QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(select, 8));
-            row.syncStatus = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 9)));
+            row.syncStatus = columnText(select, 9);
             rows.push_back(std::move(row));
         }
         checkStep(db, rc, SQLITE_DONE);
@@ -217,9 +231,7 @@ void BM_RawQuizWritesAndReads(benchmark::State &state)
 {
     for (auto _ : state) {
         const QString path = freshPath("raw_quiz.sqlite");
-        { AppDatabase db(path); prepareDb(db); }
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3 *db = openRawWithSchema(path);
         const auto start = std::chrono::steady_clock::now();
         sqlite3_stmt *upsert = nullptr;
         sqlite3_prepare_v2(db,
@@ -253,10 +265,10 @@ void BM_RawQuizWritesAndReads(benchmark::State &state)
             checkStep(db, rc, SQLITE_ROW);
             if (rc == SQLITE_ROW) {
                 row.id = sqlite3_column_int64(select, 0);
-                row.weekId = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
-                row.ageCategory = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 2)));
-                row.answersJson = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 3)));
-                row.syncStatus = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 4)));
+                row.weekId = columnText(select, 1);
+                row.ageCategory = columnText(select, 2);
+                row.answersJson = columnText(select, 3);
+                row.syncStatus = columnText(select, 4);
                 row.totalScore = sqlite3_column_int64(select, 6);
                 row.totalQuestions = sqlite3_column_int64(select, 10);
             }
@@ -290,9 +302,7 @@ void BM_RawMatchWritesInOneTransaction(benchmark::State &state)
 {
     for (auto _ : state) {
         const QString path = freshPath("raw_batch.sqlite");
-        { AppDatabase db(path); prepareDb(db); }
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3 *db = openRawWithSchema(path);
         const auto start = std::chrono::steady_clock::now();
         checkStep(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_stmt *insert = nullptr;

@@ -69,10 +69,6 @@ protected:
         learner.ws->send(QStringLiteral("ninja:resume"), QJsonObject{{QStringLiteral("matchId"), matchId}});
     }
     // Lets frames already sent arrive: false when `event` did not come to `learner` meanwhile.
-    static bool arrivesSoon(Learner &learner, const QString &event, int count)
-    {
-        return waitUntil([&] { return learner.dataOf(event).size() >= count; }, 300ms);
-    }
     static QJsonObject line(const QString &userId, int score, int hits, int misses)
     {
         return QJsonObject{{QStringLiteral("userId"), userId}, {QStringLiteral("score"), score},
@@ -454,10 +450,5 @@ TEST_F(DuelServerTest, GesturesArePassedOnAtMostOnceIn2500MillisecondsPerPlayer)
     EXPECT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("too soon")).size() == 299; }));
     EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:opponent_gesture")).size(), 1);
 
-    backendTime->advance(MatchHub::gestureSpacing - 1ms);
-    gesture(*sam);
-    EXPECT_FALSE(arrivesSoon(*kai, QStringLiteral("ninja:opponent_gesture"), 2));
-    backendTime->advance(1ms);
-    gesture(*sam);
-    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_gesture"), 2));
+    expectSpacedBy(MatchHub::gestureSpacing, [&] { gesture(*sam); }, *kai, QStringLiteral("ninja:opponent_gesture"));
 }

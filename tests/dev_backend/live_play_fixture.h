@@ -10,6 +10,9 @@
 
 #include <QJsonArray>
 
+#include <chrono>
+#include <functional>
+
 // Two personal learners with the program's own REST client and live connection each, on the development backend.
 class LivePlayFixture : public DevBackendFixture {
 protected:
@@ -104,6 +107,23 @@ protected:
     static bool receives(Learner &learner, const QString &event, int count = 1)
     {
         return waitUntil([&] { return learner.dataOf(event).size() >= count; });
+    }
+
+    // Whether `learner` has `count` of `event` within 300 ms (false: it did not come).
+    static bool arrivesSoon(Learner &learner, const QString &event, int count)
+    {
+        return waitUntil([&] { return learner.dataOf(event).size() >= count; }, std::chrono::milliseconds(300));
+    }
+    // After a first frame that counted (its `event` seen by `seen`), `send` a millisecond before `spacing` has
+    // passed is dropped and `send` at `spacing` counts.
+    void expectSpacedBy(std::chrono::milliseconds spacing, const std::function<void()> &send, Learner &seen, const QString &event)
+    {
+        backendTime->advance(spacing - std::chrono::milliseconds(1));
+        send();
+        EXPECT_FALSE(arrivesSoon(seen, event, 2));
+        backendTime->advance(std::chrono::milliseconds(1));
+        send();
+        EXPECT_TRUE(receives(seen, event, 2));
     }
 
     // A frame the server must refuse, and why.

@@ -81,10 +81,6 @@ protected:
         return learner.dataOf(QStringLiteral("race:answer_result")).value(before);
     }
     // Lets frames already sent arrive: false when `event` did not come to `learner` meanwhile.
-    static bool arrivesSoon(Learner &learner, const QString &event, int count)
-    {
-        return waitUntil([&] { return learner.dataOf(event).size() >= count; }, 300ms);
-    }
     static QJsonObject positions(int p1, int p2)
     {
         return QJsonObject{{QStringLiteral("p1"), p1}, {QStringLiteral("p2"), p2}};
@@ -439,12 +435,8 @@ TEST_F(RaceServerTest, AnswersCloserThanAQuarterSecondAreDropped)
     EXPECT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("too soon after the last")).size() == 20; }));
     EXPECT_EQ(sam->dataOf(QStringLiteral("race:answer_result")).size(), 1);
 
-    backendTime->advance(RaceGameServer::answerSpacing - 1ms);
-    submit(*sam);
-    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("race:answer_result"), 2));
-    backendTime->advance(1ms);
-    submit(*sam);
-    ASSERT_TRUE(receives(*sam, QStringLiteral("race:answer_result"), 2));
+    expectSpacedBy(RaceGameServer::answerSpacing, [&] { submit(*sam); }, *sam, QStringLiteral("race:answer_result"));
+    ASSERT_GE(sam->dataOf(QStringLiteral("race:answer_result")).size(), 2);
     // The problem it answered is the second of the sequence.
     EXPECT_TRUE(sam->dataOf(QStringLiteral("race:answer_result")).last()[QStringLiteral("nextProblem")][QStringLiteral("id")]
                     .toString()

@@ -52,16 +52,13 @@ const AlgebraCase kCases[] = {
 TEST(AlgebraGeneratorTest, EveryKindDrawsInItsOrderAndWritesItsText)
 {
     for (const auto &c : kCases) {
-        ScriptedRandom random;
-        random.script(QString::fromUtf8(c.draws));
-        const auto question = algebraQuestion(c.level, c.tier, random, c.stretch);
         SCOPED_TRACE(std::string(c.draws));
+        const auto question = drawnFrom(c.draws, [&](RandomSource &r) { return algebraQuestion(c.level, c.tier, r, c.stretch); });
         EXPECT_EQ(question.text, QString::fromUtf8(c.text));
         EXPECT_EQ(question.answer, c.answer);
         EXPECT_EQ(question.traps, c.traps);
         EXPECT_EQ(question.variable, QString::fromLatin1(c.variable));
         EXPECT_EQ(question.isSimultaneous(), question.text.contains(QLatin1Char('\n')));
-        EXPECT_EQ(random.remaining(), 0);
     }
 }
 

@@ -57,14 +57,11 @@ const BandCase kBandCases[] = {
 TEST(BandGeneratorTest, EveryBandDrawsInItsOrderAndWritesItsText)
 {
     for (const auto &c : kBandCases) {
-        ScriptedRandom random;
-        random.script(QString::fromUtf8(c.draws));
-        const auto question = bandQuestion(c.level, c.tier, random, c.stretch);
         SCOPED_TRACE(std::string(c.draws));
+        const auto question = drawnFrom(c.draws, [&](RandomSource &r) { return bandQuestion(c.level, c.tier, r, c.stretch); });
         EXPECT_EQ(question.text, QString::fromUtf8(c.text));
         EXPECT_EQ(question.answer, c.answer);
         EXPECT_TRUE(question.traps.isEmpty());
-        EXPECT_EQ(random.remaining(), 0);
     }
 }
 

@@ -2,7 +2,7 @@
 #include "app/core/exceptions/match_aborted_exception.h"
 #include "app/core/services/match_start_gate.h"
 #include "app/features/games/raduza_dired/data/ninja_multiplayer_repository_impl.h"
-#include "tests/live/ws_service_fixture.h"
+#include "tests/live/live_repository_fixture.h"
 
 using namespace std::chrono_literals;
 
@@ -19,19 +19,8 @@ MultiplayerEventFields localFigures(int score, int combo, int lives)
 
 } // namespace
 
-class DuelMessagingTest : public WsServiceFixture {
+class DuelMessagingTest : public LiveRepositoryFixture<NinjaMultiplayerRepositoryImpl> {
 protected:
-    void SetUp() override
-    {
-        WsServiceFixture::SetUp();
-        repository = std::make_unique<NinjaMultiplayerRepositoryImpl>(NinjaMultiplayerRepositoryImpl::Dependencies{
-            .service = service,
-            .gate = nullptr,
-            .timers = std::shared_ptr<TimerFactory>(time, time.get()),
-            .wallClock = std::shared_ptr<WallClock>(time, time.get())});
-    }
-    void TearDown() override { repository.reset(); }
-
     QList<QJsonArray> batches() const
     {
         QList<QJsonArray> out;
@@ -46,8 +35,6 @@ protected:
             n += static_cast<int>(b.size());
         return n;
     }
-
-    std::unique_ptr<NinjaMultiplayerRepositoryImpl> repository;
 };
 
 TEST_F(DuelMessagingTest, OutgoingEventsAreClampedAndPowerUpsMappedOrDropped)

@@ -21,15 +21,6 @@
 #include <functional>
 #include <memory>
 
-// Lets database jobs (another thread) come back, within a real-time bound.
-inline bool settleUntil(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(std::chrono::seconds(10));
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
-
 // The maths pages in a real window on the application's router, over a temporary database and preferences,
 // one fake clock (the caller's when given), a signed-in learner of the given level and an offline sync manager
 // that counts requests; a caller's overrides come on top.

@@ -90,7 +90,7 @@ QStringList blurbs(MathsDifficultySelectorModal *selector)
 // Waits for the state the controller publishes after database work.
 bool reach(SoloQuestionScreen *s, SoloGameState state)
 {
-    return settleUntil([&] { return s->shownState().state == state; });
+    return waitUntil([&] { return s->shownState().state == state; });
 }
 
 } // namespace
@@ -104,7 +104,7 @@ TEST(MathsScreens, HubSelectorSoloRunAndResults)
         MathsScreenHarness h(size);
         MathsHomeScreen *hub = openHub(h);
         ASSERT_TRUE(hub);
-        ASSERT_TRUE(settleUntil([&] { return hub->streakFigure() == QStringLiteral("0"); }));
+        ASSERT_TRUE(waitUntil([&] { return hub->streakFigure() == QStringLiteral("0"); }));
         EXPECT_EQ(hub->header()->chipLabel(), QStringLiteral("0"));
         h.save(kHub, QStringLiteral("hub"));
 
@@ -120,7 +120,7 @@ TEST(MathsScreens, HubSelectorSoloRunAndResults)
         EXPECT_TRUE(selectorGone(h));
         selector = openSelector(h, hub);
         clickInWindow(&h.window, QPoint(4, 4));
-        EXPECT_TRUE(settleUntil([&] { return selectorGone(h); })) << "a tap outside closes it";
+        EXPECT_TRUE(waitUntil([&] { return selectorGone(h); })) << "a tap outside closes it";
         selector = openSelector(h, hub);
         EXPECT_TRUE(h.router->back());
         EXPECT_TRUE(selectorGone(h)) << "back closes it";
@@ -207,7 +207,7 @@ TEST(MathsScreens, HubSelectorSoloRunAndResults)
             ASSERT_TRUE(reach(solo, SoloGameState::playing));
             h.click(optionButton(solo, true));
             if (i == 6) {
-                ASSERT_TRUE(settleUntil([&] { return h.network->checks == 1; }));
+                ASSERT_TRUE(waitUntil([&] { return h.network->checks == 1; }));
             }
             h.advance(1s);
         }
@@ -235,7 +235,7 @@ TEST(MathsScreens, HubSelectorSoloRunAndResults)
         }
         h.settle();
         ASSERT_EQ(hubScreen(h), hub);
-        EXPECT_TRUE(settleUntil([&] { return hub->header()->chipLabel() == QStringLiteral("7"); }))
+        EXPECT_TRUE(waitUntil([&] { return hub->header()->chipLabel() == QStringLiteral("7"); }))
             << "the new best streak shows on return";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FakeTime::flush();

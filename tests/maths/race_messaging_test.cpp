@@ -3,7 +3,7 @@
 #include "app/core/services/live_match_events.h"
 #include "app/features/games/maths_challenge/data/maths_repository_impl.h"
 #include "app/features/games/maths_challenge/domain/services/race_resume_snapshot.h"
-#include "tests/live/ws_service_fixture.h"
+#include "tests/live/live_repository_fixture.h"
 
 #include <QJsonArray>
 
@@ -32,21 +32,7 @@ QString raceEventText(const SpeedRaceEvent &event)
 
 } // namespace
 
-class RaceMessagingTest : public WsServiceFixture {
-protected:
-    void SetUp() override
-    {
-        WsServiceFixture::SetUp();
-        repository = std::make_unique<MathsRepositoryImpl>(MathsRepositoryImpl::Dependencies{
-            .service = service,
-            .gate = nullptr,
-            .timers = std::shared_ptr<TimerFactory>(time, time.get()),
-            .wallClock = std::shared_ptr<WallClock>(time, time.get())});
-    }
-    void TearDown() override { repository.reset(); }
-
-    std::unique_ptr<MathsRepositoryImpl> repository;
-};
+class RaceMessagingTest : public LiveRepositoryFixture<MathsRepositoryImpl> {};
 
 TEST_F(RaceMessagingTest, FramesOfThisRaceBecomeEventsAndUnreadableOnesErrorsBetweenThem)
 {

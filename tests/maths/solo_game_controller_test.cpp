@@ -18,6 +18,7 @@
 #include "app/platform/preferences_store.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/on_fake_time.h"
 #include "tests/support/run_task.h"
 #include "app/core/db/tables/daily_streak_companion.h"
 #include "app/core/db/tables/daily_streak_data.h"
@@ -55,15 +56,6 @@ struct LevelSource {
     }
 };
 
-// Lets database jobs (another thread) come back, within a real-time bound.
-bool settle(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(10s);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
-
 class SoloGameControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,8 +65,7 @@ protected:
         streaks = std::make_shared<StreakService>(database, time);
         // Offline: every sync request stops at the reachability check, which counts it.
         network->online = false;
-        sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{
-            .database = database, .networkInfo = network, .timers = time, .monotonicClock = time, .wallClock = time});
+        sync = syncManagerOn(database, network, time);
         setRow(40, 3, 2);
     }
 
@@ -87,7 +78,7 @@ protected:
     std::unique_ptr<SoloGameController> makeController()
     {
         auto controller = std::make_unique<SoloGameController>(dependencies());
-        EXPECT_TRUE(settle([&] { return controller->state().stats.totalXP == row().totalXp; }));
+        EXPECT_TRUE(waitUntil([&] { return controller->state().stats.totalXP == row().totalXp; }));
         return controller;
     }
 
@@ -180,17 +171,14 @@ TEST_F(SoloGameControllerTest, CountdownThenQuestionClockThenTimeout)
 
 TEST_F(SoloGameControllerTest, TenRightAnswersStoreTheRunOnceThroughTheProviders)
 {
-    ProviderContainer container({overrideWithValue(databaseProvider, database),
-                                 overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(PlayerLevel::master)),
-                                 overrideWithValue(streakServiceProvider, streaks),
-                                 overrideWithValue(cloudSyncManagerProvider, sync),
-                                 overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time)),
-                                 overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
-                                 overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time))});
+    ProviderContainer container(onFakeTime(time, {overrideWithValue(databaseProvider, database),
+                                                  overrideWithValue(playerLevelProvider, AsyncValue<PlayerLevel>::data(PlayerLevel::master)),
+                                                  overrideWithValue(streakServiceProvider, streaks),
+                                                  overrideWithValue(cloudSyncManagerProvider, sync)}));
     auto subscription = container.listen<std::shared_ptr<SoloGameController>>(soloGameControllerProvider,
                                                                                [](const auto &) {});
     auto c = container.read(soloGameControllerProvider);
-    ASSERT_TRUE(settle([&] { return c->state().stats.totalXP == 40; }));
+    ASSERT_TRUE(waitUntil([&] { return c->state().stats.totalXP == 40; }));
     startPlaying(*c, 2, QuestionTopic::algebra);
     EXPECT_TRUE(c->state().currentProblem->text.contains('\n')) << "the level came from the player-level provider";
     for (int i = 0; i < 10; ++i) {
@@ -365,7 +353,7 @@ TEST_F(SoloGameControllerTest, DisposalDuringAwaitsPublishesNothingButTheTenthSa
     auto tenth = last->submitAnswer(last->state().currentProblem->correctAnswer);
     last.reset();
     runTask(std::move(tenth));
-    EXPECT_TRUE(settle([&] { return syncRequests() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return syncRequests() == 1; }));
     EXPECT_EQ(row().gamesPlayed, 3);
     EXPECT_EQ(row().totalXp, 140);
     FakeTime::flush();

@@ -1,4 +1,5 @@
 #include "app/core/providers/session_exit_providers.h"
+#include "app/core/theme/app_theme.h"
 #include "app/features/profile/presentation/screens/profile_view.h"
 #include "app/features/profile/presentation/widgets/circle_icon_button.h"
 #include "app/features/profile/presentation/widgets/logout_button.h"
@@ -122,6 +123,33 @@ TEST_P(ProfileCardTest, TheCardAndGroupsFollowTheLearnerAndTheSession)
 }
 
 INSTANTIATE_TEST_SUITE_P(Learners, ProfileCardTest, ::testing::Range(0, 3));
+
+// On the white page of a small tablet the white card shows where it ends on all four sides: a shade lies in
+// the band around its face, and the face itself is white.
+TEST_F(ProfileViewTest, TheWhiteCardShowsItsEdgesOnTheWhitePage)
+{
+    open({.size = QSize(700, 768), .user = learner(QStringLiteral("Ada"), std::nullopt, std::nullopt)});
+    openProfileTab();
+    ASSERT_TRUE(profile());
+    UserProfileCard *card = profile()->card();
+    settleForPicture();
+    const QImage picture = window.grab().toImage();
+    const QRect box(card->mapTo(&window, QPoint(0, 0)), card->size());
+    const int band = card->px(card->theme().components.card.margin);
+    const auto shadedIn = [&](QRect area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(picture.pixel(x, y)) < 250)
+                    return true;
+        return false;
+    };
+    const QPoint mid = box.center();
+    EXPECT_TRUE(shadedIn(QRect(mid.x(), box.top(), 1, band))) << "top";
+    EXPECT_TRUE(shadedIn(QRect(mid.x(), box.bottom() - band + 1, 1, band))) << "bottom";
+    EXPECT_TRUE(shadedIn(QRect(box.left(), mid.y(), band, 1))) << "left";
+    EXPECT_TRUE(shadedIn(QRect(box.right() - band + 1, mid.y(), band, 1))) << "right";
+    EXPECT_EQ(picture.pixel(mid.x(), box.top() + band + 4), qRgb(255, 255, 255)) << "the face";
+}
 
 TEST_F(ProfileViewTest, AtSmallTabletWidthAMenuButtonOpensTheDrawer)
 {

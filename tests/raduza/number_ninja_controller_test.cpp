@@ -29,14 +29,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool settle(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(10s);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
-
 class NumberNinjaControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -154,7 +146,7 @@ TEST_F(NumberNinjaControllerTest, AFailingWriteIsLoggedAndStopsBeforeTheStreakAn
     });
     EXPECT_TRUE(finished);
     EXPECT_EQ(controller->state(), (NinjaSoloData{40, 2, true}));
-    ASSERT_TRUE(settle([] { return !LogCapture::entries(LogLevel::error).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([] { return !LogCapture::entries(LogLevel::error).isEmpty(); }));
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("ninja_progress")));
     EXPECT_FALSE(playedDates().contains(QStringLiteral("2026")));
     EXPECT_EQ(recorder->syncs, 0);

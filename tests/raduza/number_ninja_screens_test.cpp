@@ -55,15 +55,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Lets database jobs (another thread) come back, within a real-time bound.
-bool settleScreen(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(10s);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
-
 // The real root view in a window over the shell's test container, a temporary database, recorded audio and
 // a counted sync request; a signed-in learner past the splash.
 struct NinjaHarness : ScreenRoot {
@@ -172,7 +163,7 @@ NumberNinjaSoloScreen *openHardSolo(NinjaHarness &h, bool savePictures)
     EXPECT_EQ(solo->difficulty(), GameDifficulty::hard);
     // The tuning lookup runs after the first frame; the countdown starts when it is back.
     h.advance(1ms);
-    EXPECT_TRUE(settleScreen([&] { return solo->isCountdownRunning(); }));
+    EXPECT_TRUE(waitUntil([&] { return solo->isCountdownRunning(); }));
     return solo;
 }
 
@@ -232,7 +223,7 @@ TEST(NumberNinjaScreens, HomeToHardSoloPlayedToItsEndThenReplayAndForfeit)
     auto *over = qobject_cast<GameOverOverlay *>(solo->endOverlay());
     ASSERT_TRUE(over) << "lives ran out";
     const int score = game->session().score;
-    ASSERT_TRUE(settleScreen([&] { return h.recorder->syncs == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return h.recorder->syncs == 1; }));
     EXPECT_EQ(h.row().totalXp, score);
     StreakDao streaks(*h.database);
     EXPECT_TRUE(runTask(streaks.getDailyStreak()).playedDates.contains(QStringLiteral("2026-03-02")));
@@ -327,7 +318,7 @@ TEST(NumberNinjaScreens, PickerIsACardFrom600AndASheetBelowAndClosesWithoutOpeni
             } else {
                 clickInWindow(&h.window, QPoint(5, 5)); // outside the picker: its exit plays, then it goes
             }
-            EXPECT_TRUE(settleScreen([&] {
+            EXPECT_TRUE(waitUntil([&] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return !h.window.findChild<DifficultySelectorModal *>();
             }));
@@ -362,7 +353,7 @@ TEST(NumberNinjaScreens, HomeReachedDirectlyShowsItsPageBehindThePickerAndGoesBa
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 20) << "the home page shows behind the picker";
     h.click(picker->closeButton());
-    EXPECT_TRUE(settleScreen([&] {
+    EXPECT_TRUE(waitUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !h.window.findChild<DifficultySelectorModal *>();
     }));
@@ -378,10 +369,10 @@ TEST(NumberNinjaScreens, TheStreakFigureFollowsTheStoredRow)
     h.go(QStringLiteral("/game/raduza-dired"));
     auto *home = h.top<NumberNinjaHomeScreen>();
     ASSERT_TRUE(home);
-    ASSERT_TRUE(settleScreen([&] { return home->header()->chipLabel() == QStringLiteral("0"); }));
+    ASSERT_TRUE(waitUntil([&] { return home->header()->chipLabel() == QStringLiteral("0"); }));
     NinjaDao dao(*h.database);
     NinjaProgressCompanion changes;
     changes.highestStreak = 12;
     runTask(dao.updateNinjaProgress(changes));
-    EXPECT_TRUE(settleScreen([&] { return home->header()->chipLabel() == QStringLiteral("12"); }));
+    EXPECT_TRUE(waitUntil([&] { return home->header()->chipLabel() == QStringLiteral("12"); }));
 }

@@ -1,6 +1,7 @@
 #include "app/features/school_auth/presentation/controllers/lab_session_guard.h"
 #include "app/features/school_auth/presentation/controllers/lab_window_close_guard.h"
 #include "tests/support/fake_app_lifecycle.h"
+#include "tests/support/fake_app_window.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
@@ -133,25 +134,6 @@ TEST(LabSessionGuardTest, FailingIdleSignOutIsOnlyLogged)
     FakeTime::flush();
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("LabSessionGuard: idle sign-out failed: ")));
 }
-
-// A window whose close requests the test makes.
-class FakeAppWindow final : public AppWindow {
-public:
-    bool preventClose = false;
-    int destroyed = 0;
-    Stream<std::monostate> requests;
-    const Stream<std::monostate> &closeRequests() const override { return requests; }
-    QCoro::Task<void> setPreventClose(bool prevent) override
-    {
-        preventClose = prevent;
-        co_return;
-    }
-    QCoro::Task<void> destroy() override
-    {
-        ++destroyed;
-        co_return;
-    }
-};
 
 TEST(LabWindowCloseGuardTest, CloseMatrix)
 {

@@ -8,6 +8,7 @@
 #include "app/shared/widgets/modals/saving_progress_dialog.h"
 #include "tests/school_auth/pupil_screen_helpers.h"
 #include "tests/support/fake_app_lifecycle.h"
+#include "tests/support/fake_app_window.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/run_task.h"
 #include "tests/widgets/root_fixture.h"
@@ -124,28 +125,10 @@ TEST(PupilDialogsScreenTest, IdleWarningCountsDownStaysByKeyboardAndSignsOutWith
     EXPECT_EQ(f.root.navigator->routeCount(), 1);
 }
 
-class ScriptedWindow final : public AppWindow {
-public:
-    Stream<std::monostate> requests;
-    bool prevent = false;
-    int destroyed = 0;
-    const Stream<std::monostate> &closeRequests() const override { return requests; }
-    QCoro::Task<void> setPreventClose(bool p) override
-    {
-        prevent = p;
-        co_return;
-    }
-    QCoro::Task<void> destroy() override
-    {
-        ++destroyed;
-        co_return;
-    }
-};
-
 TEST(PupilDialogsScreenTest, CloseWarningShowsAndClosesTheAppByMouse)
 {
     RootFixture root;
-    auto window = std::make_shared<ScriptedWindow>();
+    auto window = std::make_shared<FakeAppWindow>();
     auto guard = std::make_shared<LabWindowCloseGuard>(LabWindowCloseGuard::Dependencies{
         window, [](SessionEndReason) -> QCoro::Task<int> { co_return 2; }, {}});
     auto nav = [n = QPointer<Navigator>(root.navigator)]() -> Navigator * { return n; };
@@ -154,7 +137,7 @@ TEST(PupilDialogsScreenTest, CloseWarningShowsAndClosesTheAppByMouse)
     host->show();
     guard->update(true, true, SessionState{SessionStatus::ready, QStringLiteral("p-1"), true, std::nullopt});
     FakeTime::flush();
-    EXPECT_TRUE(window->prevent);
+    EXPECT_TRUE(window->preventClose);
     window->requests.add(std::monostate{});
     ASSERT_TRUE(waitUntil([&] { return host->isWarningOpen(); }));
     auto *card = shown<LabNoticeCard>();

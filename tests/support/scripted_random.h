@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <deque>
 
@@ -61,3 +63,15 @@ private:
     RandomSource &m_inner;
     QStringList m_calls;
 };
+
+// What `draw` makes from exactly the draws written in `draws` (as ScriptedRandom::script reads them); a draw
+// left unused fails the running test.
+template <typename Draw>
+auto drawnFrom(const char *draws, Draw draw)
+{
+    ScriptedRandom random;
+    random.script(QString::fromUtf8(draws));
+    auto made = draw(random);
+    EXPECT_EQ(random.remaining(), 0) << draws;
+    return made;
+}
