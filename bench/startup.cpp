@@ -7,7 +7,9 @@
 //   bench_startup --benchmark_filter=FirstFrame
 //   bench_startup --benchmark_filter=HomeFromCache
 //
-// Goals for the start to home: wall time at most 3 × the bare window's, peak memory at most 2.5 × its peak.
+// Each time is a process's start to its report of the frame (its exit not counted), beside the bare window's
+// start to its frame. Goals: the first frame at most 2 × the bare window's; the start to home at most 3 ×,
+// peak memory at most 2.5 × its peak.
 // The splash holds every start for a fixed 2.8 s (a 300 ms pause after its first frame, then its 2.5 s
 // animation, which always runs to its end), so the wall ratio cannot come near 3; `work_ms` and
 // `work_ratio` are the same start without that fixed wait: the program's own work to the home screen.
@@ -50,7 +52,8 @@ QString programPath(const QString &name = QStringLiteral("vantrel_code"))
 
 struct StartFigures {
     double wallMs = -1; // process start to exit
-    double frameMs = -1; // the program's own time to the frame it waited for
+    double toFrameMs = -1; // process start to its report of the frame it waited for (its exit not counted)
+    double frameMs = -1; // the program's own time to the frame it waited for (from its main())
     double peakKb = -1;
 };
 
@@ -63,18 +66,27 @@ StartFigures startOnce(const QString &program, const QProcessEnvironment &env)
     timer.start();
     process.start(program, {});
     StartFigures figures;
+    QByteArray out;
+    // The report is printed (and flushed) right after the frame: the time it arrives is the start's time to
+    // its frame, loading of the libraries included, the exit not.
+    while (figures.toFrameMs < 0 && process.waitForReadyRead(60000)) {
+        out += process.readAllStandardOutput();
+        if (out.contains("first frame after"))
+            figures.toFrameMs = timer.nsecsElapsed() / 1e6;
+    }
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
-        return figures;
+        return {};
     }
     figures.wallMs = timer.nsecsElapsed() / 1e6;
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    out += process.readAllStandardOutput();
     static const QRegularExpression frameLine(QStringLiteral("first frame after ([0-9.]+) ms"));
     static const QRegularExpression peakLine(QStringLiteral("peak memory ([0-9]+) kB"));
-    if (const auto m = frameLine.match(out); m.hasMatch())
+    const QString text = QString::fromUtf8(out);
+    if (const auto m = frameLine.match(text); m.hasMatch())
         figures.frameMs = m.captured(1).toDouble();
-    if (const auto m = peakLine.match(out); m.hasMatch())
+    if (const auto m = peakLine.match(text); m.hasMatch())
         figures.peakKb = m.captured(1).toDouble();
     return figures;
 }
@@ -95,24 +107,42 @@ void useProfile(QProcessEnvironment &env, const QString &home)
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
 }
 
+// A signed-out start to its first frame, each run beside a start of the bare window to its frame. The time
+// of a run is the process's start to its report of the frame (the libraries' loading counted, the exit not).
 void BM_FirstFrame(benchmark::State &state)
 {
     QTemporaryDir home;
     QProcessEnvironment env = offscreenEnvironment();
     useProfile(env, home.path());
     env.insert(QStringLiteral("VANTREL_FIRST_FRAME_PROBE"), QStringLiteral("1"));
-    double frameTotal = 0;
+    const QProcessEnvironment bareEnv = offscreenEnvironment();
+    double frameTotal = 0, toFrame = 0, bareToFrame = 0, wall = 0, bareWall = 0;
     for (auto _ : state) {
         const StartFigures figures = startOnce(programPath(), env);
-        if (figures.wallMs < 0 || figures.frameMs < 0) {
+        const StartFigures bare = startOnce(programPath(QStringLiteral("bench_bare_window")), bareEnv);
+        if (figures.toFrameMs < 0 || figures.frameMs < 0) {
             state.SkipWithError("the program did not report its first frame");
             return;
         }
+        if (bare.toFrameMs < 0) {
+            state.SkipWithError("the bare window did not report its frame");
+            return;
+        }
         frameTotal += figures.frameMs;
-        state.SetIterationTime(figures.wallMs / 1000.0);
+        toFrame += figures.toFrameMs;
+        bareToFrame += bare.toFrameMs;
+        wall += figures.wallMs;
+        bareWall += bare.wallMs;
+        state.SetIterationTime(figures.toFrameMs / 1000.0);
     }
-    // In-process time from main() to the first painted frame, averaged over the runs.
-    state.counters["first_frame_ms"] = frameTotal / static_cast<double>(state.iterations());
+    const double runs = static_cast<double>(state.iterations());
+    // In-process time from main() to the first painted frame.
+    state.counters["first_frame_ms"] = frameTotal / runs;
+    state.counters["bare_to_frame_ms"] = bareToFrame / runs;
+    state.counters["frame_ratio"] = bareToFrame > 0 ? toFrame / bareToFrame : 0; // goal: at most 2
+    // Start to exit, for comparison with figures taken that way.
+    state.counters["wall_ms"] = wall / runs;
+    state.counters["bare_wall_ms"] = bareWall / runs;
 }
 
 // A port of 127.0.0.1 that nothing listens on right now.
@@ -268,11 +298,11 @@ void BM_HomeFromCache(benchmark::State &state)
             state.SkipWithError("the bare window did not report its frame");
             return;
         }
-        homeWall += home.wallMs;
-        bareWall += bare.wallMs;
+        homeWall += home.toFrameMs;
+        bareWall += bare.toFrameMs;
         homePeak = std::max(homePeak, home.peakKb);
         barePeak = std::max(barePeak, bare.peakKb);
-        state.SetIterationTime(home.wallMs / 1000.0);
+        state.SetIterationTime(home.toFrameMs / 1000.0);
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["home_ms"] = homeWall / runs;

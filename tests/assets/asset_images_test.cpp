@@ -1,6 +1,7 @@
 // AssetImages: asset paths to resources, the picture cache, and missing assets.
 #include "app/core/config/app_assets.h"
 #include "app/core/config/asset_images.h"
+#include "app/core/config/asset_picture_scope.h"
 #include "tests/support/log_capture.h"
 
 #include <QMovie>
@@ -9,6 +10,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The cached asset paths, sorted and joined: readable when a check fails.
+std::string cachedNames()
+{
+    const QSet<QString> cached = AssetImages::cachedAssets();
+    QStringList names(cached.begin(), cached.end());
+    names.sort();
+    return names.join(QStringLiteral(", ")).toStdString();
+}
+
 int warningsAbout(const QString &text)
 {
     int n = 0;
@@ -79,6 +89,26 @@ TEST(AssetImages, TheFullScreenBackgroundsStayCachedTogether)
     EXPECT_EQ(AssetImages::pixmap(AssetImages::ninjaNumberBackground).cacheKey(), background);
     EXPECT_EQ(AssetImages::pixmap(AssetImages::podiumBackground).cacheKey(), podium);
     EXPECT_EQ(AssetImages::pixmap(AssetImages::onboard).cacheKey(), onboard);
+}
+
+// A page's scope drops from the cache what was first decoded while it lived, keeps what was there before
+// (even when asked for again inside it), and leaves a copy someone still shows intact.
+TEST(AssetImages, AScopeReleasesOnlyThePicturesItBroughtIn)
+{
+    QPixmapCache::clear();
+    ASSERT_TRUE(AssetImages::precache(AssetImages::xp));
+    QPixmap shown;
+    {
+        const AssetPictureScope page;
+        EXPECT_FALSE(AssetImages::pixmap(AssetImages::xp).isNull());
+        shown = AssetImages::pixmap(AssetImages::ninjaNumberBackground);
+        ASSERT_TRUE(AssetImages::precache(AssetImages::avatar(3)));
+        EXPECT_EQ(cachedNames(), "assets/avatars/avatar_3.png, assets/icons/xp.png, assets/images/ninja_number_bg.png");
+    }
+    EXPECT_EQ(cachedNames(), "assets/icons/xp.png");
+    EXPECT_EQ(shown.size(), QSize(1920, 1080));
+    // Asked for again, it is decoded anew.
+    EXPECT_NE(AssetImages::pixmap(AssetImages::ninjaNumberBackground).cacheKey(), shown.cacheKey());
 }
 
 TEST(AssetImages, AnAnimationIsScaledToItsBox)

@@ -1,4 +1,5 @@
 #include "app/core/api/api_client.h"
+#include "app/core/config/asset_images.h"
 #include "app/core/db/app_database.h"
 #include "app/core/providers/api_client_providers.h"
 #include "app/core/providers/audio_service_provider.h"
@@ -45,6 +46,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMovie>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
@@ -225,8 +227,17 @@ protected:
 
 TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
 {
+    // The hub's pictures decoded afresh, so what the match brings into the cache is its own.
+    QPixmapCache::clear();
     router->go(kHub);
     settle();
+    const auto cachedNames = [] {
+        const QSet<QString> cached = AssetImages::cachedAssets();
+        QStringList names(cached.begin(), cached.end());
+        names.sort();
+        return names.join(QStringLiteral(", ")).toStdString();
+    };
+    const std::string hubPictures = cachedNames();
     const int hubTimers = time->activeTimers();
     const GlobalPlayer zed{kScreenOpponent, QStringLiteral("Zed"), 1000, QStringLiteral("avatar_05"), true};
     router->push(QStringLiteral("/game/match-found"),
@@ -405,6 +416,7 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     EXPECT_EQ(recorder->syncs, 1);
     EXPECT_EQ(time->activeTimers(), hubTimers) << "the duel left no timer behind";
     EXPECT_FALSE(context->container->exists(ninjaMultiplayerControllerProvider)) << "the duel goes with its screen";
+    EXPECT_EQ(cachedNames(), hubPictures) << "the lobby's and the duel's pictures go with their pages";
 }
 
 TEST_F(DuelScreenTest, QuitForfeitsAndLeavesAndTheCardGoesWhenPlayEnds)

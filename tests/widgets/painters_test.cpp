@@ -1,5 +1,6 @@
 #include "app/core/theme/app_curves.h"
 #include "app/shared/widgets/painting/animated_sunburst.h"
+#include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/ray_fan.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -125,6 +127,25 @@ TEST(AnimatedSunburst, CacheBuiltOncePerSizeAndFramesOnlyTurn)
     EXPECT_NE(sun->animation()->state(), QAbstractAnimation::Running);
 }
 
+// The sunburst covers its whole box with opaque colour, so a frame is the same picture whatever lies under it
+// (a frame is copied onto the page, not blended).
+TEST(AnimatedSunburst, AFrameHidesWhateverIsUnderIt)
+{
+    AnimatedSunburst sun;
+    sun.resize(401, 233);
+    sun.animation()->setCurrentTime(4321);
+    const auto over = [&](QColor under) {
+        QImage image(sun.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(under);
+        QPainter p(&image);
+        sun.paintFrame(p);
+        return image;
+    };
+    const QImage onWhite = over(Qt::white);
+    EXPECT_EQ(onWhite, over(Qt::transparent));
+    EXPECT_EQ(onWhite, over(Qt::red));
+}
+
 TEST(AnimatedSunburst, TurnsOnlyWhileItsPageIsShown)
 {
     RootFixture root;
@@ -179,4 +200,35 @@ TEST(RayFan, MatchesAntiAliasedPolygonsToAShade)
             }
         EXPECT_LE(worst, 10); // of 255: an edge pixel a shade off, never a ray out of place
     }
+}
+
+// A kept shadow paints the very pixels of a fresh one, and is blurred again only when what it shows changes.
+TEST(CachedBoxShadow, PaintsWhatAFreshShadowPaintsAndBlursOnlyOnChange)
+{
+    const auto pill = [](double width) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(20, 20, width, 40), 20, 20);
+        return path;
+    };
+    const auto painted = [](const std::function<void(QPainter &)> &paint) {
+        QImage image(240, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        paint(p);
+        return image;
+    };
+    const BoxShadow shadow{QColor(0, 0, 0, 30), QPointF(0, 3), 8};
+    CachedBoxShadow cached;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(painted([&](QPainter &p) { cached.paint(p, shadow, pill(160)); }),
+                  painted([&](QPainter &p) { shadow.paint(p, pill(160)); }));
+    EXPECT_EQ(cached.blurs(), 1);
+
+    // A new outline, then a new shadow: each blurred once more, and still what a fresh one paints.
+    EXPECT_EQ(painted([&](QPainter &p) { cached.paint(p, shadow, pill(180)); }),
+              painted([&](QPainter &p) { shadow.paint(p, pill(180)); }));
+    const BoxShadow darker{QColor(0, 0, 0, 90), QPointF(0, 3), 8};
+    EXPECT_EQ(painted([&](QPainter &p) { cached.paint(p, darker, pill(180)); }),
+              painted([&](QPainter &p) { darker.paint(p, pill(180)); }));
+    EXPECT_EQ(cached.blurs(), 3);
 }

@@ -13,6 +13,9 @@ namespace {
 
 QMutex g_warnedMutex;
 QSet<QString> g_warned;
+// The asset paths put into the cache (the cache itself cannot list its keys). Pictures are decoded on the
+// GUI thread only.
+QSet<QString> g_cached;
 
 // One warning per asset, however often a screen asks for it.
 void warnOnce(const QString &assetPath, const QString &reason)
@@ -58,8 +61,27 @@ QPixmap AssetImages::pixmap(const QString &assetPath)
         return {};
     }
     const QPixmap decoded = QPixmap::fromImage(image);
-    QPixmapCache::insert(cacheKey(resource), decoded);
+    if (QPixmapCache::insert(cacheKey(resource), decoded))
+        g_cached.insert(assetPath);
     return decoded;
+}
+
+QSet<QString> AssetImages::cachedAssets()
+{
+    // The cache may have evicted some on its own.
+    QSet<QString> held;
+    QPixmap found;
+    for (const QString &assetPath : std::as_const(g_cached))
+        if (QPixmapCache::find(cacheKey(resourcePath(assetPath)), &found))
+            held.insert(assetPath);
+    g_cached = held;
+    return held;
+}
+
+void AssetImages::release(const QString &assetPath)
+{
+    QPixmapCache::remove(cacheKey(resourcePath(assetPath)));
+    g_cached.remove(assetPath);
 }
 
 bool AssetImages::precache(const QString &assetPath) { return !pixmap(assetPath).isNull(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -47,6 +48,10 @@ public:
     static QPixmap pixmap(const QString &assetPath);
     // Decodes into the cache ahead of first use; false when the asset cannot be read.
     static bool precache(const QString &assetPath);
+    // The asset paths whose pictures the cache holds now.
+    static QSet<QString> cachedAssets();
+    // Drops the picture from the cache; whoever still shows it keeps its own copy until it goes.
+    static void release(const QString &assetPath);
 
     // An animated picture scaled to `box` (an empty box keeps its own size), not yet started. Never null;
     // a missing asset gives a movie that is not valid and shows nothing.

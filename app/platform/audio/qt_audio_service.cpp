@@ -11,13 +11,18 @@
 std::shared_ptr<AudioService> makeAudioService()
 {
     AppAssets::chooseMediaBackend();
-    quietMediaDecoderNoise();
     if (QMediaDevices::audioOutputs().isEmpty())
         return std::make_shared<SilentAudioService>();
     return std::make_shared<QtAudioService>();
 }
 
-QtAudioService::QtAudioService(QObject *parent) : QObject(parent) { AppAssets::ensureLoaded(); }
+QtAudioService::QtAudioService(QObject *parent) : QObject(parent)
+{
+    // Only a service that decodes needs the decoder's log filtered; loading the decoder's libraries for it
+    // costs a silent start (no sound output) time before its first frame.
+    quietMediaDecoderNoise();
+    AppAssets::ensureLoaded();
+}
 
 QtAudioService::~QtAudioService() = default;
 

@@ -7,6 +7,7 @@
 #include "app/shell/startup/startup_error_screen.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/utils/event_dispatch.h"
+#include "app/shared/widgets/layout/after_first_paint.h"
 #include "app/shared/widgets/layout/scale_context.h"
 
 AppStartupWidget::AppStartupWidget(ProviderContainer &container, std::function<QWidget *()> builder, QWidget *parent)
@@ -26,7 +27,9 @@ AppStartupWidget::AppStartupWidget(ProviderContainer &container, std::function<Q
     });
     m_sessionConnection = connect(m_session.get(), &SessionLifecycleService::stateChanged, this,
                                   [this] { runBackgroundUpdateRule(m_container, m_session->state()); });
-    runBackgroundUpdateRule(m_container, m_session->state());
+    // The first check waits for the first frame: its request readies the secure-socket library, which that
+    // frame does not need.
+    runAfterFirstPaint(this, [this] { runBackgroundUpdateRule(m_container, m_session->state()); });
     phaseChanged();
 }
 

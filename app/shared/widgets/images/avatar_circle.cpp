@@ -45,7 +45,7 @@ void AvatarCircle::paintEvent(QPaintEvent *)
         const double spread = pxf(m_glow->spread);
         QPainterPath glow;
         glow.addEllipse(box.adjusted(-spread, -spread, spread, spread));
-        BoxShadow{m_glow->color, QPointF(), pxf(m_glow->blur)}.paint(p, glow);
+        m_glowShadow.paint(p, BoxShadow{m_glow->color, QPointF(), pxf(m_glow->blur)}, glow);
     }
     if (m_look.halo) {
         p.setPen(Qt::NoPen);

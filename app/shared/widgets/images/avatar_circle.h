@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shared/widgets/layout/scaled_widget.h"
+#include "app/shared/widgets/painting/box_shadow.h"
 
 #include <QPixmap>
 
@@ -45,4 +46,6 @@ private:
     double m_diameter;
     Look m_look;
     std::optional<AvatarGlow> m_glow;
+    // Kept between paints: an avatar over an animated background repaints with every frame.
+    CachedBoxShadow m_glowShadow;
 };

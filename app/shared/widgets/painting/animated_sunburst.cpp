@@ -103,7 +103,16 @@ void AnimatedSunburst::paintFrame(QPainter &p)
     blendRayFan(m_frame, m_centre * dpr, turnDegrees() * pi / 180, qMax(2, m_settings.raySlots), ray);
     p.save();
     p.setClipRect(rect());
-    p.drawImage(0, 0, m_frame);
+    if (m_settings.light.alpha() == 255 && m_settings.deep.alpha() == 255) {
+        // The background covers every pixel with opaque colours and the rays keep them opaque: read as
+        // such, the frame is copied onto the page instead of blended, the same pixels for less work.
+        QImage opaque(m_frame.constBits(), m_frame.width(), m_frame.height(), m_frame.bytesPerLine(),
+                      QImage::Format_RGB32);
+        opaque.setDevicePixelRatio(dpr);
+        p.drawImage(0, 0, opaque);
+    } else {
+        p.drawImage(0, 0, m_frame);
+    }
     p.drawPixmap(0, 0, m_core);
     p.restore();
 }

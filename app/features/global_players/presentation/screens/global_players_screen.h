@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/config/asset_picture_scope.h"
 #include "app/core/services/ws_connection_state.h"
 #include "app/core/providers/async_value.h"
 #include "app/core/utils/liveness_guard.h"
@@ -59,6 +60,8 @@ protected:
     void scaleChanged() override;
 
 private:
+    // The pictures this page brought into the shared cache (avatars, backgrounds) go with it.
+    AssetPictureScope m_pictures;
     struct Shown {
         Body body = Body::loading;
         QList<GlobalPlayer> players;

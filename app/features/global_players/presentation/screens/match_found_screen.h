@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/config/asset_picture_scope.h"
 #include "app/core/domain/multiplayer/match_start_error.h"
 #include "app/core/services/ws_connection_state.h"
 #include "app/features/global_players/domain/models/global_player.h"
@@ -60,6 +61,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The pictures this page brought into the shared cache (avatars, backgrounds) go with it.
+    AssetPictureScope m_pictures;
     void begin();
     QCoro::Task<void> awaitStart(QString matchId);
     void openGame();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/config/asset_picture_scope.h"
 #include "app/features/global_players/domain/models/global_player.h"
 #include "app/platform/app_lifecycle.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
@@ -70,6 +71,8 @@ protected:
     void scaleChanged() override;
 
 private:
+    // The pictures this page brought into the shared cache (avatars, backgrounds) go with it.
+    AssetPictureScope m_pictures;
     void tick();
     void placeChildren() override;
 

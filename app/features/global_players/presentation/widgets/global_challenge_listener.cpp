@@ -21,6 +21,7 @@
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/animations/clock_animation.h"
+#include "app/shared/widgets/layout/after_first_paint.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/navigation/navigator.h"
@@ -63,8 +64,6 @@ GlobalChallengeListener::GlobalChallengeListener(ProviderContainer &container, Q
       m_timers(container.read(timerFactoryProvider))
 {
     setObjectName(QStringLiteral("globalChallengeListener"));
-    if (m_audio)
-        m_audio->preload(notifySound);
     m_slide = new ClockAnimation(MotionClock{m_clock, m_timers}, toastSlideTime, this);
     connect(m_slide, &ClockAnimation::frameTicked, this, [this]() { placeToast(); });
 
@@ -82,9 +81,18 @@ GlobalChallengeListener::GlobalChallengeListener(ProviderContainer &container, Q
         });
     bind(container.read(incomingChallengeNotifierProvider));
     m_previous = held();
+    // The live connection (its network checks, the secure-socket library) and the sound's decoder wait until
+    // the window shows its first frame, which needs neither.
+    runAfterFirstPaint(this, [this] { startListening(); });
+}
+
+void GlobalChallengeListener::startListening()
+{
+    if (m_audio)
+        m_audio->preload(notifySound);
     // A root view without the live connection (a container that does not provide it) still shows its pages.
     try {
-        m_service = container.read(incomingChallengeServiceProvider);
+        m_service = m_container->read(incomingChallengeServiceProvider);
     } catch (const std::exception &e) {
         AppLogger::e(QStringLiteral("GlobalChallengeListener: the incoming-challenge service could not start"), QString::fromUtf8(e.what()));
     }

@@ -51,6 +51,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Starts the incoming-challenge service and readies its sound.
+    void startListening();
     void stateChanged();
     void maybePlaySound();
     void showToast(const IncomingChallengeState &state);

@@ -160,7 +160,7 @@ void YourRankBar::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(pxf(1), pxf(1), -pxf(1), -pxf(5));
     QPainterPath pill;
     pill.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    BoxShadow{AppColors::blackAlpha(30), QPointF(0, pxf(3)), pxf(8)}.paint(p, pill);
+    m_shadow.paint(p, BoxShadow{AppColors::blackAlpha(30), QPointF(0, pxf(3)), pxf(8)}, pill);
     p.setPen(QPen(RankingPalette::lightBorder(), pxf(1)));
     p.setBrush(Qt::white);
     p.drawPath(pill);

@@ -2,6 +2,7 @@
 
 #include "app/features/ranking/domain/models/leaderboard_entry.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
+#include "app/shared/widgets/painting/box_shadow.h"
 
 class AppText;
 
@@ -79,4 +80,6 @@ private:
     AppText *m_rank;
     AppText *m_score;
     QWidget *m_row;
+    // Repainted with every frame of the sunburst under it.
+    CachedBoxShadow m_shadow;
 };

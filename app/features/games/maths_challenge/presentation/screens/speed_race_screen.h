@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/config/asset_picture_scope.h"
 #include "app/core/utils/subscription.h"
 #include "app/features/games/maths_challenge/domain/models/race_game_data.h"
 #include "app/shared/widgets/animations/clock_animation.h"
@@ -76,6 +77,8 @@ protected:
     void scaleChanged() override;
 
 private:
+    // The pictures this page brought into the shared cache (avatars, backgrounds) go with it.
+    AssetPictureScope m_pictures;
     ProviderContainer &m_container;
     std::optional<qint64> m_seed;
     QString m_matchId;

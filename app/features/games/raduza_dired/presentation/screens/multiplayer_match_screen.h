@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/config/asset_picture_scope.h"
 #include "app/core/utils/subscription.h"
 #include "app/features/games/raduza_dired/domain/multiplayer_models/ninja_multiplayer_data.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
@@ -68,6 +69,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The pictures this page brought into the shared cache (avatars, backgrounds) go with it.
+    AssetPictureScope m_pictures;
     void onStateChanged();
     void render(const NinjaMultiplayerData &state);
     void showPlay(const NinjaMultiplayerData &state);
