@@ -79,7 +79,8 @@ void AccountModule::install(BackendContext &context)
             return personalOnly();
         ctx->progress.removeUser(caller->subject);
         ctx->users.remove(caller->subject);
-        ctx->tokens.revokeAllOf(caller->subject);
+        // The caller's tokens are the identity service's: they stay valid for the account's deletion there, which
+        // the program sends next (and which revokes them).
         return FakeReply::json(200, QJsonObject{{QStringLiteral("ok"), true}});
     });
 

@@ -1,5 +1,6 @@
 #include "app/platform/file_secure_key_store.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,10 +85,9 @@ TEST(FileSecureKeyStoreTest, CorruptFileReadsAsEmptyAndIsReported)
 TEST(FileSecureKeyStoreTest, UnwritableFolderIsAnErrorNotACrash)
 {
     QTemporaryDir dir;
-    QFile blocker(dir.filePath(QStringLiteral("secure")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
-    blocker.close();
-    FileSecureKeyStore store(blocker.fileName());
+    const QString blocker = dir.filePath(QStringLiteral("secure"));
+    ASSERT_TRUE(writeTestFile(blocker)); // a file where the folder should be
+    FileSecureKeyStore store(blocker);
     EXPECT_FALSE(store.write(QStringLiteral("k"), QStringLiteral("v")));
 }
 

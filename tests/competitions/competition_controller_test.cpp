@@ -13,8 +13,8 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
 #include "tests/support/task_probe.h"
+#include "tests/support/test_files.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -406,9 +406,7 @@ TEST_F(CompetitionControllerTest, OnlyTheLatestLeaderboardIsApplied)
 
 TEST_F(CompetitionControllerTest, AStoreThatCannotWriteStillStartsAndFinishesWithOneKey)
 {
-    QFile blocker(dir.filePath(QStringLiteral("blocked")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(writeTestFile(dir.filePath(QStringLiteral("blocked"))));
     *prefs = PreferencesStore(dir.filePath(QStringLiteral("blocked/prefs.json")));
     startAttempt();
     server.on("POST", kFinish, QList<FakeReply>{FakeReply::error(503, "SERVICE_UNAVAILABLE", "busy"), FakeReply::json(200, resultBody(7))});

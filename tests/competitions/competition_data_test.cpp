@@ -9,9 +9,9 @@
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -283,9 +283,7 @@ TEST(CompetitionRecordsTest, AStoreThatCannotWriteKeepsTheRecordForThisRun)
 {
     QTemporaryDir dir;
     // The store's file lies in a folder that is a file: every write fails.
-    QFile blocker(dir.filePath(QStringLiteral("blocked")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(writeTestFile(dir.filePath(QStringLiteral("blocked"))));
     auto store = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("blocked/prefs.json")));
     QuizV2LocalDataSource local(store, std::make_shared<FakeTime>());
     LogCapture::clear();

@@ -5,8 +5,8 @@
 #include "app/core/config/env_file_reader.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/run_task.h"
+#include "tests/support/test_files.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,10 +74,7 @@ TEST(EnvFileReaderTest, MissingAndEmptyFilesFailAndTheAssetParses)
 {
     QTemporaryDir dir;
     const QString empty = dir.filePath(QStringLiteral("empty.env"));
-    QFile f(empty);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(" \n");
-    f.close();
+    ASSERT_TRUE(writeTestFile(empty, " \n"));
     try {
         EnvFileReader::read(dir.filePath(QStringLiteral("missing.env")));
         FAIL();

@@ -1,8 +1,8 @@
 #include "app/core/providers/audio_settings_provider.h"
 #include "app/core/providers/shared_preferences_provider.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_files.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,9 +81,7 @@ TEST_F(AudioSettingsTest, AToggleIsPublishedBeforeItIsStoredAndSurvivesARestart)
 TEST_F(AudioSettingsTest, AFailedStoreKeepsThePublishedValueAndIsOnlyLogged)
 {
     // A file where the store's folder should be: no write can succeed.
-    QFile blocker(dir.filePath(QStringLiteral("blocked")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(writeTestFile(dir.filePath(QStringLiteral("blocked"))));
     const auto notifier = notifierOver(std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("blocked/prefs.json"))));
 
     notifier->toggleBgm(false);

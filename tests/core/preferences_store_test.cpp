@@ -1,8 +1,8 @@
 #include "app/platform/preferences_store.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,10 +38,7 @@ TEST(PreferencesStoreTest, CorruptFileIsSetAsideNotLost)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("preferences.json"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{not json");
-    file.close();
+    ASSERT_TRUE(writeTestFile(path, "{not json"));
     PreferencesStore store(path);
     EXPECT_TRUE(store.getKeys().isEmpty());
     EXPECT_EQ(LogCapture::entries(LogLevel::warning).size(), 1);

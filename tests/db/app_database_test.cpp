@@ -2,6 +2,7 @@
 
 #include "app/core/db/database_exception.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_files.h"
 #include "app/core/db/daos/match_history_dao.h"
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/db/daos/ninja_config_dao.h"
@@ -197,11 +198,8 @@ TEST_F(AppDatabaseTest, ClearAllDataThatFailsKeepsEveryRow)
 
 TEST_F(AppDatabaseTest, CorruptFileFailsEveryCallWithAClearErrorAndIsKept)
 {
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QByteArray garbage(4096, 'x');
-    file.write(garbage);
-    file.close();
+    ASSERT_TRUE(writeTestFile(path(), garbage));
 
     auto db = openDb();
     EXPECT_THROW(runTask(db->mathsDao().getMathsProgress()), DatabaseException);
@@ -215,6 +213,7 @@ TEST_F(AppDatabaseTest, CorruptFileFailsEveryCallWithAClearErrorAndIsKept)
     ASSERT_EQ(errors.size(), 1) << "the opening is tried and logged once";
     EXPECT_TRUE(errors.front().message.startsWith(QStringLiteral("AppDatabase: Could not open the local database at ")));
     db.reset();
+    QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbage) << "the file is never deleted or rewritten";
 }

@@ -220,11 +220,22 @@ TEST_F(DevBackendSmokeTest, AccountCallsKeepToTheirKindOfLearner)
     runTask(identity->signInWithPassword(kPersonalEmail, kPersonalPassword));
     auto fcm = api->patch(QStringLiteral("/auth/fcm-token"), QJsonObject{{QStringLiteral("fcmToken"), 7}});
     EXPECT_EQ(outcomeOf(std::move(fcm)), std::make_pair(400, QStringLiteral("VALIDATION_FAILED")));
+    // An account is deleted as the program does it: the backend's account first, then the identity account with
+    // the same token; only then are its tokens refused and the program signs the account out.
+    const QString token = runTask(identity->idToken(false)).value_or(QString());
     auto removal = api->del(QStringLiteral("/user/account"));
     EXPECT_TRUE(runTask(std::move(removal)).isObject());
-    // Deleting the account revoked its tokens: the next call is refused and the program signs the account out.
-    EXPECT_EQ(outcomeOf(api->get(QStringLiteral("/sync/snapshot"))).first, 401);
+    EXPECT_NO_THROW(runTask(identity->deleteUser()));
     EXPECT_FALSE(identity->currentUser().has_value());
+    EXPECT_THROW(runTask(identity->signInWithPassword(kPersonalEmail, kPersonalPassword)), IdentityException);
+    // The deleted account's token is refused from then on.
+    QNetworkAccessManager manager;
+    QNetworkRequest snapshot(QUrl(backend->apiBaseUrl() + QStringLiteral("/sync/snapshot")));
+    snapshot.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+    QNetworkReply *reply = manager.get(snapshot);
+    waitUntil([&] { return reply->isFinished(); });
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+    reply->deleteLater();
 }
 
 TEST_F(DevBackendSmokeTest, AnExpiredPersonalTokenIsRefreshedOnce)

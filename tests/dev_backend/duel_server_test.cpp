@@ -115,10 +115,7 @@ TEST_F(DuelServerTest, ADuelRelaysTalliesForTheSenderAndEndsWithResultsAt65Secon
     EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:opponent_gesture")).first().value(QStringLiteral("gesture")), QStringLiteral("👋"));
 
     // 3 s of countdown, 60 s of play, 2 s for the last reports: nothing before 65 s, then the results to both.
-    backendTime->advance(61999ms);
-    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("ninja:match_results"), 1));
-    backendTime->advance(1ms);
-    ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
+    ASSERT_TRUE(arrivesAfter(62000ms, *sam, QStringLiteral("ninja:match_results")));
     ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:match_results")));
     const QJsonObject results{{QStringLiteral("matchId"), matchId}, {QStringLiteral("winnerId"), sam->id},
                               {QStringLiteral("p1"), line(sam->id, 10, 1, 2)}, {QStringLiteral("p2"), line(kai->id, 5, 1, 0)}};
@@ -210,10 +207,7 @@ TEST_F(DuelServerTest, ALostConnectionMayResumeWithin15SecondsElseTheDuelIsForfe
     // forfeit again, and a match nobody knows is "server_restart".
     kai->ws->disconnect();
     ASSERT_TRUE(receives(*sam, QStringLiteral("player_reconnecting"), 2));
-    backendTime->advance(14999ms);
-    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("match_forfeited"), 1));
-    backendTime->advance(1ms);
-    ASSERT_TRUE(receives(*sam, QStringLiteral("match_forfeited")));
+    ASSERT_TRUE(arrivesAfter(15000ms, *sam, QStringLiteral("match_forfeited")));
     EXPECT_EQ(sam->dataOf(QStringLiteral("match_forfeited")).first(), (QJsonObject{{QStringLiteral("matchId"), matchId}}));
     connect(*kai);
     resume(*kai, matchId);

@@ -114,6 +114,15 @@ protected:
     {
         return waitUntil([&] { return learner.dataOf(event).size() >= count; }, std::chrono::milliseconds(300));
     }
+    // Whether `learner` gets `event` (its `count`th) once `due` has passed on the backend's clock; a millisecond
+    // sooner it must not have come.
+    bool arrivesAfter(std::chrono::milliseconds due, Learner &learner, const QString &event, int count = 1)
+    {
+        backendTime->advance(due - std::chrono::milliseconds(1));
+        EXPECT_FALSE(arrivesSoon(learner, event, count)) << event.toStdString() << " came early";
+        backendTime->advance(std::chrono::milliseconds(1));
+        return receives(learner, event, count);
+    }
     // After a first frame that counted (its `event` seen by `seen`), `send` a millisecond before `spacing` has
     // passed is dropped and `send` at `spacing` counts.
     void expectSpacedBy(std::chrono::milliseconds spacing, const std::function<void()> &send, Learner &seen, const QString &event)

@@ -181,20 +181,14 @@ TEST_F(RaceServerTest, RoundsEndAtTheFinishOrTheClockAndTwoWinsOrThreeRoundsDeci
     // Between rounds an answer does not count.
     repository(*kai).submitRaceAnswer(matchId, AttemptResult{.problemId = openProblem(*kai).id, .chosenAnswer = openProblem(*kai).correctAnswer});
     EXPECT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("no round is running")).size() == 2; }));
-    backendTime->advance(4999ms);
-    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("race:start_next_round"), 1));
-    backendTime->advance(1ms);
-    ASSERT_TRUE(receives(*sam, QStringLiteral("race:start_next_round")));
+    ASSERT_TRUE(arrivesAfter(5000ms, *sam, QStringLiteral("race:start_next_round")));
     ASSERT_TRUE(receives(*kai, QStringLiteral("race:start_next_round")));
     ASSERT_TRUE(waitUntil([&] { return lastState(*sam).value(QStringLiteral("matchTimerMs")) == 60000; }));
     EXPECT_EQ(lastState(*sam).value(QStringLiteral("playerPositions")), positions(0, 0));
 
     // Round 2 runs out of time with Kai ahead: "p2" at exactly 60 s.
     answer(*kai, matchId, true, 1);
-    backendTime->advance(59999ms);
-    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("race:round_complete"), 2));
-    backendTime->advance(1ms);
-    ASSERT_TRUE(receives(*sam, QStringLiteral("race:round_complete"), 2));
+    ASSERT_TRUE(arrivesAfter(60000ms, *sam, QStringLiteral("race:round_complete"), 2));
     EXPECT_EQ(sam->dataOf(QStringLiteral("race:round_complete")).last().value(QStringLiteral("roundWinner")), QStringLiteral("p2"));
 
     // Round 3, level at 0 s: a tie, and three rounds decide a drawn match at once.
@@ -333,10 +327,7 @@ TEST_F(RaceServerTest, ADroppedRacerResumesWithinTheWindowElseForfeitsAndARestar
     // Kai drops again and stays away 15 s: Kai forfeits, the race's clock stops, Kai's late resume has expired.
     kai->ws->disconnect();
     ASSERT_TRUE(receives(*sam, QStringLiteral("player_reconnecting"), 2));
-    backendTime->advance(14999ms);
-    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("match_forfeited"), 1));
-    backendTime->advance(1ms);
-    ASSERT_TRUE(receives(*sam, QStringLiteral("match_forfeited")));
+    ASSERT_TRUE(arrivesAfter(15000ms, *sam, QStringLiteral("match_forfeited")));
     const int ticks = sam->dataOf(QStringLiteral("race:state_update")).size();
     backendTime->advance(60s);
     EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("race:state_update"), ticks + 1));

@@ -8,9 +8,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The session service as the pupil flow sees it: records every published state and end.
-class FakeHost final : public StudentSessionHost {
-public:
+// The session holder as the pupil flow sees it: records every published state and end.
+struct FakeHost {
     SessionState state;
     QList<SessionState> published;
     QList<std::optional<SessionEndReason>> ends;
@@ -20,14 +19,12 @@ public:
     // Moves the repository's view of the epoch along.
     std::function<void()> onEnd;
 
-    const SessionState &sessionState() const override { return state; }
-    void publishSession(SessionState next) override
+    void publishSession(SessionState next)
     {
         state = next;
         published.append(next);
     }
-    QCoro::Task<void> awaitTeardown() override { co_return; }
-    QCoro::Task<void> endSession(std::optional<SessionEndReason> reason) override
+    QCoro::Task<void> endSession(std::optional<SessionEndReason> reason)
     {
         ends.append(reason);
         epoch->bump();
@@ -37,12 +34,11 @@ public:
         published.append(state);
         co_return;
     }
-    QCoro::Task<void> wipeIfAnotherUser(QString userId) override
+    QCoro::Task<void> wipeIfAnotherUser(QString userId)
     {
         wipes << userId;
         co_return;
     }
-    void startRealtime() override { ++realtimeStarts; }
 };
 
 class StudentSessionFlowTest : public SchoolAuthFixture {
@@ -59,7 +55,12 @@ protected:
     std::unique_ptr<StudentSessionFlow> flow()
     {
         StudentSessionFlow::Dependencies d;
-        d.host = &host;
+        d.sessionState = [this] { return host.state; };
+        d.publishSession = [this](SessionState next) { host.publishSession(std::move(next)); };
+        d.awaitTeardown = []() -> QCoro::Task<void> { co_return; };
+        d.endSession = [this](std::optional<SessionEndReason> reason) { return host.endSession(reason); };
+        d.wipeIfAnotherUser = [this](QString userId) { return host.wipeIfAnotherUser(std::move(userId)); };
+        d.startRealtime = [this] { ++host.realtimeStarts; };
         d.epoch = sessionEpoch;
         d.repository = [r = repository()] { return r; };
         d.events = std::make_shared<StudentSessionEvents>([this](const QString &name, const QVariantMap &params) {

@@ -143,14 +143,14 @@ TEST_F(PupilSessionLifecycleTest, ARejectedTokenEndsTheSessionOnceWithoutRevokin
 TEST_F(PupilSessionLifecycleTest, ASignOutRevokesTheTokenBesideTheTeardownAndCountsBeforeTheWipe)
 {
     startReady();
-    const int before = runTask(session->pendingSyncCount());
+    const int before = runTask(container->read(pupilSessionsProvider)->pendingSyncCount());
     // A match played offline during the session, waiting for upload.
     runTask(db->run([](DbSession &s) {
         s.execute(QStringLiteral("INSERT INTO match_history (id, game_type, opponent_name, result, xp_earned, played_at, "
                                  "sync_status) VALUES ('m1', 'speed_race', 'Ana', 'win', 3, 1714557600, 'pending_sync')"),
                   {}, {QStringLiteral("match_history")});
     }));
-    const int unsent = runTask(session->pendingSyncCount());
+    const int unsent = runTask(container->read(pupilSessionsProvider)->pendingSyncCount());
     ASSERT_EQ(unsent, before + 1);
 
     runTask(session->endSession(SessionEndReason::signOut)); // the back end never answers the revocation
@@ -212,13 +212,13 @@ TEST_F(PupilSessionLifecycleTest, AfterARestartTheSignOutStillCountsProgressNeve
         ASSERT_FALSE(runTask(tokens->restore()));
         start();
         ASSERT_TRUE(settlesAt(SessionStatus::ready));
-        const int withYesterday = runTask(session->pendingSyncCount());
+        const int withYesterday = runTask(container->read(pupilSessionsProvider)->pendingSyncCount());
         // The same count with yesterday's row sent: exactly that row made the difference.
         runTask(db->run([](DbSession &s) {
             s.execute(QStringLiteral("UPDATE maths_progress SET last_synced_local = last_modified_local"), {},
                       {QStringLiteral("maths_progress")});
         }));
-        EXPECT_EQ(withYesterday - runTask(session->pendingSyncCount()), 1) << "the sign-out must ask before wiping it";
+        EXPECT_EQ(withYesterday - runTask(container->read(pupilSessionsProvider)->pendingSyncCount()), 1) << "the sign-out must ask before wiping it";
     }
 }
 

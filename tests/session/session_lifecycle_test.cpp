@@ -31,6 +31,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
+#include "tests/support/test_files.h"
 #include "app/core/db/daos/user_dao.h"
 #include "app/core/db/tables/user.h"
 
@@ -258,10 +259,7 @@ TEST_F(SessionLifecycleTest, AnExceptionDuringTheStartSignsOutTheSessionAndTheNe
 {
     // A database file that cannot be opened makes the start throw.
     const QString broken = dir.filePath(QStringLiteral("broken.sqlite"));
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
+    ASSERT_TRUE(writeTestFile(broken, QByteArray(4096, 'x')));
     db = std::make_shared<AppDatabase>(broken);
     start();
     signIn();

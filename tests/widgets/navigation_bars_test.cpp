@@ -24,6 +24,15 @@ QList<FloatingNavbarItem> items(QStringList *log)
     return out;
 }
 
+// A floating bar of the three tabs, the first selected, 120 high at y 600 across `root`'s page; taps go to `log`.
+AppFloatingNavbar *floatingBarOn(RootFixture &root, QStringList *log)
+{
+    auto *bar = new AppFloatingNavbar(items(log), 0, highlight, root.page);
+    bar->setGeometry(0, 600, root.window.width(), 120);
+    bar->show();
+    return bar;
+}
+
 void settle(NavbarTab *tab)
 {
     for (QVariantAnimation *a : tab->animations())
@@ -56,9 +65,7 @@ TEST(NavigationBars, PressAndDragOffCancels)
 {
     RootFixture root(QSize(500, 800));
     QStringList log;
-    auto *bar = new AppFloatingNavbar(items(&log), 0, highlight, root.page);
-    bar->setGeometry(0, 600, 500, 120);
-    bar->show();
+    AppFloatingNavbar *bar = floatingBarOn(root, &log);
     NavbarTab *home = bar->tabs()[0];
     const QPoint centre = home->mapTo(&root.window, home->rect().center());
     pressInWindow(&root.window, centre);
@@ -85,9 +92,7 @@ TEST(NavigationBars, FloatingRowFollowsTheSelection)
 {
     RootFixture root(QSize(450, 800));
     QStringList log;
-    auto *bar = new AppFloatingNavbar(items(&log), 0, highlight, root.page);
-    bar->setGeometry(0, 600, 450, 120);
-    bar->show();
+    AppFloatingNavbar *bar = floatingBarOn(root, &log);
     for (int index : {1, 2}) {
         bar->setSelectedIndex(index);
         for (NavbarTab *tab : bar->tabs())

@@ -3,6 +3,7 @@
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/layout/standard_widget_scale.h"
+#include "tests/support/screen_harness.h"
 #include "tests/support/widget_test_helpers.h"
 
 #include <QLabel>
@@ -26,8 +27,6 @@ QFont designFont(int px)
 TEST(StandardWidgetScale, FontsFollowTheScaleWithoutCompounding)
 {
     QWidget window;
-    AppStyle::install(&window, AppTheme::lightTheme());
-    auto *root = new DesktopScale(&window);
     auto *page = new ScaledBox;
     auto *edit = new QLineEdit;
     auto *label = new QLabel(QStringLiteral("Label"));
@@ -35,9 +34,7 @@ TEST(StandardWidgetScale, FontsFollowTheScaleWithoutCompounding)
     label->setFont(designFont(20));
     page->box()->addWidget(edit);
     page->box()->addWidget(label);
-    root->setChild(page);
-    window.resize(1366, 768);
-    root->setGeometry(window.rect());
+    DesktopScale *root = buildRootStack(window, page, QSize(1366, 768));
     activateForTest(&window);
     EXPECT_EQ(edit->font().pixelSize(), 20);
 
@@ -63,8 +60,6 @@ TEST(StandardWidgetScale, FontsFollowTheScaleWithoutCompounding)
 TEST(StandardWidgetScale, ScrollBarWidthFollowsTheScale)
 {
     QWidget window;
-    AppStyle::install(&window, AppTheme::lightTheme());
-    auto *root = new DesktopScale(&window);
     auto *page = new ScaledBox;
     auto *area = new QScrollArea;
     auto *tall = new QWidget;
@@ -72,9 +67,7 @@ TEST(StandardWidgetScale, ScrollBarWidthFollowsTheScale)
     area->setWidget(tall);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     page->box()->addWidget(area);
-    root->setChild(page);
-    window.resize(1366, 768);
-    root->setGeometry(window.rect());
+    DesktopScale *root = buildRootStack(window, page, QSize(1366, 768));
     activateForTest(&window);
     const int full = area->verticalScrollBar()->sizeHint().width();
     const int designExtent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, nullptr);

@@ -3,17 +3,6 @@
 const Provider<std::shared_ptr<SessionEpoch>> sessionEpochProvider(
     QStringLiteral("sessionEpochProvider"), [](Ref &) { return std::make_shared<SessionEpoch>(); });
 
-const Provider<std::shared_ptr<SessionLifecycleService>> sessionLifecycleServiceProvider(
-    QStringLiteral("sessionLifecycleServiceProvider"), [](Ref &ref) {
-        auto service = std::make_shared<SessionLifecycleService>();
-        service->attach(ref.container());
-        ref.onDispose([weak = std::weak_ptr<SessionLifecycleService>(service)]() {
-            if (auto s = weak.lock())
-                s->detach();
-        });
-        return service;
-    });
-
 const Provider<SessionState> sessionStateProvider(QStringLiteral("sessionStateProvider"), [](Ref &ref) {
     auto service = ref.watch(sessionLifecycleServiceProvider);
     std::weak_ptr<Ref> weak = ref.weak_from_this();

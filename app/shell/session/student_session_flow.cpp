@@ -13,7 +13,7 @@ StudentSessionFlow::~StudentSessionFlow() { cancelRetry(); }
 QCoro::Task<bool> StudentSessionFlow::prepareStudentSignIn()
 {
     Dependencies d = d_;
-    QCoro::Task<void> teardown = d.host->awaitTeardown();
+    QCoro::Task<void> teardown = d.awaitTeardown();
     co_await std::move(teardown);
     if (!d.hasPersonalUser())
         co_return true;
@@ -36,7 +36,7 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
 {
     Dependencies d = d_;
     QPointer<StudentSessionFlow> self(this);
-    QCoro::Task<void> teardown = d.host->awaitTeardown();
+    QCoro::Task<void> teardown = d.awaitTeardown();
     co_await std::move(teardown);
     if (!self)
         co_return;
@@ -45,12 +45,12 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
     // The sign-in time of the held session, a restored one included: progress earned before this launch and
     // never sent still counts at the sign-out.
     sessionStart_ = d.sessionStartedAt ? d.sessionStartedAt() : std::nullopt;
-    d.host->publishSession(SessionState{SessionStatus::authenticating, userId, true, std::nullopt});
+    d.publishSession(SessionState{SessionStatus::authenticating, userId, true, std::nullopt});
     auto elapsedMs = [d, started]() { return static_cast<qint64>((d.clock->elapsed() - started).count()); };
 
     std::exception_ptr failure;
     try {
-        QCoro::Task<void> wiping = d.host->wipeIfAnotherUser(userId);
+        QCoro::Task<void> wiping = d.wipeIfAnotherUser(userId);
         co_await std::move(wiping);
         const std::shared_ptr<StudentAuthRepository> repository = d.repository();
         QCoro::Task<std::optional<StudentAccount>> reading = repository->cachedAccount(userId);
@@ -76,7 +76,7 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
             QCoro::Task<void> merged = onSnapshotMerged(*loaded, epoch);
             co_await std::move(merged);
         } else if (!cached) {
-            QCoro::Task<void> ending = d.host->endSession(SessionEndReason::restoreFailed);
+            QCoro::Task<void> ending = d.endSession(SessionEndReason::restoreFailed);
             co_await std::move(ending);
         } else {
             QCoro::Task<void> routing = routeStudent(*cached, epoch);
@@ -90,7 +90,7 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
     if (failure) {
         AppLogger::e(QStringLiteral("SessionLifecycleService: student start failed"), exceptionText(failure));
         if (d.epoch->value() == epoch) {
-            QCoro::Task<void> ending = d.host->endSession(SessionEndReason::error);
+            QCoro::Task<void> ending = d.endSession(SessionEndReason::error);
             co_await std::move(ending);
         }
     }
@@ -101,10 +101,10 @@ QCoro::Task<void> StudentSessionFlow::routeStudent(StudentAccount account, qint6
     Dependencies d = d_;
     QPointer<StudentSessionFlow> self(this);
     if (account.needsOnboarding()) {
-        d.host->publishSession(SessionState{SessionStatus::needsStudentOnboarding, account.id, true, std::nullopt});
+        d.publishSession(SessionState{SessionStatus::needsStudentOnboarding, account.id, true, std::nullopt});
         co_return;
     }
-    if (d.host->sessionState().status == SessionStatus::ready)
+    if (d.sessionState().status == SessionStatus::ready)
         co_return;
     std::exception_ptr failure;
     bool inTime = true;
@@ -121,8 +121,8 @@ QCoro::Task<void> StudentSessionFlow::routeStudent(StudentAccount account, qint6
         AppLogger::w(QStringLiteral("SessionLifecycleService: student row not ready: TimeoutException after 2 s"));
     if (!self || d.epoch->value() != epoch)
         co_return;
-    d.host->publishSession(SessionState{SessionStatus::ready, account.id, true, std::nullopt});
-    d.host->startRealtime();
+    d.publishSession(SessionState{SessionStatus::ready, account.id, true, std::nullopt});
+    d.startRealtime();
 }
 
 QCoro::Task<void> StudentSessionFlow::onSnapshotMerged(StudentAccount account, qint64 epoch)
@@ -197,18 +197,18 @@ QCoro::Task<void> StudentSessionFlow::uploadStudentProgress()
 
 void StudentSessionFlow::registrationCompleted()
 {
-    const SessionState &state = d_.host->sessionState();
+    const SessionState state = d_.sessionState();
     if (!state.userId)
         return;
-    d_.host->publishSession(SessionState{SessionStatus::ready, state.userId, true, std::nullopt});
-    d_.host->startRealtime();
+    d_.publishSession(SessionState{SessionStatus::ready, state.userId, true, std::nullopt});
+    d_.startRealtime();
 }
 
 void StudentSessionFlow::tokenCleared()
 {
-    if (!d_.host->sessionState().isStudent)
+    if (!d_.sessionState().isStudent)
         return;
-    QCoro::Task<void> ending = d_.host->endSession(SessionEndReason::tokenRejected);
+    QCoro::Task<void> ending = d_.endSession(SessionEndReason::tokenRejected);
     spawnGuarded(std::move(ending));
 }
 

@@ -3,7 +3,7 @@
 #include "app/core/network/network_info.h"
 #include "app/core/services/app_clock.h"
 #include "app/core/session/session_epoch.h"
-#include "app/core/session/session_lifecycle_service.h"
+#include "app/core/session/pupil_sessions.h"
 #include "app/core/session/session_state.h"
 #include "app/shell/session/snapshot_retry.h"
 #include "app/core/session/student_session_events.h"
@@ -21,30 +21,25 @@
 #include <memory>
 #include <optional>
 
-// What the pupil sessions need of the session service that owns them.
-class StudentSessionHost {
-public:
-    virtual ~StudentSessionHost() = default;
-    virtual const SessionState &sessionState() const = 0;
-    virtual void publishSession(SessionState state) = 0;
-    // Waits for the session end in flight, if any.
-    virtual QCoro::Task<void> awaitTeardown() = 0;
-    virtual QCoro::Task<void> endSession(std::optional<SessionEndReason> reason) = 0;
-    virtual QCoro::Task<void> wipeIfAnotherUser(QString userId) = 0;
-    // The live features of a ready session: the WebSocket (not awaited) and the lifecycle listener.
-    virtual void startRealtime() = 0;
-};
-
 // Pupil sessions: the preparation of a sign-in, the offline-first start with its routing, the background
 // snapshot with its retrier, the unsent-progress count and upload, and the pupil's end steps. Every step
 // after a wait compares the session epoch of its start and drops its result when it moved.
-class StudentSessionFlow : public QObject, public StudentSessionBranch {
+class StudentSessionFlow : public QObject, public PupilSessions {
     Q_OBJECT
 public:
     struct Dependencies {
-        StudentSessionHost *host = nullptr;
+        // The session holder's state, its changes and its end.
+        std::function<SessionState()> sessionState;
+        std::function<void(SessionState)> publishSession;
+        // Waits for the session end in flight, if any.
+        std::function<QCoro::Task<void>()> awaitTeardown;
+        std::function<QCoro::Task<void>(std::optional<SessionEndReason> reason)> endSession;
+        // The steps shared with the personal sessions: the wipe when the users table holds anyone but
+        // `userId`, and the live features of a ready session.
+        std::function<QCoro::Task<void>(QString userId)> wipeIfAnotherUser;
+        std::function<void()> startRealtime;
         std::shared_ptr<SessionEpoch> epoch;
-        // Taken when first needed: the service creates the flow before anything of a pupil session exists.
+        // Taken when first needed: the flow is created before anything of a pupil session exists.
         std::function<std::shared_ptr<StudentAuthRepository>()> repository;
         std::shared_ptr<StudentSessionEvents> events;
         std::function<std::shared_ptr<INetworkInfo>()> network;
@@ -72,16 +67,13 @@ public:
     explicit StudentSessionFlow(Dependencies dependencies, QObject *parent = nullptr);
     ~StudentSessionFlow() override;
 
-    QCoro::Task<bool> prepareStudentSignIn();
-    QCoro::Task<void> startStudentSession(QString userId);
-    QCoro::Task<int> pendingSyncCount();
-    QCoro::Task<void> uploadStudentProgress();
-    // The pupil finished onboarding: ready, with live features.
+    QCoro::Task<bool> prepareStudentSignIn() override;
+    QCoro::Task<void> startStudentSession(QString userId) override;
+    QCoro::Task<int> pendingSyncCount() override;
+    QCoro::Task<void> uploadStudentProgress() override;
     void registrationCompleted() override;
     // The pupil token was cleared elsewhere (rejected by the back end or ended by the server).
     void tokenCleared();
-    // Teardown of a pupil session: the token revocation (not awaited) and the end event with the unsent
-    // count taken before the wipe.
     QCoro::Task<void> endStudentSession(std::optional<QString> tokenToRevoke, std::optional<SessionEndReason> reason) override;
     void stopBackgroundWork() override { cancelRetry(); }
     void cancelRetry();

@@ -23,8 +23,11 @@ const Provider<std::shared_ptr<SessionExit>> sessionExitProvider(
             return container->read(deleteAccountUseCaseProvider)->execute(std::move(password));
         };
         d.timers = ref.read(timerFactoryProvider);
-        d.pupilSignOut = [container](QPointer<QWidget> from) {
-            return container->read(pupilSignOutFlowProvider)(std::move(from), *container);
+        d.pupilSignOut = [container](QPointer<QWidget> from) -> QCoro::Task<bool> {
+            // Held while it runs: a flow written as a lambda coroutine keeps its captures in this copy.
+            const PupilSignOutFlow flow = container->read(pupilSignOutFlowProvider);
+            QCoro::Task<bool> signingOut = flow(std::move(from), *container);
+            co_return co_await std::move(signingOut);
         };
         d.toSignIn = [container]() { container->read(routerProvider)->go(QStringLiteral("/login")); };
         return std::make_shared<SessionExitAction>(std::move(d));

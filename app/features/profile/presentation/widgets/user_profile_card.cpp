@@ -108,7 +108,7 @@ void UserProfileCard::setData(const Data &data)
     if (studentChanged)
         rebuildButton();
     updateGeometry();
-    place();
+    placeChildren();
     update();
 }
 
@@ -130,7 +130,7 @@ void UserProfileCard::rebuildButton()
             break;
         }
     }
-    place();
+    placeChildren();
 }
 
 void UserProfileCard::scaleChanged()
@@ -147,7 +147,7 @@ void UserProfileCard::scaleChanged()
         m_fire->movie()->setScaledSize(QSize(fire, fire));
     }
     m_fire->setFixedSize(fire, fire);
-    place();
+    placeChildren();
 }
 
 int UserProfileCard::contentInset() const { return px(theme().components.card.margin + profileCardPadding); }
@@ -161,9 +161,7 @@ int UserProfileCard::heightForWidth(int width) const
 
 QSize UserProfileCard::sizeHint() const { return QSize(px(320), heightForWidth(width() > 0 ? width() : px(320))); }
 
-void UserProfileCard::resizeEvent(QResizeEvent *) { place(); }
-
-void UserProfileCard::place()
+void UserProfileCard::placeChildren()
 {
     const int pad = contentInset();
     const int inner = qMax(1, width() - 2 * pad);

@@ -17,8 +17,8 @@ class DesignBox;
 class InstitutionBadge;
 class QLabel;
 
-// The learner's card, raised as the theme's cards are: edit (or, for a pupil, change-avatar) button, avatar, name, e-mail line, school badge
-// and the hot-streak strip.
+// The learner's card, raised as the theme's cards are: edit (or, for a pupil, change-avatar) button, avatar,
+// name, e-mail line, school badge and the hot-streak strip.
 class UserProfileCard : public ScaledWidget {
     Q_OBJECT
 public:
@@ -46,7 +46,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void scaleChanged() override;
 
 private:
@@ -69,5 +69,4 @@ private:
     QSizeF avatarBox() const; // design units
     int contentInset() const; // pixels from each edge to the content: the card's margin and its padding
     void rebuildButton();
-    void place();
 };

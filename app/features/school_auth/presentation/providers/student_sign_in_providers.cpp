@@ -10,22 +10,29 @@ const Provider<std::shared_ptr<StudentSignInController>> studentSignInController
     QStringLiteral("studentSignInControllerProvider"),
     [](Ref &ref) {
         std::weak_ptr<SessionLifecycleService> service = ref.read(sessionLifecycleServiceProvider);
+        // None when the container holds no pupil sessions: a sign-in may go on, but no session starts.
+        std::weak_ptr<PupilSessions> pupils = ref.read(pupilSessionsProvider);
+        const bool hasPupils = !pupils.expired();
         std::shared_ptr<StudentSessionEvents> events = ref.read(studentSessionEventsProvider);
         StudentSignInController::Dependencies d;
         d.repository = ref.watch(studentAuthRepositoryProvider);
         d.clock = ref.read(wallClockProvider);
-        d.prepareStudentSignIn = [service]() -> QCoro::Task<bool> {
-            auto s = service.lock();
-            if (!s)
+        d.prepareStudentSignIn = [pupils, hasPupils]() -> QCoro::Task<bool> {
+            if (!hasPupils)
+                co_return true;
+            auto p = pupils.lock();
+            if (!p)
                 co_return false;
-            QCoro::Task<bool> preparing = s->prepareStudentSignIn();
+            QCoro::Task<bool> preparing = p->prepareStudentSignIn();
             co_return co_await std::move(preparing);
         };
-        d.startStudentSession = [service](QString userId) -> QCoro::Task<void> {
-            auto s = service.lock();
-            if (!s)
-                throw std::runtime_error("the session service is gone");
-            QCoro::Task<void> starting = s->startStudentSession(std::move(userId));
+        d.startStudentSession = [pupils, hasPupils](QString userId) -> QCoro::Task<void> {
+            if (!hasPupils)
+                co_return;
+            auto p = pupils.lock();
+            if (!p)
+                throw std::runtime_error("the pupil sessions are gone");
+            QCoro::Task<void> starting = p->startStudentSession(std::move(userId));
             co_await std::move(starting);
         };
         d.endSessionWithError = [service]() -> QCoro::Task<void> {

@@ -10,23 +10,25 @@ const Provider<std::shared_ptr<StudentSignOutController>> studentSignOutControll
     [](Ref &ref) {
         ProviderContainer *container = &ref.container();
         std::shared_ptr<SessionEpoch> epoch = ref.read(sessionEpochProvider);
-        // The session service lives for the whole run; a weak hold keeps this controller from extending it.
+        // The session holder and the pupil sessions live for the whole run; a weak hold keeps this controller from
+        // extending them.
         std::weak_ptr<SessionLifecycleService> service = ref.read(sessionLifecycleServiceProvider);
         StudentSignOutController::Dependencies d;
         d.network = ref.read(networkInfoProvider);
         d.timers = ref.read(timerFactoryProvider);
         d.currentEpoch = [epoch]() { return epoch->value(); };
-        d.uploadStudentProgress = [service]() -> QCoro::Task<void> {
-            if (auto s = service.lock()) {
-                QCoro::Task<void> uploading = s->uploadStudentProgress();
+        std::weak_ptr<PupilSessions> pupils = ref.read(pupilSessionsProvider);
+        d.uploadStudentProgress = [pupils]() -> QCoro::Task<void> {
+            if (auto p = pupils.lock()) {
+                QCoro::Task<void> uploading = p->uploadStudentProgress();
                 co_await std::move(uploading);
             }
         };
-        d.pendingSyncCount = [service]() -> QCoro::Task<int> {
-            auto s = service.lock();
-            if (!s)
+        d.pendingSyncCount = [pupils]() -> QCoro::Task<int> {
+            auto p = pupils.lock();
+            if (!p)
                 co_return 0;
-            QCoro::Task<int> counting = s->pendingSyncCount();
+            QCoro::Task<int> counting = p->pendingSyncCount();
             co_return co_await std::move(counting);
         };
         d.endSession = [service](std::optional<SessionEndReason> reason) -> QCoro::Task<void> {

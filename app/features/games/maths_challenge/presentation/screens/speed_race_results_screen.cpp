@@ -8,6 +8,7 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/tinted_box.h"
 #include "app/shared/widgets/multiplayer/match_result_headline.h"
 #include "app/shared/widgets/painting/painted_widget.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -19,22 +20,6 @@
 #include <QScrollArea>
 
 namespace {
-
-// The white rounded card of the score.
-class RaceScoreCard : public ScaledBox {
-public:
-    RaceScoreCard() : ScaledBox(QBoxLayout::TopToBottom) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(MathsPalette::white());
-        p.drawRoundedRect(QRectF(rect()), pxf(24), pxf(24));
-    }
-};
 
 struct RaceRoundIcon {
     IconGlyph glyph;
@@ -80,7 +65,7 @@ SpeedRaceResultsScreen::SpeedRaceResultsScreen(const RaceGameData &state, std::o
                                  AppColors::withOpacity(MathsPalette::white(), 0.7));
     column->addWidget(m_subtitle);
 
-    auto *card = new RaceScoreCard;
+    auto *card = new TintedBox(MathsPalette::white(), 24);  // the white rounded card of the score
     card->setObjectName(QStringLiteral("raceScoreCard"));
     card->box()->setDesignMargins(isTablet ? 32 : 20);
     card->box()->setDesignSpacing(16);

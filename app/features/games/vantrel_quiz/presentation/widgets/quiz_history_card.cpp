@@ -5,6 +5,7 @@
 #include "app/features/games/vantrel_quiz/domain/services/quiz_accuracy.h"
 #include "app/features/games/vantrel_quiz/presentation/theme/quiz_palette.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/layout/tinted_box.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -17,10 +18,10 @@
 namespace {
 
 // A tinted badge: an icon, the label and the value in the badge's colour.
-class QuizHistoryBadge : public ScaledBox {
+class QuizHistoryBadge : public TintedBox {
 public:
     QuizHistoryBadge(const QString &icon, const QString &label, const QString &value, QColor color, QColor fill)
-        : ScaledBox(QBoxLayout::TopToBottom), m_fill(fill)
+        : TintedBox(fill, 12)
     {
         box()->setDesignMargins(12, 10, 12, 10);
         box()->setDesignSpacing(2);
@@ -39,18 +40,7 @@ public:
     }
     AppText *value() const { return m_value; }
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()), pxf(12), pxf(12));
-    }
-
 private:
-    QColor m_fill;
     AppText *m_value;
 };
 

@@ -10,6 +10,7 @@
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/tinted_box.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -61,22 +62,6 @@ protected:
     }
 };
 
-// The grey participant pill.
-class LeaderboardSheetPill : public ScaledBox {
-public:
-    LeaderboardSheetPill() : ScaledBox(QBoxLayout::LeftToRight) { setAutoFillBackground(false); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QuizV2Palette::pictureBack());
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    }
-};
-
 } // namespace
 
 void showQuizV2Leaderboard(QWidget *context, std::shared_ptr<QuizV2Controller> controller, const QString &level,
@@ -89,7 +74,7 @@ void showQuizV2Leaderboard(QWidget *context, std::shared_ptr<QuizV2Controller> c
 
 QuizV2LeaderboardSheet::QuizV2LeaderboardSheet(std::shared_ptr<QuizV2Controller> controller, const QString &quizTitle,
                                                QWidget *parent)
-    : ScaledWidget(parent), m_controller(std::move(controller)), m_pill(new LeaderboardSheetPill),
+    : ScaledWidget(parent), m_controller(std::move(controller)), m_pill(new TintedBox(QuizV2Palette::pictureBack(), TintedBox::kPill, QBoxLayout::LeftToRight)),
       m_pillText(new AppText(QString(), AppTextVariant::labelMedium)), m_scroll(new QScrollArea),
       m_pinnedHolder(new QWidget)
 {

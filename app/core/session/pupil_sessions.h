@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/core/session/session_state.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+// The pupil sessions as the rest of the program reaches them: the sign-in prepares and starts one, the sign-out
+// counts and uploads the unsent progress, and the personal session's steps hand over the pupil's onboarding and
+// end. The shell builds the one implementation and hands it out.
+class PupilSessions {
+public:
+    virtual ~PupilSessions() = default;
+    // Waits for the session end in flight and signs out a leftover personal account; true when a pupil sign-in
+    // may go on.
+    virtual QCoro::Task<bool> prepareStudentSignIn() = 0;
+    // Starts or restores the pupil `userId`; completes when the pupil is routed or the start has failed.
+    virtual QCoro::Task<void> startStudentSession(QString userId) = 0;
+    // Progress rows changed since the pupil session started that are not uploaded yet.
+    virtual QCoro::Task<int> pendingSyncCount() = 0;
+    // The sync and the resend of unsent competition answers together, waited for at most 5 s; never fails.
+    virtual QCoro::Task<void> uploadStudentProgress() = 0;
+    // "completed" reached during a pupil session: ready, with the pupil's live features.
+    virtual void registrationCompleted() = 0;
+    // The pupil half of a session end, after the token was cleared: the revocation of `tokenToRevoke` (none when
+    // the token was rejected) and the end event, counted before the wipe.
+    virtual QCoro::Task<void> endStudentSession(std::optional<QString> tokenToRevoke, std::optional<SessionEndReason> reason) = 0;
+    // Stops the pupil's background work (the snapshot retrier) while the live features stop.
+    virtual void stopBackgroundWork() = 0;
+};

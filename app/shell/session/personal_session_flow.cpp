@@ -1,0 +1,622 @@
+#include "app/shell/session/personal_session_flow.h"
+
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/user.h"
+#include "app/core/db/tables/users_companion.h"
+#include "app/core/services/monitoring_service.h"
+#include "app/core/session/session_lifecycle_listener.h"
+#include "app/core/sync/cloud_snapshot_payload.h"
+#include "app/core/sync/snapshot_merge.h"
+#include "app/core/utils/app_logger.h"
+#include "app/core/utils/event_dispatch.h"
+#include "app/core/utils/guarded_zone.h"
+#include "app/core/utils/json_fields.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+// Thrown inside a start when the epoch moved during a wait: the start stops without another write.
+struct EpochMoved {};
+
+QString profileCompletedKey(const QString &userId)
+{
+    return userId + QStringLiteral("_profile_completed");
+}
+
+// Runs the step `start` makes (a throw while making it counts too); a failure is logged after `what`, never
+// thrown: the session goes on without it.
+QCoro::Task<void> warnOnFailure(std::function<QCoro::Task<void>()> start, QString what)
+{
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> step = start();
+        co_await std::move(step);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        AppLogger::w(QStringLiteral("SessionLifecycleService: ") + what + exceptionText(failure));
+}
+
+std::optional<QString> registrationStatusOf(const QJsonValue &reply)
+{
+    const QJsonValue user = reply.toObject().value(QStringLiteral("user"));
+    if (!user.isObject())
+        return std::nullopt;
+    return json_fields::lenientText(user.toObject(), QStringLiteral("registrationStatus"));
+}
+} // namespace
+
+PersonalSessionFlow::PersonalSessionFlow(Dependencies dependencies, QObject *parent) : QObject(parent), d_(std::move(dependencies)) {}
+
+PersonalSessionFlow::~PersonalSessionFlow() = default;
+
+// ---- Creation: what the flow listens to and the state it starts in.
+
+bool PersonalSessionFlow::attach()
+{
+    std::optional<AuthUser> current;
+    std::exception_ptr unavailable;
+    try {
+        current = d_.accountUser();
+        const QPointer<PersonalSessionFlow> self(this);
+        accountSubscription_ = d_.followAccount([self](const AsyncValue<std::optional<AuthUser>> &value) {
+            if (self)
+                self->onAuthValue(value);
+        });
+    } catch (...) {
+        unavailable = std::current_exception();
+    }
+    if (unavailable) {
+        // A container without the personal accounts' collaborators (a test of another part) only holds state.
+        AppLogger::w(QStringLiteral("SessionLifecycleService: personal sign-in is not available: ") + exceptionText(unavailable));
+        return false;
+    }
+    attached_ = true;
+    if (current) {
+        // The stream's first value is this same user; it starts nothing, restoreConsumer handles the user.
+        previousAuth_.emplace(current);
+        firstPersonalUserHandled_ = true;
+        publish(SessionState{SessionStatus::authenticating, current->uid, false, std::nullopt});
+        // After the initial state is published, so the first watchers see authenticating before any step.
+        postToEventLoop([self = QPointer<PersonalSessionFlow>(this), uid = current->uid]() {
+            if (!self)
+                return;
+            spawnGuarded([self, uid]() -> QCoro::Task<void> {
+                if (self)
+                    co_await self->restoreConsumer(uid);
+            });
+        });
+        return true;
+    }
+    if (std::optional<SessionState> pupil = restorePupil()) {
+        publish(std::move(*pupil));
+        return true;
+    }
+    publish(SessionState::unauthenticated());
+    return true;
+}
+
+void PersonalSessionFlow::detach()
+{
+    accountSubscription_.cancel();
+    if (d_.pupils)
+        d_.pupils->stopBackgroundWork();
+    lifecycleListener_.reset();
+    attached_ = false;
+}
+
+std::optional<SessionState> PersonalSessionFlow::restorePupil()
+{
+    if (!d_.pupils)
+        return std::nullopt;
+    std::optional<QString> userId;
+    try {
+        std::shared_ptr<TokenManager> tokens = d_.tokens();
+        if (tokens->hasStudentSession())
+            userId = tokens->studentUserId();
+    } catch (...) {
+        userId.reset();
+    }
+    if (!userId)
+        return std::nullopt;
+    // After the initial state is published, so the first watchers see authenticating before any step.
+    postToEventLoop([self = QPointer<PersonalSessionFlow>(this), pupils = d_.pupils, id = *userId]() {
+        if (!self)
+            return;
+        spawnGuarded([pupils, id]() -> QCoro::Task<void> {
+            QCoro::Task<void> starting = pupils->startStudentSession(id);
+            co_await std::move(starting);
+        });
+    });
+    return SessionState{SessionStatus::authenticating, *userId, true, std::nullopt};
+}
+
+bool PersonalSessionFlow::holdsPupilSession() const
+{
+    if (!attached_)
+        return false;
+    try {
+        return d_.tokens()->hasStudentSession();
+    } catch (...) {
+        return false;
+    }
+}
+
+void PersonalSessionFlow::onAuthValue(const AsyncValue<std::optional<AuthUser>> &value)
+{
+    if (!value.hasData())
+        return;
+    const std::optional<AuthUser> next = value.value();
+    const bool previousHadUser = previousAuth_.has_value() && previousAuth_->has_value();
+    previousAuth_.emplace(next);
+    SessionLifecycleService *session = d_.session;
+    const QPointer<PersonalSessionFlow> self(this);
+
+    if (!next) {
+        if (state().isStudent)
+            return;
+        if (state().status != SessionStatus::unauthenticated) {
+            AppLogger::i(QStringLiteral("SessionLifecycleService: Auth is null. Triggering cleanup."));
+            const QPointer<SessionLifecycleService> holder(session);
+            spawnGuarded([holder]() -> QCoro::Task<void> {
+                if (holder)
+                    co_await holder->endSession();
+            });
+        }
+        return;
+    }
+    if (previousHadUser)
+        return; // one user straight to another starts nothing
+
+    const QString uid = next->uid;
+    if (!state().isStudent && !holdsPupilSession()) {
+        AppLogger::i(QStringLiteral("SessionLifecycleService: Auth valid. Triggering startSession."));
+        const bool first = !std::exchange(firstPersonalUserHandled_, true);
+        spawnGuarded([self, uid, first]() -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            if (first)
+                co_await self->restoreConsumer(uid);
+            else
+                co_await self->startSession(uid);
+        });
+        return;
+    }
+    AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase user during a student session; signing it out."));
+    spawnGuarded([self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->signOutPersonalAccount();
+    });
+}
+
+// ---- Starts: the launch rule, the start with its backend login, the registration steps and the live features.
+
+bool PersonalSessionFlow::epochMoved(qint64 epoch) const
+{
+    return !attached_ || d_.epoch->value() != epoch;
+}
+
+QCoro::Task<void> PersonalSessionFlow::restoreConsumer(QString userId)
+{
+    const QPointer<PersonalSessionFlow> self(this);
+    if (!attached_)
+        co_return;
+    const bool pupilHeld = holdsPupilSession();
+    bool workstation = false;
+    if (!pupilHeld) {
+        try {
+            auto check = d_.isClassroomWorkstation();
+            workstation = co_await std::move(check);
+        } catch (...) {
+            workstation = false; // a read that keeps failing counts as an ordinary computer
+        }
+        if (!self || !self->attached_)
+            co_return;
+    }
+    if (!pupilHeld && !workstation) {
+        co_await startSession(userId);
+        co_return;
+    }
+    AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase user not allowed at launch; signing it out."));
+    if (state().status == SessionStatus::unauthenticated)
+        co_await signOutPersonalAccount();
+    else
+        co_await d_.session->endSession(std::nullopt);
+}
+
+QCoro::Task<void> PersonalSessionFlow::startSession(QString userId)
+{
+    const QPointer<PersonalSessionFlow> self(this);
+    if (d_.session->isEnding()) {
+        AppLogger::i(QStringLiteral("SessionLifecycleService: Waiting for previous session cleanup..."));
+        co_await d_.session->awaitTeardown();
+        if (!self)
+            co_return;
+    }
+    if (!attached_)
+        co_return;
+    if (state().userId == userId && state().status == SessionStatus::ready)
+        co_return;
+    // Only a start whose session is still current holds the door: once a sign-out has moved the epoch, a stalled
+    // start (its login may never answer) must not keep the next sign-in out.
+    if (personalStartEpoch_ && !epochMoved(*personalStartEpoch_))
+        co_return;
+    AppLogger::i(QStringLiteral("SessionLifecycleService: Starting session for user: ") + userId);
+    const qint64 epoch = d_.epoch->bump();
+    personalStartEpoch_ = epoch;
+    publish(SessionState{SessionStatus::authenticating, userId, false, std::nullopt});
+
+    std::exception_ptr error;
+    try {
+        auto clearing = clearPupilToken();
+        co_await std::move(clearing);
+        if (!self || epochMoved(epoch))
+            throw EpochMoved{};
+        auto wipe = wipeIfAnotherUser(userId);
+        co_await std::move(wipe);
+        if (!self || epochMoved(epoch))
+            throw EpochMoved{};
+        auto identify = MonitoringService::instance().identifyUser(userId);
+        co_await std::move(identify);
+        if (!self || epochMoved(epoch))
+            throw EpochMoved{};
+
+        const std::shared_ptr<PreferencesStore> prefs = d_.preferences();
+        if (prefs->getBool(profileCompletedKey(userId)).value_or(false)) {
+            // Registered on this computer: ready at once, the backend login follows in the background.
+            publish(SessionState{SessionStatus::ready, userId, false, std::nullopt});
+            activateSession(false);
+            spawnGuarded([self, userId, epoch]() -> QCoro::Task<void> {
+                if (self)
+                    co_await self->backgroundLogin(userId, epoch);
+            });
+        } else {
+            auto call = d_.loginToBackend();
+            const Result<QJsonValue> result = co_await std::move(call);
+            if (!self || epochMoved(epoch))
+                throw EpochMoved{};
+            if (!result) {
+                AppLogger::w(QStringLiteral("SessionLifecycleService: Failed to sync backend on startup: ") + result.error().message);
+                publish(SessionState{SessionStatus::ready, userId, false, std::nullopt});
+                d_.sync()->startListening();
+            } else {
+                const std::optional<QString> status = registrationStatusOf(*result);
+                auto profile = syncProfileToLocalDb(*result, userId);
+                co_await std::move(profile);
+                if (!self || epochMoved(epoch))
+                    throw EpochMoved{};
+                auto merge = mergeSnapshot(*result, epoch);
+                co_await std::move(merge);
+                if (!self || epochMoved(epoch))
+                    throw EpochMoved{};
+                if (!status || *status == QStringLiteral("profile")) {
+                    publish(SessionState{SessionStatus::needsBasicInfo, userId, false, std::nullopt});
+                } else if (*status == QStringLiteral("avatarSelection")) {
+                    publish(SessionState{SessionStatus::needsAvatar, userId, false, std::nullopt});
+                } else if (*status == QStringLiteral("completed")) {
+                    prefs->setBool(profileCompletedKey(userId), true);
+                    publish(SessionState{SessionStatus::ready, userId, false, std::nullopt});
+                    activateSession(true);
+                }
+                // Any other status publishes nothing: the session stays authenticating.
+            }
+        }
+    } catch (const EpochMoved &) {
+        // A sign-out or another start took over during a wait: nothing more is written or published.
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (error) {
+        AppLogger::e(QStringLiteral("SessionLifecycleService: Error starting session"), exceptionText(error));
+        if (!epochMoved(epoch))
+            publish(SessionState::unauthenticated());
+    }
+    if (personalStartEpoch_ == epoch)
+        personalStartEpoch_.reset();
+}
+
+QCoro::Task<void> PersonalSessionFlow::backgroundLogin(QString userId, qint64 epoch)
+{
+    const QPointer<PersonalSessionFlow> self(this);
+    auto call = d_.loginToBackend();
+    const Result<QJsonValue> result = co_await std::move(call);
+    // A reply for a session that has ended (or been replaced) is dropped.
+    if (!self || epochMoved(epoch))
+        co_return;
+    if (!result) {
+        AppLogger::w(QStringLiteral("SessionLifecycleService: Failed to background-sync on startup: ") + result.error().message);
+        d_.sync()->startListening();
+        auto connect = connectSocket();
+        co_await std::move(connect);
+        co_return;
+    }
+    auto profile = syncProfileToLocalDb(*result, userId);
+    co_await std::move(profile);
+    if (!self || epochMoved(epoch))
+        co_return;
+    auto merge = mergeSnapshot(*result, epoch);
+    co_await std::move(merge);
+    if (!self || epochMoved(epoch))
+        co_return;
+    auto connect = connectSocket();
+    co_await std::move(connect);
+    if (!self || epochMoved(epoch))
+        co_return;
+    d_.sync()->startListening();
+}
+
+QCoro::Task<void> PersonalSessionFlow::syncProfileToLocalDb(QJsonValue reply, QString userId)
+{
+    const QJsonValue user = reply.toObject().value(QStringLiteral("user"));
+    if (!user.isObject())
+        co_return;
+    std::exception_ptr error;
+    try {
+        const UsersCompanion row = snapshotUserCompanion(userId, user.toObject());
+        auto upsert = d_.database()->userDao().upsertUser(row);
+        co_await std::move(upsert);
+        AppLogger::i(QStringLiteral("SessionLifecycleService: Synced profile to local DB for ") + userId);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        AppLogger::w(QStringLiteral("SessionLifecycleService: Failed to sync profile to local DB: ") + exceptionText(error)
+                     + QStringLiteral("\n"));
+}
+
+QCoro::Task<void> PersonalSessionFlow::mergeSnapshot(QJsonValue reply, qint64 epoch)
+{
+    const QDateTime now = d_.wallClock()->now();
+    const CloudSnapshotPayload payload = CloudSnapshotPayload::fromJson(reply.toObject(), now);
+    auto merge = d_.sync()->mergeSnapshot(payload, epoch);
+    co_await std::move(merge);
+}
+
+QCoro::Task<void> PersonalSessionFlow::connectSocket()
+{
+    std::function<std::shared_ptr<VantrelWsService>()> socket = d_.socket;
+    auto connect = [socket]() -> QCoro::Task<void> {
+        const std::shared_ptr<VantrelWsService> ws = socket(); // kept while it connects
+        co_await ws->connect();
+    };
+    QCoro::Task<void> connecting = warnOnFailure(std::move(connect), QStringLiteral("WebSocket connection failed: "));
+    co_await std::move(connecting);
+}
+
+void PersonalSessionFlow::activateSession(bool startSync)
+{
+    if (!attached_)
+        return;
+    const QPointer<PersonalSessionFlow> self(this);
+    if (startSync) {
+        spawnGuarded([self]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->connectSocket();
+        });
+        d_.sync()->startListening();
+    }
+    setupLifecycleListener();
+    NotificationService *notifications = d_.notifications();
+    spawnGuarded([notifications]() -> QCoro::Task<void> {
+        std::exception_ptr error;
+        try {
+            for (const char *topic : {"result", "vantrel"}) {
+                const QString name = QString::fromLatin1(topic);
+                auto subscribe = notifications->subscribeToTopic(name);
+                co_await std::move(subscribe);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error)
+            AppLogger::w(QStringLiteral("SessionLifecycleService: Non-fatal error subscribing to topic: ") + exceptionText(error));
+    });
+}
+
+void PersonalSessionFlow::startRealtime()
+{
+    const QPointer<PersonalSessionFlow> self(this);
+    spawnGuarded([self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->connectSocket();
+    });
+    setupLifecycleListener();
+}
+
+void PersonalSessionFlow::setupLifecycleListener()
+{
+    lifecycleListener_.reset();
+    if (!attached_)
+        return;
+    const QPointer<PersonalSessionFlow> self(this);
+    const std::shared_ptr<WallClock> clock = d_.wallClock();
+    lifecycleListener_ = std::make_unique<SessionLifecycleListener>(
+        d_.appLifecycle(),
+        [self, clock]() {
+            if (!self || !self->attached_)
+                return;
+            self->backgroundedAt_ = clock->now();
+            AppLogger::i(QStringLiteral("App went to background. Disconnecting WebSocket instantly to trigger grace period..."));
+            self->d_.socket()->disconnect();
+        },
+        [self, clock]() {
+            if (!self || !self->attached_ || !self->backgroundedAt_)
+                return;
+            const qint64 minutes = self->backgroundedAt_->secsTo(clock->now()) / 60;
+            if (minutes > 4) {
+                AppLogger::i(QStringLiteral("App returned from background after 5+ minutes. Triggering full background sync..."));
+                const std::shared_ptr<CloudSyncManager> sync = self->d_.sync();
+                spawnGuarded([sync]() -> QCoro::Task<void> { co_await sync->triggerSync(); });
+            }
+            self->backgroundedAt_.reset();
+            spawnGuarded([self]() -> QCoro::Task<void> {
+                if (self)
+                    co_await self->connectSocket();
+            });
+        });
+}
+
+QCoro::Task<void> PersonalSessionFlow::advanceRegistrationStatus(QString status)
+{
+    if (!state().userId || !attached_)
+        co_return;
+    AppLogger::i(QStringLiteral("SessionLifecycleService: Advancing registration status to ") + status);
+    const QString userId = *state().userId;
+    if (!state().isStudent) {
+        if (status == QStringLiteral("avatarSelection")) {
+            publish(SessionState{SessionStatus::needsAvatar, userId, false, std::nullopt});
+        } else if (status == QStringLiteral("completed")) {
+            d_.preferences()->setBool(profileCompletedKey(userId), true);
+            publish(SessionState{SessionStatus::ready, userId, false, std::nullopt});
+            activateSession(true);
+        }
+        co_return;
+    }
+    if (status == QStringLiteral("completed") && d_.pupils)
+        d_.pupils->registrationCompleted();
+}
+
+// ---- The end: the fixed teardown order, the identity sign-out and the wipe before another user.
+
+QCoro::Task<void> PersonalSessionFlow::clearPupilToken()
+{
+    std::shared_ptr<TokenManager> tokens;
+    try {
+        if (attached_)
+            tokens = d_.tokens();
+    } catch (...) {
+    }
+    if (!tokens)
+        co_return;
+    QCoro::Task<void> clearing =
+        warnOnFailure([tokens]() { return tokens->clearStudentToken(); }, QStringLiteral("could not clear the pupil session: "));
+    co_await std::move(clearing);
+}
+
+QCoro::Task<void> PersonalSessionFlow::runTeardown(std::optional<SessionEndReason> reason)
+{
+    const QPointer<PersonalSessionFlow> self(this);
+    const bool wasStudent = state().isStudent;
+    std::optional<QString> tokenToRevoke;
+    if (reason != SessionEndReason::tokenRejected && attached_) {
+        try {
+            tokenToRevoke = d_.tokens()->studentToken();
+        } catch (...) {
+            tokenToRevoke.reset();
+        }
+    }
+    auto clearing = clearPupilToken(); // runs up to its first wait now
+    if (state().status == SessionStatus::unauthenticated || !attached_) {
+        co_await std::move(clearing);
+        co_return;
+    }
+    AppLogger::i(QStringLiteral("SessionLifecycleService: Ending session for user: ") + state().userId.value_or(QString()));
+    d_.epoch->bump();
+    publish(SessionState{SessionStatus::unauthenticated, std::nullopt, false, reason});
+    d_.sessionLeft();
+    co_await std::move(clearing);
+    if (!self || !self->attached_)
+        co_return;
+
+    if (!wasStudent) {
+        auto signOut = signOutPersonalAccount();
+        co_await std::move(signOut);
+    } else if (d_.pupils) {
+        auto pupilEnd = d_.pupils->endStudentSession(tokenToRevoke, reason);
+        co_await std::move(pupilEnd);
+    }
+    if (!self || !self->attached_)
+        co_return;
+
+    std::exception_ptr failure;
+    try {
+        std::exception_ptr disconnectFailure;
+        try {
+            d_.socket()->disconnect();
+            d_.sync()->stopListening();
+            lifecycleListener_.reset();
+            if (d_.pupils)
+                d_.pupils->stopBackgroundWork();
+        } catch (...) {
+            disconnectFailure = std::current_exception();
+        }
+        if (disconnectFailure)
+            AppLogger::w(QStringLiteral("SessionLifecycleService: Non-fatal error disconnecting services: ") + exceptionText(disconnectFailure));
+
+        QCoro::Task<void> clearing = warnOnFailure([]() { return MonitoringService::instance().clearUser(); },
+                                                    QStringLiteral("Non-fatal error clearing monitoring: "));
+        co_await std::move(clearing);
+        if (!self || !self->attached_)
+            co_return;
+
+        QCoro::Task<void> wiping = wipeStores();
+        co_await std::move(wiping);
+        if (!self || !self->attached_)
+            co_return;
+        d_.forgetLearner();
+        AppLogger::i(QStringLiteral("SessionLifecycleService: System cleared! All local data has been successfully wiped."));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->attached_)
+        co_return;
+    if (failure)
+        AppLogger::e(QStringLiteral("SessionLifecycleService: Error ending session"), exceptionText(failure));
+    try {
+        d_.resetHome();
+    } catch (...) {
+        AppLogger::w(QStringLiteral("SessionLifecycleService: could not reset the home tab"));
+    }
+}
+
+QCoro::Task<void> PersonalSessionFlow::signOutPersonalAccount()
+{
+    if (!attached_)
+        co_return;
+    // Nobody held: nothing to sign out, and a sign-in under way (one that signed the old account out
+    // itself) must not be cancelled by this session's end.
+    bool held = true;
+    try {
+        held = d_.accountUser().has_value();
+    } catch (...) {
+        held = true; // unknown: sign out to be sure
+    }
+    if (!held)
+        co_return;
+    std::exception_ptr error;
+    try {
+        auto call = d_.signOutAccount();
+        const VoidResult result = co_await std::move(call);
+        Q_UNUSED(result); // a returned failure is only logged by the repository
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase sign-out failed: ") + exceptionText(error));
+}
+
+QCoro::Task<void> PersonalSessionFlow::wipeIfAnotherUser(QString userId)
+{
+    const QPointer<PersonalSessionFlow> self(this);
+    const std::shared_ptr<AppDatabase> database = d_.database();
+    auto read = database->userDao().getAllUsers();
+    const std::vector<User> users = co_await std::move(read);
+    const bool another = std::any_of(users.begin(), users.end(), [&userId](const User &u) { return u.uid != userId; });
+    if (!another || !self || !self->attached_)
+        co_return;
+    QCoro::Task<void> wiping = self->wipeStores();
+    co_await std::move(wiping);
+}
+
+QCoro::Task<void> PersonalSessionFlow::wipeStores()
+{
+    const std::shared_ptr<SessionStorageCleaner> cleaner = d_.storageCleaner();
+    if (!cleaner)
+        throw std::runtime_error("no storage cleaner");
+    QCoro::Task<void> wipe = cleaner->wipe();
+    co_await std::move(wipe);
+}

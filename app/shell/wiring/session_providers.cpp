@@ -1,0 +1,244 @@
+#include "app/core/providers/session_providers.h"
+
+#include "app/core/providers/app_lifecycle_provider.h"
+#include "app/core/providers/classroom_workstation_query_provider.h"
+#include "app/core/providers/clock_providers.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/providers/network_info_provider.h"
+#include "app/core/providers/notification_service_provider.h"
+#include "app/core/providers/progress_providers.h"
+#include "app/core/providers/session_storage_cleaner_provider.h"
+#include "app/core/providers/shared_preferences_provider.h"
+#include "app/core/providers/signed_in_user_providers.h"
+#include "app/core/providers/sync_providers.h"
+#include "app/core/providers/token_manager_provider.h"
+#include "app/core/providers/ws_service_providers.h"
+#include "app/core/sync/cycle_completion.h"
+#include "app/core/sync/pending_sync_counter.h"
+#include "app/core/utils/app_logger.h"
+#include "app/core/utils/event_dispatch.h"
+#include "app/core/utils/json_fields.h"
+#include "app/core/utils/retry.h"
+#include "app/features/auth/presentation/notifiers/registration_notifier.h"
+#include "app/features/auth/presentation/providers/auth_providers.h"
+#include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
+#include "app/features/global_players/presentation/providers/incoming_challenge_providers.h"
+#include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
+#include "app/features/home/presentation/providers/navbar_index_provider.h"
+#include "app/features/school_auth/presentation/providers/student_auth_repository_provider.h"
+#include "app/shell/session/personal_session_flow.h"
+#include "app/shell/session/student_session_flow.h"
+
+// The session holder and its flows, wired once per container: this is where the container is read for what the
+// sessions need; the flows' headers list it.
+
+namespace {
+
+struct SessionFlows {
+    std::shared_ptr<SessionLifecycleService> holder;
+    std::shared_ptr<PersonalSessionFlow> personal;
+    std::shared_ptr<StudentSessionFlow> pupils;
+    Subscription pupilTokenCleared;
+};
+
+// Completes with the first value of the local users row that is no longer loading; an error is thrown.
+QCoro::Task<void> firstLocalUser(ProviderContainer *container)
+{
+    using Value = AsyncValue<std::optional<AuthUser>>;
+    auto arrived = std::make_shared<CycleCompletion>();
+    auto failure = std::make_shared<std::optional<Failure>>();
+    auto settle = [arrived, failure](const Value &value) {
+        if (value.isLoading())
+            return;
+        *failure = value.failure();
+        arrived->complete();
+    };
+    auto subscription = std::make_shared<Subscription>(container->listen<Value>(localUserProvider, settle, true));
+    // The listener goes with the first value, also when nobody waits any more.
+    QObject::connect(arrived.get(), &CycleCompletion::completed, arrived.get(), [subscription]() { subscription->cancel(); });
+    if (arrived->isDone())
+        subscription->cancel();
+    QCoro::Task<void> waiting = arrived->wait();
+    co_await std::move(waiting);
+    if (*failure)
+        throw std::runtime_error(failure->value().message.toStdString());
+}
+
+StudentSessionFlow::Dependencies pupilDependencies(ProviderContainer &c, SessionLifecycleService *holder,
+                                                   std::shared_ptr<QPointer<PersonalSessionFlow>> personal)
+{
+    ProviderContainer *container = &c;
+    StudentSessionFlow::Dependencies d;
+    d.sessionState = [holder]() { return holder->state(); };
+    d.publishSession = [holder](SessionState state) { holder->setState(std::move(state)); };
+    d.awaitTeardown = [holder]() { return holder->awaitTeardown(); };
+    d.endSession = [holder](std::optional<SessionEndReason> reason) { return holder->endSession(reason); };
+    d.wipeIfAnotherUser = [personal](QString userId) -> QCoro::Task<void> {
+        if (QPointer<PersonalSessionFlow> flow = *personal) {
+            QCoro::Task<void> wiping = flow->wipeIfAnotherUser(std::move(userId));
+            co_await std::move(wiping);
+        }
+    };
+    d.startRealtime = [personal]() {
+        if (QPointer<PersonalSessionFlow> flow = *personal)
+            flow->startRealtime();
+    };
+    d.epoch = c.read(sessionEpochProvider);
+    d.repository = [container]() { return container->read(studentAuthRepositoryProvider); };
+    d.events = c.read(studentSessionEventsProvider);
+    d.network = [container]() { return container->read(networkInfoProvider); };
+    d.timers = c.read(timerFactoryProvider);
+    d.clock = c.read(appClockProvider);
+    d.wallClock = c.read(wallClockProvider);
+    d.hasPersonalUser = [container]() { return container->read(authRepositoryProvider)->currentUser().has_value(); };
+    d.signOutPersonal = [container]() -> QCoro::Task<bool> {
+        std::shared_ptr<SignOutUseCase> useCase = container->read(signOutUseCaseProvider);
+        QCoro::Task<VoidResult> signingOut = useCase->execute();
+        const VoidResult result = co_await std::move(signingOut);
+        co_return result.has_value();
+    };
+    d.markSnapshotMerged = [container](qint64 epoch) { container->read(syncSessionGateProvider)->setMergedEpoch(epoch); };
+    d.startSyncListening = [container]() { container->read(cloudSyncManagerProvider)->startListening(); };
+    d.firstLocalUser = [container]() { return firstLocalUser(container); };
+    d.sessionStartedAt = [container]() -> std::optional<QDateTime> {
+        try {
+            return container->read(tokenManagerProvider)->studentSessionStartedAt();
+        } catch (...) {
+            return std::nullopt; // unknown: every unsent row with progress counts
+        }
+    };
+    d.countPendingSync = [container](std::optional<QDateTime> since) -> QCoro::Task<int> {
+        std::shared_ptr<AppDatabase> database = container->read(databaseProvider);
+        PendingSyncCounter counter(*database);
+        QCoro::Task<qint64> counting = counter.count(since);
+        const qint64 count = co_await std::move(counting);
+        co_return json_fields::clampedInt(count);
+    };
+    d.syncNow = [container]() -> QCoro::Task<void> {
+        std::shared_ptr<CloudSyncManager> sync = container->read(cloudSyncManagerProvider);
+        QCoro::Task<void> syncing = sync->syncNow();
+        co_await std::move(syncing);
+    };
+    d.resendUnsentAnswers = [container]() -> QCoro::Task<void> {
+        std::shared_ptr<QuizV2Controller> quiz = container->read(quizV2ControllerProvider);
+        QCoro::Task<void> resending = quiz->resendUnsentAnswers();
+        co_await std::move(resending);
+    };
+    return d;
+}
+
+PersonalSessionFlow::Dependencies personalDependencies(ProviderContainer &c, SessionLifecycleService *holder,
+                                                       std::shared_ptr<PupilSessions> pupils)
+{
+    ProviderContainer *container = &c;
+    PersonalSessionFlow::Dependencies d;
+    d.session = holder;
+    d.epoch = c.read(sessionEpochProvider);
+    d.pupils = std::move(pupils);
+    d.accountUser = [container]() { return container->read(authRepositoryProvider)->currentUser(); };
+    d.followAccount = [container](std::function<void(const AsyncValue<std::optional<AuthUser>> &)> listener) {
+        return container->listen<AsyncValue<std::optional<AuthUser>>>(authStateChangesProvider, std::move(listener));
+    };
+    d.signOutAccount = [container]() { return container->read(signOutUseCaseProvider)->execute(); };
+    d.tokens = [container]() { return container->read(tokenManagerProvider); };
+    d.preferences = [container]() { return container->read(sharedPreferencesProvider); };
+    d.database = [container]() { return container->read(databaseProvider); };
+    d.sync = [container]() { return container->read(cloudSyncManagerProvider); };
+    d.socket = [container]() { return container->read(vantrelWsServiceProvider); };
+    d.notifications = [container]() { return container->read(notificationServiceProvider); };
+    d.appLifecycle = [container]() { return container->read(appLifecycleProvider); };
+    d.storageCleaner = [container]() { return container->read(sessionStorageCleanerProvider); };
+    d.wallClock = [container]() { return container->read(wallClockProvider); };
+    d.isClassroomWorkstation = [container]() {
+        return retry<bool>(container->read(classroomWorkstationQueryProvider), container->read(timerFactoryProvider));
+    };
+    d.loginToBackend = [container]() { return container->read(loginToBackendUseCaseProvider)->execute(LoginPayload{}); };
+    d.sessionLeft = [container]() {
+        // The challenge shown to this learner must not wait for the next one (the toast stays through the overlay
+        // closer, which closes dialogs only).
+        if (container->exists(incomingChallengeNotifierProvider))
+            container->read(incomingChallengeNotifierProvider)->clearChallenge();
+    };
+    d.forgetLearner = [container]() {
+        container->invalidate(registrationNotifierProvider);
+        // The outgoing challenge belongs to the learner who sent it: the next one starts with none.
+        container->invalidate(pendingChallengeNotifierProvider);
+    };
+    d.resetHome = [container]() { container->read(navbarIndexProvider)->setIndex(0); };
+    return d;
+}
+
+// The pupil sessions, or none when the container lacks their collaborators (a test of another part).
+std::shared_ptr<StudentSessionFlow> buildPupilSessions(ProviderContainer &c, SessionFlows &flows,
+                                                       std::shared_ptr<QPointer<PersonalSessionFlow>> personal)
+{
+    std::shared_ptr<TokenManager> tokens;
+    std::shared_ptr<StudentSessionFlow> pupils;
+    std::exception_ptr unavailable;
+    try {
+        tokens = c.read(tokenManagerProvider);
+        pupils = std::make_shared<StudentSessionFlow>(pupilDependencies(c, flows.holder.get(), std::move(personal)));
+    } catch (...) {
+        unavailable = std::current_exception();
+    }
+    if (unavailable) {
+        AppLogger::w(QStringLiteral("SessionLifecycleService: pupil sessions are not available: ") + exceptionText(unavailable));
+        return nullptr;
+    }
+    // A pupil token the back end rejected or the server ended: the session ends without revoking it. The
+    // clearing done by a session end itself arrives after the state is unauthenticated and starts nothing.
+    const QPointer<StudentSessionFlow> flow(pupils.get());
+    flows.pupilTokenCleared = tokens->studentTokenCleared().listen([flow](const std::monostate &) {
+        if (flow)
+            flow->tokenCleared();
+    });
+    return pupils;
+}
+
+const Provider<std::shared_ptr<SessionFlows>> sessionFlowsProvider(
+    QStringLiteral("sessionFlowsProvider"), [](Ref &ref) {
+        ProviderContainer &c = ref.container();
+        auto flows = std::make_shared<SessionFlows>();
+        flows->holder = std::make_shared<SessionLifecycleService>();
+        std::exception_ptr unavailable;
+        try {
+            c.read(authRepositoryProvider)->currentUser();
+        } catch (...) {
+            unavailable = std::current_exception();
+        }
+        if (unavailable) {
+            // A container without the personal accounts' collaborators (a test of another part) only holds state.
+            AppLogger::w(QStringLiteral("SessionLifecycleService: personal sign-in is not available: ") + exceptionText(unavailable));
+            return flows;
+        }
+        auto personalHandle = std::make_shared<QPointer<PersonalSessionFlow>>();
+        flows->pupils = buildPupilSessions(c, *flows, personalHandle);
+        auto personal = std::make_shared<PersonalSessionFlow>(personalDependencies(c, flows->holder.get(), flows->pupils));
+        *personalHandle = personal.get();
+        flows->holder->setRunner(personal);
+        if (!personal->attach()) {
+            flows->pupilTokenCleared.cancel();
+            flows->holder->setRunner(nullptr);
+            flows->pupils.reset();
+            return flows;
+        }
+        flows->personal = personal;
+        ref.onDispose([weak = std::weak_ptr<SessionFlows>(flows)]() {
+            if (auto f = weak.lock()) {
+                f->pupilTokenCleared.cancel();
+                if (f->personal)
+                    f->personal->detach();
+            }
+        });
+        return flows;
+    });
+
+} // namespace
+
+const Provider<std::shared_ptr<SessionLifecycleService>> sessionLifecycleServiceProvider(
+    QStringLiteral("sessionLifecycleServiceProvider"),
+    [](Ref &ref) { return ref.read(sessionFlowsProvider)->holder; });
+
+const Provider<std::shared_ptr<PupilSessions>> pupilSessionsProvider(
+    QStringLiteral("pupilSessionsProvider"),
+    [](Ref &ref) -> std::shared_ptr<PupilSessions> { return ref.read(sessionFlowsProvider)->pupils; });
