@@ -7,6 +7,7 @@
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/features/games/vantrel_quiz/data/repositories/quiz_repository_impl.h"
 #include "bench/support/await_task.h"
+#include "bench/support/run_benchmarks.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_network_info.h"
 #include "app/core/db/tables/match_history.h"
@@ -100,8 +101,5 @@ int main(int argc, char **argv)
     const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     QTemporaryDir dir(base + QStringLiteral("/vantrel-sync-bench-XXXXXX"));
     tempDir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // step is checked and the rows written are counted. Prints the DAO/raw time ratios at the end.
 #include "app/core/db/app_database.h"
 #include "bench/support/await_task.h"
+#include "bench/support/run_benchmarks.h"
 #include "app/core/db/sqlite_connection.h"
 #include "app/core/db/daos/match_history_dao.h"
 #include "app/core/db/daos/quiz_dao.h"
@@ -355,9 +356,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir(base + QStringLiteral("/vantrel-bench-XXXXXX"));
     tempDir = &dir;
     std::printf("database files in %s\n", qPrintable(dir.path()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (const int failed = runRegisteredBenchmarks(argc, argv))
+        return failed;
     std::printf("\n%d rows, each write its own commit; ratio = DAO time / raw SQLite time\n", kRows);
     printRatio("match writes", "match writes dao", "match writes raw");
     printRatio("match reads", "match reads dao", "match reads raw");

@@ -61,6 +61,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "bench/support/run_benchmarks.h"
+
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -164,37 +166,7 @@ public:
     {
         live.answerAcknowledgements("ninja:match_found",
                                     QJsonObject{{"opponentId", kOpponent}, {"opponentName", "Zed"}, {"seed", 7}});
-        context = std::make_unique<ShellContext>();
-        context->container.reset();
-        context->time = time;
-        context->lifecycle = lifecycle;
-        AppSettings settings;
-        settings.downloadsBaseUrl = QStringLiteral("http://127.0.0.1:1");
-        settings.timeServerHost = QStringLiteral("127.0.0.1");
-        settings.timeServerPort = 1;
-        std::vector<ProviderOverride> overrides{
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time, time.get())),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time, time.get())),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time, time.get())),
-            overrideWithValue(appLifecycleProvider, std::shared_ptr<AppLifecycle>(lifecycle)),
-            overrideWithValue(sharedPreferencesProvider, context->preferences),
-            overrideWithValue(appSettingsProvider, settings),
-            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
-            overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(context->registry)),
-            overrideWithValue(vantrelWsServiceProvider, service),
-            overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
-                                                     QStringLiteral("http://127.0.0.1:1"), std::nullopt, {}, nullptr, time, time})),
-            overrideWithValue(databaseProvider, db),
-            overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<RecordingAudio>())),
-            overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(std::make_shared<CountingPlayRecorder>())),
-            overrideWithValue(isDesktopProvider, true),
-            overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
-            overrideWithValue(isClassroomWorkstationProvider, AsyncValue<bool>::data(false)),
-        };
-        for (auto &o : ShellContext::signInScreenOverrides())
-            overrides.push_back(std::move(o));
-        overrides.push_back(overrideWithValue(studentPrefersSchoolTabProvider, false));
-        context->container = std::make_unique<ProviderContainer>(std::move(overrides));
+        context = ShellContext::forLiveMatch(time, lifecycle, service, db, std::make_shared<RecordingAudio>(), std::make_shared<CountingPlayRecorder>());
         openRoot(context->container, {.size = QSize(1366, 768), .userId = kLearner, .location = {}});
     }
     ~DuelStage()
@@ -458,10 +430,5 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
     QApplication application(argc, argv);
     AppFonts::registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

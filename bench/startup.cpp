@@ -39,6 +39,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "bench/support/run_benchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -356,10 +358,5 @@ int main(int argc, char **argv)
     // The program's names, so the key store folder is the one it reads.
     QCoreApplication::setOrganizationName(QStringLiteral("Vantrel Zuzu"));
     QCoreApplication::setApplicationName(QStringLiteral("Vantrel Zuzu"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

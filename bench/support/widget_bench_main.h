@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QApplication>
+#include "bench/support/run_benchmarks.h"
 
-#include <benchmark/benchmark.h>
+#include <QApplication>
 
 // The main of a bench that paints widgets: off screen unless a platform is chosen, then every benchmark
 // registered.
@@ -11,8 +11,5 @@ inline int runWidgetBenchmarks(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

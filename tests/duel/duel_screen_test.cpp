@@ -82,28 +82,7 @@ protected:
             if (event == QLatin1String("ninja:resume") && resumeAnswer)
                 server.sendEvent(resumeAnswer->first, resumeAnswer->second);
         });
-        context = std::make_unique<ShellContext>();
-        context->container.reset();
-        context->time = time;
-        context->lifecycle = lifecycle;
-        AppSettings settings;
-        settings.downloadsBaseUrl = QStringLiteral("http://127.0.0.1:1");
-        settings.timeServerHost = QStringLiteral("127.0.0.1");
-        settings.timeServerPort = 1;
-        std::vector<ProviderOverride> overrides = context->appOverrides(settings);
-        appendOverrides(overrides, {
-            overrideWithValue(vantrelWsServiceProvider, service),
-            overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
-                                                     QStringLiteral("http://127.0.0.1:1"), std::nullopt, {}, nullptr, time, time})),
-            overrideWithValue(databaseProvider, db),
-            overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(audio)),
-            overrideWithValue(playRecorderProvider, std::shared_ptr<PlayRecorder>(recorder)),
-            overrideWithValue(isDesktopProvider, true),
-            overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
-            overrideWithValue(isClassroomWorkstationProvider, AsyncValue<bool>::data(false)),
-        });
-        appendOverrides(overrides, ShellContext::signInScreenOverrides());
-        context->container = std::make_unique<ProviderContainer>(std::move(overrides));
+        context = ShellContext::forLiveMatch(time, lifecycle, service, db, audio, recorder);
         openRoot(context->container, {.size = kPictureSizes.first(), .location = {}});
     }
     void TearDown() override

@@ -15,6 +15,14 @@
 #include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 #include "app/core/providers/session_providers.h"
+#include "app/core/db/app_database.h"
+#include "app/core/api/api_client.h"
+#include "app/core/providers/api_client_providers.h"
+#include "app/core/providers/audio_service_provider.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/providers/is_desktop_provider.h"
+#include "app/core/providers/play_recorder_provider.h"
+#include "app/core/providers/ws_service_providers.h"
 #include "app/core/utils/app_logger.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_time.h"
@@ -119,6 +127,39 @@ struct ShellContext {
         container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     ~ShellContext() { container.reset(); }
+
+    // The container of a live match's pages, on the caller's clock and lifecycle: the live connection
+    // `service`, the local database, audio and play recorder the caller watches, no REST server behind
+    // (a closed port), a personal learner at a desktop; nothing reaches off this machine.
+    static std::unique_ptr<ShellContext> forLiveMatch(const std::shared_ptr<FakeTime> &time, const std::shared_ptr<FakeAppLifecycle> &lifecycle,
+                                                      const std::shared_ptr<VantrelWsService> &service,
+                                                      const std::shared_ptr<AppDatabase> &db, std::shared_ptr<AudioService> audio,
+                                                      std::shared_ptr<PlayRecorder> recorder)
+    {
+        auto context = std::make_unique<ShellContext>();
+        context->container.reset();
+        context->time = time;
+        context->lifecycle = lifecycle;
+        AppSettings settings;
+        settings.downloadsBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        settings.timeServerHost = QStringLiteral("127.0.0.1");
+        settings.timeServerPort = 1;
+        std::vector<ProviderOverride> overrides = context->appOverrides(settings);
+        appendOverrides(overrides, {
+            overrideWithValue(vantrelWsServiceProvider, service),
+            overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
+                                                     QStringLiteral("http://127.0.0.1:1"), std::nullopt, {}, nullptr, time, time})),
+            overrideWithValue(databaseProvider, db),
+            overrideWithValue(audioServiceProvider, audio),
+            overrideWithValue(playRecorderProvider, recorder),
+            overrideWithValue(isDesktopProvider, true),
+            overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
+            overrideWithValue(isClassroomWorkstationProvider, AsyncValue<bool>::data(false)),
+        });
+        appendOverrides(overrides, signInScreenOverrides());
+        context->container = std::make_unique<ProviderContainer>(std::move(overrides));
+        return context;
+    }
 
     // What the application sets up for itself over this context: its clocks on `time`, the lifecycle, the
     // preferences, `settings`, version 1.2.0 and the updater registry.
