@@ -28,11 +28,11 @@ void DialogRouteView::focusFirst()
 void DialogRouteView::setTransparentBarrier(bool transparent)
 {
     m_transparent = transparent;
-    placeContent();
+    placeChildren();
     update();
 }
 
-void DialogRouteView::placeContent()
+void DialogRouteView::placeChildren()
 {
     if (QWidget *content = barrierContent())
         content->setGeometry(m_transparent ? rect() : contentRectAtRest(false));

@@ -21,7 +21,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void placeContent() override;
+    void placeChildren() override;
     void barrierTapped() override;
 
 private:

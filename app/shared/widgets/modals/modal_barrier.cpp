@@ -31,22 +31,16 @@ QRect ModalBarrier::contentRectAtRest(bool atBottom) const
     return QRect((width() - w) / 2, atBottom ? height() - h : (height() - h) / 2, w, h);
 }
 
-void ModalBarrier::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    placeContent();
-}
-
 void ModalBarrier::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    placeContent();
+    placeChildren();
 }
 
 bool ModalBarrier::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::LayoutRequest)
-        placeContent();
+        placeChildren();
     return ScaledWidget::eventFilter(watched, event);
 }
 

@@ -6,7 +6,7 @@
 
 // A layer over its whole host holding one piece of content: it takes every pointer event, and a tap on the
 // layer itself or Escape counts as a tap on the barrier. The content is placed again whenever the layer
-// resizes, rescales or the content asks for a new layout.
+// resizes (placeChildren), rescales or the content asks for a new layout.
 class ModalBarrier : public ScaledWidget {
     Q_OBJECT
 protected:
@@ -17,14 +17,13 @@ protected:
     // centred across; down the layer centred, or at its bottom.
     QRect contentRectAtRest(bool atBottom) const;
 
-    virtual void placeContent() = 0;
+    void placeChildren() override = 0;
     virtual void barrierTapped() = 0;
     // Whether a press at `pos` may become a barrier tap.
     virtual bool isBarrierPress(QPointF) const { return true; }
     // Keys other than Escape go on to the widget behind unless the layer keeps them.
     void setKeepsKeys(bool keeps) { m_keepsKeys = keeps; }
 
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -121,7 +121,7 @@ bool OverlayModal::isOnContentPicture(QPointF pos) const
     return m_childPicture.valid(pixel) && qAlpha(m_childPicture.pixel(pixel)) > 0;
 }
 
-void OverlayModal::placeContent()
+void OverlayModal::placeChildren()
 {
     if (QWidget *content = child())
         content->setGeometry(childRect());
@@ -130,7 +130,7 @@ void OverlayModal::placeContent()
 void OverlayModal::onProgress(double v)
 {
     m_progress = v;
-    placeContent();
+    placeChildren();
     QWidget *content = child();
     const bool resting = v >= 1.0 && !m_dismissing;
     if (content) {

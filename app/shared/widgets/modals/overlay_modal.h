@@ -40,7 +40,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void placeContent() override;
+    void placeChildren() override;
     void barrierTapped() override;
     // While the content is drawn from its picture (entry and exit), a press on it is no tap on the barrier.
     bool isBarrierPress(QPointF pos) const override { return !isOnContentPicture(pos); }
