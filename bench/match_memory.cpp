@@ -37,7 +37,6 @@
 #include "app/features/games/maths_challenge/presentation/widgets/maths_answer_grid.h"
 #include "app/features/global_players/domain/models/global_player.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
-#include "app/shared/routing/page_transition.h"
 #include "app/shared/widgets/game/game_view.h"
 #include "host/peak_memory.h"
 #include "tests/maths/maths_screen_harness.h"
@@ -178,22 +177,14 @@ public:
     bool connected() const { return live.connected(); }
 
     // Lets frames arrive, page fades end and deleted pages go; time does not move.
-    void settle()
+    void settle() override
     {
         for (int i = 0; i < 3; ++i) {
             time->advance(0ms);
             QCoreApplication::processEvents();
-            if (PageTransition *fade = router->currentTransition())
-                fade->animation()->setCurrentTime(fade->animation()->duration());
+            endPageFade();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-    }
-    bool settleUntil(const std::function<bool()> &condition)
-    {
-        return waitUntil([&] {
-            settle();
-            return condition();
-        });
     }
     MultiplayerMatchScreen *duel() const { return topScreenAs<MultiplayerMatchScreen>(); }
     const NinjaMultiplayerData &state() const { return context->container->read(ninjaMultiplayerControllerProvider)->state(); }
@@ -201,7 +192,7 @@ public:
     bool openHub()
     {
         router->go(kHub);
-        return settleUntil([&] { return topScreenAs<NumberNinjaHomeScreen>() != nullptr; });
+        return waitFor([&] { return topScreenAs<NumberNinjaHomeScreen>() != nullptr; });
     }
 
     // From the match-found page through the whole duel to its results and back to the menu; false where it
@@ -212,7 +203,7 @@ public:
         router->push(QStringLiteral("/game/match-found"),
                      {{"opponent", QVariant::fromValue(zed)}, {"gameType", "raduza_dired"},
                       {"seed", QVariant::fromValue<qlonglong>(7)}, {"matchId", QStringLiteral("m%1").arg(match)}});
-        if (!settleUntil([&] { return duel() && state().status == NinjaMatchStatus::countdown; }))
+        if (!waitFor([&] { return duel() && state().status == NinjaMatchStatus::countdown; }))
             return false;
         time->advance(3s);
         settle();
@@ -232,14 +223,14 @@ public:
                          QJsonObject{{"matchId", QStringLiteral("m%1").arg(match)}, {"winnerId", kLearner},
                                      {"p1", QJsonObject{{"userId", kLearner}, {"score", 300}, {"hits", 3}, {"misses", 1}}},
                                      {"p2", QJsonObject{{"userId", kOpponent}, {"score", 10}, {"hits", 1}, {"misses", 2}}}});
-        if (!settleUntil([&] { return state().matchWinnerId.has_value(); }))
+        if (!waitFor([&] { return state().matchWinnerId.has_value(); }))
             return false;
         time->advance(2s);
         settle();
         if (!duel() || duel()->view() != MultiplayerMatchScreen::View::results)
             return false;
         router->back();
-        return settleUntil([&] { return topScreenAs<NumberNinjaHomeScreen>() != nullptr; });
+        return waitFor([&] { return topScreenAs<NumberNinjaHomeScreen>() != nullptr; });
     }
 
 private:

@@ -4,7 +4,6 @@
 #include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/sync_providers.h"
-#include "app/shared/routing/page_transition.h"
 #include "app/core/theme/app_motion.h"
 #include "tests/support/idle_players_screen.h"
 #include "tests/support/learner_users_row.h"
@@ -12,13 +11,8 @@
 #include "tests/support/run_task.h"
 #include "app/core/db/tables/maths_progress_data.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QSequentialAnimationGroup>
-
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 // The maths pages in a real window on the application's router, over a temporary database and preferences,

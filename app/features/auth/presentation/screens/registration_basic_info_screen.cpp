@@ -9,6 +9,7 @@
 #include "app/features/auth/presentation/widgets/auth_primary_button.h"
 #include "app/features/auth/presentation/widgets/enter_key_chain.h"
 #include "app/features/auth/presentation/widgets/input_blocker.h"
+#include "app/shared/widgets/layout/page_scroll.h"
 #include "app/shared/widgets/forms/app_labeled_field.h"
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
@@ -89,6 +90,7 @@ RegistrationBasicInfoScreen::RegistrationBasicInfoScreen(std::shared_ptr<Registr
     scroll->setWidget(page);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    setUpPageScroll(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     page->setAutoFillBackground(false);
     auto *outer = new DesignBox(QBoxLayout::TopToBottom, this);

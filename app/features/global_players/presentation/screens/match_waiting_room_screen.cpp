@@ -17,6 +17,7 @@
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/tinted_box.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -70,26 +71,6 @@ private:
     double m_t = 0;
 };
 
-// The clock's light panel: a pale orange rounded field behind the digits.
-class WaitingRoomClockPanel : public ScaledBox {
-public:
-    explicit WaitingRoomClockPanel(QWidget *content) : ScaledBox(QBoxLayout::TopToBottom)
-    {
-        box()->setDesignMargins(24, 8, 24, 8);
-        box()->addWidget(content);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(AppColors::orange(), 0.1));
-        p.drawRoundedRect(QRectF(rect()), pxf(16), pxf(16));
-    }
-};
-
 MatchWaitingRoomScreen::MatchWaitingRoomScreen(Dependencies dependencies, GlobalPlayer opponent,
                                                std::optional<QDateTime> startTime, std::optional<QString> challengeId,
                                                QWidget *parent)
@@ -121,7 +102,11 @@ MatchWaitingRoomScreen::MatchWaitingRoomScreen(Dependencies dependencies, Global
     m_countdown->setFontWeight(QFont::Bold);
     m_countdown->setColor(AppColors::orange());
     m_countdown->setTextAlign(Qt::AlignHCenter);
-    m_clockPanel = new WaitingRoomClockPanel(m_countdown);
+    // The clock's light panel: a pale orange rounded field behind the digits.
+    auto *clockPanel = new TintedBox(AppColors::withOpacity(AppColors::orange(), 0.1), 16);
+    clockPanel->box()->setDesignMargins(24, 8, 24, 8);
+    clockPanel->box()->addWidget(m_countdown);
+    m_clockPanel = clockPanel;
     m_clockPanel->setObjectName(QStringLiteral("waitingRoomClockPanel"));
     m_clockPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     waitingColumn->box()->addWidget(m_clockPanel, 0, Qt::AlignHCenter);

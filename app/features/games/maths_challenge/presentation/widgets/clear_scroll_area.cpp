@@ -1,5 +1,7 @@
 #include "app/features/games/maths_challenge/presentation/widgets/clear_scroll_area.h"
 
+#include "app/shared/widgets/layout/page_scroll.h"
+
 #include <QPalette>
 #include <QScrollArea>
 
@@ -7,8 +9,7 @@ QScrollArea *makeClearScrollArea(QWidget *content, bool resizeContent, QWidget *
 {
     auto *area = new QScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setUpPageScroll(area);
     area->setWidgetResizable(resizeContent);
     QPalette clear = area->palette();
     clear.setColor(QPalette::Base, Qt::transparent);
