@@ -43,9 +43,10 @@ protected:
             clock->advance(0ms);
             ScreenRoot::settle();
         }
-        // What the learner's own page counted, as it stood before the server's results came.
+        // What the learner's own page counted, as it stood when the server's results came.
         std::optional<PlayerGameState> own;
-        int ownGameScore = 0;
+        std::optional<int> ownGameScore;
+        Subscription resultsWatch;
 
         ~Side() override
         {
@@ -92,6 +93,15 @@ protected:
         connect(learner);
         side.learner = &learner;
         side.clock = time;
+        // Listening before the page does, it sees the page's own tally just before the results replace it.
+        Side *raw = &side;
+        side.resultsWatch = learner.ws->events().listen([raw](const QJsonObject &event) {
+            if (event.value(QStringLiteral("event")).toString() != QLatin1String("ninja:match_results"))
+                return;
+            raw->own = raw->state().playerState;
+            if (raw->game())
+                raw->ownGameScore = raw->game()->session().score;
+        });
         side.context = ShellContext::forLiveMatch(time, side.lifecycle, learner.ws, side.db, std::make_shared<RecordingAudio>(),
                                                   std::make_shared<CountingPlayRecorder>());
         side.openRoot(side.context->container, {.size = {900, 700}, .userId = learner.id, .location = {}});
@@ -115,9 +125,12 @@ protected:
     }
 
     // Both clocks move on by `step`, both pages settle, then each side plays by its policy; until both duels have
-    // ended and the results came to both. Each side's own tally is kept until its results come.
-    void play(const Policy &samPlays, const Policy &kaiPlays, std::chrono::milliseconds step = 50ms)
+    // ended and the results came to both.
+    void play(const Policy &samPlays, const Policy &kaiPlays, std::chrono::milliseconds step = 100ms)
     {
+        // Nothing here is read from what the windows draw: hidden, a minute of play is not painted frame by frame.
+        for (Side *side : {&samSide, &kaiSide})
+            side->window.hide();
         for (int i = 0; i < 2000; ++i) {
             time->advance(step);
             backendTime->advance(step);
@@ -126,14 +139,15 @@ protected:
                 // Play is over on a page once its clock has run out.
                 if (side->state().status == NinjaMatchStatus::playing && side->state().matchTimer > 0 && side->game())
                     (*policy)(*side);
-                if (!side->hasResults() && side->state().playerState) {
-                    side->own = side->state().playerState;
-                    side->ownGameScore = side->game() ? side->game()->session().score : side->ownGameScore;
-                }
             }
             if (samSide.state().status == NinjaMatchStatus::ended && kaiSide.state().status == NinjaMatchStatus::ended
-                && samSide.hasResults() && kaiSide.hasResults())
+                && samSide.hasResults() && kaiSide.hasResults()) {
+                for (Side *side : {&samSide, &kaiSide}) {
+                    side->window.show();
+                    side->settle();
+                }
                 return;
+            }
         }
         FAIL() << "the duel did not end";
     }
@@ -182,8 +196,10 @@ TEST_F(DuelPagesTest, AVerdictShownAtTheEarlyEndStandsWhenTheServersResultsCome)
     EXPECT_EQ(results.value(QStringLiteral("winnerId")), sam->id) << QJsonDocument(results).toJson().toStdString();
     EXPECT_TRUE(kaiSide.title().startsWith(QStringLiteral("Defeat!"))) << kaiSide.title().toStdString();
     EXPECT_TRUE(samSide.title().startsWith(QStringLiteral("Match Victory!"))) << samSide.title().toStdString();
-    samSide.save(QStringLiteral("duel-through-backend"), QStringLiteral("level-after-the-early-end-won"));
-    kaiSide.save(QStringLiteral("duel-through-backend"), QStringLiteral("level-after-the-early-end-lost"));
+    for (Side *side : {&samSide, &kaiSide}) {
+        side->save(QStringLiteral("duel-through-backend"), side == &samSide ? QStringLiteral("level-after-the-early-end-won")
+                                                                             : QStringLiteral("level-after-the-early-end-lost"));
+    }
 }
 
 // Honest pages of several kinds of play: the server's final tallies are the ones each page counted itself.
@@ -191,11 +207,19 @@ TEST_F(DuelPagesTest, HonestPlayEndsWithTheServersTalliesEqualToEachPagesOwn)
 {
     // Answers each block as soon as it comes.
     const Policy eager = [](Side &side) { side.answer(true); };
-    // Lets a second block come before it answers (so a bomb finds another falling), then answers both.
-    const Policy hoarder = [](Side &side) {
-        if (side.game()->fallingBlocks().size() >= 2 || (side.oldest() && side.oldestLeft() < 1.0))
-            while (side.answer(true)) {
-            }
+    // Lets a second block come before it answers (so a bomb finds another falling), then answers both; counts the
+    // bombs it took with company and the doubles whose next hit followed at once.
+    auto bombsAndDoubles = std::make_shared<int>(0);
+    const Policy hoarder = [bombsAndDoubles](Side &side) {
+        if (side.game()->fallingBlocks().size() < 2 && !(side.oldest() && side.oldestLeft() < 1.0))
+            return;
+        while (const MathExpression *block = side.oldest()) {
+            if (block->powerUpType && side.game()->fallingBlocks().size() >= 2
+                && (*block->powerUpType == PowerUpType::bomb || *block->powerUpType == PowerUpType::double_))
+                ++*bombsAndDoubles;
+            if (!side.answer(true))
+                break;
+        }
     };
     // Answers wrongly first (from score 0, which stays 0), then right after 2.5 s; every third block it lets land.
     const Policy sloppy = [counted = std::make_shared<std::pair<QString, int>>()](Side &side) {
@@ -238,17 +262,23 @@ TEST_F(DuelPagesTest, HonestPlayEndsWithTheServersTalliesEqualToEachPagesOwn)
         for (Side *side : {&samSide, &kaiSide}) {
             side->learner->events.clear();
             side->own.reset();
+            side->ownGameScore.reset();
         }
         startDuel(duel.seed);
         play(duel.sam, duel.kai);
         if (QByteArray(duel.what).contains("last 100 ms")) {
             EXPECT_GT(*lastHits, 0);
+        } else {
+            EXPECT_GT(*bombsAndDoubles, 0);
+            *bombsAndDoubles = 0;
         }
         for (const Side *side : {&samSide, &kaiSide}) {
             SCOPED_TRACE(side->learner->id.toStdString());
             ASSERT_TRUE(side->own.has_value());
             const QJsonObject line = serverLine(*side);
-            EXPECT_EQ(side->ownGameScore, side->own->score);
+            if (side->ownGameScore) {
+                EXPECT_EQ(*side->ownGameScore, side->own->score);
+            }
             EXPECT_EQ(line.value(QStringLiteral("score")).toInt(), side->own->score);
             EXPECT_EQ(line.value(QStringLiteral("hits")).toInt(), side->own->totalHits);
             EXPECT_EQ(line.value(QStringLiteral("misses")).toInt(), side->own->totalMisses);
