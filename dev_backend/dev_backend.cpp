@@ -102,6 +102,7 @@ std::expected<void, QString> DevBackend::start()
         return std::unexpected(QStringLiteral("UDP port %1 of 127.0.0.1 is busy (network time)").arg(addresses.ntpPort));
     s.http->setRecording(false);
     s.http->setTimers(s.setup.timers.get());
+    s.ws->setTimers(s.setup.timers.get());
 
     auto identity = std::make_unique<IdentityModule>(*s.http, addresses);
     auto account = std::make_unique<AccountModule>(identity->service());

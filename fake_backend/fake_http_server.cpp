@@ -173,6 +173,12 @@ FakeHttpServer::~FakeHttpServer()
 
 int FakeHttpServer::socketsBeforeRequest() const { return gate_->heldSockets(); }
 
+void FakeHttpServer::setTimers(TimerFactory *timers)
+{
+    timers_ = timers;
+    gate_->setTimers(timers);
+}
+
 QString FakeHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 
 QString FakeHttpServer::key(const QString &method, const QString &path) { return method.toUpper() + QLatin1Char(' ') + path; }

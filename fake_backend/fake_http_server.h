@@ -84,8 +84,9 @@ public:
     int socketsBeforeRequest() const;
     // Off: requests are no longer kept (a long run would keep every one).
     void setRecording(bool on) { recording_ = on; }
-    // Delayed replies wait on `timers` (not owned; it must outlive the server) instead of real time.
-    void setTimers(TimerFactory *timers) { timers_ = timers; }
+    // Delayed replies and the deadlines of request heads wait on `timers` (not owned; it must outlive the server)
+    // instead of real time.
+    void setTimers(TimerFactory *timers);
 
     quint16 port() const { return port_; }
     // "http://127.0.0.1:<port>"

@@ -19,7 +19,8 @@ QString compact(const QJsonObject &object)
 } // namespace
 
 FakeWsServer::FakeWsServer(QObject *parent)
-    : QObject(parent), ws_(new QWebSocketServer(QStringLiteral("fake-backend"), QWebSocketServer::NonSecureMode, this))
+    : QObject(parent), ws_(new QWebSocketServer(QStringLiteral("fake-backend"), QWebSocketServer::NonSecureMode, this)),
+      beforeUpgrade_([this](QTcpSocket *socket, const QByteArray &statusLine) { refuseUpgrade(socket, statusLine); })
 {
     connect(&tcp_, &QTcpServer::newConnection, this, &FakeWsServer::onTcpConnection);
     connect(ws_, &QWebSocketServer::newConnection, this, &FakeWsServer::onWebSocketConnection);
@@ -27,7 +28,8 @@ FakeWsServer::FakeWsServer(QObject *parent)
 }
 
 FakeWsServer::FakeWsServer(quint16 port, QObject *parent)
-    : QObject(parent), ws_(new QWebSocketServer(QStringLiteral("fake-backend"), QWebSocketServer::NonSecureMode, this))
+    : QObject(parent), ws_(new QWebSocketServer(QStringLiteral("fake-backend"), QWebSocketServer::NonSecureMode, this)),
+      beforeUpgrade_([this](QTcpSocket *socket, const QByteArray &statusLine) { refuseUpgrade(socket, statusLine); })
 {
     connect(&tcp_, &QTcpServer::newConnection, this, &FakeWsServer::onTcpConnection);
     connect(ws_, &QWebSocketServer::newConnection, this, &FakeWsServer::onWebSocketConnection);
@@ -51,14 +53,11 @@ QString FakeWsServer::url() const { return QStringLiteral("ws://127.0.0.1:%1/ws"
 void FakeWsServer::onTcpConnection()
 {
     while (QTcpSocket *socket = tcp_.nextPendingConnection()) {
-        // Until the upgrade request is read, the socket holds no more than one, and goes when its peer does.
+        if (!beforeUpgrade_.take(socket))
+            continue;
+        // Until the upgrade request is read, the socket holds no more than one.
         socket->setReadBufferSize(maxUpgradeRequest + 1);
-        beforeUpgrade_ << socket;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { inspectUpgrade(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
-            beforeUpgrade_.removeAll(socket);
-            socket->deleteLater();
-        });
         inspectUpgrade(socket);
     }
 }
@@ -105,7 +104,7 @@ void FakeWsServer::inspectUpgrade(QTcpSocket *socket)
     }
     // The WebSocket server owns it from here, and reads the rest of the request itself.
     socket->disconnect(this);
-    beforeUpgrade_.removeAll(socket);
+    beforeUpgrade_.release(socket);
     socket->setReadBufferSize(0);
     pending_.insert(socket->peerPort(), WsConnection{0, *user, token});
     ws_->handleConnection(socket);

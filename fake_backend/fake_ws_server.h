@@ -8,12 +8,15 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include "fake_backend/held_heads.h"
+
 #include <QHash>
 
 #include <functional>
 #include <optional>
 
 class QTcpSocket;
+class TimerFactory;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -25,7 +28,7 @@ class QWebSocketServer;
 // to all connections of a user, or to everyone.
 // Input is bounded: an upgrade request longer than `maxUpgradeRequest` gets "431" and a closed socket, frames and
 // messages longer than `maxIncomingMessage` close the connection, and every socket goes when its peer does,
-// upgraded or not.
+// upgraded or not. An upgrade request that never completes, or one too many of them, is refused as HeldHeads says.
 
 // One open connection as the server sees it.
 struct WsConnection {
@@ -64,7 +67,9 @@ public:
     int acceptedConnections() const { return accepted_; }
     bool hasOpenConnection() const;
     // Sockets accepted and not yet upgraded (their upgrade request is still coming, or is being refused).
-    int socketsBeforeUpgrade() const { return static_cast<int>(beforeUpgrade_.size()); }
+    int socketsBeforeUpgrade() const { return beforeUpgrade_.count(); }
+    // The deadlines of upgrade requests run on `timers` (not owned; it must outlive the server) instead of real time.
+    void setTimers(TimerFactory *timers) { beforeUpgrade_.setTimers(timers); }
 
     // Behaviour switches.
     void setGreetOnOpen(bool greet) { greetOnOpen_ = greet; }
@@ -131,7 +136,7 @@ private:
     void refuseUpgrade(QTcpSocket *socket, const QByteArray &statusLine);
     // Handshakes accepted but not yet opened, by the client's port; then the open connections.
     QHash<quint16, WsConnection> pending_;
-    QList<QPointer<QTcpSocket>> beforeUpgrade_;
+    HeldHeads beforeUpgrade_;
     QHash<QWebSocket *, WsConnection> tags_;
     quint64 nextConnectionId_ = 0;
     std::function<void(const WsConnection &, const QJsonObject &)> onConnectionEnvelope_;

@@ -18,7 +18,12 @@ std::optional<QByteArray> requestHeadGateHeader(const QByteArray &head, const QB
 } // namespace
 
 RequestHeadGate::RequestHeadGate(qsizetype maxHead, qint64 maxBody, QObject *parent)
-    : QTcpServer(parent), maxHead_(maxHead), maxBody_(maxBody)
+    : QTcpServer(parent), maxHead_(maxHead), maxBody_(maxBody),
+      heads_([this](QTcpSocket *socket, const QByteArray &statusLine) {
+          const qsizetype space = statusLine.indexOf(' ');
+          refuse(socket, statusLine.left(space).toInt(), statusLine.mid(space + 1),
+                 statusLine.startsWith("408") ? "REQUEST_TIMEOUT" : "SERVICE_UNAVAILABLE");
+      })
 {
 }
 
@@ -29,14 +34,11 @@ void RequestHeadGate::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
+    if (!heads_.take(socket))
+        return;
     // It holds no more than one head while it waits for the end of it.
     socket->setReadBufferSize(maxHead_ + 1);
-    held_ << socket;
     connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { inspect(socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
-        held_.removeAll(socket);
-        socket->deleteLater();
-    });
     inspect(socket);
 }
 
@@ -84,7 +86,7 @@ void RequestHeadGate::refuse(QTcpSocket *socket, int status, const QByteArray &r
 void RequestHeadGate::handOn(QTcpSocket *socket)
 {
     socket->disconnect(this);
-    held_.removeAll(socket);
+    heads_.release(socket);
     socket->setReadBufferSize(0);
     addPendingConnection(socket);
     emit newConnection();

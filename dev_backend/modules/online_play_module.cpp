@@ -33,8 +33,8 @@ void OnlinePlayModule::seed(BackendContext &context) { ScriptedOpponent::seed(co
 
 void OnlinePlayModule::describeSeeds(BackendContext &context)
 {
-    context.seeds.add(QStringLiteral("scripted opponent, always online, accepts after 2 s"), ScriptedOpponent::kName,
-                      QStringLiteral("-"));
+    context.seeds.add(QStringLiteral("scripted opponent, always online, accepts after %1 s").arg(context.options.opponentDelaySeconds),
+                      ScriptedOpponent::kName, QStringLiteral("-"));
 }
 
 void OnlinePlayModule::install(BackendContext &context)

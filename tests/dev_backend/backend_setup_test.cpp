@@ -4,12 +4,15 @@
 #include "dev_backend/backend_store.h"
 #include "dev_backend/dev_backend.h"
 #include "fake_backend/fake_http_server.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/run_task.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -133,4 +136,45 @@ TEST(DevBackendSetupTest, DelayedRepliesWaitOnTheGivenTimers)
     ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     reply->deleteLater();
+}
+
+TEST(DevBackendSetupTest, TheSeedTableTellsTheOpponentsDelayInLinesOfSensibleLength)
+{
+    QTemporaryDir dir;
+    const auto time = std::make_shared<FakeTime>();
+    const std::shared_ptr<TimerFactory> timers(time, time.get());
+    DevBackend backend(DevBackend::Setup{BackendOptions{.dataDir = dir.path(), .opponentDelaySeconds = 8}, BackendAddresses{},
+                                         time.get(), timers, [](const QString &) {}});
+    ASSERT_TRUE(backend.start().has_value());
+    const QStringList lines = backend.seedTable().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QStringLiteral("accepts after 8 s")).size(), 1) << backend.seedTable().toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("accepts after 2 s")).isEmpty());
+    // Only a line with a long description of its own runs long; the others keep to a terminal's width, their
+    // columns lined up under the heading's when their cells fit.
+    const qsizetype nameColumn = lines.first().indexOf(QStringLiteral("name"));
+    for (const QString &line : lines) {
+        if (line.contains(QStringLiteral("Winter Tournament")))
+            continue;
+        EXPECT_LE(line.size(), 160) << line.toStdString();
+        if (line.startsWith(QStringLiteral("tuning "))) {
+            EXPECT_EQ(line.indexOf(QStringLiteral("Raduza Dired tuning row")), nameColumn) << line.toStdString();
+        }
+    }
+}
+
+TEST(DevBackendSetupTest, TheBackendScriptsHelpNamesEveryOptionOfTheBackend)
+{
+    QProcess script;
+    script.start(QStringLiteral("bash"), {sourcePath(QStringLiteral("scripts/backend")), QStringLiteral("--help")});
+    ASSERT_TRUE(script.waitForFinished(30000));
+    ASSERT_EQ(script.exitCode(), 0);
+    const QString help = QString::fromUtf8(script.readAllStandardOutput());
+    // The script serves the addresses of its own env file: --env is the one option it does not pass on.
+    QStringList options;
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("--[a-z-]+")).globalMatch(BackendOptions::usage()))
+        if (m.captured() != QLatin1String("--env"))
+            options << m.captured();
+    ASSERT_GE(options.size(), 8);
+    for (const QString &option : options)
+        EXPECT_TRUE(help.contains(option)) << option.toStdString();
 }

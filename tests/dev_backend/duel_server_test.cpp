@@ -370,18 +370,19 @@ TEST_F(DuelServerTest, AnHonestDuelEndsWithTheTalliesTheClientsKeptThemselves)
     connect(*sam);
     connect(*kai);
     const QString matchId = startDuel(*sam, *kai);
-    backendTime->advance(DuelGameServer::countdown + 20s);
-    // As the program reports them: Sam takes a bomb with three blocks falling (12 + 2 x 30), Kai answers wrong at
-    // score 0 and loses a life; each side's last event holds the tally its client kept.
-    sendBatch(*sam, matchId, {{"hit", 12, 1, 3, 12}, {"hit", 84, 2, 3, 72}, {"wrong", 82, 0, 3}, {"miss", 82, 0, 2},
-                              {"hit", 94, 1, 2, 12}});
+    backendTime->advance(DuelGameServer::countdown + 30s);
+    // As the program reports them: after 30 s of play, with five blocks come, Sam answers one, takes a bomb with
+    // the third still falling (12 + 30), answers the fourth wrong and lets it land, and answers the fifth; Kai answers wrong at score 0 and loses a life; each
+    // side's last event holds the tally its client kept.
+    sendBatch(*sam, matchId, {{"hit", 12, 1, 3, 12}, {"hit", 54, 2, 3, 42}, {"wrong", 52, 2, 3}, {"miss", 52, 0, 2},
+                              {"hit", 64, 1, 2, 12}});
     sendBatch(*kai, matchId, {{"wrong", 0, 0, 3}, {"hit", 12, 1, 3, 12}, {"miss", 12, 0, 2}, {"wrong", 10, 0, 2},
                               {"hit", 16, 1, 2, 6}, {"game_over", 16, 1, 0}});
     sendBatch(*sam, matchId, {{"game_over", 94, 1, 0}});
     ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
     EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:match_results")).first(),
               (QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("winnerId"), sam->id},
-                           {QStringLiteral("p1"), line(sam->id, 94, 3, 2)}, {QStringLiteral("p2"), line(kai->id, 16, 2, 3)}}))
+                           {QStringLiteral("p1"), line(sam->id, 64, 3, 2)}, {QStringLiteral("p2"), line(kai->id, 16, 2, 3)}}))
         << QJsonDocument(sam->dataOf(QStringLiteral("ninja:match_results")).first()).toJson().toStdString();
 }
 
@@ -395,12 +396,11 @@ TEST_F(DuelServerTest, TheServerTalliesByTheRulesNotByTheFiguresAClientClaims)
     ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event")));
     backendTime->advance(DuelGameServer::countdown + 10s);
 
-    // Then: a claimed score counts for nothing, a hit for at most what one answer can earn, lives never come
-    // back, and no more hits count than blocks can have fallen in 10 s of play (one at once, then one a second).
-    const int most = DuelGameServer::mostPointsForOneAnswer();
-    EXPECT_EQ(most, 60 + 30 * 9);
-    sendBatch(*sam, matchId, {{"hit", 999999, 1, 3, 12}, {"hit", 999999, 2, 3, 999999}, {"miss", 999999, 0, 3},
-                              {"hit", 999999, 1, 3, 1}});
+    // Then: a claimed score counts for nothing and a hit for at most what the game gives it. After 10 s of play
+    // two blocks can have come: the first hit may be a bomb with the other still falling (12 + 30), the second
+    // earns 12 at most; lives never come back, and no more blocks count than can have come.
+    sendBatch(*sam, matchId, {{"hit", 999999, 1, 3, 999999}, {"hit", 999999, 2, 3, 999999}, {"miss", 999999, 0, 3},
+                              {"hit", 999999, 1, 3, 12}});
     QJsonArray flood;
     for (int i = 0; i < 50; ++i)
         flood.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent({"hit", 999999, 1, 3, 1}, sam->id)).value());
@@ -412,10 +412,9 @@ TEST_F(DuelServerTest, TheServerTalliesByTheRulesNotByTheFiguresAClientClaims)
 
     resume(*sam, matchId);
     ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:resume_state")));
-    const int hits = 1 + 10; // the blocks of 10 s of play
     EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:resume_state")).first().value(QStringLiteral("selfTally")),
-              (QJsonObject{{QStringLiteral("score"), 12 + most + (hits - 2)}, {QStringLiteral("combo"), hits - 2},
-                           {QStringLiteral("lives"), 2}, {QStringLiteral("hits"), hits}, {QStringLiteral("misses"), 1}}));
+              (QJsonObject{{QStringLiteral("score"), 42 + 12}, {QStringLiteral("combo"), 0},
+                           {QStringLiteral("lives"), 2}, {QStringLiteral("hits"), 2}, {QStringLiteral("misses"), 1}}));
 
     // A client claiming its opponent is out of lives, or itself at 3 after its misses, changes nothing either:
     // only three landed blocks end a game.
@@ -425,6 +424,120 @@ TEST_F(DuelServerTest, TheServerTalliesByTheRulesNotByTheFiguresAClientClaims)
     sendBatch(*kai, matchId, {{"miss", 0, 0, 0}, {"miss", 0, 0, 0}});
     ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
     EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:match_results")).first().value(QStringLiteral("winnerId")), sam->id);
+}
+
+TEST_F(DuelServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswersWould)
+{
+    connect(*sam);
+    connect(*kai);
+    // One event at a time of play; every hit claims 330, the best one answer could ever be worth.
+    struct Step {
+        std::chrono::milliseconds at; // since play started
+        const char *kind;
+        const char *powerUp = nullptr;
+    };
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+        int score; // the fastest honest answers' own: 2 x multiplier + 10, doubled in a window, + 30 a block for a bomb
+        int hits;
+    } cases[] = {
+        {"one block at a time, the multiplier from the 6th hit",
+         {{500ms, "hit"}, {7500ms, "hit"}, {14500ms, "hit"}, {21500ms, "hit"}, {28500ms, "hit"}, {35500ms, "hit"}}, 5 * 12 + 14, 6},
+        {"more hits than blocks have come", {{500ms, "hit"}, {600ms, "hit"}, {700ms, "hit"}}, 12, 1},
+        {"a double window: the catching hit single, the next within 5 s double, a later one single",
+         {{3000ms, "power_up", "doublePoints"}, {3000ms, "hit"}, {7500ms, "hit"}, {14500ms, "hit"}}, 12 + 24 + 12, 3},
+        {"a double power-up with no hit after it doubles nothing", {{500ms, "power_up", "doublePoints"}, {600ms, "power_up", "doublePoints"}}, 0, 0},
+        {"a bomb's bonus only while a second block can be falling", {{7500ms, "hit"}, {7600ms, "hit"}, {14500ms, "hit"}}, 42 + 12 + 12, 3},
+        {"a landed block ends the combo; wrong answers at 0 take nothing",
+         {{500ms, "wrong"}, {500ms, "wrong"}, {600ms, "hit"}, {7500ms, "hit"}, {14500ms, "hit"}, {21500ms, "hit"}, {28500ms, "hit"},
+          {36000ms, "miss"}, {42500ms, "hit"}, {42600ms, "wrong"}},
+         5 * 12 + 12 - 2, 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        backendTime->advance(11s);
+        const QString matchId = startDuel(*sam, *kai);
+        backendTime->advance(DuelGameServer::countdown);
+        std::chrono::milliseconds played{0};
+        int relayed = kai->dataOf(QStringLiteral("ninja:opponent_event")).size();
+        for (const Step &step : c.steps) {
+            backendTime->advance(step.at - played);
+            played = step.at;
+            QJsonObject event = NinjaMultiplayerRepositoryImpl::outgoingEvent(
+                                    matchId, duelServerTestEvent({QByteArray(step.kind) == "power_up" ? "hit" : step.kind, 0, 0, 3, 330}, sam->id))
+                                    .value();
+            if (step.powerUp) {
+                event.insert(QStringLiteral("kind"), QStringLiteral("power_up"));
+                event.remove(QStringLiteral("scoreDelta"));
+                event.insert(QStringLiteral("powerUpType"), QLatin1String(step.powerUp));
+            }
+            sam->ws->send(QStringLiteral("ninja:batch_events"), QJsonArray{event});
+            ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), ++relayed));
+        }
+        const int resumed = sam->dataOf(QStringLiteral("ninja:resume_state")).size();
+        resume(*sam, matchId);
+        ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:resume_state"), resumed + 1));
+        const QJsonObject self = sam->dataOf(QStringLiteral("ninja:resume_state")).last().value(QStringLiteral("selfTally")).toObject();
+        EXPECT_EQ(self.value(QStringLiteral("score")).toInt(), c.score);
+        EXPECT_EQ(self.value(QStringLiteral("hits")).toInt(), c.hits);
+        sam->ws->send(QStringLiteral("ninja:forfeit"), QJsonObject{{QStringLiteral("matchId"), matchId}});
+        ASSERT_TRUE(receives(*kai, QStringLiteral("match_forfeited"), kai->dataOf(QStringLiteral("match_forfeited")).size() + 1));
+    }
+}
+
+TEST_F(DuelServerTest, TheWinnerIsDecidedAsThePlayersPagesDecideIt)
+{
+    connect(*sam);
+    connect(*kai);
+    // Steps in order, each a batch of one player's (hits 7 s apart, so each counts in full).
+    struct Step {
+        bool kai;
+        std::vector<DuelServerTestEvent> events;
+        std::chrono::seconds after{0}; // play time passed before it
+    };
+    const std::vector<DuelServerTestEvent> outOfLives{{"miss", 0, 0, 2}, {"miss", 0, 0, 1}, {"miss", 0, 0, 0}};
+    const auto wrongs = [](int n) { return std::vector<DuelServerTestEvent>(std::size_t(n), DuelServerTestEvent{"wrong", 0, 0, 3}); };
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+        int winner; // 0: Sam, 1: Kai, -1: none
+    } cases[] = {
+        {"Kai out of lives behind; Sam then answers wrongly down to level", {{false, {{"hit", 12, 1, 3, 12}}}, {true, outOfLives}, {false, wrongs(6)}}, 0},
+        {"Kai out of lives ahead; Sam passes Kai, then falls back",
+         {{true, {{"hit", 12, 1, 3, 12}}}, {true, outOfLives}, {false, {{"hit", 12, 1, 3, 12}}, 7s}, {false, {{"hit", 24, 2, 3, 12}}, 7s}, {false, wrongs(10)}},
+         0},
+        {"Kai out of lives ahead; Sam never passes", {{true, {{"hit", 12, 1, 3, 12}}}, {true, outOfLives}, {false, {{"hit", 7, 1, 3, 7}}, 7s}}, 1},
+        {"both out of lives, level at the second loss", {{true, {{"hit", 12, 1, 3, 12}}}, {true, outOfLives}, {false, {{"hit", 12, 1, 3, 12}}, 7s}, {false, outOfLives}}, -1},
+        {"both out of lives, Sam behind at the second loss", {{true, {{"hit", 12, 1, 3, 12}}}, {true, outOfLives}, {false, outOfLives}}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        backendTime->advance(11s);
+        const QString matchId = startDuel(*sam, *kai);
+        backendTime->advance(DuelGameServer::countdown);
+        const int before = sam->dataOf(QStringLiteral("ninja:match_results")).size();
+        int toSam = sam->dataOf(QStringLiteral("ninja:opponent_event")).size();
+        int toKai = kai->dataOf(QStringLiteral("ninja:opponent_event")).size();
+        for (const Step &step : c.steps) {
+            backendTime->advance(step.after);
+            Learner &from = step.kai ? *kai : *sam;
+            QJsonArray batch;
+            for (const DuelServerTestEvent &e : step.events)
+                batch.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent(e, from.id)).value());
+            from.ws->send(QStringLiteral("ninja:batch_events"), batch);
+            // Each step is counted before the next is sent.
+            int &relayed = step.kai ? toSam : toKai;
+            relayed += int(step.events.size());
+            ASSERT_TRUE(receives(step.kai ? *sam : *kai, QStringLiteral("ninja:opponent_event"), relayed));
+        }
+        // The clock ends the duel when it was not over before.
+        if (!arrivesSoon(*sam, QStringLiteral("ninja:match_results"), before + 1))
+            backendTime->advance(DuelGameServer::playTime + DuelGameServer::resultsGrace);
+        ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results"), before + 1));
+        const QJsonValue winner = sam->dataOf(QStringLiteral("ninja:match_results")).last().value(QStringLiteral("winnerId"));
+        EXPECT_EQ(winner, c.winner < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(c.winner == 0 ? sam->id : kai->id));
+    }
 }
 
 TEST_F(DuelServerTest, GesturesArePassedOnAtMostOnceIn2500MillisecondsPerPlayer)

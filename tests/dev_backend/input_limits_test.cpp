@@ -2,6 +2,7 @@
 
 #include "fake_backend/fake_http_server.h"
 #include "fake_backend/fake_ws_server.h"
+#include "fake_backend/held_heads.h"
 
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -33,6 +34,21 @@ protected:
     }
     // "HTTP/1.1 413" and the like.
     static QByteArray statusOf(const QByteArray &reply) { return reply.left(12); }
+    QByteArray healthStatus() const
+    {
+        return statusOf(exchange(backend->httpPort(), "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n").reply);
+    }
+    // A connection to `port` that has sent `bytes` of a head, held by the backend.
+    std::unique_ptr<QTcpSocket> unfinished(quint16 port, const QByteArray &bytes)
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+        // The backend accepts in this thread: the loop runs while the connection is made.
+        EXPECT_TRUE(waitUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
+        socket->write(bytes);
+        socket->flush();
+        return socket;
+    }
 };
 
 TEST_F(InputLimitsTest, RestRequestsOverTheirCapsAreRefusedFromTheHead)
@@ -125,5 +141,57 @@ TEST_F(InputLimitsTest, WebSocketUpgradesAndMessagesOverTheirCapsAreRefusedOrClo
             EXPECT_TRUE(waitUntil([&] { return ponged; })) << m.what;
         }
         socket.abort();
+    }
+}
+
+TEST_F(InputLimitsTest, HeadsThatNeverCompleteAreClosedAtTheirDeadlineAndOnlySoManyAreHeld)
+{
+    const QByteArray restHead = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const QByteArray upgradeHead = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
+    const struct {
+        const char *what;
+        quint16 port;
+        QByteArray head;
+    } listeners[] = {{"REST", backend->httpPort(), restHead}, {"WebSocket", backend->wsPort(), upgradeHead}};
+
+    for (const auto &l : listeners) {
+        // A client that sends its head a byte now and then: held, while a whole request is served beside it...
+        auto slow = unfinished(l.port, l.head);
+        ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 1; })) << l.what;
+        EXPECT_EQ(healthStatus(), "HTTP/1.1 200") << l.what;
+        backendTime->advance(HeldHeads::headDeadline - 1ms);
+        slow->write("X");
+        EXPECT_FALSE(waitUntil([&] { return slow->state() == QAbstractSocket::UnconnectedState; }, 300ms)) << l.what;
+        // ...until its head has taken the whole deadline, however recently its last byte came.
+        backendTime->advance(1ms);
+        QByteArray reply;
+        EXPECT_TRUE(waitUntil([&] {
+            reply += slow->readAll();
+            return slow->state() == QAbstractSocket::UnconnectedState;
+        })) << l.what;
+        reply += slow->readAll();
+        EXPECT_EQ(statusOf(reply), "HTTP/1.1 408") << l.what;
+        EXPECT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; })) << l.what;
+    }
+
+    for (const auto &l : listeners) {
+        // As many unfinished heads as are held: one more is refused at once, and holds nothing.
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < HeldHeads::mostHeld; ++i)
+            held.push_back(unfinished(l.port, l.head));
+        ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == HeldHeads::mostHeld; })) << l.what;
+        const Exchange refused = exchange(l.port, l.head + "\r\n");
+        EXPECT_TRUE(refused.closedByServer) << l.what;
+        EXPECT_EQ(statusOf(refused.reply), "HTTP/1.1 503") << l.what;
+        EXPECT_EQ(backend->socketsBeforeRequest(), HeldHeads::mostHeld) << l.what;
+        // Each listener holds its own: a full WebSocket listener leaves the health probe alone.
+        EXPECT_EQ(healthStatus(), l.port == backend->wsPort() ? "HTTP/1.1 200" : "HTTP/1.1 503") << l.what;
+        // At their deadline they all go, and the listener serves again.
+        backendTime->advance(HeldHeads::headDeadline);
+        EXPECT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; })) << l.what;
+        EXPECT_TRUE(waitUntil([&] {
+            return std::all_of(held.begin(), held.end(), [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
+        })) << l.what;
+        EXPECT_EQ(healthStatus(), "HTTP/1.1 200") << l.what;
     }
 }

@@ -176,17 +176,24 @@ protected:
         return challenge(from, to.id, gameType);
     }
 
-    // `challenger` sends the challenge `body` to `target`, who accepts, and both ack: the match's id, with
-    // `startEvent` sent to both.
-    static QString startMatch(Learner &challenger, Learner &target, const QJsonObject &body, const QString &startEvent)
+    // `challenger` sends the challenge `body` to `target`, who accepts: the match's id, with "match_ready" sent to
+    // both (the players have not acknowledged it yet).
+    static QString announceMatch(Learner &challenger, Learner &target, const QJsonObject &body)
     {
         const int incoming = target.dataOf(QStringLiteral("incoming_challenge")).size();
         const int readies = challenger.dataOf(QStringLiteral("match_ready")).size();
+        const int targetReadies = target.dataOf(QStringLiteral("match_ready")).size();
         const QString id = challenger.post(QStringLiteral("/challenges/request"), body)[QStringLiteral("challengeId")].toString();
         EXPECT_TRUE(receives(target, QStringLiteral("incoming_challenge"), incoming + 1));
         target.post(QStringLiteral("/challenges/%1/respond").arg(id), QJsonObject{{QStringLiteral("action"), QStringLiteral("accept")}});
         EXPECT_TRUE(receives(challenger, QStringLiteral("match_ready"), readies + 1));
-        const QString matchId = challenger.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
+        EXPECT_TRUE(receives(target, QStringLiteral("match_ready"), targetReadies + 1));
+        return challenger.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
+    }
+    // The same, and both ack: the match's id, with `startEvent` sent to both.
+    static QString startMatch(Learner &challenger, Learner &target, const QJsonObject &body, const QString &startEvent)
+    {
+        const QString matchId = announceMatch(challenger, target, body);
         const int started = challenger.dataOf(startEvent).size();
         for (Learner *l : {&challenger, &target})
             l->ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});

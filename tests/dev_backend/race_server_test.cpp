@@ -68,11 +68,6 @@ protected:
     // Answers the open problem and waits for the result.
     QJsonObject answer(Learner &learner, const QString &matchId, bool right, int hints = 0)
     {
-        // Nobody answers faster than the server's spacing: a quick run of answers takes that long each.
-        const auto last = lastAnswers.find(&learner);
-        if (last != lastAnswers.end() && backendTime->elapsed() - last->second < RaceGameServer::answerSpacing)
-            backendTime->advance(RaceGameServer::answerSpacing - (backendTime->elapsed() - last->second));
-        lastAnswers[&learner] = backendTime->elapsed();
         const MathProblem open = openProblem(learner);
         const int before = learner.dataOf(QStringLiteral("race:answer_result")).size();
         repository(learner).submitRaceAnswer(
@@ -98,7 +93,6 @@ protected:
     }
 
     std::map<VantrelWsService *, std::unique_ptr<MathsRepositoryImpl>> repositories;
-    std::map<const Learner *, std::chrono::milliseconds> lastAnswers;
 };
 
 TEST_F(RaceServerTest, TheRaceStartsBothRacersOnOneProblemSequenceOfTheMatchSeed)
@@ -405,31 +399,37 @@ TEST_F(RaceServerTest, TheScriptedOpponentRacesItsSideAtItsPaceAndWavesBack)
     EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("race:state_update"), ticks + 1));
 }
 
-TEST_F(RaceServerTest, AnswersCloserThanAQuarterSecondAreDropped)
+TEST_F(RaceServerTest, AQuickAnswerToTheNextProblemCountsAndOnlyTheOpenProblemIsAnswered)
 {
     connect(*sam);
     connect(*kai);
     const QString matchId = startRace(*sam, *kai);
     backendTime->advance(RaceGameServer::countdown);
-    const auto submit = [&](Learner &learner) {
-        const MathProblem open = openProblem(learner);
-        repository(learner).submitRaceAnswer(matchId, AttemptResult{.problemId = open.id, .chosenAnswer = wrongOption(open)});
+    const auto submit = [&](Learner &learner, const MathProblem &problem) {
+        repository(learner).submitRaceAnswer(matchId, AttemptResult{.problemId = problem.id, .chosenAnswer = wrongOption(problem)});
     };
-    // A client that answers each next problem the moment it arrives: only its first answer counts, each draws no
-    // further problem, and the other racer keeps their own pace.
-    submit(*sam);
+    // A double tap: the first answer's result shows the next problem, and the second tap lands on it 50 ms later.
+    // Both get a result, each with the problem after.
+    const MathProblem first = openProblem(*sam);
+    submit(*sam, first);
     ASSERT_TRUE(receives(*sam, QStringLiteral("race:answer_result")));
-    for (int i = 0; i < 20; ++i)
-        submit(*sam);
-    submit(*kai);
-    ASSERT_TRUE(receives(*kai, QStringLiteral("race:answer_result")));
-    EXPECT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("too soon after the last")).size() == 20; }));
-    EXPECT_EQ(sam->dataOf(QStringLiteral("race:answer_result")).size(), 1);
-
-    expectSpacedBy(RaceGameServer::answerSpacing, [&] { submit(*sam); }, *sam, QStringLiteral("race:answer_result"));
-    ASSERT_GE(sam->dataOf(QStringLiteral("race:answer_result")).size(), 2);
-    // The problem it answered is the second of the sequence.
+    const MathProblem second = openProblem(*sam);
+    backendTime->advance(50ms);
+    submit(*sam, second);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("race:answer_result"), 2));
     EXPECT_TRUE(sam->dataOf(QStringLiteral("race:answer_result")).last()[QStringLiteral("nextProblem")][QStringLiteral("id")]
                     .toString()
                     .endsWith(QStringLiteral("-q2")));
+
+    // A client repeating answers to problems it already answered, at once: each is dropped as not its open problem,
+    // draws nothing, and the other racer keeps their own pace.
+    for (int i = 0; i < 20; ++i)
+        submit(*sam, i % 2 ? first : second);
+    submit(*kai, openProblem(*kai));
+    ASSERT_TRUE(receives(*kai, QStringLiteral("race:answer_result")));
+    EXPECT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("not the sender's open problem")).size() == 20; }));
+    EXPECT_EQ(sam->dataOf(QStringLiteral("race:answer_result")).size(), 2);
+    // Its open problem still counts at once.
+    submit(*sam, openProblem(*sam));
+    ASSERT_TRUE(receives(*sam, QStringLiteral("race:answer_result"), 3));
 }

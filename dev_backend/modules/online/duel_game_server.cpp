@@ -3,6 +3,7 @@
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/raduza_dired/domain/models/ninja_game_config.h"
+#include "app/features/games/raduza_dired/domain/services/difficulty_config.h"
 #include "app/features/games/raduza_dired/domain/services/scoring_service.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/platform/timer_factory.h"
@@ -20,27 +21,32 @@
 #include <cmath>
 
 namespace {
-// A combo past which the multiplier grows no more, and a reaction no answer beats.
-constexpr int kDuelTopCombo = 1000;
-constexpr double kDuelFastestReaction = 0.0;
-
 // The duel's tuning: the game's defaults (the duel never replaces them), on easy.
 const NinjaGameConfig &duelTuning()
 {
     static const NinjaGameConfig defaults;
     return defaults;
 }
-} // namespace
+constexpr GameDifficulty kDuelDifficulty = GameDifficulty::easy;
+// The fastest reaction: the game's largest reaction bonus.
+constexpr double kDuelFastestReaction = 0.0;
 
-int DuelGameServer::mostPointsForOneAnswer()
+// How many blocks the game can have spawned after `played` of play when its score was never above `highest`:
+// the first on the first frame, each next one a spawn interval later, and the interval only shrinks as the
+// score grows. A client's play starts after the server's (it hears of the match later), so it has had no more.
+int blocksSpawnedBy(std::chrono::milliseconds played, int highest)
 {
-    // A block falls at most its base time and one spawns at most every `minSpawnRate`: that many fall at once, and
-    // a bomb earns its bonus for each of the others.
-    const NinjaGameConfig &tuning = duelTuning();
-    const int mostFalling = static_cast<int>(tuning.fallTimeEasy / tuning.minSpawnRate) + 1;
-    return ScoringService::calculatePoints(kDuelTopCombo, true, kDuelFastestReaction)
-           + NumberNinjaGame::kBombBonusPerBlock * (mostFalling - 1);
+    const double seconds = std::chrono::duration<double>(played).count();
+    return 1 + static_cast<int>(std::floor(seconds / DifficultyConfig::getSpawnRate(kDuelDifficulty, highest, duelTuning())));
 }
+
+// How many blocks can be falling at once: the longest fall (at score 0) over the shortest spawn interval.
+int blocksFallingAtOnce(int highest)
+{
+    const double longestFall = DifficultyConfig::getFallTime(kDuelDifficulty, 0, duelTuning());
+    return 1 + static_cast<int>(std::floor(longestFall / DifficultyConfig::getSpawnRate(kDuelDifficulty, highest, duelTuning())));
+}
+} // namespace
 
 DuelGameServer::DuelGameServer(BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent)
     : context_(context), hub_(hub), scripted_(std::make_unique<ScriptedDuelPlay>(context, opponent, countdown))
@@ -105,6 +111,7 @@ void DuelGameServer::batchReceived(const WsConnection &connection, const QJsonOb
         if (tally.gameOver)
             break;
         count(duel, tally, event);
+        decide(duel);
         hub_.send(other, QStringLiteral("ninja:opponent_event"), relayedDuelEvent(batch->matchId, sender, event));
     }
     const bool allOver = std::all_of(duel.tallies.begin(), duel.tallies.end(), [](const auto &entry) { return entry.second.gameOver; });
@@ -115,19 +122,25 @@ void DuelGameServer::batchReceived(const WsConnection &connection, const QJsonOb
 
 void DuelGameServer::count(const Duel &duel, Tally &tally, const DuelWireEvent &event) const
 {
-    const auto played = context_.monotonic.elapsed() - duel.foundAt - countdown;
+    const std::chrono::milliseconds now = context_.monotonic.elapsed();
+    const auto played = now - duel.foundAt - countdown;
     if (played.count() < 0)
         return; // the countdown: nobody plays yet
     if (event.kind == QLatin1String("hit")) {
-        // The first block falls on the first frame of play, the next ones at least `minSpawnRate` apart; a
-        // client's play starts after the server's (it hears of the match later), so it cannot have answered more.
-        const double seconds = std::chrono::duration<double>(played).count();
-        const int blocksSoFar = 1 + static_cast<int>(std::ceil(seconds / duelTuning().minSpawnRate));
-        if (tally.hits >= blocksSoFar)
+        // Every block is answered or lands once (or goes with a bomb, unseen here).
+        if (tally.hits + tally.landed >= blocksSpawnedBy(played, tally.highestScore))
             return;
-        tally.score += std::min(event.scoreDelta.value_or(0), mostPointsForOneAnswer());
+        tally.score += std::min(event.scoreDelta.value_or(0), mostForHit(tally, played, now));
+        tally.highestScore = std::max(tally.highestScore, tally.score);
         ++tally.combo;
         ++tally.hits;
+        // The hit that caught a double earns single points; the window opens with it, and a second double
+        // within it ends with the first (as in the game).
+        if (tally.doubleCaught) {
+            tally.doubleCaught = false;
+            if (!tally.doubleEnds || now > *tally.doubleEnds)
+                tally.doubleEnds = now + std::chrono::milliseconds(qRound64(NumberNinjaGame::kPowerUpSeconds * 1000)) + doubleGrace;
+        }
     } else if (event.kind == QLatin1String("wrong")) {
         // As in the game: the penalty never takes the score below 0, and the combo stays.
         tally.score = std::max(0, tally.score - NumberNinjaGame::kWrongPenalty);
@@ -136,9 +149,48 @@ void DuelGameServer::count(const Duel &duel, Tally &tally, const DuelWireEvent &
         tally.lives = std::max(0, tally.lives - 1);
         tally.combo = 0;
         ++tally.landed;
+    } else if (event.kind == QLatin1String("power_up")) {
+        if (event.powerUpType == QLatin1String("doublePoints"))
+            tally.doubleCaught = true;
     } else if (event.kind == QLatin1String("game_over")) {
         tally.gameOver = true;
     }
+}
+
+int DuelGameServer::mostForHit(const Tally &tally, std::chrono::milliseconds played, std::chrono::milliseconds now) const
+{
+    const bool doubled = tally.doubleEnds && now <= *tally.doubleEnds;
+    // A bomb earns its bonus for each other block still falling: those that can have come and are not yet
+    // answered or landed, and never more than can be falling at once.
+    const int unanswered = blocksSpawnedBy(played, tally.highestScore) - tally.hits - tally.landed;
+    const int falling = std::min(unanswered, blocksFallingAtOnce(tally.highestScore));
+    return ScoringService::calculatePoints(tally.combo, doubled, kDuelFastestReaction)
+           + NumberNinjaGame::kBombBonusPerBlock * std::max(0, falling - 1);
+}
+
+QJsonValue DuelGameServer::leader(const Duel &duel)
+{
+    const QString p1 = duel.players.value(0);
+    const QString p2 = duel.players.value(1);
+    const int first = duel.tallies.at(p1).score;
+    const int second = duel.tallies.at(p2).score;
+    return first > second ? QJsonValue(p1) : second > first ? QJsonValue(p2) : QJsonValue(QJsonValue::Null);
+}
+
+void DuelGameServer::decide(Duel &duel)
+{
+    if (duel.verdict)
+        return;
+    for (const QString &player : duel.players) {
+        const QString other = duel.players.value(duel.players.value(0) == player ? 1 : 0);
+        const Tally &mine = duel.tallies.at(player);
+        if (mine.lives <= 0 && mine.score < duel.tallies.at(other).score) {
+            duel.verdict = QJsonValue(other);
+            return;
+        }
+    }
+    if (std::all_of(duel.tallies.begin(), duel.tallies.end(), [](const auto &entry) { return entry.second.lives <= 0; }))
+        duel.verdict = leader(duel);
 }
 
 QJsonObject DuelGameServer::tallyJson(const Tally &tally)
@@ -182,9 +234,7 @@ void DuelGameServer::endWithResults(const QString &matchId)
     const QString p2 = duel.players.value(1);
     const Tally &first = duel.tallies.at(p1);
     const Tally &second = duel.tallies.at(p2);
-    const QJsonValue winner = first.score > second.score   ? QJsonValue(p1)
-                              : second.score > first.score ? QJsonValue(p2)
-                                                           : QJsonValue(QJsonValue::Null);
+    const QJsonValue winner = duel.verdict.value_or(leader(duel));
     const auto line = [](const QString &userId, const Tally &tally) {
         return QJsonObject{{QStringLiteral("userId"), userId},
                            {QStringLiteral("score"), tally.score},

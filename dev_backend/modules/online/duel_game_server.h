@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 
 class MatchHub;
 class ScriptedDuelPlay;
@@ -19,22 +20,27 @@ struct WsConnection;
 
 // Runs Raduza Dired duels: "ninja:match_found" to both players, a 3 s countdown, then 60 s of play. Each
 // learner's "ninja:batch_events" are relayed to the other as "ninja:opponent_event" as they came, and tallied
-// for that learner by the game's rules, never by the figures a client claims: a hit adds its points, at most what
-// one answer can earn, and no more hits count than blocks can have fallen so far; a wrong answer takes 2 points
-// (never below 0); a landed block takes a life and the combo. Only events that arrive between the end of the
-// countdown and the results count. "ninja:send_gesture" goes over as "ninja:opponent_gesture".
-// "ninja:match_results" (winner by score, none on a tie; p1 the challenger) ends the duel when both players sent
-// "game_over", when both are out of lives, or 2 s after the 60 s (the last batches on their way). A frame counts
-// for the connection's learner and only in a duel they play; a malformed one is logged and ignored. The scripted
-// opponent plays its side (ScriptedDuelPlay).
+// for that learner by the game's own scoring, never by the figures a client claims: the server keeps each
+// player's combo, and a hit earns at most what the game would give it at that combo with the fastest reaction,
+// doubled only inside a double-points window the server saw start, plus a bomb's bonus only for the blocks
+// that can be falling then; no more blocks count (hit or landed) than can have fallen so far. A wrong answer
+// takes 2 points (never below 0); a landed block takes a life and the combo. Only events that arrive between
+// the end of the countdown and the results count. "ninja:send_gesture" goes over as "ninja:opponent_gesture".
+// The winner is decided as the players' own pages decide it, so a verdict once shown stands: once a player
+// without lives is behind the other, the other has won whatever follows; both without lives, the scores then
+// decide; otherwise the scores at the end. "ninja:match_results" (that winner, none for a draw; the final
+// tallies; p1 the challenger) ends the duel when both players sent "game_over", when both are out of lives, or
+// 2 s after the 60 s (the last batches on their way). A frame counts for the connection's learner and only in a
+// duel they play; a malformed one is logged and ignored. The scripted opponent plays its side
+// (ScriptedDuelPlay).
 class DuelGameServer final : public MatchGameServer {
 public:
     static constexpr std::chrono::seconds countdown{3};
     static constexpr std::chrono::seconds playTime{60};
     static constexpr std::chrono::seconds resultsGrace{2};
-    // The most one answer can earn: the top points (highest multiplier, fastest bonus, doubled) plus a bomb's
-    // bonus with every block that can fall at once in the duel's tuning.
-    static int mostPointsForOneAnswer();
+    // A double-points window lasts the game's 5 s from the hit that caught it, and this much longer on the
+    // server: the hits of the window's end may come one batch later than the hit that opened it.
+    static constexpr std::chrono::milliseconds doubleGrace{1000};
 
     DuelGameServer(BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent);
     ~DuelGameServer() override;
@@ -47,23 +53,32 @@ public:
 private:
     struct Tally {
         int score = 0;
-        int combo = 0;
+        int highestScore = 0; // spawns come faster as the score grows: the fastest they can have come
+        int combo = 0;        // as the game counts it: correct answers since the last landed block
         int lives = 3;
         int hits = 0;
         int wrongs = 0;
         int landed = 0;
         bool gameOver = false;
+        bool doubleCaught = false;                          // a double power-up, whose hit comes next
+        std::optional<std::chrono::milliseconds> doubleEnds; // the window's end on the monotonic clock
     };
     struct Duel {
         QStringList players; // the challenger first
         std::map<QString, Tally> tallies;
         std::chrono::milliseconds foundAt{0}; // on the monotonic clock
         QPointer<QObject> scope;             // owns the duel's timer
+        std::optional<QJsonValue> verdict;   // the winner's id (null: a draw) once it can no longer change
     };
 
     void batchReceived(const WsConnection &connection, const QJsonObject &envelope);
     // Counts one event of a running duel into the sender's tally.
     void count(const Duel &duel, Tally &tally, const DuelWireEvent &event) const;
+    // The most the hit about to be counted can earn.
+    int mostForHit(const Tally &tally, std::chrono::milliseconds played, std::chrono::milliseconds now) const;
+    // Settles the winner once the tallies no longer leave it open.
+    static void decide(Duel &duel);
+    static QJsonValue leader(const Duel &duel);
     void endWithResults(const QString &matchId);
     void drop(const QString &matchId);
     double secondsRemaining(const Duel &duel) const;

@@ -149,12 +149,6 @@ void RaceGameServer::answerReceived(const WsConnection &connection, const QJsonO
         context_.log(QStringLiteral("race:submit_race_answer ignored: not the sender's open problem"));
         return;
     }
-    const std::chrono::milliseconds now = context_.monotonic.elapsed();
-    if (racer->lastAnswer && now - *racer->lastAnswer < answerSpacing) {
-        context_.log(QStringLiteral("race:submit_race_answer ignored: too soon after the last"));
-        return;
-    }
-    racer->lastAnswer = now;
     const bool correct = answer->chosenAnswer == open.correctAnswer;
     if (correct)
         racer->position = std::min(finishLine, racer->position + (answer->hintsUsed > 0 ? hintedStep : rightStep));

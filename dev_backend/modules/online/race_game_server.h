@@ -27,10 +27,11 @@ struct WsConnection;
 // "race:state_update" (clock and positions) goes to both after each answer and every second. A round ends at
 // 100 m or when its clock runs out (ahead wins, level ties) with "race:round_complete"; the next starts 5 s
 // later with "race:start_next_round". Two round wins, or three rounds, end the match at once with
-// "race:match_results" (the winner's user id, null for a draw). Answers closer together than `answerSpacing`
-// are dropped. "race:send_gesture" goes over as "race:opponent_gesture". A frame counts for the connection's
-// learner and only in a race they run; a malformed one is logged and ignored. Forfeits and resumes arrive
-// through the hub; the scripted opponent plays its side (ScriptedRacePlay).
+// "race:match_results" (the winner's user id, null for a draw). Only an answer to the racer's open problem
+// counts, so a racer answers at most once per result they were sent, however quick. "race:send_gesture" goes
+// over as "race:opponent_gesture". A frame counts for the connection's learner and only in a race they run; a
+// malformed one is logged and ignored. Forfeits and resumes arrive through the hub; the scripted opponent plays
+// its side (ScriptedRacePlay).
 class RaceGameServer final : public MatchGameServer {
 public:
     static constexpr std::chrono::seconds countdown{3};
@@ -41,10 +42,6 @@ public:
     static constexpr int rightStep = 10;
     static constexpr int hintedStep = 7;
     static constexpr int maxRounds = 3;
-    // A racer's answers count at most this often: each one draws a new problem for the rest of the race. The
-    // program waits for an answer's result before it shows the next problem, and nobody reads a sum and taps its
-    // answer within a quarter of a second of seeing it.
-    static constexpr std::chrono::milliseconds answerSpacing{250};
 
     RaceGameServer(BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent);
     ~RaceGameServer() override;
@@ -62,7 +59,6 @@ private:
         std::size_t problem = 0; // the open problem's place in the sequence
         int position = 0;
         int wins = 0;
-        std::optional<std::chrono::milliseconds> lastAnswer{}; // when the last counted answer came (monotonic)
     };
     struct Race {
         QString matchId;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QTcpSocket;
+class TimerFactory;
+
+// The connections of a listener whose request head is still coming. A head not complete within `headDeadline`
+// is answered with "408" and its connection closed; a connection that would make more than `mostHeld` of them
+// is answered with "503" and closed at once. So clients that never finish their heads hold a bounded number of
+// sockets, each for a bounded time, and a request that completes its head at once is served as before. Every
+// socket taken goes (deleted later) when its peer does, until it is released.
+class HeldHeads : public QObject {
+public:
+    static constexpr std::chrono::seconds headDeadline{10};
+    static constexpr int mostHeld = 256;
+    // Writes a refusal with `statusLine` ("408 Request Timeout") and closes the socket.
+    using Refuse = std::function<void(QTcpSocket *socket, const QByteArray &statusLine)>;
+
+    HeldHeads(Refuse refuse, QObject *parent = nullptr);
+    ~HeldHeads() override;
+
+    // Deadlines run on `timers` (not owned; it must outlive this) instead of real time.
+    void setTimers(TimerFactory *timers);
+
+    // Takes a fresh connection: false when it was refused for being one too many (it goes by itself).
+    bool take(QTcpSocket *socket);
+    // Its head is complete: the socket is no longer watched, and its owner decides what becomes of it.
+    void release(QTcpSocket *socket);
+    // Connections taken and not released (a refused one until its peer is gone).
+    int count() const { return static_cast<int>(held_.size()); }
+
+private:
+    void expire(QTcpSocket *socket);
+
+    Refuse refuse_;
+    std::unique_ptr<TimerFactory> ownTimers_;
+    TimerFactory *timers_;
+    QList<QPointer<QTcpSocket>> held_;
+};
