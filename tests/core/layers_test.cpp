@@ -40,6 +40,20 @@ QString includedPath(const QString &line)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// The path, from the source root, of the file that `included` names in `file` (itself relative to `root`): a quoted
+// include is looked for beside the including file first, as the compiler does, so "../x.h" and "sibling.h" are
+// read as the files they are; anything else is relative to the source root.
+QString resolvedInclude(const QString &root, const QString &file, const QString &line, const QString &included)
+{
+    const bool quoted = line.contains(u'"');
+    if (quoted) {
+        const QString besides = QDir::cleanPath(QFileInfo(file).path() + u'/' + included);
+        if (included.startsWith(u'.') || QFileInfo::exists(root + u'/' + besides))
+            return besides;
+    }
+    return QDir::cleanPath(included);
+}
+
 // The feature a path under app/features/ belongs to ("profile", "games/maths_challenge"); empty elsewhere.
 QString featureOf(const QString &path)
 {
@@ -64,15 +78,6 @@ const std::vector<FeatureInclude> kFeatureIncludes = {
     {"app/features/auth/presentation/screens/auth_screen_factories.cpp",
      "app/features/school_auth/presentation/screens/student_sign_in_view.h",
      "the login page holds the pupil's sign-in tab"},
-    {"app/features/auth/presentation/screens/login_screen.cpp",
-     "app/features/school_auth/presentation/providers/classroom_workstation_providers.h",
-     "a classroom workstation shows only the school tab"},
-    {"app/features/auth/presentation/screens/login_screen.h",
-     "app/features/school_auth/domain/models/classroom_workstation_setting.h",
-     "a classroom workstation shows only the school tab"},
-    {"app/features/home/presentation/providers/home_stand_ins.cpp",
-     "app/features/school_auth/presentation/providers/lab_student_name_provider.h",
-     "the home greets a lab pupil by name"},
     {"app/features/home/presentation/providers/total_xp_provider.cpp",
      "app/features/ranking/providers/global_leaderboard_provider.h", "the home's total XP comes from the leaderboard"},
     {"app/features/home/presentation/screens/home_screen.cpp", "app/features/profile/presentation/screens/profile_view.h",
@@ -82,15 +87,6 @@ const std::vector<FeatureInclude> kFeatureIncludes = {
     {"app/features/home/presentation/widgets/competitions_card.cpp",
      "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h",
      "the home's competitions card shows the quiz's competitions"},
-    {"app/features/home/presentation/widgets/lab_student_header.cpp",
-     "app/features/school_auth/presentation/providers/classroom_workstation_providers.h",
-     "the lab header shows the workstation's school"},
-    {"app/features/school_auth/presentation/providers/student_onboarding_controller_provider.cpp",
-     "app/features/profile/presentation/providers/profile_providers.h",
-     "the pupil onboarding saves its avatar and completion through the profile update"},
-    {"app/features/school_auth/presentation/providers/student_sign_out_controller_provider.cpp",
-     "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h",
-     "a pupil's sign-out resends the unsent competition answers"},
 };
 
 // "file:line: include" for every include line of a feature that names another feature and is not allowed.
@@ -110,7 +106,10 @@ QStringList featureViolations(const QString &root, const std::vector<FeatureIncl
         QTextStream in(&file);
         for (int line = 1; !in.atEnd(); ++line) {
             const QString text = in.readLine();
-            const QString included = includedPath(text);
+            const QString named = includedPath(text);
+            if (named.isEmpty())
+                continue;
+            const QString included = resolvedInclude(root, relative, text, named);
             const QString target = featureOf(included);
             if (target.isEmpty() || target == featureOf(relative))
                 continue;
@@ -133,6 +132,7 @@ QStringList layerViolations(const QString &root, const std::vector<LayerRule> &r
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
+            const QString relative = QDir(root).relativeFilePath(path);
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
                 found << path + QStringLiteral(": unreadable");
@@ -141,12 +141,13 @@ QStringList layerViolations(const QString &root, const std::vector<LayerRule> &r
             QTextStream in(&file);
             for (int line = 1; !in.atEnd(); ++line) {
                 const QString text = in.readLine().trimmed();
-                const QString included = includedPath(text);
-                if (included.isEmpty())
+                const QString named = includedPath(text);
+                if (named.isEmpty())
                     continue;
+                const QString included = resolvedInclude(root, relative, text, named);
                 for (const QString &prefix : rule.forbiddenPrefixes)
                     if (included.startsWith(prefix))
-                        found << QStringLiteral("%1:%2: %3").arg(QDir(root).relativeFilePath(path)).arg(line).arg(text);
+                        found << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(text);
             }
         }
     }
@@ -196,8 +197,11 @@ TEST(Layers, AFeatureIncludesAnotherOnlyThroughAListedLine)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << allowed.file.toStdString();
         bool present = false;
         QTextStream in(&file);
-        while (!present && !in.atEnd())
-            present = includedPath(in.readLine()) == allowed.included;
+        while (!present && !in.atEnd()) {
+            const QString line = in.readLine();
+            const QString named = includedPath(line);
+            present = !named.isEmpty() && resolvedInclude(sourcePath(QString()), allowed.file, line, named) == allowed.included;
+        }
         EXPECT_TRUE(present) << allowed.file.toStdString() << " no longer includes " << allowed.included.toStdString();
     }
 }
@@ -223,4 +227,29 @@ TEST(Layers, AnUnlistedFeatureIncludeIsReportedInEverySpelling)
                                        QStringLiteral("app/features/home/h.cpp:3: #  include \"app/features/auth/a.h\""),
                                        QStringLiteral("app/features/home/h.cpp:4: #include <app/features/profile/p.h>"),
                                        QStringLiteral("app/features/home/h.cpp:5: # include\t\"app/features/games/maths_challenge/m.h\"")}));
+}
+
+TEST(Layers, ARelativeIncludeIsReadAsTheFileItNames)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    write(root.filePath("app/features/home/presentation/screens/sibling.h"), "#pragma once\n");
+    write(root.filePath("app/features/home/presentation/screens/h.cpp"),
+          "#include \"../../../auth/presentation/providers/auth_providers.h\"\n"
+          "#include \"../widgets/own.h\"\n"
+          "#include \"../../../ranking/listed.h\"\n"
+          "#include \"sibling.h\"\n"
+          "#include \"./../../../../shell/s.h\"\n");
+    write(root.filePath("app/core/c.cpp"), "#include \"../features/home/x.h\"\n#include \"../core/own.h\"\n");
+    write(root.filePath("app/shared/widgets/w.cpp"), "#include \"../routing/r.h\"\n");
+    const std::vector<FeatureInclude> allowed{{"app/features/home/presentation/screens/h.cpp", "app/features/ranking/listed.h", "a test line"}};
+
+    EXPECT_EQ(featureViolations(root.path(), allowed),
+              QStringList{QStringLiteral("app/features/home/presentation/screens/h.cpp:1: "
+                                         "#include \"../../../auth/presentation/providers/auth_providers.h\"")});
+    QStringList layers = layerViolations(root.path(), kRules);
+    layers.sort();
+    EXPECT_EQ(layers, (QStringList{QStringLiteral("app/core/c.cpp:1: #include \"../features/home/x.h\""),
+                                   QStringLiteral("app/features/home/presentation/screens/h.cpp:5: #include \"./../../../../shell/s.h\""),
+                                   QStringLiteral("app/shared/widgets/w.cpp:1: #include \"../routing/r.h\"")}));
 }

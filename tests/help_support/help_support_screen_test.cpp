@@ -190,7 +190,12 @@ TEST_F(HelpSupportScreenTest, TilesOpenTogetherAndCardsOpenTheirLinks)
     EXPECT_TRUE(tiles[1]->isExpanded());
     EXPECT_FALSE(tiles[2]->isExpanded());
     EXPECT_GT(tiles[0]->height(), tiles[2]->height());
+    EXPECT_GT(tiles[1]->height(), tiles[2]->height());
+    // A picture for each open tile, each scrolled into view.
+    reveal(tiles[0]);
     save(QStringLiteral("help-support"), QStringLiteral("tile-open"));
+    reveal(tiles[1]);
+    save(QStringLiteral("help-support"), QStringLiteral("second-tile-open"));
     click(tiles[0]);
     EXPECT_FALSE(tiles[0]->isExpanded());
 

@@ -26,8 +26,10 @@
 #include "app/features/home/presentation/widgets/streak_section.h"
 #include "app/features/ranking/presentation/screens/ranking_view.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
 #include "app/shared/widgets/animations/shared_element.h"
 #include "app/shared/widgets/buttons/app_button.h"
+#include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/navigation/app_drawer.h"
 #include "app/shared/widgets/navigation/app_floating_navbar.h"
@@ -38,6 +40,7 @@
 #include "tests/live/ws_service_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/scripted_pupil_sign_out.h"
 #include "tests/support/screen_harness.h"
 
 #include <QDir>
@@ -122,7 +125,8 @@ struct Options {
     bool pupil = false;
     bool workstation = false;
     std::optional<QString> pupilName{};
-    PupilSignOutFlow signOut{};
+    // What a pupil's sign-out finds; none: the container's own controller.
+    std::shared_ptr<PupilSignOutScript> signOut{};
 };
 
 // The real router and home over the fake back end, in a window like the application's root view.
@@ -162,7 +166,11 @@ protected:
         // The signed-in learner: the users row when there is one, else the account service's user.
         overrides.push_back(overrideWithValue(currentUserProvider, options.user ? options.user : options.accountUser));
         if (options.signOut)
-            overrides.push_back(overrideWithValue(pupilSignOutFlowProvider, options.signOut));
+            overrides.push_back(overrideWithValue(studentSignOutControllerProvider,
+                                                  scriptedPupilSignOut(options.signOut, time, [this]() -> QCoro::Task<void> {
+                                                      context->setSession(SessionStatus::unauthenticated);
+                                                      co_return;
+                                                  })));
         context->container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
     void TearDown() override
@@ -172,6 +180,13 @@ protected:
             runTask(db->close());
     }
 
+    ConfirmDialog *shownConfirmDialog() const
+    {
+        for (ConfirmDialog *d : window.findChildren<ConfirmDialog *>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
     // Lets loads, fades and layout passes finish.
     void settle() override
     {
@@ -514,16 +529,10 @@ TEST_F(HomeScreenTest, CompetitionsCardForPupilsOnly)
 
 TEST_F(HomeScreenTest, ThePupilBarSignsOutToTheSignInPage)
 {
-    auto answer = std::make_shared<bool>(false);
-    auto calls = std::make_shared<int>(0);
-    PupilSignOutFlow flow = [answer, calls, this](QPointer<QWidget>, ProviderContainer &) -> QCoro::Task<bool> {
-        ++*calls;
-        if (*answer)
-            context->setSession(SessionStatus::unauthenticated); // as the real sign-out ends the session
-        co_return *answer;
-    };
+    auto script = std::make_shared<PupilSignOutScript>();
+    script->unsent = 1;
     open({.user = learner("Mia", QStringLiteral("Hill School")), .pupil = true, .workstation = true, .pupilName = QStringLiteral("Mia"),
-          .signOut = flow});
+          .signOut = script});
     ASSERT_TRUE(home());
     LabStudentHeader *bar = home()->pupilBar();
     ASSERT_TRUE(bar->isShown());
@@ -531,14 +540,24 @@ TEST_F(HomeScreenTest, ThePupilBarSignsOutToTheSignInPage)
     EXPECT_LT(bar->signOutButton()->geometry().right(), bar->width() / 3) << "the way out follows the name";
     save("home", "pupil-bar");
 
+    // "Log Out", then "Stay signed in" when something is unsent.
+    const auto answer = [this](bool confirm) {
+        ConfirmDialog *dialog = shownConfirmDialog();
+        ASSERT_TRUE(dialog);
+        clickInWindow(&window, centreOf(confirm ? dialog->confirmButton() : dialog->cancelButton()));
+        settle();
+    };
     clickInWindow(&window, centreOf(bar->signOutButton()));
     settle();
-    EXPECT_EQ(*calls, 1);
+    answer(true);
+    answer(false);
+    EXPECT_EQ(script->checks, 1);
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/")) << "a cancelled sign-out stays home";
 
-    *answer = true;
+    script->unsent = 0;
     clickInWindow(&window, centreOf(bar->signOutButton()));
     settle();
-    EXPECT_EQ(*calls, 2);
+    answer(true);
+    EXPECT_EQ(script->checks, 2);
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/login")) << "the sign-in page follows";
 }

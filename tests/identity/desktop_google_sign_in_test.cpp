@@ -6,6 +6,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_url_launcher.h"
 #include "tests/support/run_task.h"
+#include "tests/support/silent_server.h"
 
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
@@ -188,6 +189,45 @@ TEST_F(DesktopGoogleSignInTest, EachSignInOpensItsOwnConsentPage)
     }
     EXPECT_NE(consentParam(0, QStringLiteral("state")), consentParam(1, QStringLiteral("state")));
     EXPECT_NE(consentParam(0, QStringLiteral("code_challenge")), consentParam(1, QStringLiteral("code_challenge")));
+}
+
+// The token exchange goes with its sign-in: disposed or destroyed, the sign-in closes the exchange's connection
+// to a silent token server, and the waiting call ends as cancelled.
+TEST_F(DesktopGoogleSignInTest, AnExchangeInFlightEndsWithItsSignIn)
+{
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "disposed");
+        SilentServer tokens;
+        const quint16 port = freePort();
+        auto signIn = std::make_unique<DesktopGoogleSignIn>(DesktopGoogleSignIn::Config{
+            QStringLiteral("client-1"), QStringLiteral("client-secret-1"), QStringLiteral("https://consent.invalid/auth"),
+            tokens.baseUrl() + QStringLiteral("/token"), port, 180s, time, launcher});
+        auto pending = start(*signIn);
+        ASSERT_TRUE(waitUntil([&]() { return launcher->opened.size() == (destroyed ? 2 : 1); }));
+        const QString state = consentParam(int(launcher->opened.size()) - 1, QStringLiteral("state"));
+        QNetworkReply *redirect = browser.get(QNetworkRequest(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/?state=%2&code=good-code").arg(port).arg(state))));
+        ASSERT_TRUE(waitUntil([&]() { return tokens.received().contains("code_verifier"); }));
+        ASSERT_FALSE(pending->done);
+
+        if (destroyed)
+            signIn.reset();
+        else
+            signIn->dispose();
+        QCoreApplication::processEvents(); // one event turn: the wait wakes from a queued signal
+        ASSERT_TRUE(pending->done) << "the waiting call ends with the sign-in";
+        ASSERT_TRUE(pending->error);
+        try {
+            std::rethrow_exception(pending->error);
+        } catch (const HttpClientException &e) {
+            EXPECT_EQ(e.kind(), HttpErrorKind::cancel);
+        } catch (...) {
+            ADD_FAILURE() << "not a cancelled request";
+        }
+        EXPECT_TRUE(waitUntil([&]() { return tokens.closed() == tokens.connections(); }, 3s)) << "the exchange's connection is closed";
+        redirect->abort();
+        redirect->deleteLater();
+    }
 }
 
 TEST(DesktopGoogleSignInConfig, NeedsBothClientSettings)

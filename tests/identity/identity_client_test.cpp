@@ -6,6 +6,8 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
+#include "tests/support/silent_server.h"
+#include "tests/support/task_probe.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -299,4 +301,37 @@ TEST_F(IdentityClientTest, ProfileUpdateReloadAndDeletion)
     EXPECT_FALSE(client->currentUser());
 }
 
+// A request goes with its client: disposed or destroyed, the client closes the connection of the request in
+// flight, and its caller's wait ends as cancelled instead of lasting as long as the server keeps silent.
+TEST_F(IdentityClientTest, ARequestInFlightEndsWithItsClient)
+{
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "disposed");
+        SilentServer silent;
+        auto client = std::make_unique<IdentityClient>(
+            IdentityClient::Config{silent.baseUrl(), silent.baseUrl(), QStringLiteral("test-api-key"), keys, time, time});
+        TaskProbe<IdentityUser> signingIn(client->signInWithPassword(QStringLiteral("ada@example.com"), QStringLiteral("secret-pw")));
+        ASSERT_TRUE(waitUntil([&] { return silent.received().contains("signInWithPassword"); }));
+        ASSERT_FALSE(signingIn.done());
+
+        if (destroyed)
+            client.reset();
+        else
+            client->dispose();
+        ASSERT_TRUE(signingIn.done()) << "the caller's wait ends with the client";
+        try {
+            signingIn.rethrow();
+            ADD_FAILURE() << "no error";
+        } catch (const HttpClientException &e) {
+            EXPECT_EQ(e.kind(), HttpErrorKind::cancel);
+        }
+        EXPECT_TRUE(waitUntil([&] { return silent.closed() == silent.connections(); }, 3s)) << "the connection is closed";
+        if (client) {
+            EXPECT_THROW(runTask(client->sendPasswordResetEmail(QStringLiteral("ada@example.com"))), HttpClientException)
+                << "a disposed client refuses new requests";
+        }
+    }
+}
+
 } // namespace
+

@@ -8,6 +8,7 @@
 #include "app/core/db/app_database.h"
 #include "app/core/db/daos/streak_dao.h"
 #include "app/core/db/daos/user_dao.h"
+#include "app/core/sync/cycle_completion.h"
 #include "app/core/db/tables/users_companion.h"
 #include "app/core/db/tables/daily_streak_companion.h"
 #include "app/core/utils/played_dates.h"
@@ -26,6 +27,7 @@
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/home/presentation/screens/home_screen.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/modals/context_extensions.h"
@@ -41,6 +43,7 @@
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_identity_service.h"
 #include "tests/support/recording_url_launcher.h"
+#include "tests/support/scripted_pupil_sign_out.h"
 #include "tests/support/screen_harness.h"
 
 #include <QLabel>
@@ -61,9 +64,19 @@ struct ScriptedSignOutRepository final : AuthRepository {
     QCoro::Task<VoidResult> signUpWithEmail(QString, QString) override { co_return std::unexpected(Failure::network()); }
     QCoro::Task<VoidResult> signInWithGoogle() override { co_return std::unexpected(Failure::network()); }
     QCoro::Task<VoidResult> sendPasswordResetEmail(QString) override { co_return std::unexpected(Failure::network()); }
+    // Runs when a sign-out works, as it starts.
+    std::function<void()> onSignOut;
+    // When set, a sign-out answers only once it completes.
+    std::shared_ptr<CycleCompletion> hold;
     QCoro::Task<VoidResult> signOut() override
     {
         ++signOuts;
+        if (onSignOut && signOutResult)
+            onSignOut();
+        if (std::shared_ptr<CycleCompletion> held = hold) {
+            QCoro::Task<void> waiting = held->wait();
+            co_await std::move(waiting);
+        }
         if (reportsSignOut && signOutResult)
             changes.add(std::nullopt);
         co_return signOutResult;
@@ -78,7 +91,8 @@ struct ProfileOptions {
     QSize size{1366, 768};
     std::optional<AuthUser> user{};
     bool pupil = false;
-    PupilSignOutFlow pupilSignOut{};
+    // What a pupil's sign-out finds; none: the container's own controller.
+    std::shared_ptr<PupilSignOutScript> pupilSignOut{};
     // The account service the session and the sign-out use; none: one whose sign-out works. Account deletion
     // always goes through the real account service over the fake identity service.
     std::shared_ptr<AuthRepository> auth{};
@@ -207,7 +221,10 @@ protected:
             overrides.push_back(overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(options.user)));
         }
         if (options.pupilSignOut)
-            overrides.push_back(overrideWithValue(pupilSignOutFlowProvider, options.pupilSignOut));
+            overrides.push_back(overrideWithValue(studentSignOutControllerProvider,
+                                                  scriptedPupilSignOut(options.pupilSignOut, time, [this]() {
+                                                      return context->container->read(sessionLifecycleServiceProvider)->endSession();
+                                                  })));
         context->container = std::make_unique<ProviderContainer>(std::move(overrides));
     }
 

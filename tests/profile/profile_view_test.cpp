@@ -11,7 +11,10 @@
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/onboarding/institution_badge.h"
+#include "app/shared/widgets/typography/app_text.h"
 #include "tests/profile/profile_fixture.h"
+
+#include <QSequentialAnimationGroup>
 
 namespace {
 
@@ -55,6 +58,16 @@ protected:
     {
         OverlayModal *modal = ContextExtensions::currentModal();
         return modal && qobject_cast<AppLoadingCard *>(modal->child());
+    }
+    // The title and message of the plain loading dialog on screen; empty when there is none.
+    QStringList loadingDialogTexts() const
+    {
+        QStringList texts;
+        for (QWidget *card : window.findChildren<QWidget *>(QStringLiteral("loadingDialogCard")))
+            if (card->isVisible())
+                for (AppText *text : card->findChildren<AppText *>())
+                    texts << text->text();
+        return texts;
     }
     void confirmLogout(bool confirm)
     {
@@ -215,6 +228,11 @@ TEST_F(ProfileViewTest, LogoutAsksSignsOutWithAtLeastASecondOfCardAndGoesToSignI
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
 
     // An instant sign-out, whose signed-out user ends the session at once, still shows the card for a second.
+    // The failed attempt's message has gone by then.
+    if (QSequentialAnimationGroup *life = messenger->currentAnimation())
+        life->setCurrentTime(life->totalDuration());
+    settle();
+    ASSERT_FALSE(messenger->current());
     auth->signOutResult = {};
     confirmLogout(true);
     time->advance(999ms);
@@ -229,7 +247,38 @@ TEST_F(ProfileViewTest, LogoutAsksSignsOutWithAtLeastASecondOfCardAndGoesToSignI
     EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::unauthenticated);
 }
 
-TEST_F(ProfileViewTest, ARegistrationLeftUnaskedSignsOutBehindTheSameCardAndOneExitRunsAtATime)
+// The account goes as soon as "Log Out" is confirmed: a window closed while the card still shows leaves the
+// next start at the sign-in page.
+class WindowClosedUnderTheCard : public ProfileViewTest, public ::testing::WithParamInterface<std::chrono::milliseconds> {};
+
+TEST_P(WindowClosedUnderTheCard, TheAccountIsAlreadySignedOut)
+{
+    identityService.addAccount(QStringLiteral("ada@example.com"), QStringLiteral("secret-pw"));
+    runTask(identityClient->signInWithPassword(QStringLiteral("ada@example.com"), QStringLiteral("secret-pw")));
+    auto auth = std::make_shared<ScriptedSignOutRepository>();
+    auth->reportsSignOut = true;
+    auth->onSignOut = [client = identityClient]() { spawnGuarded([client]() { return client->signOut(); }); };
+    open({.user = learner(QStringLiteral("Ada"), QStringLiteral("ada@example.com"), std::nullopt), .auth = auth});
+    openProfileTab();
+    ASSERT_TRUE(profile());
+
+    confirmLogout(true);
+    time->advance(GetParam());
+    settle();
+    EXPECT_EQ(auth->signOuts, 1);
+    EXPECT_TRUE(loadingShown()) << "the card keeps its second";
+    EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::ready) << "the end waits for the card";
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+
+    TearDown(); // the window closes under the card
+    IdentityClient nextStart(IdentityClient::Config{identityService.identityBaseUrl(), identityService.tokenBaseUrl(),
+                                                    identityService.apiKey(), keys, time, time});
+    EXPECT_FALSE(nextStart.currentUser().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, WindowClosedUnderTheCard, ::testing::Values(200ms, 500ms));
+
+TEST_F(ProfileViewTest, ARegistrationLeftUnaskedSignsOutBehindTheLoadingDialogAndOneExitRunsAtATime)
 {
     auto auth = std::make_shared<ScriptedSignOutRepository>();
     auth->reportsSignOut = true;
@@ -238,53 +287,57 @@ TEST_F(ProfileViewTest, ARegistrationLeftUnaskedSignsOutBehindTheSameCardAndOneE
     ASSERT_TRUE(profile());
     std::shared_ptr<SessionExit> exit = context->container->read(sessionExitProvider);
 
+    // A failed sign-out only closes the dialog: no message, and the learner stays where they are.
+    auth->signOutResult = std::unexpected(Failure::server(QStringLiteral("Sign-out failed")));
+    EXPECT_FALSE(runTask(exit->leaveRegistration(profile())));
+    settle();
+    EXPECT_EQ(auth->signOuts, 1);
+    EXPECT_TRUE(loadingDialogTexts().isEmpty());
+    EXPECT_FALSE(messenger->current());
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::ready);
+
+    auth->signOutResult = {};
+    auth->hold = std::make_shared<CycleCompletion>();
     std::optional<bool> left;
     spawnGuarded([&]() -> QCoro::Task<void> { left = co_await exit->leaveRegistration(profile()); });
     settle();
     EXPECT_FALSE(confirmDialog()) << "nothing is asked";
-    EXPECT_TRUE(loadingShown());
+    EXPECT_EQ(auth->signOuts, 2) << "the sign-out starts at once";
+    EXPECT_EQ(loadingDialogTexts(), (QStringList{QStringLiteral("Please Wait..."), QStringLiteral("Getting things ready...")}));
+    EXPECT_FALSE(loadingShown()) << "not the card of a sign-out from the profile";
     EXPECT_FALSE(runTask(exit->signOut(profile()))) << "a second exit while one runs does nothing";
     EXPECT_FALSE(runTask(exit->deleteAccount(profile(), std::nullopt)));
     EXPECT_FALSE(confirmDialog());
-    time->advance(999ms);
-    settle();
-    EXPECT_EQ(auth->signOuts, 0) << "the card's second comes first";
-    time->advance(1ms);
+    auth->hold->complete();
     ASSERT_TRUE(waitFor([&] { return left.has_value(); }));
     EXPECT_TRUE(*left);
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/login"));
-    EXPECT_EQ(auth->signOuts, 1);
-    EXPECT_FALSE(loadingShown());
+    EXPECT_EQ(auth->signOuts, 2);
+    EXPECT_TRUE(loadingDialogTexts().isEmpty());
     EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::unauthenticated);
 }
 
-TEST_F(ProfileViewTest, APupilLogsOutThroughThePupilFlow)
+TEST_F(ProfileViewTest, APupilLogsOutThroughThePupilsQuestions)
 {
-    int flows = 0;
-    bool signedOut = false;
-    // As the real flow: a confirmed sign-out ends the session before it reports. The caller keeps no copy of
-    // the flow while it runs, so the waiting part holds only what it was given.
-    const auto report = [](ProviderContainer &container, bool out) -> QCoro::Task<bool> {
-        if (out) {
-            QCoro::Task<void> ending = container.read(sessionLifecycleServiceProvider)->endSession();
-            co_await std::move(ending);
-        }
-        co_return out;
-    };
-    PupilSignOutFlow flow = [&](QPointer<QWidget>, ProviderContainer &container) {
-        ++flows;
-        return report(container, signedOut);
-    };
-    open({.user = learner(QStringLiteral("Ben"), std::nullopt, std::nullopt), .pupil = true, .pupilSignOut = flow});
+    auto script = std::make_shared<PupilSignOutScript>();
+    script->unsent = 1;
+    open({.user = learner(QStringLiteral("Ben"), std::nullopt, std::nullopt), .pupil = true, .pupilSignOut = script});
     openProfileTab();
     ASSERT_TRUE(profile());
-    click(profile()->logoutButton());
-    EXPECT_EQ(flows, 1);
-    EXPECT_FALSE(confirmDialog()) << "the pupil flow asks its own questions";
+    confirmLogout(true);
+    ConfirmDialog *second = confirmDialog();
+    ASSERT_TRUE(second) << "something unsent is asked about";
+    EXPECT_EQ(script->checks, 1);
+    click(second->cancelButton());
+    EXPECT_FALSE(confirmDialog());
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::ready);
 
-    signedOut = true;
-    click(profile()->logoutButton());
-    EXPECT_EQ(flows, 2);
+    script->unsent = 0;
+    confirmLogout(true);
+    EXPECT_EQ(script->checks, 2);
+    EXPECT_FALSE(confirmDialog()) << "nothing unsent: no second question";
     ASSERT_TRUE(waitFor([&] { return router->currentLocation() == QStringLiteral("/login"); }));
+    EXPECT_EQ(context->container->read(sessionStateProvider).status, SessionStatus::unauthenticated);
 }

@@ -38,18 +38,8 @@ struct SignOutFixture {
         d.timers = time;
         d.currentEpoch = [this] { return epoch; };
         d.uploadStudentProgress = [this]() -> QCoro::Task<void> {
-            auto syncNow = [this]() -> QCoro::Task<void> {
-                ++syncs;
-                if (moveEpochDuringUpload)
-                    ++epoch;
-                if (upload == Upload::fails)
-                    throw std::runtime_error("HTTP 500");
-                if (upload == Upload::hangs) {
-                    auto wait = hang->wait();
-                    co_await std::move(wait);
-                }
-                syncFinished = true;
-            };
+            // The sync may outlive the upload's limit: it reads only the fixture, handed to it as an argument.
+            auto syncNow = [this]() { return standInSync(this); };
             auto resend = []() -> QCoro::Task<void> { co_return; };
             QCoro::Task<void> sending = uploadStudentProgress(syncNow, resend, time);
             co_await std::move(sending);
@@ -66,6 +56,21 @@ struct SignOutFixture {
         };
         d.unsentAnswerCount = [this] { return unsentAnswers; };
         controller = std::make_unique<StudentSignOutController>(std::move(d));
+    }
+
+    static QCoro::Task<void> standInSync(SignOutFixture *f)
+    {
+        ++f->syncs;
+        if (f->moveEpochDuringUpload)
+            ++f->epoch;
+        if (f->upload == Upload::fails)
+            throw std::runtime_error("HTTP 500");
+        if (f->upload == Upload::hangs) {
+            std::shared_ptr<CycleCompletion> hang = f->hang;
+            QCoro::Task<void> wait = hang->wait();
+            co_await std::move(wait);
+        }
+        f->syncFinished = true;
     }
 
     template <typename T>
@@ -134,6 +139,34 @@ TEST(StudentSignOutControllerTest, UploadLimitLeavesTheSyncRunningAndTheStateTru
     f.hang->complete(); // the sync goes on by itself and still finishes
     FakeTime::flush();
     EXPECT_TRUE(f.syncFinished);
+}
+
+// The upload gives up waiting at its limit while the sync goes on: what the sync's callable holds must stay
+// until the sync ends, or the running sync reads freed memory.
+TEST(StudentProgressUploadTest, EachCallableLivesAsLongAsItsWork)
+{
+    auto time = std::make_shared<FakeTime>();
+    auto hang = std::make_shared<CycleCompletion>();
+    auto held = std::make_shared<int>(7);
+    const std::weak_ptr<int> watched = held;
+    auto seen = std::make_shared<int>(0);
+    std::function<QCoro::Task<void>()> syncNow = [held, hang, seen]() -> QCoro::Task<void> {
+        QCoro::Task<void> wait = hang->wait();
+        co_await std::move(wait);
+        *seen = *held; // the capture, read after the limit
+    };
+    held.reset();
+    TaskProbe<bool> upload([](QCoro::Task<void> t) -> QCoro::Task<bool> {
+        co_await std::move(t);
+        co_return true;
+    }(uploadStudentProgress(std::move(syncNow), []() -> QCoro::Task<void> { co_return; }, time)));
+    time->advance(kStudentUploadLimit);
+    ASSERT_TRUE(upload.done());
+    ASSERT_FALSE(watched.expired()) << "the running sync's callable was freed at the limit";
+    hang->complete();
+    FakeTime::flush();
+    EXPECT_EQ(*seen, 7);
+    EXPECT_TRUE(watched.expired()) << "and it goes once the sync ends";
 }
 
 TEST(StudentSignOutControllerTest, UnansweredReachabilityCountsAsOfflineAfterTwoSeconds)

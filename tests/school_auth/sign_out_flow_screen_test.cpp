@@ -1,5 +1,6 @@
-#include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
-#include "app/features/school_auth/presentation/controllers/student_sign_out_flow.h"
+#include "app/core/session/session_lifecycle_service.h"
+#include "app/features/school_auth/presentation/controllers/student_sign_out_controller.h"
+#include "app/shell/session/session_exit_action.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/saving_progress_dialog.h"
@@ -20,7 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The sign-out flow on the root stack; the upload takes 3 s of fake time and leaves `unsent` items.
+// A pupil's "Log Out" through the session exit on the root stack; the upload takes 3 s of fake time and leaves
+// `unsent` items.
 struct SignOutFixture {
     RootFixture root;
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
@@ -28,7 +30,11 @@ struct SignOutFixture {
     qint64 epoch = 1;
     int unsent = 0;
     QList<std::optional<SessionEndReason>> ends;
-    std::unique_ptr<ProviderContainer> container;
+    int signInPages = 0;
+    std::shared_ptr<SessionLifecycleService> session =
+        std::make_shared<SessionLifecycleService>(SessionState{SessionStatus::ready, QStringLiteral("p1"), true, std::nullopt});
+    std::shared_ptr<StudentSignOutController> controller;
+    std::unique_ptr<SessionExitAction> exit;
 
     SignOutFixture()
     {
@@ -44,8 +50,13 @@ struct SignOutFixture {
             co_return;
         };
         d.unsentAnswerCount = [] { return 0; };
-        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
-            overrideWithValue(studentSignOutControllerProvider, std::make_shared<StudentSignOutController>(std::move(d)))});
+        controller = std::make_shared<StudentSignOutController>(std::move(d));
+        SessionExitAction::Dependencies exitNeeds;
+        exitNeeds.session = session;
+        exitNeeds.timers = time;
+        exitNeeds.pupilSignOut = [this]() { return SessionExitAction::PupilSignOut{controller, {}}; };
+        exitNeeds.toSignIn = [this]() { ++signInPages; };
+        exit = std::make_unique<SessionExitAction>(std::move(exitNeeds));
     }
 };
 
@@ -53,7 +64,7 @@ TEST(SignOutFlowScreenTest, FlowConfirmsSavesAndAsksBeforeLosingProgress)
 {
     SignOutFixture f;
     f.unsent = 2;
-    TaskProbe<bool> flow(runStudentSignOutFlow(f.root.pageButton, *f.container));
+    TaskProbe<bool> flow(f.exit->signOut(f.root.pageButton));
     auto *confirm = shown<ConfirmDialog>();
     ASSERT_TRUE(confirm);
     saveScreen(f.root.window, screenFile(QStringLiteral("sign-out"), QStringLiteral("confirm"), f.root.window));
@@ -101,7 +112,7 @@ TEST(SignOutFlowScreenTest, FlowTable)
         SignOutFixture f;
         f.network->online = c.online;
         f.unsent = c.unsent;
-        TaskProbe<bool> flow(runStudentSignOutFlow(f.root.pageButton, *f.container));
+        TaskProbe<bool> flow(f.exit->signOut(f.root.pageButton));
         auto *confirm = shown<ConfirmDialog>();
         ASSERT_TRUE(confirm);
         QTest::keyClick(confirm->confirmButton(), Qt::Key_Space);
@@ -119,6 +130,7 @@ TEST(SignOutFlowScreenTest, FlowTable)
         ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
         EXPECT_EQ(flow.value(), c.result);
         EXPECT_EQ(f.ends.size(), c.ends);
+        EXPECT_EQ(f.signInPages, c.result ? 1 : 0);
         EXPECT_FALSE(shown<SavingProgressDialog>());
     }
 }
@@ -129,14 +141,14 @@ TEST(SignOutFlowScreenTest, FlowWithTheViewGoneCancelsThePendingConfirmation)
     f.unsent = 1;
     auto *screen = new QLabel(QStringLiteral("profile"));
     f.root.navigator->push(screen);
-    TaskProbe<bool> flow(runStudentSignOutFlow(screen, *f.container));
+    TaskProbe<bool> flow(f.exit->signOut(screen));
     QTest::keyClick(shown<ConfirmDialog>()->confirmButton(), Qt::Key_Space);
     FakeTime::flush();
     delete screen;
     f.time->advance(3s);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_EQ(flow.value(), false);
-    EXPECT_FALSE(f.container->read(studentSignOutControllerProvider)->hasPendingConfirmation());
+    EXPECT_FALSE(f.controller->hasPendingConfirmation());
     EXPECT_TRUE(f.ends.isEmpty());
 }
 

@@ -194,7 +194,7 @@ QCoro::Task<ApiResponse> HttpClient::send(const ApiRequest &request)
     reply->deleteLater();
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray raw = reply->readAll();
+    const QByteArray raw = reply->isOpen() ? reply->readAll() : QByteArray(); // an aborted reply has closed
     QList<QPair<QByteArray, QByteArray>> headers;
     for (const auto &[name, value] : reply->rawHeaderPairs())
         headers.append({name.toLower(), value});

@@ -13,4 +13,8 @@ std::shared_ptr<IdentityClient> makeIdentityClient(const AppSettings &settings)
 
 const Provider<std::shared_ptr<IdentityClient>> identityClientProvider(
     QStringLiteral("identityClientProvider"),
-    [](Ref &ref) -> std::shared_ptr<IdentityClient> { return makeIdentityClient(ref.read(appSettingsProvider)); });
+    [](Ref &ref) -> std::shared_ptr<IdentityClient> {
+        std::shared_ptr<IdentityClient> client = makeIdentityClient(ref.read(appSettingsProvider));
+        ref.onDispose([client]() { client->dispose(); });
+        return client;
+    });

@@ -16,6 +16,9 @@ extern const Provider<AsyncValue<std::optional<AuthUser>>> authStateChangesProvi
 // The signed-in learner: the local users row of the session user, else the account store's latest user,
 // else the account store's current one.
 extern const Provider<std::optional<AuthUser>> currentUserProvider;
+// The signed-in pupil's display name for the classroom header: the local user's name when that user is the
+// session's pupil; none for a personal session or while the row is not there.
+extern const Provider<std::optional<QString>> labStudentNameProvider;
 extern const Provider<std::shared_ptr<SignOutUseCase>> signOutUseCaseProvider;
 extern const Provider<std::shared_ptr<DeleteAccountUseCase>> deleteAccountUseCaseProvider;
 // The profile's avatar save, taken by the registration and the pupil onboarding when they save an avatar.

@@ -25,10 +25,11 @@ public:
     virtual QCoro::Task<VoidResult> execute(std::optional<QString> password) = 0;
 };
 
-// Saves the signed-in learner's avatar key on the profile. The profile feature does it; the sign-up and the
+// Saves the signed-in learner's avatar key on the profile, with the registration status in the same update when
+// one is given (the pupil onboarding completes with its avatar). The profile feature does it; the sign-up and the
 // pupil onboarding ask for it here.
 class AvatarUpdate {
 public:
     virtual ~AvatarUpdate() = default;
-    virtual QCoro::Task<VoidResult> execute(QString avatarKey) = 0;
+    virtual QCoro::Task<VoidResult> execute(QString avatarKey, std::optional<QString> registrationStatus) = 0;
 };

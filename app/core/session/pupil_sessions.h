@@ -21,6 +21,8 @@ public:
     virtual QCoro::Task<void> startStudentSession(QString userId) = 0;
     // Progress rows changed since the pupil session started that are not uploaded yet.
     virtual QCoro::Task<int> pendingSyncCount() = 0;
+    // Competition answers not yet accepted by the back end.
+    virtual int unsentAnswerCount() = 0;
     // The sync and the resend of unsent competition answers together, waited for at most 5 s; never fails.
     virtual QCoro::Task<void> uploadStudentProgress() = 0;
     // "completed" reached during a pupil session: ready, with the pupil's live features.

@@ -18,7 +18,8 @@ public:
     // while the account signs out; a pupil goes through the pupil's sign-out with its "Progress not saved"
     // question.
     virtual QCoro::Task<bool> signOut(QPointer<QWidget> from) = 0;
-    // A registration step left with no page before it: the account signs out behind the same card, unasked.
+    // A registration step left with no page before it: the account signs out unasked behind the plain loading
+    // dialog; a failed sign-out only closes the dialog and the learner stays on the step.
     virtual QCoro::Task<bool> leaveRegistration(QPointer<QWidget> from) = 0;
     // Deletes the personal account behind the "Deleting account..." card; the password only for password
     // accounts. A failure shows its message and keeps the learner where they are.

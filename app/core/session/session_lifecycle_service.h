@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class CycleCompletion;
+
 // The steps behind the session holder's entry points. The shell's personal session flow is the one runner; a
 // holder without one only holds state.
 class SessionRunner {
@@ -47,6 +49,10 @@ public:
     QCoro::Task<void> awaitTeardown();
 
     bool isEnding() const { return teardownRunning_; }
+    // A sign-out shown on a card: until `shown` completes, the end that the account's own sign-out brings waits
+    // for it, so the account goes at once and the card still keeps its time. None: no card holds the end.
+    void holdAccountEnd(std::shared_ptr<CycleCompletion> shown) { accountEndHold_ = std::move(shown); }
+    const std::shared_ptr<CycleCompletion> &accountEndHold() const { return accountEndHold_; }
     // Whether the session follows the application going to the background and back.
     bool hasLifecycleListener() const { return runner_ && runner_->hasLifecycleListener(); }
 
@@ -57,4 +63,5 @@ signals:
 private:
     std::shared_ptr<SessionRunner> runner_;
     bool teardownRunning_ = false;
+    std::shared_ptr<CycleCompletion> accountEndHold_;
 };

@@ -44,6 +44,7 @@ struct Flow {
     std::optional<GoogleCredential> credential;
     bool done = false;
     bool exchanging = false;
+    bool cancelled = false;
 };
 
 } // namespace
@@ -54,6 +55,16 @@ DesktopGoogleSignIn::DesktopGoogleSignIn(Config config) : config_(std::move(conf
         config_.timers = std::make_shared<QtTimerFactory>();
     if (!config_.launcher)
         config_.launcher = std::make_shared<DesktopUrlLauncher>();
+}
+
+DesktopGoogleSignIn::~DesktopGoogleSignIn() { dispose(); }
+
+void DesktopGoogleSignIn::dispose()
+{
+    // Taken out first: each end resumes its call at once, and the call forgets itself.
+    const std::map<quint64, std::function<void()>> ends = std::exchange(*running_, {});
+    for (const auto &[id, end] : ends)
+        end();
 }
 
 QString DesktopGoogleSignIn::redirectUri() const
@@ -157,6 +168,17 @@ QCoro::Task<std::optional<GoogleCredential>> DesktopGoogleSignIn::credential()
                                 QStringLiteral("The web browser could not be opened to sign in with Google. "
                                                "Check that a web browser is installed, then try again."));
     }
+    const std::shared_ptr<std::map<quint64, std::function<void()>>> running = running_;
+    const quint64 id = ++nextSignIn_;
+    running->emplace(id, [flow, http, weakListener]() {
+        if (flow->done)
+            return;
+        flow->cancelled = true;
+        flow->done = true;
+        http->close();
+        if (auto l = weakListener.lock())
+            emit l->requestReceived({}, {}); // wakes the waiting call
+    });
     timer->start(config_.timeout);
 
     while (!flow->done) {
@@ -165,5 +187,8 @@ QCoro::Task<std::optional<GoogleCredential>> DesktopGoogleSignIn::credential()
     }
     timer->stop();
     listener->close();
+    running->erase(id);
+    if (flow->cancelled)
+        throw HttpClientException(HttpErrorKind::cancel, QStringLiteral("POST"), tokenPath, QStringLiteral("The sign-in was cancelled"));
     co_return flow->credential;
 }

@@ -10,6 +10,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -32,6 +34,14 @@ public:
     static const QStringList kScopes;
 
     explicit DesktopGoogleSignIn(Config config);
+    // Disposes: the sign-ins under way go with it.
+    ~DesktopGoogleSignIn();
+    DesktopGoogleSignIn(const DesktopGoogleSignIn &) = delete;
+    DesktopGoogleSignIn &operator=(const DesktopGoogleSignIn &) = delete;
+
+    // Ends every sign-in under way: its token exchange in flight is aborted and its call fails with a cancelled
+    // HttpClientException.
+    void dispose();
 
     bool isConfigured() const { return !config_.clientId.isEmpty() && !config_.clientSecret.isEmpty(); }
     QString redirectUri() const;
@@ -42,4 +52,7 @@ public:
 
 private:
     Config config_;
+    // How to end each sign-in under way, by its number; shared with the calls, which may outlive this object.
+    std::shared_ptr<std::map<quint64, std::function<void()>>> running_ = std::make_shared<std::map<quint64, std::function<void()>>>();
+    quint64 nextSignIn_ = 0;
 };

@@ -99,6 +99,14 @@ IdentityClient::IdentityClient(Config config) : config_(std::move(config))
     userChanges_.add(currentUser());
 }
 
+IdentityClient::~IdentityClient() { dispose(); }
+
+void IdentityClient::dispose()
+{
+    identity_->close();
+    token_->close();
+}
+
 std::optional<IdentityUser> IdentityClient::currentUser() const
 {
     if (!session_)

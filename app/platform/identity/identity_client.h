@@ -36,6 +36,13 @@ public:
     static const QString kStorageKey;
 
     explicit IdentityClient(Config config);
+    // Disposes: a request in flight goes with its client.
+    ~IdentityClient() override;
+    IdentityClient(const IdentityClient &) = delete;
+    IdentityClient &operator=(const IdentityClient &) = delete;
+
+    // Aborts the requests in flight (their callers get a cancelled HttpClientException) and refuses new ones.
+    void dispose();
 
     bool isConfigured() const { return !config_.apiKey.isEmpty(); }
 

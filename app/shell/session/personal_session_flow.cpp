@@ -6,6 +6,7 @@
 #include "app/core/services/monitoring_service.h"
 #include "app/core/session/session_lifecycle_listener.h"
 #include "app/core/sync/cloud_snapshot_payload.h"
+#include "app/core/sync/cycle_completion.h"
 #include "app/core/sync/snapshot_merge.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
@@ -160,7 +161,13 @@ void PersonalSessionFlow::onAuthValue(const AsyncValue<std::optional<AuthUser>> 
         if (state().status != SessionStatus::unauthenticated) {
             AppLogger::i(QStringLiteral("SessionLifecycleService: Auth is null. Triggering cleanup."));
             const QPointer<SessionLifecycleService> holder(session);
-            spawnGuarded([holder]() -> QCoro::Task<void> {
+            // A sign-out behind its card ends the session when the card's time is up, not before.
+            std::shared_ptr<CycleCompletion> card = session->accountEndHold();
+            spawnGuarded([holder, card]() -> QCoro::Task<void> {
+                if (card) {
+                    QCoro::Task<void> shown = card->wait();
+                    co_await std::move(shown);
+                }
                 if (holder)
                     co_await holder->endSession();
             });

@@ -1,11 +1,29 @@
 #include "app/shell/session/session_exit_action.h"
 
 #include "app/core/session/session_lifecycle_service.h"
+#include "app/core/sync/cycle_completion.h"
 #include "app/core/utils/app_logger.h"
+#include "app/core/utils/event_dispatch.h"
 #include "app/shared/widgets/modals/async_action_helper.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
+#include "app/shared/widgets/modals/loading_dialog.h"
+#include "app/shared/widgets/modals/owned_dialog.h"
+#include "app/shared/widgets/modals/saving_progress_dialog.h"
 
 #include <exception>
+
+namespace {
+
+QCoro::Task<bool> askLogOut(QPointer<QWidget> from)
+{
+    QCoro::Task<bool> asking = showConfirmDialog(from, QStringLiteral("Log Out"), QStringLiteral("Cancel"),
+                                                 QStringLiteral("Are you sure you want to log out of your account?"),
+                                                 QStringLiteral("Log Out"));
+    const bool confirmed = co_await std::move(asking);
+    co_return confirmed && from;
+}
+
+} // namespace
 
 SessionExitAction::SessionExitAction(Dependencies dependencies) : d_(std::move(dependencies)) {}
 
@@ -13,11 +31,10 @@ QCoro::Task<bool> SessionExitAction::signOut(QPointer<QWidget> from)
 {
     Dependencies d = d_;
     if (!d.session->state().isStudent)
-        return once([d, from]() { return personalSignOut(d, from, true); });
+        return once([d, from]() { return personalSignOut(d, from); });
     return once([d, from]() -> QCoro::Task<bool> {
-        QCoro::Task<bool> asking = d.pupilSignOut(from);
+        QCoro::Task<bool> asking = pupilSignOut(d, from);
         const bool signedOut = co_await std::move(asking);
-        // The pupil's sign-out has ended the session itself.
         if (signedOut && from)
             d.toSignIn();
         co_return signedOut;
@@ -27,7 +44,7 @@ QCoro::Task<bool> SessionExitAction::signOut(QPointer<QWidget> from)
 QCoro::Task<bool> SessionExitAction::leaveRegistration(QPointer<QWidget> from)
 {
     Dependencies d = d_;
-    return once([d, from]() { return personalSignOut(d, from, false); });
+    return once([d, from]() { return personalLeave(d, from); });
 }
 
 QCoro::Task<bool> SessionExitAction::deleteAccount(QPointer<QWidget> from, std::optional<QString> password)
@@ -62,30 +79,122 @@ QCoro::Task<bool> SessionExitAction::once(std::function<QCoro::Task<bool>()> exi
     co_return ended;
 }
 
-QCoro::Task<bool> SessionExitAction::personalSignOut(Dependencies d, QPointer<QWidget> from, bool ask)
+QCoro::Task<bool> SessionExitAction::personalSignOut(Dependencies d, QPointer<QWidget> from)
 {
-    if (ask) {
-        QCoro::Task<bool> asking = showConfirmDialog(from, QStringLiteral("Log Out"), QStringLiteral("Cancel"),
-                                                     QStringLiteral("Are you sure you want to log out of your account?"),
-                                                     QStringLiteral("Log Out"));
-        const bool confirmed = co_await std::move(asking);
-        if (!confirmed || !from)
-            co_return false;
-    }
+    QCoro::Task<bool> asking = askLogOut(from);
+    if (!co_await std::move(asking))
+        co_return false;
+    // The account goes first, so a window closed under the card leaves nobody signed in; the session's end, which
+    // the signed-out account brings, waits for the card's second.
+    auto cardShown = std::make_shared<CycleCompletion>();
+    d.session->holdAccountEnd(cardShown);
     std::function<QCoro::Task<VoidResult>()> action = [signOut = d.signOut, timers = d.timers]() -> QCoro::Task<VoidResult> {
-        // The pause comes first: a successful sign-out ends the session at once, and the card with it.
-        QCoro::Task<void> pause = timers->sleep(signOutCardAtLeast);
+        QCoro::Task<void> pause = timers->sleep(signOutCardAtLeast); // counts from now
+        VoidResult result;
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<VoidResult> signingOut = signOut();
+            result = co_await std::move(signingOut);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         co_await std::move(pause);
-        QCoro::Task<VoidResult> signingOut = signOut();
-        co_return co_await std::move(signingOut);
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return result;
     };
-    QCoro::Task<bool> running = AsyncActionHelper::runAsync<void>(from, std::move(action), QStringLiteral("Logging out..."));
-    const bool done = co_await std::move(running);
+    bool done = false;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<bool> running = AsyncActionHelper::runAsync<void>(from, std::move(action), QStringLiteral("Logging out..."));
+        done = co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    cardShown->complete();
+    if (d.session->accountEndHold() == cardShown)
+        d.session->holdAccountEnd(nullptr);
+    if (failure)
+        std::rethrow_exception(failure);
     if (!done)
         co_return false;
     QCoro::Task<void> ending = endAndShowSignIn(d, from);
     co_await std::move(ending);
     co_return true;
+}
+
+QCoro::Task<bool> SessionExitAction::personalLeave(Dependencies d, QPointer<QWidget> from)
+{
+    const RouteHandle loading = from ? LoadingDialog::show(from) : nullptr;
+    VoidResult result;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<VoidResult> signingOut = d.signOut();
+        result = co_await std::move(signingOut);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (from)
+        LoadingDialog::hide(from, loading);
+    if (failure) {
+        AppLogger::w(QStringLiteral("SessionExit: the registration's sign-out failed: ") + exceptionText(failure));
+        co_return false;
+    }
+    if (!result)
+        co_return false; // the learner stays on the step
+    QCoro::Task<void> ending = endAndShowSignIn(d, from);
+    co_await std::move(ending);
+    co_return true;
+}
+
+QCoro::Task<bool> SessionExitAction::pupilSignOut(Dependencies d, QPointer<QWidget> from)
+{
+    QCoro::Task<bool> asking = askLogOut(from);
+    if (!co_await std::move(asking))
+        co_return false;
+
+    // The controller stays alive across the waits.
+    PupilSignOut pupil = d.pupilSignOut();
+    std::shared_ptr<StudentSignOutController> controller = pupil.controller;
+    QPointer<Navigator> navigator = from ? Navigator::rootOf(from) : nullptr;
+    QPointer<Route> saving;
+    auto closeSaving = [&]() {
+        if (saving)
+            OwnedDialog::closeRoute(navigator, saving);
+    };
+
+    std::exception_ptr failure;
+    bool signedOut = true;
+    try {
+        saving = OwnedDialog::pushDialog(navigator, [](QWidget *) { return new SavingProgressDialog; });
+        QCoro::Task<SignOutResult> preparing = controller->prepare();
+        const SignOutResult result = co_await std::move(preparing);
+        closeSaving();
+        if (result != SignOutResult::signedOut) {
+            bool signOutAnyway = false;
+            if (from) {
+                QCoro::Task<bool> second = showConfirmDialog(from, QStringLiteral("Sign out anyway"), QStringLiteral("Stay signed in"),
+                                                             QStringLiteral("Some progress isn't saved yet. Sign out anyway?"),
+                                                             QStringLiteral("Progress not saved"));
+                signOutAnyway = co_await std::move(second);
+            }
+            // A view that went meanwhile cancels too: the session must not end behind a question nobody saw.
+            if (signOutAnyway && from) {
+                QCoro::Task<void> confirming = controller->confirm();
+                co_await std::move(confirming);
+            } else {
+                controller->cancel();
+                signedOut = false;
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    closeSaving();
+    pupil.keepAlive.cancel();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return signedOut;
 }
 
 QCoro::Task<bool> SessionExitAction::removeAccount(Dependencies d, QPointer<QWidget> from, std::optional<QString> password)

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "app/core/utils/failure.h"
 #include "app/core/session/session_exit.h"
+#include "app/core/utils/failure.h"
+#include "app/core/utils/subscription.h"
+#include "app/features/school_auth/presentation/controllers/student_sign_out_controller.h"
 #include "app/platform/timer_factory.h"
 
 #include <functional>
@@ -12,14 +14,20 @@ class SessionLifecycleService;
 // The session exit behind every screen's "Log Out", "Delete" and a registration's way back.
 class SessionExitAction final : public SessionExit {
 public:
+    // The pupil's sign-out controller, kept for as long as `keepAlive` lives.
+    struct PupilSignOut {
+        std::shared_ptr<StudentSignOutController> controller;
+        Subscription keepAlive;
+    };
+
     struct Dependencies {
         std::shared_ptr<SessionLifecycleService> session;
         // The personal account's sign-out and deletion (the password only for password accounts).
         std::function<QCoro::Task<VoidResult>()> signOut;
         std::function<QCoro::Task<VoidResult>(std::optional<QString> password)> deleteAccount;
         std::shared_ptr<TimerFactory> timers;
-        // The pupil's own sign-out with its questions; true when the pupil was signed out (the session has ended).
-        std::function<QCoro::Task<bool>(QPointer<QWidget> from)> pupilSignOut;
+        // Taken when a pupil confirms the sign-out.
+        std::function<PupilSignOut()> pupilSignOut;
         // Shows the sign-in page.
         std::function<void()> toSignIn;
     };
@@ -36,7 +44,11 @@ public:
 private:
     // Runs `exit` unless another exit runs; false then.
     QCoro::Task<bool> once(std::function<QCoro::Task<bool>()> exit);
-    static QCoro::Task<bool> personalSignOut(Dependencies d, QPointer<QWidget> from, bool ask);
+    static QCoro::Task<bool> personalSignOut(Dependencies d, QPointer<QWidget> from);
+    static QCoro::Task<bool> personalLeave(Dependencies d, QPointer<QWidget> from);
+    // The pupil's questions around the upload of what is unsent; true when the pupil was signed out (the session
+    // has ended then).
+    static QCoro::Task<bool> pupilSignOut(Dependencies d, QPointer<QWidget> from);
     static QCoro::Task<bool> removeAccount(Dependencies d, QPointer<QWidget> from, std::optional<QString> password);
     // The session's end after the account went, then the sign-in page.
     static QCoro::Task<void> endAndShowSignIn(Dependencies d, QPointer<QWidget> from);

@@ -25,6 +25,14 @@ QCoro::Task<void> bothOf(QCoro::Task<void> first, QCoro::Task<void> second)
         std::rethrow_exception(failure);
 }
 
+// Starts the work `start` makes and keeps `start` in this frame until that work ends: a coroutine lambda keeps its
+// captures in the callable, and the wait below may give up on the work while it still runs.
+QCoro::Task<void> keptWhileRunning(std::function<QCoro::Task<void>()> start)
+{
+    QCoro::Task<void> work = start();
+    co_await std::move(work);
+}
+
 } // namespace
 
 QCoro::Task<void> uploadStudentProgress(std::function<QCoro::Task<void>()> syncNow,
@@ -34,8 +42,8 @@ QCoro::Task<void> uploadStudentProgress(std::function<QCoro::Task<void>()> syncN
     std::exception_ptr failure;
     bool inTime = true;
     try {
-        QCoro::Task<void> sync = syncNow();
-        QCoro::Task<void> resend = resendUnsentAnswers();
+        QCoro::Task<void> sync = keptWhileRunning(std::move(syncNow));
+        QCoro::Task<void> resend = keptWhileRunning(std::move(resendUnsentAnswers));
         QCoro::Task<void> both = bothOf(std::move(sync), std::move(resend));
         QCoro::Task<bool> waiting = waitAtMost(std::move(both), kStudentUploadLimit, timers);
         inTime = co_await std::move(waiting);

@@ -60,6 +60,7 @@ public:
         std::function<QCoro::Task<int>(std::optional<QDateTime> since)> countPendingSync;
         std::function<QCoro::Task<void>()> syncNow;
         std::function<QCoro::Task<void>()> resendUnsentAnswers;
+        std::function<int()> unsentAnswerCount;
     };
 
     static constexpr std::chrono::seconds localUserLimit{2};
@@ -70,6 +71,7 @@ public:
     QCoro::Task<bool> prepareStudentSignIn() override;
     QCoro::Task<void> startStudentSession(QString userId) override;
     QCoro::Task<int> pendingSyncCount() override;
+    int unsentAnswerCount() override { return d_.unsentAnswerCount ? d_.unsentAnswerCount() : 0; }
     QCoro::Task<void> uploadStudentProgress() override;
     void registrationCompleted() override;
     // The pupil token was cleared elsewhere (rejected by the back end or ended by the server).

@@ -124,6 +124,8 @@ StudentSessionFlow::Dependencies pupilDependencies(ProviderContainer &c, Session
         QCoro::Task<void> resending = quiz->resendUnsentAnswers();
         co_await std::move(resending);
     };
+    // Taken when counting: the competition in progress is the one that may hold unsent answers.
+    d.unsentAnswerCount = [container]() { return container->read(quizV2ControllerProvider)->unsentAnswerCount(); };
     return d;
 }
 

@@ -39,7 +39,7 @@ const Provider<std::shared_ptr<RegistrationController>> registrationControllerPr
             return user ? user->email : std::nullopt;
         };
         d.advanceRegistrationStatus = [session](QString status) { return session->advanceRegistrationStatus(status); };
-        d.updateAvatar = [container](QString avatarKey) { return container->read(avatarUpdateProvider)->execute(avatarKey); };
+        d.updateAvatar = [container](QString avatarKey) { return container->read(avatarUpdateProvider)->execute(avatarKey, std::nullopt); };
         return std::make_shared<RegistrationController>(std::move(d));
     },
     ProviderLifetime::autoDispose);

@@ -15,9 +15,11 @@ const Provider<std::shared_ptr<DesktopGoogleSignIn>> desktopGoogleSignInProvider
     QStringLiteral("desktopGoogleSignInProvider"), [](Ref &ref) {
         const AppConfig config = ref.read(appConfigProvider);
         const AppSettings settings = ref.read(appSettingsProvider);
-        return std::make_shared<DesktopGoogleSignIn>(DesktopGoogleSignIn::Config{
+        auto signIn = std::make_shared<DesktopGoogleSignIn>(DesktopGoogleSignIn::Config{
             config.googleDesktopClientId, config.googleDesktopClientSecret, settings.googleAuthUrl, settings.googleTokenUrl,
             settings.googleLoopbackPort, std::chrono::seconds(180), ref.read(timerFactoryProvider), ref.read(urlLauncherProvider)});
+        ref.onDispose([signIn]() { signIn->dispose(); });
+        return signIn;
     });
 
 const Provider<bool> googleSignInAvailableProvider(QStringLiteral("googleSignInAvailableProvider"),

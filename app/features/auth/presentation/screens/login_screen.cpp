@@ -7,7 +7,7 @@
 #include "app/features/auth/presentation/widgets/auth_page.h"
 #include "app/features/auth/presentation/widgets/input_blocker.h"
 #include "app/features/auth/presentation/widgets/login_tab_bar.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/layout/design_box.h"
 

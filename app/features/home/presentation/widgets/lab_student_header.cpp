@@ -6,7 +6,7 @@
 #include "app/core/providers/session_providers.h"
 #include "app/features/home/domain/services/home_texts.h"
 #include "app/features/home/presentation/providers/home_stand_ins.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_text.h"

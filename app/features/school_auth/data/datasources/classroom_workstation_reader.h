@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/exceptions/app_exception.h"
-#include "app/features/school_auth/domain/models/classroom_workstation_setting.h"
+#include "app/core/session/classroom_workstation_setting.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/features/school_auth/domain/models/student_account.h"
 
-#include "app/features/school_auth/domain/models/school_model_text.h"
+#include "app/core/session/school_model_text.h"
 
 using school_model_text::shown;
 

@@ -3,7 +3,7 @@
 #include "app/core/providers/async_value.h"
 #include "app/core/utils/notifier.h"
 #include "app/core/utils/wall_clock.h"
-#include "app/features/school_auth/domain/models/classroom_workstation_setting.h"
+#include "app/core/session/classroom_workstation_setting.h"
 #include "app/features/school_auth/domain/models/student_sign_in_state.h"
 #include "app/features/school_auth/domain/repositories/student_auth_repository.h"
 

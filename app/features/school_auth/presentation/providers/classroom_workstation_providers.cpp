@@ -1,28 +1,8 @@
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 
-#include "app/core/utils/guarded_zone.h"
-
 const Provider<std::shared_ptr<const ClassroomWorkstationReader>> classroomWorkstationReaderProvider(
     QStringLiteral("classroomWorkstationReaderProvider"),
     [](Ref &) { return std::make_shared<const ClassroomWorkstationReader>(); });
-
-const Provider<ClassroomWorkstationSetting> classroomWorkstationProvider(
-    QStringLiteral("classroomWorkstationProvider"), [](Ref &ref) {
-        std::shared_ptr<const ClassroomWorkstationReader> reader = ref.watch(classroomWorkstationReaderProvider);
-        std::weak_ptr<Ref> weak = ref.weak_from_this();
-        spawnGuarded([weak, reader]() -> QCoro::Task<void> {
-            ClassroomWorkstationSetting setting;
-            try {
-                setting = co_await reader->read();
-            } catch (...) {
-                // Already logged by the reader.
-                setting = ClassroomWorkstationSetting{true, std::nullopt, false};
-            }
-            if (auto self = weak.lock())
-                self->setSelf(setting);
-        });
-        return ClassroomWorkstationSetting{false, std::nullopt, true};
-    });
 
 const FutureProvider<bool> isClassroomWorkstationProvider(
     QStringLiteral("isClassroomWorkstationProvider"), [](Ref &ref) -> QCoro::Task<bool> {

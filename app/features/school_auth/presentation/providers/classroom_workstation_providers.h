@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/core/providers/provider_container.h"
 #include "app/features/school_auth/data/datasources/classroom_workstation_reader.h"
 
@@ -7,10 +8,6 @@
 
 // The reader of the machine-wide setting; tests override it with one on a file of their own.
 extern const Provider<std::shared_ptr<const ClassroomWorkstationReader>> classroomWorkstationReaderProvider;
-
-// The setting as its readers watch it: loading first, then the file's answer. A file that cannot be read is
-// a workstation without a school (guards on, no token kept), never a home computer.
-extern const Provider<ClassroomWorkstationSetting> classroomWorkstationProvider;
 
 // Whether this computer is a classroom workstation; an error when the file cannot be read, so each reader
 // applies its own rule.

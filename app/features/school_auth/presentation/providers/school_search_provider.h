@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/providers/provider_container.h"
-#include "app/features/school_auth/domain/models/institution_info.h"
+#include "app/core/session/institution_info.h"
 
 #include <QList>
 

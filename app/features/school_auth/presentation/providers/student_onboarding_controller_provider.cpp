@@ -1,21 +1,18 @@
 #include "app/features/school_auth/presentation/providers/student_onboarding_controller_provider.h"
 
 #include "app/core/providers/session_providers.h"
-#include "app/features/profile/presentation/providers/profile_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 
 const Provider<std::shared_ptr<StudentOnboardingController>> studentOnboardingControllerProvider(
     QStringLiteral("studentOnboardingControllerProvider"),
     [](Ref &ref) {
         std::shared_ptr<SessionLifecycleService> session = ref.read(sessionLifecycleServiceProvider);
-        // The profile use case is taken when the avatar is saved, not when the screen opens.
+        // The profile's update is taken when the avatar is saved, not when the screen opens.
         ProviderContainer *container = &ref.container();
         StudentOnboardingController::Dependencies d;
         d.userId = [session]() { return session->state().userId; };
         d.saveAvatar = [container](QString avatarKey) {
-            UpdateProfilePayload payload;
-            payload.avatarKey = avatarKey;
-            payload.registrationStatus = QStringLiteral("completed");
-            return container->read(updateProfileUseCaseProvider)->execute(std::move(payload));
+            return container->read(avatarUpdateProvider)->execute(std::move(avatarKey), QStringLiteral("completed"));
         };
         d.advanceRegistrationStatus = [session](QString status) { return session->advanceRegistrationStatus(status); };
         d.endSession = [session]() { return session->endSession(); };

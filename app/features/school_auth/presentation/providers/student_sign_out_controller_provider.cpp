@@ -3,12 +3,10 @@
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/session_providers.h"
-#include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 
 const Provider<std::shared_ptr<StudentSignOutController>> studentSignOutControllerProvider(
     QStringLiteral("studentSignOutControllerProvider"),
     [](Ref &ref) {
-        ProviderContainer *container = &ref.container();
         std::shared_ptr<SessionEpoch> epoch = ref.read(sessionEpochProvider);
         // The session holder and the pupil sessions live for the whole run; a weak hold keeps this controller from
         // extending them.
@@ -37,8 +35,10 @@ const Provider<std::shared_ptr<StudentSignOutController>> studentSignOutControll
                 co_await std::move(ending);
             }
         };
-        // Taken when counting: the competition in progress is the one that may hold unsent answers.
-        d.unsentAnswerCount = [container]() { return container->read(quizV2ControllerProvider)->unsentAnswerCount(); };
+        d.unsentAnswerCount = [pupils]() {
+            auto p = pupils.lock();
+            return p ? p->unsentAnswerCount() : 0;
+        };
         return std::make_shared<StudentSignOutController>(std::move(d));
     },
     ProviderLifetime::autoDispose);

@@ -5,5 +5,5 @@
 
 #include <memory>
 
-// Auto-disposed: lives while the sign-out flow or a classroom guard listens to it.
+// Auto-disposed: lives while a pupil's sign-out from a screen or a classroom guard listens to it.
 extern const Provider<std::shared_ptr<StudentSignOutController>> studentSignOutControllerProvider;

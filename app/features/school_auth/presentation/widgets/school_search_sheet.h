@@ -2,7 +2,7 @@
 
 #include "app/core/providers/async_value.h"
 #include "app/core/utils/subscription.h"
-#include "app/features/school_auth/domain/models/institution_info.h"
+#include "app/core/session/institution_info.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/school_auth/domain/models/institution_info.h"
+#include "app/core/session/institution_info.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
-#include "app/features/school_auth/domain/models/institution_info.h"
+#include "app/core/session/institution_info.h"
 
-#include "app/features/school_auth/domain/models/school_model_text.h"
+#include "app/core/session/school_model_text.h"
 
 using school_model_text::shown;
 
