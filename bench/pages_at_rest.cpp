@@ -41,6 +41,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kRestMs = 20000;
+// The fake back end of the run.
+FakeHttpServer *g_http = nullptr;
 
 QJsonObject boardPlayer(int rank, const char *name, int score)
 {
@@ -53,6 +55,7 @@ class HomeStage : public ScreenRoot {
 public:
     HomeStage()
     {
+        FakeHttpServer &http = *g_http;
         http.on("GET", QStringLiteral("/leaderboard/global"),
                 FakeReply::json(200, QJsonObject{{"topPlayers", QJsonArray{boardPlayer(1, "Ana", 980), boardPlayer(2, "Ben", 870),
                                                                            boardPlayer(3, "Cleo", 760), boardPlayer(4, "Dev", 650),
@@ -63,16 +66,23 @@ public:
         learner.uid = QStringLiteral("u1");
         learner.displayName = QStringLiteral("Ada Lovelace");
         learner.photoUrl = QStringLiteral("avatar_4");
-        context = std::make_unique<ShellContext>(
-            QStringLiteral("http://127.0.0.1:1"),
-            std::vector<ProviderOverride>{
-                overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
-                                                         http.baseUrl(), std::nullopt, {}, nullptr, fakeTime, fakeTime})),
-                overrideWithValue(databaseProvider, db),
-                overrideWithValue(isDesktopProvider, true),
-                overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
-                overrideWithValue(currentUserProvider, std::optional<AuthUser>(learner)),
-            });
+        // The home's container as the home screen's tests make it: the application's own overrides over the
+        // context's clock, the back end's client, the store, a desktop, the signed-in learner.
+        context = std::make_unique<ShellContext>();
+        context->container.reset();
+        AppSettings settings;
+        settings.downloadsBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        std::vector<ProviderOverride> overrides = context->appOverrides(settings);
+        appendOverrides(overrides, {
+            overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
+                                                     http.baseUrl(), std::nullopt, {}, nullptr, fakeTime, fakeTime})),
+            overrideWithValue(databaseProvider, db),
+            overrideWithValue(isDesktopProvider, true),
+            overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
+        });
+        appendOverrides(overrides, ShellContext::signInScreenOverrides());
+        overrides.push_back(overrideWithValue(currentUserProvider, std::optional<AuthUser>(learner)));
+        context->container = std::make_unique<ProviderContainer>(std::move(overrides));
         openRoot(context->container, {.size = QSize(1093, 680)});
         settle();
     }
@@ -83,32 +93,28 @@ public:
     }
 
     HomeScreen *home() const { return topScreenAs<HomeScreen>(); }
-    // Opens tab `index` and lets it come to rest; false when it did not show.
-    bool openTab(int index)
+    // Opens tab `index` and lets it come to rest; what went wrong when it did not show.
+    QString openTab(int index)
     {
         if (!waitFor([&] { return home() != nullptr; }))
-            return false;
+            return QStringLiteral("no home screen: %1 on top")
+                .arg(topScreen() ? QString::fromLatin1(topScreen()->metaObject()->className()) : QStringLiteral("nothing"));
         const QList<NavbarTab *> tabs = home()->sideNavbar() ? home()->sideNavbar()->tabs()
                                         : home()->floatingNavbar() ? home()->floatingNavbar()->tabs()
                                                                    : QList<NavbarTab *>();
         if (tabs.size() <= index)
-            return false;
+            return QStringLiteral("no tab %1").arg(index);
         tabs[index]->activate();
         settle();
-        if (index == 1) {
-            const auto shown = [&] {
+        if (index == 1 && !waitUntil([&] {
+                settle();
                 auto *ranking = qobject_cast<RankingView *>(home()->tabView());
                 return ranking && ranking->shown() == RankingView::Shown::board;
-            };
-            if (!waitUntil([&] {
-                    settle();
-                    return shown();
-                }))
-                return false;
-        }
+            }))
+            return QStringLiteral("the board did not show");
         // The tab's entrance and the first loads end before the page counts as at rest.
         runFor(2000);
-        return home()->selectedIndex() == index;
+        return home()->selectedIndex() == index ? QString() : QStringLiteral("another tab is selected");
     }
     // The process's CPU over `ms` of real time, in percent of a core.
     double cpuPercentOver(int ms)
@@ -131,7 +137,6 @@ private:
     // The back end's client's clock (the context keeps its own for the application).
     std::shared_ptr<FakeTime> fakeTime = std::make_shared<FakeTime>();
     QTemporaryDir dir;
-    FakeHttpServer http;
     std::shared_ptr<AppDatabase> db;
     std::unique_ptr<ShellContext> context;
 };
@@ -139,8 +144,8 @@ private:
 void atRest(benchmark::State &state, int tab)
 {
     HomeStage stage;
-    if (!stage.openTab(tab)) {
-        state.SkipWithError("the tab did not show");
+    if (const QString error = stage.openTab(tab); !error.isEmpty()) {
+        state.SkipWithError(error.toUtf8().constData());
         return;
     }
     double percent = 0;
@@ -172,5 +177,7 @@ int main(int argc, char **argv)
     qunsetenv("VANTREL_ENV_FILE");
     QApplication application(argc, argv);
     AppFonts::registerAll();
+    FakeHttpServer http;
+    g_http = &http;
     return runRegisteredBenchmarks(argc, argv);
 }
