@@ -7,6 +7,10 @@
 //
 //   bench_pages_at_rest [--benchmark_filter=Ranking|Home]
 #include "app/core/api/api_client.h"
+#include "app/core/managers/token_manager.h"
+#include "app/core/network/web_socket_client_impl.h"
+#include "app/core/providers/ws_service_providers.h"
+#include "app/core/services/vantrel_ws_service.h"
 #include "app/core/db/app_database.h"
 #include "app/core/providers/api_client_providers.h"
 #include "app/core/providers/database_provider.h"
@@ -21,6 +25,9 @@
 #include "app/shared/widgets/navigation/navbar_tab.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/fake_identity_auth.h"
+#include "tests/support/fake_network_info.h"
+#include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_harness.h"
 
@@ -73,7 +80,21 @@ public:
         AppSettings settings;
         settings.downloadsBaseUrl = QStringLiteral("http://127.0.0.1:1");
         std::vector<ProviderOverride> overrides = context->appOverrides(settings);
+        // A live service that is never asked to connect: the board waits for no connection.
+        auto tokens = std::make_shared<TokenManager>(std::make_shared<MemoryKeyStore>(), std::make_shared<FakeIdentityAuth>(),
+                                                     std::shared_ptr<WallClock>(fakeTime, fakeTime.get()),
+                                                     TokenManager::PreferencesAccessor());
+        VantrelWsService::Dependencies live;
+        live.url = QStringLiteral("ws://127.0.0.1:1/ws");
+        live.client = std::make_shared<WebSocketClientImpl>();
+        live.networkInfo = std::make_shared<FakeNetworkInfo>();
+        live.tokenManager = tokens;
+        live.lifecycle = context->lifecycle;
+        live.timers = std::shared_ptr<TimerFactory>(fakeTime, fakeTime.get());
+        live.wallClock = std::shared_ptr<WallClock>(fakeTime, fakeTime.get());
+        live.jitter = [] { return 250; };
         appendOverrides(overrides, {
+            overrideWithValue(vantrelWsServiceProvider, std::make_shared<VantrelWsService>(std::move(live))),
             overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
                                                      http.baseUrl(), std::nullopt, {}, nullptr, fakeTime, fakeTime})),
             overrideWithValue(databaseProvider, db),
