@@ -1,8 +1,10 @@
 // Time of one sunburst frame (cache built, only the rays turn), of one full scroll paint (a frame of its unroll)
-// and of the unrolled scroll painted again, all at the 1366 × 768 desktop size, into an offscreen image.
+// and of the unrolled scroll painted again, all at the 1366 × 768 desktop size, into an offscreen image. Each
+// gives the calling thread's CPU (the benchmark's own figure) and the whole process's ("process_ms").
 #include "app/shared/widgets/painting/animated_sunburst.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
+#include "bench/support/process_cpu.h"
 #include "bench/support/widget_bench_main.h"
 
 #include <QImage>
@@ -24,6 +26,7 @@ void BM_SunburstFrame(benchmark::State &state)
         sun.paintFrame(warm); // builds the cache once
     }
     int t = 0;
+    const ProcessCpuPerIteration process(state);
     for (auto _ : state) {
         sun.animation()->setCurrentTime(t);
         t = (t + 16) % 40000;
@@ -39,6 +42,7 @@ void BM_ScrollPaint(benchmark::State &state)
     QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
     const ScrollPainter painter{QColor::fromRgba(0xFFFDFBF7), QColor::fromRgba(0xFF8B5A2B), QColor::fromRgba(0xFF4A2F13),
                                 1.0};
+    const ProcessCpuPerIteration process(state);
     for (auto _ : state) {
         target.fill(Qt::transparent);
         QPainter p(&target);
@@ -53,6 +57,7 @@ void BM_ScrollRepaint(benchmark::State &state)
     scroll.controller()->setCurrentTime(scroll.controller()->duration());
     QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
     scroll.render(&target); // the first paint builds the picture
+    const ProcessCpuPerIteration process(state);
     for (auto _ : state)
         scroll.render(&target);
 }

@@ -1,12 +1,14 @@
 // Time of one Raduza Dired frame at the 1366 × 768 desktop size: one game update plus one paint of the
 // playfield into an offscreen image, with 30 blocks falling across the whole play area and a few stars
-// flying. Goal: update + paint under 1 ms (measure a Release build).
+// flying. Goal: update + paint under 1 ms (measure a Release build). The calling thread's CPU and the whole
+// process's ("process_ms").
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/raduza_dired/presentation/game/ninja_world_painter.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/platform/audio/audio_service.h"
 #include "app/platform/timer_factory.h"
+#include "bench/support/process_cpu.h"
 #include "bench/support/widget_bench_main.h"
 
 #include <QImage>
@@ -48,6 +50,7 @@ void BM_FrameWithThirtyBlocks(benchmark::State &state)
         frame();
 
     QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
+    const ProcessCpuPerIteration process(state);
     for (auto _ : state) {
         // A wrong answer throws a star that misses: a few are always in flight.
         if (game.stars().size() < kStars)

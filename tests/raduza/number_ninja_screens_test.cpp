@@ -1,4 +1,5 @@
 #include "app/shell/startup/my_app.h"
+#include "app/core/config/asset_images.h"
 #include "app/core/db/app_database.h"
 #include "app/core/db/daos/ninja_dao.h"
 #include "app/core/db/daos/streak_dao.h"
@@ -18,6 +19,7 @@
 #include "app/features/games/raduza_dired/presentation/widgets/difficulty_selector_modal.h"
 #include "app/features/games/raduza_dired/presentation/widgets/game_modes_grid.h"
 #include "app/features/games/raduza_dired/presentation/widgets/game_over_overlay.h"
+#include "app/features/games/raduza_dired/presentation/widgets/ninja_backdrop.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_rules_scroll.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include <QSequentialAnimationGroup>
@@ -40,6 +42,8 @@
 #include "app/core/db/tables/ninja_progress_data.h"
 
 #include <QDeadlineTimer>
+#include <QPixmapCache>
+#include <QPainter>
 #include "app/shared/widgets/navigation/app_header_button.h"
 
 #include <QScrollArea>
@@ -375,4 +379,31 @@ TEST(NumberNinjaScreens, TheStreakFigureFollowsTheStoredRow)
     changes.highestStreak = 12;
     runTask(dao.updateNinjaProgress(changes));
     EXPECT_TRUE(waitUntil([&] { return home->header()->chipLabel() == QStringLiteral("12"); }));
+}
+
+// The game's backdrop keeps the night sky only at the size it covers: the full-size original (8 MB decoded)
+// is neither kept by the backdrop nor left in the shared picture cache, and the cover is the very picture the
+// original scaled gives.
+TEST(NumberNinjaScreens, TheBackdropKeepsOnlyItsCover)
+{
+    QPixmapCache::clear();
+    NinjaBackdrop backdrop;
+    for (const QSize size : {QSize(683, 400), QSize(500, 600)}) {
+        backdrop.resize(size);
+        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+        backdrop.render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
+        EXPECT_FALSE(AssetImages::cachedAssets().contains(AssetImages::ninjaNumberBackground)) << "the original is not kept";
+
+        const QPixmap original = AssetImages::pixmap(AssetImages::ninjaNumberBackground);
+        const QPixmap cover = original.scaled(original.size().scaled(size, Qt::KeepAspectRatioByExpanding),
+                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        {
+            QPainter p(&expected);
+            p.drawPixmap((size.width() - cover.width()) / 2, (size.height() - cover.height()) / 2, cover);
+        }
+        EXPECT_EQ(painted, expected);
+        AssetImages::release(AssetImages::ninjaNumberBackground);
+    }
 }

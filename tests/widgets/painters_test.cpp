@@ -1,4 +1,6 @@
+#include "app/core/domain/seeded_random.h"
 #include "app/core/theme/app_curves.h"
+#include "app/shared/widgets/painting/blurred_layer.h"
 #include "app/shared/widgets/painting/animated_sunburst.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
@@ -7,7 +9,10 @@
 #include "tests/support/widget_test_helpers.h"
 #include "tests/widgets/root_fixture.h"
 
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 #include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
 
@@ -25,6 +30,145 @@ QImage paintScroll(QSize size, double p)
     QPainter painter(&img);
     ScrollPainter{QColor::fromRgba(0xFFFDFBF7), QColor::fromRgba(0xFF8B5A2B), QColor::fromRgba(0xFF4A2F13), p}.paint(painter, QSizeF(size));
     return img;
+}
+
+// The scroll as it was painted with both curl shadows blurred on one layer as tall as the parchment: the
+// picture every frame of the unroll must keep.
+class OneLayerScroll {
+public:
+    explicit OneLayerScroll(const ScrollPainter &s) : m_s(s) {}
+
+    void paint(QPainter &painter, QSizeF size) const
+    {
+        const double H = size.height();
+        const double p = std::clamp(m_s.progress, 0.0, 1.0);
+        const ScrollPainter::Geometry g = ScrollPainter::geometry(size, p);
+        const double a = g.parchmentLeft, b = g.parchmentWidth, y0 = g.bandTop, D = g.bandHeight;
+        const QColor &ink = m_s.ink;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (p > 0.02) {
+            const QRectF shadow(a, 0.06 * H, b, 0.88 * H);
+            BlurredLayer::paint(painter, shadow, 10, [&](QPainter &q) {
+                QPainterPath path;
+                path.addRoundedRect(shadow, 4, 4);
+                q.fillPath(path, alpha(Qt::black, 0.18));
+            });
+        }
+        if (b > 0) {
+            const QRectF P(a, y0, b, D);
+            painter.fillRect(P, m_s.parchment);
+            QLinearGradient vertical(QPointF(a, y0), QPointF(a, y0 + D));
+            vertical.setColorAt(0, alpha(ink, 0.10));
+            vertical.setColorAt(0.12, Qt::transparent);
+            vertical.setColorAt(0.88, Qt::transparent);
+            vertical.setColorAt(1, alpha(ink, 0.12));
+            painter.fillRect(P, vertical);
+            for (const auto &[from, to] : {std::pair{a, a + 0.26 * b}, std::pair{a + b, a + b - 0.26 * b}}) {
+                QLinearGradient side(QPointF(from, 0), QPointF(to, 0));
+                side.setColorAt(0, alpha(ink, 0.45));
+                side.setColorAt(0.25, alpha(ink, 0.18));
+                side.setColorAt(0.6, alpha(ink, 0.05));
+                side.setColorAt(1, Qt::transparent);
+                painter.fillRect(P, side);
+            }
+            const double ox = a - 0.1 * b, ow = 1.2 * b;
+            const QRectF topOval(ox, y0 - 0.04 * D, ow, 0.12 * D);
+            const QRectF bottomOval(ox, y0 + 0.92 * D, ow, 0.12 * D);
+            BlurredLayer::paint(painter, topOval.united(bottomOval).adjusted(-5, -5, 5, 5), 6, [&](QPainter &q) {
+                q.setBrush(Qt::NoBrush);
+                q.setPen(QPen(alpha(ink, 0.22), 10));
+                QPainterPath lower;
+                lower.arcMoveTo(topOval, 0);
+                lower.arcTo(topOval, 0, -180);
+                q.drawPath(lower);
+                q.setPen(QPen(alpha(ink, 0.18), 10));
+                QPainterPath upper;
+                upper.arcMoveTo(bottomOval, 180);
+                upper.arcTo(bottomOval, 180, -180);
+                q.drawPath(upper);
+            });
+            SeededRandom random(17);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(alpha(ink, 0.03));
+            for (int i = 0; i < 600; ++i) {
+                const double x = a + random.nextDouble() * b;
+                const double y = y0 + random.nextDouble() * D;
+                const double r = 0.2 + 1.2 * random.nextDouble();
+                painter.drawEllipse(QPointF(x, y), r, r);
+            }
+            painter.setPen(QPen(alpha(ink, 0.09), 0.6));
+            for (int i = 1; i <= 7; ++i)
+                painter.drawLine(QPointF(a + 6, y0 + i * D / 8 + 1.5 * std::sin(0.9 * i)), QPointF(a + b - 6, y0 + i * D / 8));
+            painter.setPen(QPen(alpha(ink, 0.28), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(P);
+        }
+        rod(painter, g.leftRod, g.rodWidth, y0, D);
+        rod(painter, g.rightRod, g.rodWidth, y0, D);
+        painter.restore();
+    }
+
+private:
+    ScrollPainter m_s;
+
+    static QColor alpha(QColor c, double a)
+    {
+        c.setAlphaF(std::clamp(a, 0.0, 1.0));
+        return c;
+    }
+    void rod(QPainter &painter, double x, double w, double y0, double D) const
+    {
+        if (w <= 0)
+            return;
+        const QColor &ink = m_s.ink, &wood = m_s.wood;
+        QLinearGradient body(QPointF(x, 0), QPointF(x + w, 0));
+        body.setColorAt(0, alpha(ink, 0.85));
+        body.setColorAt(0.35, ScrollPainter::lightened(wood, 0.25));
+        body.setColorAt(0.6, wood);
+        body.setColorAt(1, alpha(ink, 0.70));
+        QPainterPath bodyPath;
+        bodyPath.addRoundedRect(QRectF(x, y0, w, D), 0.35 * w, 0.35 * w);
+        painter.fillPath(bodyPath, body);
+        painter.setPen(QPen(alpha(ink, 0.12), 0.8));
+        for (int i = 0; i < 18; ++i) {
+            const double s = 0.06 * w * std::sin(0.7 * i);
+            painter.drawLine(QPointF(x + 0.1 * w + s, y0 + i * D / 18), QPointF(x + 0.9 * w - s, y0 + i * D / 18 + 0.5 * D / 18));
+        }
+        painter.setPen(Qt::NoPen);
+        QLinearGradient highlight(QPointF(x + 0.22 * w, 0), QPointF(x + 0.42 * w, 0));
+        highlight.setColorAt(0, alpha(Qt::white, 0.22));
+        highlight.setColorAt(1, alpha(Qt::white, 0));
+        QPainterPath hl;
+        hl.addRoundedRect(QRectF(x + 0.22 * w, y0 + 0.08 * D, 0.18 * w, 0.75 * D), 0.1 * w, 0.1 * w);
+        painter.fillPath(hl, highlight);
+        knob(painter, QPointF(x + w / 2, y0), w);
+        knob(painter, QPointF(x + w / 2, y0 + D), w);
+    }
+    void knob(QPainter &painter, QPointF c, double s) const
+    {
+        const double k = 0.68 * s;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(alpha(m_s.ink, 0.9));
+        painter.drawEllipse(c, k, k);
+        QRadialGradient g(QPointF(c.x() - 0.3 * k, c.y() - 0.3 * k), 1.2 * k);
+        g.setColorAt(0, ScrollPainter::lightened(m_s.wood, 0.45));
+        g.setColorAt(0.55, m_s.wood);
+        g.setColorAt(1, m_s.ink);
+        painter.setBrush(g);
+        painter.drawEllipse(c, 0.88 * k, 0.88 * k);
+        painter.setBrush(alpha(Qt::white, 0.35));
+        painter.drawEllipse(QPointF(c.x() - 0.28 * k, c.y() - 0.28 * k), 0.22 * k, 0.22 * k);
+    }
+};
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
 }
 } // namespace
 
@@ -58,6 +202,35 @@ TEST(ScrollPainter, ClosedShowsNoParchmentAndPaintsAreIdentical)
     ScrollPainter one{{}, {}, {}, 0.5}, same{{}, {}, {}, 0.5}, other{{}, {}, {}, 0.6};
     EXPECT_FALSE(same.shouldRepaint(one));
     EXPECT_TRUE(other.shouldRepaint(one));
+}
+
+// Every frame of the unroll (the scroll's own curve, a frame each 60th of a second) keeps the pixels of the
+// one-layer curl shadows: wide, at a phone's size, and short enough that the two curls' blurs meet.
+TEST(ScrollPainter, EveryUnrollFrameKeepsItsPicture)
+{
+    for (const QSize size : {QSize(683, 384), QSize(390, 300), QSize(300, 70)}) {
+        DecorativeScroll scroll(new QWidget, {}, QMarginsF(20, 20, 20, 20));
+        scroll.resize(size);
+        const int frames = 74, duration = scroll.controller()->duration();
+        for (int i = 0; i < frames; ++i) {
+            scroll.controller()->setCurrentTime(i * duration / (frames - 1));
+            const ScrollPainter painter = scroll.painter();
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " p " << painter.progress);
+            QImage now(size, QImage::Format_ARGB32_Premultiplied), before(size, QImage::Format_ARGB32_Premultiplied);
+            now.fill(Qt::transparent);
+            before.fill(Qt::transparent);
+            {
+                QPainter p(&now);
+                painter.paint(p, QSizeF(size));
+            }
+            {
+                QPainter p(&before);
+                OneLayerScroll(painter).paint(p, QSizeF(size));
+            }
+            if (now != before)
+                FAIL() << differingPixels(now, before) << " pixels differ";
+        }
+    }
 }
 
 TEST(DecorativeScroll, ContentOpacityAndStartDelay)
@@ -144,6 +317,11 @@ TEST(AnimatedSunburst, AFrameHidesWhateverIsUnderIt)
     const QImage onWhite = over(Qt::white);
     EXPECT_EQ(onWhite, over(Qt::transparent));
     EXPECT_EQ(onWhite, over(Qt::red));
+    // So it tells the window not to paint what lies under it; a translucent colour lets that show.
+    EXPECT_TRUE(sun.testAttribute(Qt::WA_OpaquePaintEvent));
+    AnimatedSunburst::Settings seeThrough;
+    seeThrough.deep.setAlphaF(0.5);
+    EXPECT_FALSE(AnimatedSunburst(seeThrough).testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 TEST(AnimatedSunburst, TurnsOnlyWhileItsPageIsShown)

@@ -54,16 +54,23 @@ QPixmap AssetImages::pixmap(const QString &assetPath)
     QPixmap cached;
     if (QPixmapCache::find(cacheKey(resource), &cached))
         return cached;
-    QImageReader reader(resource);
-    const QImage image = reader.read();
+    const QPixmap decoded = decode(assetPath);
+    if (!decoded.isNull() && QPixmapCache::insert(cacheKey(resource), decoded))
+        g_cached.insert(assetPath);
+    return decoded;
+}
+
+QPixmap AssetImages::decode(const QString &assetPath)
+{
+    AppAssets::ensureLoaded();
+    QImageReader reader(resourcePath(assetPath));
+    QImage image = reader.read();
     if (image.isNull()) {
         warnOnce(assetPath, reader.errorString());
         return {};
     }
-    const QPixmap decoded = QPixmap::fromImage(image);
-    if (QPixmapCache::insert(cacheKey(resource), decoded))
-        g_cached.insert(assetPath);
-    return decoded;
+    // Converted in place: a full-screen picture is not held twice while it becomes a pixmap.
+    return QPixmap::fromImage(std::move(image));
 }
 
 QSet<QString> AssetImages::cachedAssets()

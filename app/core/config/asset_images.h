@@ -46,6 +46,9 @@ public:
 
     // The decoded picture, decoded once and then kept in QPixmapCache.
     static QPixmap pixmap(const QString &assetPath);
+    // The decoded picture, neither taken from the cache nor kept in it: for a picture shown only at another
+    // size, so that its copy at that size is all that stays in memory. The same pixels as `pixmap`.
+    static QPixmap decode(const QString &assetPath);
     // Decodes into the cache ahead of first use; false when the asset cannot be read.
     static bool precache(const QString &assetPath);
     // The asset paths whose pictures the cache holds now.

@@ -34,37 +34,56 @@ QSize AvatarCircle::sizeHint() const
     return QSize(px(m_diameter + 2 * reach), px(m_diameter + 2 * reach));
 }
 
-void AvatarCircle::paintEvent(QPaintEvent *)
+void AvatarCircle::paintCircle(QPainter &p, QRectF box, const QPixmap &picture, const Look &look, double haloInset)
 {
-    QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double d = std::min<double>(pxf(m_diameter), std::min(width(), height()));
-    QRectF box((width() - d) / 2, (height() - d) / 2, d, d);
-    if (m_glow) {
-        const double spread = pxf(m_glow->spread);
-        QPainterPath glow;
-        glow.addEllipse(box.adjusted(-spread, -spread, spread, spread));
-        m_glowShadow.paint(p, BoxShadow{m_glow->color, QPointF(), pxf(m_glow->blur)}, glow);
-    }
-    if (m_look.halo) {
+    if (look.halo) {
         p.setPen(Qt::NoPen);
-        p.setBrush(*m_look.halo);
+        p.setBrush(*look.halo);
         p.drawEllipse(box);
-        box = box.adjusted(pxf(4), pxf(4), -pxf(4), -pxf(4));
+        box = box.adjusted(haloInset, haloInset, -haloInset, -haloInset);
     }
     QPainterPath circle;
     circle.addEllipse(box);
     p.save();
     p.setClipPath(circle);
     p.fillPath(circle, Qt::white);
-    if (!m_picture.isNull())
-        p.drawPixmap(box, m_picture, QRectF(m_picture.rect()));
+    if (!picture.isNull())
+        p.drawPixmap(box, picture, QRectF(picture.rect()));
     p.restore();
-    if (m_look.ring) {
-        const double w = m_look.ringWidth;
-        p.setPen(QPen(*m_look.ring, w));
+    if (look.ring) {
+        const double w = look.ringWidth;
+        p.setPen(QPen(*look.ring, w));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(box.adjusted(w / 2, w / 2, -w / 2, -w / 2));
     }
+    p.restore();
+}
+
+void AvatarCircle::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double d = std::min<double>(pxf(m_diameter), std::min(width(), height()));
+    const QRectF box((width() - d) / 2, (height() - d) / 2, d, d);
+    if (m_glow) {
+        const double spread = pxf(m_glow->spread);
+        QPainterPath glow;
+        glow.addEllipse(box.adjusted(-spread, -spread, spread, spread));
+        m_glowShadow.paint(p, BoxShadow{m_glow->color, QPointF(), pxf(m_glow->blur)}, glow);
+    }
+    const qreal dpr = devicePixelRatioF();
+    if (m_circle.isNull() || m_circleSize != size() || m_circleDiameter != d || m_circle.devicePixelRatio() != dpr) {
+        m_circle = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        m_circle.setDevicePixelRatio(dpr);
+        m_circle.fill(Qt::transparent);
+        m_circleSize = size();
+        m_circleDiameter = d;
+        ++m_circlePaints;
+        QPainter q(&m_circle);
+        paintCircle(q, box, m_picture, m_look, pxf(4));
+    }
+    p.drawImage(0, 0, m_circle);
 }

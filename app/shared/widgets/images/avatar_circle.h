@@ -3,6 +3,7 @@
 #include "app/shared/widgets/layout/scaled_widget.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 
+#include <QImage>
 #include <QPixmap>
 
 #include <optional>
@@ -37,6 +38,12 @@ public:
     const std::optional<AvatarGlow> &glow() const { return m_glow; }
     QSize sizeHint() const override;
 
+    // The circle itself (halo, white ground, the picture clipped to the circle, ring) in `box`, as the widget
+    // lays it over its glow; with a halo the picture sits `haloInset` pixels in from the halo's edge.
+    static void paintCircle(QPainter &painter, QRectF box, const QPixmap &picture, const Look &look, double haloInset);
+    // How many times the circle was painted into the kept picture.
+    int circlePaints() const { return m_circlePaints; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -48,4 +55,10 @@ private:
     std::optional<AvatarGlow> m_glow;
     // Kept between paints: an avatar over an animated background repaints with every frame.
     CachedBoxShadow m_glowShadow;
+    // The circle painted once per size, diameter and pixel ratio, then copied: the ranking page's avatars sit
+    // over its turning rays and repaint with every frame.
+    QImage m_circle;
+    QSize m_circleSize;
+    double m_circleDiameter = -1;
+    int m_circlePaints = 0;
 };

@@ -20,6 +20,8 @@ AnimatedSunburst::AnimatedSunburst(Settings settings, QWidget *parent)
     : ScaledWidget(parent), m_settings(settings), m_controller(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // With opaque colours every frame covers the whole box, so nothing under it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent, paintsOpaque());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_controller->setStartValue(0.0);
     m_controller->setEndValue(1.0);
@@ -38,6 +40,11 @@ QColor AnimatedSunburst::mix(const QColor &a, const QColor &b, double t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+bool AnimatedSunburst::paintsOpaque() const
+{
+    return m_settings.light.alpha() == 255 && m_settings.deep.alpha() == 255;
 }
 
 double AnimatedSunburst::turnDegrees() const
@@ -103,7 +110,7 @@ void AnimatedSunburst::paintFrame(QPainter &p)
     blendRayFan(m_frame, m_centre * dpr, turnDegrees() * pi / 180, qMax(2, m_settings.raySlots), ray);
     p.save();
     p.setClipRect(rect());
-    if (m_settings.light.alpha() == 255 && m_settings.deep.alpha() == 255) {
+    if (paintsOpaque()) {
         // The background covers every pixel with opaque colours and the rays keep them opaque: read as
         // such, the frame is copied onto the page instead of blended, the same pixels for less work.
         QImage opaque(m_frame.constBits(), m_frame.width(), m_frame.height(), m_frame.bytesPerLine(),

@@ -28,6 +28,8 @@ public:
     QVariantAnimation *animation() const { return m_controller; }
     int cacheBuilds() const { return m_builds; }
     QSize cachedSize() const { return m_cachedSize; }
+    // Both colours opaque: a frame covers every pixel of the box with opaque colour.
+    bool paintsOpaque() const;
     // The turn of the ray layer now, in degrees clockwise.
     double turnDegrees() const;
     // The centre colour of the background: the light colour mixed 40 % toward the deep colour.

@@ -81,11 +81,14 @@ void ScrollPainter::paint(QPainter &painter, QSizeF size) const
             side.setColorAt(1, Qt::transparent);
             painter.fillRect(P, side);
         }
-        // The curl shadows: half ovals along the top and bottom edges, stroked and blurred.
+        // The curl shadows: half ovals along the top and bottom edges, stroked and blurred. Only two thin bands
+        // of their layer hold anything, so each curl is blurred on its own band of that layer's pixels.
         const double ox = a - 0.1 * b, ow = 1.2 * b;
         const QRectF topOval(ox, y0 - 0.04 * D, ow, 0.12 * D);
         const QRectF bottomOval(ox, y0 + 0.92 * D, ow, 0.12 * D);
-        BlurredLayer::paint(painter, topOval.united(bottomOval).adjusted(-5, -5, 5, 5), 6, [&](QPainter &q) {
+        const QMarginsF stroke(6, 6, 6, 6); // half the pen and a pixel of its antialiased edge
+        BlurredLayer::paintParts(painter, topOval.united(bottomOval).adjusted(-5, -5, 5, 5),
+                                 {topOval.marginsAdded(stroke), bottomOval.marginsAdded(stroke)}, 6, [&](QPainter &q) {
             q.setBrush(Qt::NoBrush);
             q.setPen(QPen(alpha(ink, 0.22), 10));
             QPainterPath lower;

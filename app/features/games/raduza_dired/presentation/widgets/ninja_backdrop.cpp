@@ -1,11 +1,10 @@
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_backdrop.h"
 
-#include "app/shared/widgets/images/asset_image.h"
+#include "app/core/config/asset_images.h"
 
 #include <QPainter>
 
-NinjaBackdrop::NinjaBackdrop(QWidget *parent)
-    : QWidget(parent), m_background(AssetImage::load(QStringLiteral("assets/images/ninja_number_bg.png")))
+NinjaBackdrop::NinjaBackdrop(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NinjaBackdrop"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -16,13 +15,15 @@ void NinjaBackdrop::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (m_background.isNull())
-        return;
     // Scaled once per size, since every frame repaints.
-    if (m_coverSize != size()) {
+    if (!m_missing && m_coverSize != size()) {
         m_coverSize = size();
-        const QSize scaled = m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        m_cover = m_background.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QPixmap original = AssetImages::decode(AssetImages::ninjaNumberBackground);
+        m_missing = original.isNull();
+        m_cover = m_missing ? QPixmap()
+                            : original.scaled(original.size().scaled(size(), Qt::KeepAspectRatioByExpanding),
+                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    p.drawPixmap((width() - m_cover.width()) / 2, (height() - m_cover.height()) / 2, m_cover);
+    if (!m_cover.isNull())
+        p.drawPixmap((width() - m_cover.width()) / 2, (height() - m_cover.height()) / 2, m_cover);
 }

@@ -14,7 +14,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_background;
+    // Only the picture at the covered size is kept: the full-size original (8 MB decoded) is decoded again
+    // when the size changes, and never held beside it.
     QPixmap m_cover;
     QSize m_coverSize;
+    bool m_missing = false;
 };

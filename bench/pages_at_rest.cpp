@@ -1,0 +1,204 @@
+// CPU of pages at rest: the whole process's CPU (user + system, every thread) over 20 s of real time while
+// a page is shown and nobody touches it. The Ranking tab at 1093 × 680 (the default window on a 1366 × 768
+// screen), where only the sunburst's rays turn, beside the home tab at rest as its yardstick. The real home
+// screen and its tabs in a window like the root view, over the fake back end on 127.0.0.1 (real sockets)
+// serving a board of five; the application's clocks are fake and stand still, Qt's animations run.
+// Goal: the Ranking tab under 10 % of a core.
+//
+//   bench_pages_at_rest [--benchmark_filter=Ranking|Home]
+#include "app/core/api/api_client.h"
+#include "app/core/managers/token_manager.h"
+#include "app/core/network/web_socket_client_impl.h"
+#include "app/core/providers/ws_service_providers.h"
+#include "app/core/services/vantrel_ws_service.h"
+#include "app/core/db/app_database.h"
+#include "app/core/providers/api_client_providers.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/providers/is_desktop_provider.h"
+#include "app/core/providers/signed_in_user_providers.h"
+#include "app/core/theme/app_fonts.h"
+#include "app/features/home/presentation/screens/home_screen.h"
+#include "app/features/ranking/presentation/screens/ranking_view.h"
+#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/shared/widgets/navigation/app_floating_navbar.h"
+#include "app/shared/widgets/navigation/app_side_navbar.h"
+#include "app/shared/widgets/navigation/navbar_tab.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/fake_identity_auth.h"
+#include "tests/support/fake_network_info.h"
+#include "tests/support/memory_key_store.h"
+#include "tests/support/run_task.h"
+#include "tests/support/screen_harness.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "bench/support/process_cpu.h"
+#include "bench/support/run_benchmarks.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kRestMs = 20000;
+// The fake back end of the run.
+FakeHttpServer *g_http = nullptr;
+
+QJsonObject boardPlayer(int rank, const char *name, int score)
+{
+    return QJsonObject{{"id", QStringLiteral("p%1").arg(rank)}, {"rank", rank}, {"name", name}, {"score", score},
+                       {"avatarKey", QStringLiteral("avatar_%1").arg(rank + 1)}};
+}
+
+// A signed-in learner's home at 1093 × 680 over the fake back end.
+class HomeStage : public ScreenRoot {
+public:
+    HomeStage()
+    {
+        FakeHttpServer &http = *g_http;
+        http.on("GET", QStringLiteral("/leaderboard/global"),
+                FakeReply::json(200, QJsonObject{{"topPlayers", QJsonArray{boardPlayer(1, "Ana", 980), boardPlayer(2, "Ben", 870),
+                                                                           boardPlayer(3, "Cleo", 760), boardPlayer(4, "Dev", 650),
+                                                                           boardPlayer(5, "Eli", 540)}},
+                                                 {"currentUser", boardPlayer(4, "Dev", 650)}}));
+        db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite")));
+        AuthUser learner;
+        learner.uid = QStringLiteral("u1");
+        learner.displayName = QStringLiteral("Ada Lovelace");
+        learner.photoUrl = QStringLiteral("avatar_4");
+        // The home's container as the home screen's tests make it: the application's own overrides over the
+        // context's clock, the back end's client, the store, a desktop, the signed-in learner.
+        context = std::make_unique<ShellContext>();
+        context->container.reset();
+        AppSettings settings;
+        settings.downloadsBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        std::vector<ProviderOverride> overrides = context->appOverrides(settings);
+        // A live service that is never asked to connect: the board waits for no connection.
+        auto tokens = std::make_shared<TokenManager>(std::make_shared<MemoryKeyStore>(), std::make_shared<FakeIdentityAuth>(),
+                                                     std::shared_ptr<WallClock>(fakeTime, fakeTime.get()),
+                                                     TokenManager::PreferencesAccessor());
+        VantrelWsService::Dependencies live;
+        live.url = QStringLiteral("ws://127.0.0.1:1/ws");
+        live.client = std::make_shared<WebSocketClientImpl>();
+        live.networkInfo = std::make_shared<FakeNetworkInfo>();
+        live.tokenManager = tokens;
+        live.lifecycle = context->lifecycle;
+        live.timers = std::shared_ptr<TimerFactory>(fakeTime, fakeTime.get());
+        live.wallClock = std::shared_ptr<WallClock>(fakeTime, fakeTime.get());
+        live.jitter = [] { return 250; };
+        appendOverrides(overrides, {
+            overrideWithValue(vantrelWsServiceProvider, std::make_shared<VantrelWsService>(std::move(live))),
+            overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
+                                                     http.baseUrl(), std::nullopt, {}, nullptr, fakeTime, fakeTime})),
+            overrideWithValue(databaseProvider, db),
+            overrideWithValue(isDesktopProvider, true),
+            overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
+        });
+        appendOverrides(overrides, ShellContext::signInScreenOverrides());
+        overrides.push_back(overrideWithValue(currentUserProvider, std::optional<AuthUser>(learner)));
+        context->container = std::make_unique<ProviderContainer>(std::move(overrides));
+        openRoot(context->container, {.size = QSize(1093, 680)});
+        settle();
+    }
+    ~HomeStage()
+    {
+        closeRoot();
+        runTask(db->close());
+    }
+
+    HomeScreen *home() const { return topScreenAs<HomeScreen>(); }
+    // Opens tab `index` and lets it come to rest; what went wrong when it did not show.
+    QString openTab(int index)
+    {
+        if (!waitFor([&] { return home() != nullptr; }))
+            return QStringLiteral("no home screen: %1 on top")
+                .arg(topScreen() ? QString::fromLatin1(topScreen()->metaObject()->className()) : QStringLiteral("nothing"));
+        const QList<NavbarTab *> tabs = home()->sideNavbar() ? home()->sideNavbar()->tabs()
+                                        : home()->floatingNavbar() ? home()->floatingNavbar()->tabs()
+                                                                   : QList<NavbarTab *>();
+        if (tabs.size() <= index)
+            return QStringLiteral("no tab %1").arg(index);
+        tabs[index]->activate();
+        settle();
+        if (index == 1 && !waitUntil([&] {
+                settle();
+                auto *ranking = qobject_cast<RankingView *>(home()->tabView());
+                return ranking && ranking->shown() == RankingView::Shown::board;
+            }))
+            return QStringLiteral("the board did not show");
+        // The tab's entrance and the first loads end before the page counts as at rest.
+        runFor(2000);
+        return home()->selectedIndex() == index ? QString() : QStringLiteral("another tab is selected");
+    }
+    // The process's CPU over `ms` of real time, in percent of a core.
+    double cpuPercentOver(int ms)
+    {
+        const double before = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runFor(ms);
+        return (processCpuSeconds() - before) * 100 / (wall.nsecsElapsed() / 1e9);
+    }
+
+private:
+    static void runFor(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // The back end's client's clock (the context keeps its own for the application).
+    std::shared_ptr<FakeTime> fakeTime = std::make_shared<FakeTime>();
+    QTemporaryDir dir;
+    std::shared_ptr<AppDatabase> db;
+    std::unique_ptr<ShellContext> context;
+};
+
+void atRest(benchmark::State &state, int tab)
+{
+    HomeStage stage;
+    if (const QString error = stage.openTab(tab); !error.isEmpty()) {
+        state.SkipWithError(error.toUtf8().constData());
+        return;
+    }
+    double percent = 0;
+    for (auto _ : state) {
+        percent = stage.cpuPercentOver(kRestMs);
+        state.SetIterationTime(kRestMs / 1000.0);
+    }
+    state.counters["cpu_percent"] = percent;
+}
+
+void BM_RankingAtRest(benchmark::State &state) { atRest(state, 1); }
+void BM_HomeAtRest(benchmark::State &state) { atRest(state, 0); }
+
+} // namespace
+
+BENCHMARK(BM_RankingAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HomeAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The preferences and the key store of this run stay in a folder of its own.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    qunsetenv("VANTREL_ENV_FILE");
+    QApplication application(argc, argv);
+    AppFonts::registerAll();
+    FakeHttpServer http;
+    g_http = &http;
+    return runRegisteredBenchmarks(argc, argv);
+}
