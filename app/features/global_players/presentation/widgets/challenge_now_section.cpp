@@ -48,6 +48,8 @@ void ChallengeNowSection::setLevel(PlayerLevel level)
     });
     box()->insertWidget(0, m_tabs);
     m_tabs->show();
+    // The tabs came after the button: Tab reaches them first, as they read.
+    QWidget::setTabOrder(m_tabs, m_button);
 }
 
 bool ChallengeNowSection::offersTopics(const QString &gameType, PlayerLevel level)
