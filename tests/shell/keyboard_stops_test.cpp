@@ -110,6 +110,17 @@ struct KeyboardStopsHarness : ScreenRoot {
         }
         ADD_FAILURE() << "no stop named " << name;
     }
+    // Runs `open` on this harness; an error it throws fails the case.
+    bool opened(const std::function<void(KeyboardStopsHarness &)> &open)
+    {
+        try {
+            open(*this);
+            return true;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+            return false;
+        }
+    }
     void homeTab(int index)
     {
         go("/");
@@ -185,12 +196,8 @@ TEST(KeyboardStops, EveryTabStopHasANameOfItsOwn)
     for (const KeyboardStopsCase &c : cases) {
         SCOPED_TRACE(c.name);
         KeyboardStopsHarness h(c.status, c.pupil);
-        try {
-            c.open(h);
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << e.what();
+        if (!h.opened(c.open))
             continue;
-        }
         // An open dialog holds the keyboard: its stops are the ones to read.
         const QWidget *scope = nullptr;
         for (OverlayModal *overlay : h.window.findChildren<OverlayModal *>())
@@ -267,12 +274,8 @@ TEST(KeyboardStops, TheAccessibleTreeReadsWhatIsShown)
     for (const TreeCase &c : cases) {
         SCOPED_TRACE(c.name);
         KeyboardStopsHarness h(c.status, c.pupil);
-        try {
-            c.open(h);
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << e.what();
+        if (!h.opened(c.open))
             continue;
-        }
         const QStringList faults = accessibleTreeFaults(&h.window, c.offButtons);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         QList<Reading> heard;
