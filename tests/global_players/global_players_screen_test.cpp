@@ -35,6 +35,7 @@
 #include "tests/live/ws_service_fixture.h"
 #include "tests/support/on_fake_time.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/tab_chain.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -336,6 +337,15 @@ TEST_F(GlobalPlayersScreenTest, TheRacePickerFollowsTheStoredLevel)
     ChallengeNowSection *now = selector()->challengeNow();
     ASSERT_TRUE(now);
     EXPECT_TRUE(now->topicTabs()) << "a challenger meets the topics on the first opening";
+    // Tab reaches the topics before the button they set, as they read.
+    const auto stopNames = [&] {
+        QStringList names;
+        for (QWidget *stop : tabStops(now->window(), now))
+            names << accessibleNameOf(stop);
+        return names;
+    };
+    const QStringList topicsThenButton{QStringLiteral("Arithmetic"), QStringLiteral("Algebra"), QStringLiteral("Challenge Now")};
+    EXPECT_EQ(stopNames(), topicsThenButton);
 
     storeAgeCategory(QStringLiteral("Novice"));
     ASSERT_TRUE(waitUntil([&] { return !now->topicTabs(); }));
@@ -343,6 +353,7 @@ TEST_F(GlobalPlayersScreenTest, TheRacePickerFollowsTheStoredLevel)
     ASSERT_TRUE(waitUntil([&] { return now->topicTabs() != nullptr; }));
     settle();
     EXPECT_TRUE(now->topicTabs()->isVisible());
+    EXPECT_EQ(stopNames(), topicsThenButton) << "the tabs come back before the button";
     click(now->topicTabs()->tab(QuestionTopic::algebra));
     press(named(QStringLiteral("Challenge Now")));
     ASSERT_TRUE(waitUntil([&] { return !lastChallengeRequest().isEmpty(); }));

@@ -31,6 +31,7 @@
 #include "tests/support/on_fake_time.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/tab_chain.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -444,6 +445,9 @@ TEST_F(IncomingChallengesTest, StatusUpdatesCloseTheShownChallengeOrTellTheSende
                 EXPECT_EQ(statusModal()->titleText()->text(), notices.value(status).first);
                 EXPECT_EQ(statusModal()->messageText()->text(), notices.value(status).second);
                 EXPECT_EQ(statusModal()->accessibleName(), notices.value(status).first);
+                // Its picture is decoration: the title says what happened.
+                const QStringList faults = accessibleTreeFaults(statusModal());
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
                 if (status == QStringLiteral("timeout"))
                     picture(QStringLiteral("status-expired"));
                 statusModal()->gotItButton()->setFocus(Qt::TabFocusReason);

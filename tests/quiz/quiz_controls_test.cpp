@@ -14,7 +14,11 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "tests/support/tab_chain.h"
 #include "tests/support/widget_test_helpers.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
 
 #include <QVariantAnimation>
 
@@ -204,6 +208,17 @@ TEST(QuizResultControls, CardStatsAndBreakdownShowTheirValues)
     EXPECT_EQ(stats->values(), (QStringList{"7/9", "78%", "3m 5s"}));
     EXPECT_EQ(breakdown->pointTexts(), (QStringList{"70 pts", "+0 pts", "70 pts"}));
     EXPECT_EQ(breakdown->subLabels(), (QStringList{"7 \u00d7 10 pts", "Time remaining bonus", ""}));
+
+    // The cards do nothing: a screen reader hears each as the text it shows, not as a button.
+    QStringList statReadings;
+    for (AppPressedContainer *tile : stats->findChildren<AppPressedContainer *>()) {
+        QAccessibleInterface *reading = QAccessible::queryAccessibleInterface(tile);
+        EXPECT_EQ(reading->role(), QAccessible::StaticText);
+        statReadings << reading->text(QAccessible::Name);
+    }
+    EXPECT_EQ(statReadings, (QStringList{"7/9 Correct", "78% Accuracy", "3m 5s Time Taken"}));
+    const QStringList faults = accessibleTreeFaults(&w.window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(QuizCrossFade, OldChildFadesOutFromASnapshotWhileTheNewOneComesIn)

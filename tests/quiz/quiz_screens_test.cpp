@@ -17,6 +17,7 @@
 #include "app/shared/widgets/buttons/pressable_widget.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "tests/quiz/quiz_screen_harness.h"
+#include "tests/support/tab_chain.h"
 #include "tests/support/widget_test_helpers.h"
 
 #include <QScrollArea>
@@ -234,6 +235,10 @@ TEST_P(QuizScreensTest, HomePicturesShowEachStatusCase)
         h.time->advance(1s); // the countdown's first tick
         auto *card = h.find<QuizStatusCard>();
         EXPECT_EQ(card->model().title, QString::fromUtf8(c.title));
+        // The card reads as what it says around its button, which stays a button when it is off this week.
+        const QStringList offButtons = card->model().buttonEnabled ? QStringList() : QStringList{card->model().button};
+        const QStringList faults = accessibleTreeFaults(&h.window, offButtons);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         // The status card in view, as a learner scrolls to it.
         auto *home = h.find<CompetitionHomeScreen>();
         home->scrollArea()->ensureWidgetVisible(card, 0, 0);

@@ -30,10 +30,13 @@
 #include "tests/support/screen_harness.h"
 #include "tests/support/tab_chain.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -106,6 +109,17 @@ struct KeyboardStopsHarness : ScreenRoot {
             }
         }
         ADD_FAILURE() << "no stop named " << name;
+    }
+    // Runs `open` on this harness; an error it throws fails the case.
+    bool opened(const std::function<void(KeyboardStopsHarness &)> &open)
+    {
+        try {
+            open(*this);
+            return true;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+            return false;
+        }
     }
     void homeTab(int index)
     {
@@ -182,12 +196,8 @@ TEST(KeyboardStops, EveryTabStopHasANameOfItsOwn)
     for (const KeyboardStopsCase &c : cases) {
         SCOPED_TRACE(c.name);
         KeyboardStopsHarness h(c.status, c.pupil);
-        try {
-            c.open(h);
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << e.what();
+        if (!h.opened(c.open))
             continue;
-        }
         // An open dialog holds the keyboard: its stops are the ones to read.
         const QWidget *scope = nullptr;
         for (OverlayModal *overlay : h.window.findChildren<OverlayModal *>())
@@ -202,5 +212,79 @@ TEST(KeyboardStops, EveryTabStopHasANameOfItsOwn)
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
         const QStringList same = sameNamedTabStops(&h.window, scope);
         EXPECT_TRUE(same.isEmpty()) << same.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+namespace {
+// What a screen reader must hear on a page: a part of this role and name.
+struct Reading {
+    QAccessible::Role role;
+    QString name;
+};
+
+void collectReadings(QAccessibleInterface *node, QList<Reading> &out, int depth = 0)
+{
+    if (!node || depth > 64 || node->state().invisible)
+        return;
+    if (auto *w = qobject_cast<QWidget *>(node->object()); w && !w->isVisible())
+        return;
+    out << Reading{node->role(), node->text(QAccessible::Name).trimmed()};
+    for (int i = 0; i < node->childCount(); ++i)
+        collectReadings(node->child(i), out, depth + 1);
+}
+
+struct TreeCase {
+    const char *name;
+    SessionStatus status;
+    std::function<void(KeyboardStopsHarness &)> open;
+    QList<Reading> hears{};
+    QStringList offButtons{}; // buttons that are off on this page as it opens
+    bool pupil = false;
+};
+} // namespace
+
+// The main pages read as what they show: no card or pill is announced as a button, no part is named by an icon's
+// code, no two controls of one group share a name, every switch can be toggled, and a form's submit that waits for
+// its fields is still a (disabled) button.
+TEST(KeyboardStops, TheAccessibleTreeReadsWhatIsShown)
+{
+    const auto at = [](const char *location) { return [location](KeyboardStopsHarness &h) { h.go(location); }; };
+    const QList<TreeCase> cases{
+        {"sign-in", kSignedOut, at("/login"), {{QAccessible::Button, QStringLiteral("Sign In")}}, {QStringLiteral("Sign In")}},
+        {"sign-up", kSignedOut, at("/signup"),
+         {{QAccessible::Button, QStringLiteral("Show password")},
+          {QAccessible::Button, QStringLiteral("Show password confirmation")}},
+         {QStringLiteral("Sign Up")}},
+        {"home", kSignedIn, at("/")},
+        {"ranking", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(1); }},
+        {"profile", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(2); },
+         {{QAccessible::Button, QStringLiteral("Global Players")}, {QAccessible::Button, QStringLiteral("Settings")}}},
+        {"pupil profile", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(2); },
+         {{QAccessible::Button, QStringLiteral("Play Classmates")}}, {}, true},
+        {"settings", kSignedIn, at("/settings")},
+        {"help", kSignedIn, at("/help-support")},
+        {"quiz", kSignedIn, at("/game/vantrel-quiz")},
+        {"falling sums home", kSignedIn, at("/game/raduza-dired"), {{QAccessible::StaticText, QStringLiteral("Streak 0 days")}}},
+        {"puzzle list", kSignedIn, at("/game/zuno"), {{QAccessible::StaticText, QStringLiteral("0 of 300 stars")}},
+         {QStringLiteral("Section 2 locked"), QStringLiteral("Section 3 locked"), QStringLiteral("Section 4 locked"),
+          QStringLiteral("Section 5 locked")}},
+        {"maths hub", kSignedIn, at("/game/maths-challenge"), {{QAccessible::StaticText, QStringLiteral("Streak 0 days")}}},
+        {"players", kSignedIn, at("/global-players")},
+    };
+    for (const TreeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardStopsHarness h(c.status, c.pupil);
+        if (!h.opened(c.open))
+            continue;
+        const QStringList faults = accessibleTreeFaults(&h.window, c.offButtons);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        QList<Reading> heard;
+        collectReadings(QAccessible::queryAccessibleInterface(&h.window), heard);
+        for (const Reading &want : c.hears) {
+            const bool found = std::any_of(heard.begin(), heard.end(), [&](const Reading &r) {
+                return r.role == want.role && r.name == want.name;
+            });
+            EXPECT_TRUE(found) << "hears " << want.name.toStdString() << " as role " << want.role;
+        }
     }
 }

@@ -1,8 +1,12 @@
 #include "tests/support/tab_chain.h"
 
+#include "app/shared/widgets/typography/app_icon.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QMap>
+#include <QMetaEnum>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -77,4 +81,90 @@ QStringList unnamedTabStops(QWidget *window, const QWidget *scope)
             unnamed << describeTabStop(w);
     }
     return unnamed;
+}
+
+namespace {
+
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::MenuItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString describeNode(QAccessibleInterface *node)
+{
+    QString where;
+    if (auto *w = qobject_cast<QWidget *>(node->object()))
+        where = describeTabStop(w);
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role())),
+             node->text(QAccessible::Name), where);
+}
+
+struct TreeWalk {
+    QSet<QString> iconCodes;
+    QStringList offButtons;
+    QStringList faults;
+    QMap<QString, QStringList> byGroup; // "group|name|description" -> the controls
+
+    void visit(QAccessibleInterface *node, const QString &group, int depth)
+    {
+        if (!node || !node->isValid() || depth > 64 || node->state().invisible)
+            return;
+        if (auto *w = qobject_cast<QWidget *>(node->object()); w && !w->isVisible())
+            return;
+        const QAccessible::Role role = node->role();
+        const QString name = node->text(QAccessible::Name).trimmed();
+        if (role == QAccessible::Button) {
+            const QAccessibleActionInterface *actions = node->actionInterface();
+            const bool presses = actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+            if (offButtons.contains(name)) {
+                if (!node->state().disabled)
+                    faults << QStringLiteral("a button that is off reads as on: ") + describeNode(node);
+            } else if (!presses) {
+                faults << QStringLiteral("a button that does nothing: ") + describeNode(node);
+            }
+        }
+        if (role == QAccessible::CheckBox && !node->state().disabled) {
+            const QAccessibleActionInterface *actions = node->actionInterface();
+            if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+                faults << QStringLiteral("a switch that cannot be toggled: ") + describeNode(node);
+        }
+        if (!name.isEmpty() && iconCodes.contains(name))
+            faults << QStringLiteral("named by an icon's code: ") + describeNode(node);
+        if (isControl(role) && !name.isEmpty())
+            byGroup[group + QLatin1Char('|') + name + QLatin1Char('|') + node->text(QAccessible::Description)]
+                << describeNode(node);
+        const QString inner = !isControl(role) && !name.isEmpty() ? group + QLatin1Char('/') + name : group;
+        for (int i = 0; i < node->childCount(); ++i)
+            visit(node->child(i), inner, depth + 1);
+    }
+};
+
+} // namespace
+
+QStringList accessibleTreeFaults(QWidget *root, const QStringList &offButtons)
+{
+    TreeWalk walk;
+    walk.offButtons = offButtons;
+    for (const AppIcon *icon : root->findChildren<AppIcon *>())
+        walk.iconCodes << icon->name();
+    walk.visit(QAccessible::queryAccessibleInterface(root), QString(), 0);
+    for (auto it = walk.byGroup.cbegin(); it != walk.byGroup.cend(); ++it)
+        if (it.value().size() > 1)
+            walk.faults << QStringLiteral("one name twice in one group: ") + it.value().join(QStringLiteral("; "));
+    return walk.faults;
 }

@@ -22,3 +22,10 @@ QStringList unnamedTabStops(QWidget *window, const QWidget *scope = nullptr);
 // Stops a screen reader cannot tell apart: two or more of one group (the nearest enclosing widget with a name of
 // its own, else the window) with one name and one description, each set described as its name and its stops.
 QStringList sameNamedTabStops(QWidget *window, const QWidget *scope = nullptr);
+
+// What a screen reader would hear wrong in `root`'s accessible tree (hidden parts aside), each described by its
+// role, name and widget: a button that offers no press action, unless its name is in `offButtons` (a form's
+// submit waiting for its fields), which must be a disabled button; a switch that offers no toggle; a part named by the code of an icon drawn
+// under `root`; and two controls with one name and description in one group (the nearest named part around them
+// that is no control itself).
+QStringList accessibleTreeFaults(QWidget *root, const QStringList &offButtons = {});

@@ -232,6 +232,16 @@ TEST(AppSwitch, ReportsTheOppositeAndWaitsForTheOwner)
     EXPECT_DOUBLE_EQ(sw->position(), 0);
     EXPECT_EQ(sw->trackColor(), QColor::fromRgba(0xFFE0E5E9));
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(sw)->state().checked);
+    // A screen reader toggles it through the accessibility bus, as Space does.
+    QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(sw)->actionInterface();
+    ASSERT_TRUE(actions);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(reported, (std::vector<bool>{false, false, true}));
+    // Without an owner to tell, there is nothing to toggle.
+    auto *inert = new AppSwitch(false, nullptr, &window);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(inert)->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::toggleAction()));
 }
 
 TEST(SocialAuthButton, LoadingIgnoresClicksAndKeys)

@@ -223,6 +223,9 @@ TEST(Accessibility, PressableControlsCarryTheirLabelAndState)
     block.setOnTap([] {});
     AppPressedContainer named(new QWidget, Qt::blue);
     named.setAccessibleName(QStringLiteral("Back"));
+    named.setOnTap(nullptr); // a button that is off for now
+    // A block never given an action is a card: read as the text it shows.
+    AppPressedContainer card(new AppText(QStringLiteral("7/8"), AppTextVariant::titleLarge), Qt::white);
     int rowTaps = 0;
     OptionsBlock options(QStringLiteral("Settings"), {OptionBlockItem{QStringLiteral("Sound"), QStringLiteral("volume_up"),
                                                                       [&] { ++rowTaps; }, {}, {}, {}}});
@@ -232,16 +235,17 @@ TEST(Accessibility, PressableControlsCarryTheirLabelAndState)
         QWidget *widget;
         QString name;
         bool disabled;
+        QAccessible::Role role = QAccessible::Button;
     } cases[] = {
         {&enabled, QStringLiteral("Retry"), false}, {&disabled, QStringLiteral("Save"), true},
         {&block, QStringLiteral("Play"), false},    {&named, QStringLiteral("Back"), true},
-        {row, QStringLiteral("Sound"), false},
+        {row, QStringLiteral("Sound"), false},      {&card, QStringLiteral("7/8"), false, QAccessible::StaticText},
     };
     for (const auto &c : cases) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(c.widget);
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->text(QAccessible::Name), c.name);
-        EXPECT_EQ(iface->role(), QAccessible::Button) << c.name.toStdString() << " " << c.widget->metaObject()->className();
+        EXPECT_EQ(iface->role(), c.role) << c.name.toStdString() << " " << c.widget->metaObject()->className();
         EXPECT_EQ(iface->state().disabled, c.disabled) << c.name.toStdString();
     }
 

@@ -1,6 +1,9 @@
 #include "app/shared/widgets/accessibility/kit_accessibility.h"
 
+#include "app/shared/widgets/buttons/pressable_accessible.h"
+
 #include <QAccessibleWidget>
+#include <QMetaMethod>
 #include <QVariant>
 #include <QWidget>
 
@@ -27,6 +30,30 @@ public:
             s.invisible = true;
         return s;
     }
+    // A kit control that takes taps (a switch) is pressed, or toggled, as a tap would.
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (tappable()) {
+            names.prepend(pressAction());
+            if (widget()->property(checkedProperty).isValid())
+                names.prepend(toggleAction());
+        }
+        return names;
+    }
+    void doAction(const QString &actionName) override
+    {
+        if ((actionName == pressAction() || actionName == toggleAction()) && tappable()) {
+            const QMetaObject *mo = widget()->metaObject();
+            if (const int index = mo->indexOfMethod("activate()"); index >= 0)
+                mo->method(index).invoke(widget());
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    bool tappable() const { return widget()->isEnabled() && widget()->property(PressableAccessible::tappableProperty()).toBool(); }
 };
 
 QAccessibleInterface *factory(const QString &, QObject *object)

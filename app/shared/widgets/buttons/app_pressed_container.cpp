@@ -20,6 +20,8 @@ AppPressedContainer::AppPressedContainer(QWidget *child, QColor color, QWidget *
         update();
     });
     connect(m_anim, &QAbstractAnimation::finished, this, [this] { refreshReach(); });
+    // The block serves cards as well as buttons: a card is read by what it shows until it is given an action.
+    setSurface(true);
     setChild(child);
 }
 

@@ -12,7 +12,8 @@ class QVariantAnimation;
 
 // The chunky pressable block: a face standing on a darker edge that sinks onto the edge while pressed and,
 // with hover enabled, rises 2 units under the mouse (reaching above its given place only while it does). All
-// sizes are design units.
+// sizes are design units. A block never given an action is a card, read by what it shows (see
+// PressableWidget::setSurface); once given one, even none for now, it is a button.
 class AppPressedContainer : public PressableWidget {
     Q_OBJECT
 public:

@@ -33,7 +33,10 @@ OptionRow::OptionRow(const OptionBlockItem &item, QWidget *parent)
     // Marked tappable before it is named: naming it may already build its accessible interface.
     PressableAccessible::install();
     setProperty(PressableAccessible::tappableProperty(), static_cast<bool>(m_onTap));
-    setAccessibleName(item.title);
+    // A row without an action only holds its trailing control (a switch), which carries the title itself.
+    setProperty(PressableAccessible::surfaceProperty(), !m_onTap);
+    if (m_onTap)
+        setAccessibleName(item.title);
     applySizes();
 }
 

@@ -6,6 +6,8 @@
 #include <QMetaMethod>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 // The kit's tappable controls: they mark themselves with tappableProperty().
 QAccessibleInterface *factory(const QString &, QObject *object)
@@ -22,6 +24,59 @@ PressableAccessible::PressableAccessible(QWidget *widget) : QAccessibleWidget(wi
 
 const char *PressableAccessible::selectedProperty() { return "vzSelected"; }
 const char *PressableAccessible::tappableProperty() { return "vzTappable"; }
+const char *PressableAccessible::surfaceProperty() { return "vzSurface"; }
+
+void PressableAccessible::roleChanged(QWidget *widget)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.disabled = true;
+    changed.focusable = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool PressableAccessible::isSurface() const
+{
+    return widget()->property(surfaceProperty()).toBool() && !widget()->property(tappableProperty()).toBool();
+}
+
+bool PressableAccessible::holdsControls() const
+{
+    const QList<QWidget *> inside = widget()->findChildren<QWidget *>();
+    return std::any_of(inside.begin(), inside.end(), [this](const QWidget *w) {
+        return w->isVisibleTo(widget())
+            && ((w->property(tappableProperty()).isValid() && !w->property(surfaceProperty()).toBool())
+                || (w->focusPolicy() & Qt::TabFocus));
+    });
+}
+
+bool PressableAccessible::isLeaf() const { return isSurface() && !holdsControls(); }
+
+QAccessible::Role PressableAccessible::role() const
+{
+    if (!isSurface())
+        return QAccessible::Button;
+    return holdsControls() ? QAccessible::Grouping : QAccessible::StaticText;
+}
+
+int PressableAccessible::childCount() const { return isLeaf() ? 0 : QAccessibleWidget::childCount(); }
+
+QAccessibleInterface *PressableAccessible::child(int index) const
+{
+    return isLeaf() ? nullptr : QAccessibleWidget::child(index);
+}
+
+int PressableAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    return isLeaf() ? -1 : QAccessibleWidget::indexOfChild(child);
+}
+
+QAccessibleInterface *PressableAccessible::childAt(int x, int y) const
+{
+    return isLeaf() ? nullptr : QAccessibleWidget::childAt(x, y);
+}
 
 void PressableAccessible::install()
 {
@@ -38,6 +93,9 @@ QString PressableAccessible::text(QAccessible::Text t) const
         return QAccessibleWidget::text(t);
     if (!widget()->accessibleName().isEmpty())
         return widget()->accessibleName();
+    // A group is named by the controls it holds, each read on its own.
+    if (isSurface() && holdsControls())
+        return QString();
     // The visible label: the texts drawn inside the control, in reading order, each as it is read (a letter-spaced
     // caption carries the name it is read by).
     QStringList parts;
@@ -54,6 +112,10 @@ QString PressableAccessible::text(QAccessible::Text t) const
 QAccessible::State PressableAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
+    if (isSurface()) {
+        s.focusable = false;
+        return s;
+    }
     const bool tappable = widget()->property(tappableProperty()).toBool();
     s.disabled = s.disabled || !tappable;
     s.focusable = s.focusable && tappable;

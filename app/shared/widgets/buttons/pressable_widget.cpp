@@ -32,8 +32,17 @@ void PressableWidget::setSelected(bool selected)
     }
 }
 
+void PressableWidget::setSurface(bool surface)
+{
+    if (property(PressableAccessible::surfaceProperty()).toBool() == surface)
+        return;
+    setProperty(PressableAccessible::surfaceProperty(), surface);
+    PressableAccessible::roleChanged(this);
+}
+
 void PressableWidget::setOnTap(std::function<void()> onTap)
 {
+    setSurface(false);
     m_onTap = std::move(onTap);
     if (!m_onTap)
         setPressed(false);

@@ -12,6 +12,7 @@ class PressableWidget : public ScaledWidget {
 public:
     explicit PressableWidget(QWidget *parent = nullptr);
 
+    // Gives the control its action; none leaves it a button that is off for now (announced as a disabled button).
     void setOnTap(std::function<void()> onTap);
     bool hasOnTap() const { return static_cast<bool>(m_onTap); }
     bool isPressed() const { return m_pressed; }
@@ -22,6 +23,9 @@ public:
     // Its accessible name is its visible label unless the caller gives one (setAccessibleName).
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // A surface (a card, a pill) is read as what it shows rather than as a button for as long as it has never been
+    // given an action: as static text, or as a group when it holds controls of its own.
+    void setSurface(bool surface);
 
 signals:
     void tapped();

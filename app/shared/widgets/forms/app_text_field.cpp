@@ -119,7 +119,7 @@ AppTextField::AppTextField(Config config, QWidget *parent)
     }
     if (m_config.obscureText) {
         auto *eye = new EyeButton(this);
-        eye->setAccessibleName(QStringLiteral("Show password"));
+        eye->setAccessibleName(QStringLiteral("Show ") + m_config.obscuredName);
         eye->setOnTap([this] { toggleObscured(); });
         m_eye = eye;
     }
@@ -156,7 +156,7 @@ void AppTextField::toggleObscured()
         line->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
     if (auto *eye = static_cast<EyeButton *>(m_eye)) {
         eye->obscured = m_obscured;
-        eye->setAccessibleName(m_obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+        eye->setAccessibleName((m_obscured ? QStringLiteral("Show ") : QStringLiteral("Hide ")) + m_config.obscuredName);
         eye->update();
     }
 }

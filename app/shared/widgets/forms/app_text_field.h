@@ -29,6 +29,8 @@ public:
         QString hint{};
         TextEditingController *controller = nullptr; // owned by the caller; the field makes its own when null
         bool obscureText = false;
+        // What the show/hide button of an obscured field names ("Show password"), told apart from a second one.
+        QString obscuredName = QStringLiteral("password");
         QString prefixIcon{};
         Validator validator{};
         KeyboardType keyboardType = KeyboardType::text;

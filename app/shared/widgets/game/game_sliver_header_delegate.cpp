@@ -91,10 +91,18 @@ GameSliverHeaderDelegate::GameSliverHeaderDelegate(Config config, QWidget *paren
     m_chip->setPadding(T ? QMarginsF(16, 12, 16, 12) : QMarginsF(12, 8, 12, 8));
     m_chip->setEnableHover(false);
     m_chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_chip->setAccessibleName(m_config.chipAccessibleName);
 }
 
-void GameSliverHeaderDelegate::setChipLabel(const QString &label)
+QString GameSliverHeaderDelegate::streakChipName(int days)
 {
+    return days == 1 ? QStringLiteral("Streak 1 day") : QStringLiteral("Streak %1 days").arg(days);
+}
+
+void GameSliverHeaderDelegate::setChipLabel(const QString &label, const QString &accessibleName)
+{
+    m_config.chipAccessibleName = accessibleName;
+    m_chip->setAccessibleName(accessibleName);
     if (label == m_config.chipLabel)
         return;
     m_config.chipLabel = label;

@@ -41,6 +41,8 @@ public:
         Measure descriptionFree = kDescriptionFree;
         QColor background{}, edge{};
         QString chipLabel{};
+        // What a screen reader says for the chip, which shows only a figure beside its picture.
+        QString chipAccessibleName{};
         std::optional<QString> chipImage{};
         std::optional<QString> chipIcon{};
         double topInset = 0;
@@ -74,8 +76,10 @@ public:
     void back();
     AppHeaderButton *backButton() const { return m_back; }
     AppPressedContainer *chip() const { return m_chip; }
-    // A new figure for the chip (a best streak that changed).
-    void setChipLabel(const QString &label);
+    // A new figure for the chip (a best streak that changed), with what a screen reader says for it.
+    void setChipLabel(const QString &label, const QString &accessibleName);
+    // A streak chip's reading: "Streak 3 days".
+    static QString streakChipName(int days);
     QString chipLabel() const { return m_config.chipLabel; }
 
     QSize sizeHint() const override;

@@ -1,5 +1,6 @@
 #include "app/shared/widgets/layout/pull_to_refresh.h"
 
+#include "app/core/services/app_clock.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/layout/scale_context.h"
 
@@ -10,12 +11,13 @@
 
 #include <algorithm>
 
-PullToRefresh::PullToRefresh(QAbstractScrollArea *area, QColor spinnerColor)
-    : QObject(area), m_area(area), m_spinner(new CircularProgress(28, 2.5, spinnerColor, area->viewport()))
+PullToRefresh::PullToRefresh(QAbstractScrollArea *area, QColor spinnerColor, std::shared_ptr<AppClock> clock)
+    : QObject(area), m_area(area), m_viewport(area->viewport()), m_clock(std::move(clock)),
+      m_spinner(new CircularProgress(28, 2.5, spinnerColor, m_viewport))
 {
     m_spinner->setObjectName(QStringLiteral("pullToRefreshSpinner"));
     m_spinner->hide();
-    area->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool PullToRefresh::atTop() const { return m_area && m_area->verticalScrollBar()->value() == 0; }
@@ -33,6 +35,22 @@ void PullToRefresh::pull(double designUnits)
     m_spinner->show();
     m_spinner->raise();
     emit refreshRequested();
+}
+
+void PullToRefresh::wheelNotches(double notches)
+{
+    const std::chrono::milliseconds now = m_clock->elapsed();
+    if (!m_lastNotch || now - *m_lastNotch >= kWheelRest) {
+        // A new turn of the wheel: what an earlier turn pulled is gone.
+        m_turnSpent = false;
+        if (!m_refreshing && !m_dragFrom)
+            m_pulled = 0;
+    }
+    m_lastNotch = now;
+    if (m_turnSpent || m_refreshing)
+        return;
+    pull(notches * kPullPerNotch);
+    m_turnSpent = m_refreshing;
 }
 
 void PullToRefresh::release()
@@ -54,24 +72,26 @@ void PullToRefresh::placeSpinner()
     if (!m_area)
         return;
     const QSize size = m_spinner->sizeHint();
-    m_spinner->setGeometry((m_area->viewport()->width() - size.width()) / 2, size.height() / 2, size.width(), size.height());
+    m_spinner->setGeometry((m_viewport->width() - size.width()) / 2, size.height() / 2, size.width(), size.height());
 }
 
 bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_area || watched != m_area->viewport())
-        return QObject::eventFilter(watched, event);
-    const double scale = std::max(ScaleContext::scaleOf(m_area->viewport()), 0.01);
+    // While the area is being destroyed its viewport still sends events, and the area is no longer whole.
+    if (watched != m_viewport || event->type() == QEvent::Destroy || !m_area)
+        return false;
     switch (event->type()) {
     case QEvent::Wheel: {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         const int delta = wheel->angleDelta().y();
         if (delta > 0 && atTop()) {
-            pull(delta / 120.0 * kPullPerNotch);
+            wheelNotches(delta / 120.0);
             return true;
         }
-        if (delta < 0)
+        if (delta < 0) {
             release(); // turning back down ends the pull
+            m_lastNotch.reset();
+        }
         break;
     }
     case QEvent::MouseButtonPress: {
@@ -85,7 +105,7 @@ bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
             const int down = static_cast<QMouseEvent *>(event)->position().toPoint().y() - m_dragFrom->y();
             m_dragFrom = static_cast<QMouseEvent *>(event)->position().toPoint();
             if (atTop())
-                pull(down / scale);
+                pull(down / std::max(ScaleContext::scaleOf(m_viewport), 0.01));
         }
         break;
     case QEvent::MouseButtonRelease:
@@ -97,5 +117,5 @@ bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }

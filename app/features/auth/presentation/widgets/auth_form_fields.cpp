@@ -39,6 +39,7 @@ AppTextField *confirmation(TextEditingController *controller, TextEditingControl
     config.hint = QStringLiteral("********");
     config.controller = controller;
     config.obscureText = true;
+    config.obscuredName = QStringLiteral("password confirmation");
     QPointer<TextEditingController> other(password);
     config.validator = [other](const QString &text) -> std::optional<QString> {
         if (!text.isEmpty() && other && text != other->text())

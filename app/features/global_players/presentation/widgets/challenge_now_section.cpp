@@ -8,12 +8,16 @@
 
 #include <QPointer>
 
+#include <iterator>
+
 ChallengeNowSection::ChallengeNowSection(const QString &gameType, PlayerLevel level,
                                          std::function<void(QuestionTopic)> onChallenge, QWidget *parent)
     : ScaledBox(QBoxLayout::TopToBottom, parent), m_gameType(gameType)
 {
     setAutoFillBackground(false);
     box()->setDesignSpacing(16);
+    // The tabs first, so that Tab reaches them before the button they set, as they read.
+    setLevel(level);
     QPointer<ChallengeNowSection> self(this);
     m_button = challengeActionButton(QStringLiteral("Challenge Now"), AppColors::green(), [self, onChallenge]() {
         if (!self)
@@ -24,7 +28,6 @@ ChallengeNowSection::ChallengeNowSection(const QString &gameType, PlayerLevel le
     });
     m_button->setShadowColor(AppColors::green900());
     box()->addWidget(m_button);
-    setLevel(level);
 }
 
 void ChallengeNowSection::setLevel(PlayerLevel level)
@@ -48,6 +51,9 @@ void ChallengeNowSection::setLevel(PlayerLevel level)
     });
     box()->insertWidget(0, m_tabs);
     m_tabs->show();
+    // Tabs that come after the button (the level arrived later) still come first on Tab.
+    if (m_button)
+        QWidget::setTabOrder(m_tabs->tab(allQuestionTopics[std::size(allQuestionTopics) - 1]), m_button);
 }
 
 bool ChallengeNowSection::offersTopics(const QString &gameType, PlayerLevel level)

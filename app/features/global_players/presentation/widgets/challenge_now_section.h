@@ -29,5 +29,5 @@ private:
     QString m_gameType;
     QuestionTopic m_topic = QuestionTopic::arithmetic;
     MathsTopicTabs *m_tabs = nullptr;
-    AppPressedContainer *m_button;
+    AppPressedContainer *m_button = nullptr;
 };

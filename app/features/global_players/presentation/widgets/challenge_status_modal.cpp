@@ -1,6 +1,7 @@
 #include "app/features/global_players/presentation/widgets/challenge_status_modal.h"
 
 #include "app/core/theme/app_colors.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/navigation/navigator.h"
@@ -35,7 +36,7 @@ ChallengeStatusModal::ChallengeStatusModal(const QString &opponentName, const QS
 {
     setObjectName(QStringLiteral("challengeStatusModal"));
     auto *icon = new AppIcon(AppIcons::cancel, 56, AppColors::red());
-    icon->setAccessibleName(QStringLiteral("cancel"));
+    KitAccessibility::hide(icon); // the title says it all
     column()->addWidget(icon, 0, Qt::AlignHCenter);
     column()->addDesignSpacing(12);
     m_title->setFontWeight(700);

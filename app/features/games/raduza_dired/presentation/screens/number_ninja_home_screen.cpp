@@ -25,9 +25,9 @@ namespace {
 const QString duelRoute = QStringLiteral("/global-players?gameType=raduza_dired");
 constexpr double kTopInset = 0; // no system bars on the desktop
 
-QString streakText(const AsyncValue<NinjaProgressData> &progress)
+int bestStreak(const AsyncValue<NinjaProgressData> &progress)
 {
-    return QString::number(progress.hasData() ? progress.value().highestStreak : 0);
+    return progress.hasData() ? progress.value().highestStreak : 0;
 }
 } // namespace
 
@@ -84,7 +84,9 @@ NumberNinjaHomeScreen::NumberNinjaHomeScreen(ProviderContainer &container, QWidg
     config.background = ninja_palette::headerFace();
     config.edge = ninja_palette::headerEdge();
     config.chipImage = QStringLiteral("assets/animated_gifs/fire.gif");
-    config.chipLabel = streakText(container.read(ninjaProgressStreamProvider));
+    const int streak = bestStreak(container.read(ninjaProgressStreamProvider));
+    config.chipLabel = QString::number(streak);
+    config.chipAccessibleName = GameSliverHeaderDelegate::streakChipName(streak);
     config.topInset = kTopInset;
     config.isTablet = tablet;
     // Back pops when a page lies below, else goes home (the hub may have been reached by `go`).
@@ -97,7 +99,8 @@ NumberNinjaHomeScreen::NumberNinjaHomeScreen(ProviderContainer &container, QWidg
     m_progressSubscription = container.listen<AsyncValue<NinjaProgressData>>(
         ninjaProgressStreamProvider, [self](const AsyncValue<NinjaProgressData> &progress) {
             if (self)
-                self->m_header->setChipLabel(streakText(progress));
+                self->m_header->setChipLabel(QString::number(bestStreak(progress)),
+                                             GameSliverHeaderDelegate::streakChipName(bestStreak(progress)));
         });
 }
 

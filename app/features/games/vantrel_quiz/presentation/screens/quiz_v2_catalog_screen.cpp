@@ -223,7 +223,7 @@ void QuizV2CatalogScreen::showCards()
         scroll->setWidget(margins);
         setBody(Body::cards, scroll);
         m_scroll = scroll;
-        m_pull = new PullToRefresh(scroll, QuizV2Palette::schoolBlue());
+        m_pull = new PullToRefresh(scroll, QuizV2Palette::schoolBlue(), m_container.read(appClockProvider));
         QPointer<QuizV2CatalogScreen> self(this);
         QPointer<PullToRefresh> pull(m_pull);
         connect(m_pull, &PullToRefresh::refreshRequested, this, [this, self, pull] {

@@ -116,6 +116,8 @@ void QuizStatusCard::showModel(const QuizStatusCardModel &model)
             if (m_onStart)
                 m_onStart();
         });
+    } else {
+        m_button->setOnTap(nullptr); // a button that is off this week, not a card
     }
     column->box()->addDesignSpacing(8);
     column->box()->addWidget(m_button);

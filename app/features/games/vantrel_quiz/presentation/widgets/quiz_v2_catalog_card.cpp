@@ -186,8 +186,7 @@ QuizV2CatalogCard::QuizV2CatalogCard(const QuizV2CatalogItem &item, const QuizV2
     m_button->setDepth(4);
     m_button->setPadding(QMarginsF(18, 10, 18, 10));
     m_button->setAccessibleName(action.label);
-    if (action.enabled())
-        m_button->setOnTap(action.action);
+    m_button->setOnTap(action.enabled() ? action.action : std::function<void()>());
     m_button->setEnabled(action.enabled());
     bottom->box()->addWidget(m_button);
     box()->addWidget(bottom);

@@ -116,7 +116,9 @@ void ZunoHomeScreen::rebuildHeader()
     config.picture = QStringLiteral("assets/images/puzzle.png");
     config.background = ZunoPalette::pinkLight();
     config.edge = ZunoPalette::pinkEdge();
-    config.chipLabel = QStringLiteral("%1/%2").arg(stars).arg(3 * LevelData::levels().size());
+    const qsizetype allStars = 3 * LevelData::levels().size();
+    config.chipLabel = QStringLiteral("%1/%2").arg(stars).arg(allStars);
+    config.chipAccessibleName = QStringLiteral("%1 of %2 stars").arg(stars).arg(allStars);
     config.chipIcon = QStringLiteral("star");
     config.isTablet = tablet;
     std::shared_ptr<AppRouter> router = m_container.read(routerProvider);

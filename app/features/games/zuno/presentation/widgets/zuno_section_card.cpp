@@ -38,8 +38,8 @@ ZunoSectionCard::ZunoSectionCard(const ZunoSection &section, bool isUnlocked, st
                                            : QStringLiteral("Section %1 locked").arg(section.id));
     m_button->setRadius(14);
     m_button->setPadding(QMarginsF(12, 12, 12, 12));
-    if (isUnlocked)
-        m_button->setOnTap(std::move(onTap));
+    // A locked section's button stays a button, off until the section opens.
+    m_button->setOnTap(isUnlocked ? std::move(onTap) : std::function<void()>());
     row->box()->addWidget(m_button, 0, Qt::AlignVCenter);
     setChild(row);
 }
