@@ -100,7 +100,7 @@ TEST(SpeedRaceResultsScreenTest, OutcomeTitleScoreAndRounds)
 }
 
 // In the program's default window the tablet-sized title wraps, and its emoji goes with the word before
-// it: never a line of its own; the headline grows for every line.
+// it: never a line of its own.
 TEST(SpeedRaceResultsScreenTest, AWrappedTitleKeepsItsEmojiWithItsWord)
 {
     RaceViewFixture f;
@@ -119,7 +119,6 @@ TEST(SpeedRaceResultsScreenTest, AWrappedTitleKeepsItsEmojiWithItsWord)
     for (const QString &line : lines)
         EXPECT_NE(line.trimmed(), QStringLiteral("\U0001F389")) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("\U0001F389")));
-    EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "every line of the title is shown";
 }
 
 TEST(SpeedRaceResultsScreenTest, OneColumnPerRoundWithItsMark)

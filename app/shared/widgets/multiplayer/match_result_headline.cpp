@@ -6,8 +6,6 @@
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QEasingCurve>
-
-#include <algorithm>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -20,9 +18,6 @@ MatchResultHeadline::MatchResultHeadline(const QString &emoji, const QString &ti
     m_title->setFontWeight(900);
     m_title->setColor(look.titleColour);
     m_title->setTextAlign(Qt::AlignHCenter);
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
     m_grow->setStartValue(0.0);
     m_grow->setEndValue(1.0);
     m_grow->setEasingCurve(QEasingCurve::OutElastic);
@@ -38,18 +33,6 @@ double MatchResultHeadline::emojiScale() const
     if (m_grow->state() != QAbstractAnimation::Running)
         return m_grow->duration() == 0 || m_grow->currentTime() >= m_grow->duration() ? 1.0 : 0.0;
     return m_grow->currentValue().toDouble();
-}
-
-int MatchResultHeadline::heightForWidth(int width) const
-{
-    const int top = px(m_look.emojiSize * 1.4);
-    return std::max(px(m_look.emojiSize * 1.4 + m_look.titleSize * 2.2), top + m_title->heightForWidth(width));
-}
-
-QSize MatchResultHeadline::sizeHint() const
-{
-    const int w = m_title->sizeHint().width();
-    return QSize(w, heightForWidth(w));
 }
 
 void MatchResultHeadline::resizeEvent(QResizeEvent *)

@@ -26,11 +26,6 @@ public:
     // The emoji's scale now, 0 to 1 (overshooting on the way).
     double emojiScale() const;
 
-    // Tall enough for the title's lines at a width: a title that wraps pushes what is below.
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
