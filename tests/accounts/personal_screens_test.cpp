@@ -3,12 +3,14 @@
 #include "app/features/auth/presentation/controllers/registration_controller.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 #include "app/features/auth/presentation/screens/forgot_password_screen.h"
+#include "app/features/auth/presentation/screens/login_screen.h"
 #include "app/features/auth/presentation/screens/personal_login_view.h"
 #include "app/features/auth/presentation/screens/registration_avatar_screen.h"
 #include "app/features/auth/presentation/screens/registration_basic_info_screen.h"
 #include "app/features/auth/presentation/screens/signup_screen.h"
 #include "app/features/auth/presentation/widgets/auth_primary_button.h"
 #include "app/features/auth/presentation/widgets/auth_success_dialog.h"
+#include "app/shared/widgets/buttons/prompt_link_row.h"
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/onboarding/avatar_selection_grid.h"
@@ -115,6 +117,35 @@ TEST_F(PersonalScreensTest, WrongPasswordKeepsTheFieldsAndTheFocus)
     EXPECT_TRUE(view->passwordField()->editorHasFocus()) << "the focus is back";
     EXPECT_TRUE(view->signInButton()->isActionEnabled());
     save(QStringLiteral("login-personal"), QStringLiteral("wrong-password"));
+}
+
+// In the program's default window the error snack bar of a failed sign-in floats above the page's "Sign Up"
+// link, which stays in sight and takes a click.
+TEST_F(PersonalScreensTest, TheErrorSnackBarLeavesTheSignUpLinkInSight)
+{
+    int toSignUp = 0;
+    LoginScreen::Inputs inputs;
+    inputs.controller = authController();
+    inputs.toSignUp = [&] { ++toSignUp; };
+    inputs.googleAvailable = true; // as the program offers it
+    auto *screen = new LoginScreen(*container, std::move(inputs));
+    openRoot(screen, QSize(1093, 680));
+    PersonalLoginView *view = screen->personalView();
+    type(view->emailField(), QStringLiteral("ada@example.com"));
+    type(view->passwordField(), QStringLiteral("wr0ng"));
+    QTest::keyClick(view->passwordField()->editor(), Qt::Key_Return);
+    time->advance(100ms);
+    ASSERT_EQ(snackBar(), kWrong);
+    save(QStringLiteral("login-personal"), QStringLiteral("error-snack-bar"));
+    SnackBarView *bar = SnackBarMessenger::of(navigator)->current();
+    PressableWidget *link = view->signUpRow()->link();
+    const QRect barRect(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    const QRect linkRect(link->mapTo(window, QPoint(0, 0)), link->size());
+    ASSERT_TRUE(window->rect().contains(linkRect));
+    EXPECT_FALSE(barRect.intersects(linkRect)) << "bar " << barRect.top() << ".." << barRect.bottom() << ", link "
+                                               << linkRect.top() << ".." << linkRect.bottom();
+    clickInWindow(window, linkRect.center());
+    EXPECT_EQ(toSignUp, 1);
 }
 
 TEST_F(PersonalScreensTest, AnIdentityServiceThatNeverAnswersEndsInTheNetworkErrorAfterThirtySeconds)

@@ -12,6 +12,7 @@
 #include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
+#include "app/shared/widgets/typography/app_text.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/screens/login_screen.h"
 #include "tests/accounts/accounts_fixture.h"
@@ -78,11 +79,11 @@ protected:
     int logins() const { return server.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/login")); }
     void chooseSchoolDirectly() { controller->selectSchool(school()); }
     // With the school chosen, a sign-in the server answers with a lock of 65 seconds; true once the notice counts.
-    bool signInToALock()
+    bool signInToALock(int seconds = 65)
     {
         chooseSchoolDirectly();
         loginReplies(FakeReply::error(423, QStringLiteral("ACCOUNT_LOCKED"), QStringLiteral("Locked"),
-                                      QJsonObject{{"retryAfterSeconds", 65}}));
+                                      QJsonObject{{"retryAfterSeconds", seconds}}));
         typeInto(view->usernameField(), QStringLiteral("ana"));
         typeInto(view->pinField(), QStringLiteral("1234"));
         QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
@@ -240,6 +241,70 @@ TEST_F(StudentSignInViewTest, TheLockedFormKeepsItsFullHeight)
         }
         for (QScrollBar *bar : view->findChildren<QScrollBar *>())
             EXPECT_FALSE(bar->isVisible());
+        ContextExtensions::removeModal();
+        drainDeletes();
+        delete window;
+        window = nullptr;
+    }
+}
+
+// In the program's default window the lockout notice takes two lines and the wrong-PIN error one: either
+// way the form makes room for it. Every part keeps the height its width asks for, none overlaps another,
+// and all lie one below the other inside the page, which scrolls when it must.
+TEST_F(StudentSignInViewTest, ANoticeOfAnyLengthNeverCutsTheForm)
+{
+    struct Case {
+        const char *state;
+        bool locked;
+        int lines; // of the notice or the error
+    };
+    for (const Case &c : {Case{"locked-two-lines", true, 2}, Case{"wrong-pin-one-line", false, 1}}) {
+        SCOPED_TRACE(c.state);
+        openOnTheLoginScreen(QSize(1093, 680));
+        closeSheetWithEscape();
+        AppText *message = nullptr;
+        if (c.locked) {
+            ASSERT_TRUE(signInToALock(297));
+            EXPECT_EQ(view->lockoutNotice()->text(),
+                      QStringLiteral("Too many wrong PINs. Try again in 4:57. Ask your teacher for help."));
+            message = view->lockoutNotice()->findChild<AppText *>();
+            // Where the font draws a little wider the sentence takes two lines at this width; the same is
+            // made to happen here by a longer sentence in the notice's own text view.
+            if (message && message->visibleLines().size() < 2) {
+                message->setText(message->text() + QStringLiteral(" Ask your teacher for help."));
+                QCoreApplication::processEvents();
+            }
+        } else {
+            chooseSchoolDirectly();
+            loginReplies(FakeReply::error(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Wrong")));
+            typeInto(view->usernameField(), QStringLiteral("ana"));
+            typeInto(view->pinField(), QStringLiteral("1234"));
+            const int before = logins();
+            QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return logins() == before + 1 && !view->isBusy(); }));
+            time->advance(0ms);
+            message = view->errorBanner()->textView();
+        }
+        QCoreApplication::processEvents();
+        save(QStringLiteral("login-school"), QString::fromUtf8(c.state));
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->visibleLines().size(), c.lines);
+        QWidget *shown = c.locked ? static_cast<QWidget *>(view->lockoutNotice()) : view->errorBanner();
+        const QList<QWidget *> parts{view->usernameField(), view->pinField(), shown, view->signInButton(),
+                                     view->footer()->privacyButton()};
+        const auto at = [&](QWidget *w) { return QRect(w->mapTo(view, QPoint(0, 0)), w->size()); };
+        for (int i = 0; i < parts.size(); ++i) {
+            QWidget *w = parts[i];
+            SCOPED_TRACE(w->metaObject()->className());
+            EXPECT_TRUE(view->rect().contains(at(w)));
+            const int wanted = w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+            EXPECT_GE(w->height(), wanted) << "nothing squeezed";
+            if (i > 0) {
+                EXPECT_GE(at(w).top(), at(parts[i - 1]).bottom()) << "below " << parts[i - 1]->metaObject()->className();
+            }
+        }
+        const QRect text(message->mapTo(view, QPoint(0, 0)), QSize(message->width(), message->heightForWidth(message->width())));
+        EXPECT_TRUE(at(shown).contains(text)) << "every line of the message inside its box";
         ContextExtensions::removeModal();
         drainDeletes();
         delete window;

@@ -2,7 +2,10 @@
 #include "app/core/providers/api_client_providers.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/quiz_v2_catalog_screen.h"
+#include "app/features/games/vantrel_quiz/presentation/utils/quiz_v2_catalog_rules.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_catalog_card.h"
+#include "app/shared/widgets/layout/desktop_scale.h"
+#include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/routing/router_provider.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/modals/context_extensions.h"
@@ -153,6 +156,46 @@ TEST(CompetitionCatalogScreen, ShowsEachCardWithItsActionAndChipAtBothSizes)
         const QStringList same = sameNamedTabStops(&h.window);
         EXPECT_TRUE(same.isEmpty()) << same.join(QLatin1Char('\n')).toStdString();
         h.save(QStringLiteral("cards"));
+    }
+}
+
+// Several cards take two columns wherever the content is at least 760 wide, down to the narrowest window
+// that gives it, and one column a pixel below: the cards and the gap between them fit the width in whole
+// pixels.
+TEST(CompetitionCatalogScreen, TwoColumnsWhereverTheContentIsWideEnough)
+{
+    const auto columnsByRule = [](int w, int h) {
+        const double s = DesktopScale::scaleFor(QSizeF(w, h));
+        return QuizV2CatalogRules::gridLayout(w / s, 6, ResponsiveLayout::isTabletWidth(w / s)).columns;
+    };
+    int narrowest = 0;
+    for (int w = 600; w <= 1400 && !narrowest; ++w)
+        if (columnsByRule(w, 720) == 2)
+            narrowest = w;
+    ASSERT_GT(narrowest, 600);
+    struct Case {
+        QSize size;
+        int columns;
+    };
+    const QList<Case> cases{{{1024, 720}, 2}, {{1093, 680}, 2}, {{1280, 720}, 2}, {{1366, 768}, 2},
+                            {{1920, 1080}, 2}, {{narrowest, 720}, 2}, {{narrowest - 1, 720}, 1}};
+    CatalogScreenHarness h(cases.first().size);
+    h.server.on("GET", kCatalog, FakeReply::json(200, everyKind()));
+    h.open();
+    ASSERT_TRUE(h.waitForBody(QuizV2CatalogScreen::Body::cards));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size.width());
+        h.resize(c.size);
+        const QList<QuizV2CatalogCard *> cards = h.screen()->cards();
+        ASSERT_EQ(cards.size(), 6);
+        int columns = 0;
+        for (QuizV2CatalogCard *card : cards)
+            columns += card->y() == cards.first()->y() ? 1 : 0;
+        EXPECT_EQ(columns, c.columns);
+        for (QuizV2CatalogCard *card : cards)
+            EXPECT_LE(card->geometry().right(), card->parentWidget()->width() - 1) << "inside the content width";
+        if (c.size == QSize(1280, 720) || c.size == QSize(1093, 680))
+            h.save(QStringLiteral("cards-columns"));
     }
 }
 

@@ -135,6 +135,23 @@ TEST_F(LobbyScreensTest, WaitingRoomTakesTwoColumnsOnALandscapeTabletAndOneOther
     window.reset();
 }
 
+// In the two-column room of the program's default window the "VS" between the avatars stays one word.
+TEST_F(LobbyScreensTest, TheVersusWordStaysWholeInTheTwoColumnRoom)
+{
+    show(waitingRoom(time->now(), QStringLiteral("c1")), QSize(1093, 680));
+    auto *screen = window->findChild<MatchWaitingRoomScreen *>();
+    ASSERT_TRUE(screen->isTwoColumn());
+    AppText *versus = nullptr;
+    for (AppText *text : screen->versusRow()->findChildren<AppText *>())
+        if (text->text() == QStringLiteral("VS"))
+            versus = text;
+    ASSERT_TRUE(versus);
+    saveScreen(*window, screenFile(QStringLiteral("game-waiting"), QStringLiteral("two-column"), *window));
+    EXPECT_EQ(versus->visibleLines(), QStringList{QStringLiteral("VS")});
+    EXPECT_GE(versus->width(), versus->sizeHint().width());
+    window.reset();
+}
+
 TEST_F(LobbyScreensTest, WaitingRoomLeavesByBackKeepingTheChallengeAndCancelsOnceWhenPaused)
 {
     show(waitingRoom(time->now(), QStringLiteral("c1")));

@@ -36,6 +36,8 @@
 #include "app/shared/widgets/navigation/app_side_navbar.h"
 #include "app/shared/widgets/navigation/navbar_tab.h"
 #include "app/shared/widgets/painting/animated_sunburst.h"
+#include "app/shared/widgets/images/avatar_circle.h"
+#include "app/shared/widgets/typography/app_text.h"
 #include "app/shared/widgets/states/shimmer_loading.h"
 #include "tests/live/ws_service_fixture.h"
 #include "tests/shell/shell_fixture.h"
@@ -44,6 +46,8 @@
 #include "tests/support/screen_harness.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cmath>
 #include <QLabel>
 #include <QMovie>
 #include <QJsonArray>
@@ -84,6 +88,61 @@ QJsonObject fiveBoard()
     return QJsonObject{{"topPlayers", QJsonArray{player(1, "Ana", 980), player(2, "Ben", 870), player(3, "Cleo", 760),
                                                  player(4, "Dev", 650), player(5, "Eli", 540)}},
                        {"currentUser", player(4, "Dev", 650)}};
+}
+
+
+// WCAG relative luminance of a pixel, and the contrast of white text against it.
+double relativeLuminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+double contrastWithWhite(QRgb c) { return 1.05 / (relativeLuminance(c) + 0.05); }
+
+// White text as it stands in a window picture. The text drawn alone (`ink`, premultiplied, at the text's own
+// origin `at`) tells its glyphs (at least half covered by white) from the pixels right around them (untouched
+// by white, at most two pixels out from a glyph), whose colour is read from the window's picture.
+struct GlyphSurround {
+    int glyphPixels = 0;
+    int glyphTop = -1; // in window pixels
+    QList<double> contrasts; // white against each pixel around the glyphs
+    double passingShare(double ratio) const
+    {
+        if (contrasts.isEmpty())
+            return 0;
+        return double(std::count_if(contrasts.begin(), contrasts.end(), [ratio](double c) { return c >= ratio; })) / contrasts.size();
+    }
+};
+
+GlyphSurround glyphSurround(const QImage &shot, const QImage &ink, QPoint at)
+{
+    GlyphSurround out;
+    const QRect area(QPoint(0, 0), ink.size());
+    const auto white = [&](int x, int y) { return area.contains(x, y) ? qRed(ink.pixel(x, y)) : 0; };
+    std::vector<int> nearest(size_t(area.width() * area.height()), 100);
+    const auto index = [&](int x, int y) { return size_t(y * area.width() + x); };
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            if (white(x, y) < 128)
+                continue;
+            ++out.glyphPixels;
+            if (out.glyphTop < 0)
+                out.glyphTop = at.y() + y;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (area.contains(x + dx, y + dy)) {
+                        int &d = nearest[index(x + dx, y + dy)];
+                        d = std::min(d, dx * dx + dy * dy);
+                    }
+        }
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (white(x, y) < 8 && nearest[index(x, y)] <= 4 && shot.rect().contains(at + QPoint(x, y)))
+                out.contrasts << contrastWithWhite(shot.pixel(at + QPoint(x, y)));
+    return out;
 }
 
 // Counts catalogue requests; its catalogue is what the test sets.
@@ -428,6 +487,71 @@ TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)
     EXPECT_EQ(messenger->current()->message(), QStringLiteral("Please wait 30 seconds before refreshing again."));
     EXPECT_EQ(http.count("GET", boardPath), 2);
     save("home", "ranking-wait");
+}
+
+// The podium's white names and scores stand on light faces and bright rays: with the rays held still, the
+// pixels right around their glyphs give white at least 4.5 : 1, the names take the body size of the width
+// class and keep clear of the avatar's ring, and the rank bar stays at the bottom.
+TEST_F(HomeScreenTest, ThePodiumsNamesAndScoresCanBeRead)
+{
+    http.on("GET", boardPath, FakeReply::json(200, fiveBoard()));
+    open();
+    home()->sideNavbar()->tabs()[1]->activate();
+    settle();
+    ASSERT_TRUE(waitFor([&] { return ranking() && ranking()->shown() == RankingView::Shown::board; }));
+    for (const QSize size : {QSize(1093, 680), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        resize(size);
+        settle();
+        for (AnimatedSunburst *sun : window.findChildren<AnimatedSunburst *>())
+            ASSERT_NE(sun->animation()->state(), QAbstractAnimation::Running) << "the rays are held still";
+        save("home", "ranking-podium");
+        const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto podium = ranking()->board()->findChildren<PodiumUser *>();
+        ASSERT_EQ(podium.size(), 3);
+        for (PodiumUser *user : podium) {
+            SCOPED_TRACE(user->entry().name.toStdString());
+            AppText *name = nullptr;
+            AppText *score = nullptr;
+            for (AppText *text : user->findChildren<AppText *>()) {
+                if (text->text() == user->entry().name)
+                    name = text;
+                if (text->text() == QString::number(user->entry().score))
+                    score = text;
+            }
+            ASSERT_TRUE(name && score);
+            // The text drawn alone, over nothing.
+            const auto inkOf = [](AppText *text) {
+                QImage ink(text->size(), QImage::Format_ARGB32_Premultiplied);
+                ink.fill(Qt::transparent);
+                text->render(&ink, QPoint(), QRegion(), QWidget::RenderFlags());
+                return ink;
+            };
+            std::optional<GlyphSurround> nameGlyphs;
+            for (AppText *text : {name, score}) {
+                SCOPED_TRACE(text->text().toStdString());
+                const GlyphSurround g = glyphSurround(shot, inkOf(text), text->mapTo(&window, QPoint(0, 0)));
+                ASSERT_GT(g.glyphPixels, 10) << "white glyphs are drawn";
+                ASSERT_GT(g.contrasts.size(), 20);
+                std::vector<double> sorted(g.contrasts.begin(), g.contrasts.end());
+                std::sort(sorted.begin(), sorted.end());
+                EXPECT_GE(g.passingShare(4.5), 0.97) << "lowest " << sorted.front() << ", median " << sorted[sorted.size() / 2];
+                if (text == name)
+                    nameGlyphs = g;
+            }
+            EXPECT_EQ(name->resolvedStyle().fontSize, name->theme().textStyle(AppTextVariant::bodyLarge).fontSize)
+                << "the body size of a tablet-wide window";
+            EXPECT_EQ(name->visibleLines().size(), 1);
+            // Clear of the ring: the glyphs start below the avatar with room for their rim.
+            const QList<AvatarCircle *> avatars = user->findChildren<AvatarCircle *>();
+            ASSERT_EQ(avatars.size(), 1);
+            const int avatarBottom = avatars.first()->mapTo(&window, QPoint(0, avatars.first()->height())).y();
+            EXPECT_GE(nameGlyphs->glyphTop - avatarBottom, 3) << "glyphs from " << nameGlyphs->glyphTop << ", avatar to " << avatarBottom;
+        }
+        ASSERT_TRUE(ranking()->rankBar());
+        EXPECT_TRUE(ranking()->rankBar()->isVisible());
+        EXPECT_GT(ranking()->rankBar()->mapTo(&window, QPoint(0, 0)).y(), window.height() / 2) << "the bar stays at the bottom";
+    }
 }
 
 // A reload keeps the list where the learner scrolled it: the same list keeps its board, a changed one takes

@@ -12,6 +12,7 @@
 #include "app/shared/widgets/multiplayer/match_result_headline.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/screen_harness.h"
 #include "tests/widgets/root_fixture.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,28 @@ TEST(SpeedRaceResultsScreenTest, OutcomeTitleScoreAndRounds)
         f.click(screen->backButton());
         EXPECT_EQ(backs, 1);
     }
+}
+
+// In the program's default window the tablet-sized title wraps, and its emoji goes with the word before
+// it: never a line of its own.
+TEST(SpeedRaceResultsScreenTest, AWrappedTitleKeepsItsEmojiWithItsWord)
+{
+    RaceViewFixture f;
+    f.root.window.resize(1093, 680);
+    f.root.scale->setGeometry(f.root.window.rect());
+    QCoreApplication::processEvents();
+    RaceGameData state;
+    state.status = RaceStatus::results;
+    state.roundWinners = {QStringLiteral("YOU"), QStringLiteral("OPPONENT")};
+    state.opponentForfeited = true;
+    auto *screen = f.place(new SpeedRaceResultsScreen(state, QStringLiteral("u1"), true, [] {}));
+    saveScreen(f.root.window, screenFile(QStringLiteral("game-speed-race"), QStringLiteral("results-forfeited"), f.root.window));
+    AppText *title = screen->headline()->title();
+    const QStringList lines = title->visibleLines();
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString &line : lines)
+        EXPECT_NE(line.trimmed(), QStringLiteral("\U0001F389")) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("\U0001F389")));
 }
 
 TEST(SpeedRaceResultsScreenTest, OneColumnPerRoundWithItsMark)

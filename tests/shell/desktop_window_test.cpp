@@ -1,5 +1,6 @@
 #include "app/core/desktop/desktop_window.h"
 #include "app/core/desktop/window_bounds.h"
+#include "app/core/theme/app_theme.h"
 #include "tests/widgets/root_fixture.h"
 
 #include <QLabel>
@@ -49,6 +50,24 @@ TEST(DesktopWindow, SetUpOpensAtTheSavedBoundsOncePerProcessAndSavesNormalBounds
     QCoreApplication::sendEvent(&window, &moved);
     QCoreApplication::processEvents();
     EXPECT_EQ(h.preferences->getString(windowBoundsKey), QStringLiteral("120,60,1300,850")) << "no save in full screen";
+}
+
+// The window a 1366 x 768 screen opens (1093 x 680) shows the splash's white from its first paint on, before
+// any page is in it.
+TEST(DesktopWindow, TheWindowShowsThePagesWhiteBeforeAnyPage)
+{
+    WindowHarness h;
+    resetDesktopWindowSetUpForTests();
+    QWidget window;
+    setUpDesktopWindow(&window, h.preferences, {QRectF(0, 0, 1366, 768)});
+    EXPECT_EQ(window.size(), QSize(1093, 680));
+    QCoreApplication::processEvents();
+    const QImage picture = window.grab().toImage();
+    EXPECT_TRUE(picture.save(screenFile(QStringLiteral("window"), QStringLiteral("before-splash"), window)));
+    const QColor page = AppTheme::lightTheme().colorScheme.surface;
+    for (const QPoint p : {QPoint(0, 0), QPoint(546, 340), QPoint(1092, 679)})
+        EXPECT_EQ(picture.pixelColor(p), page) << p.x() << "," << p.y();
+    resetDesktopWindowSetUpForTests();
 }
 
 TEST(DesktopWindow, EscapeNoControlTookRestoresTheWindowSize)

@@ -9,6 +9,7 @@
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "tests/widgets/root_fixture.h"
 
+#include <QPainter>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,64 @@ TEST(SharedElementFlight, FliesBetweenTheRectanglesAndLeavesNothing)
     EXPECT_TRUE(flight.isNull());
     EXPECT_EQ(header->graphicsEffect(), nullptr);
     EXPECT_TRUE(root.navigator->findChildren<SharedElementFlight *>().isEmpty());
+}
+
+// The flying picture keeps the shape of what it shows: a header with a square mark at its top centre shows
+// a square mid-flight, though the moving rectangle has another shape than the header.
+TEST(SharedElementFlight, AMidFlightFrameKeepsThePicturesShape)
+{
+    class MarkedHeader : public QWidget {
+    public:
+        using QWidget::QWidget;
+        QRect mark() const { return QRect(width() / 2 - 50, 20, 100, 100); }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), Qt::white);
+            p.fillRect(mark(), Qt::black);
+        }
+    };
+    RootFixture root;
+    tagGameCard(root.page);
+    const QHash<QString, QRect> before = SharedElementFlight::capture(root.page, root.navigator);
+    auto *next = new ScaledBox;
+    auto *header = new MarkedHeader(next);
+    header->setGeometry(0, 0, 1366, 220);
+    SharedElement::setTag(header, QStringLiteral("game_card_ZUNO"));
+    root.navigator->push(next);
+    QCoreApplication::processEvents();
+    const QList<SharedElementFlight *> flights = SharedElementFlight::flyBetween(root.navigator, before, next);
+    ASSERT_EQ(flights.size(), 1);
+    SharedElementFlight *flight = flights.first();
+    flight->animation()->setCurrentTime(flight->animation()->duration() / 2);
+    const double t = flight->progress();
+    ASSERT_GT(t, 0.2);
+    ASSERT_LT(t, 0.8);
+    const QRectF moving = flight->rectAt(t);
+    ASSERT_LT(moving.width(), header->width() - 100) << "the rectangle is still on its way";
+
+    const QImage frame = flight->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect dark;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb c = frame.pixel(x, y);
+            if (qAlpha(c) > 200 && qGray(c) < 60)
+                dark |= QRect(x, y, 1, 1);
+        }
+    // Saved as grabbed: a settled picture would land the flight.
+    EXPECT_TRUE(frame.save(screenFile(QStringLiteral("shared-element-flight"), QStringLiteral("mid-flight"), *flight)));
+    ASSERT_FALSE(dark.isEmpty());
+    const double dpr = frame.devicePixelRatio();
+    const QSizeF drawn = QSizeF(dark.size()) / dpr;
+    EXPECT_NEAR(drawn.width() / drawn.height(), double(header->mark().width()) / header->mark().height(), 0.03)
+        << drawn.width() << " x " << drawn.height();
+    EXPECT_NEAR(drawn.width(), header->mark().width(), 2) << "drawn at the header's own size";
+    // Top-centred in the moving rectangle.
+    EXPECT_NEAR(dark.center().x() / dpr, moving.center().x(), 2);
+    EXPECT_NEAR(dark.top() / dpr, moving.top() + header->mark().top(), 2);
+    flight->animation()->setCurrentTime(flight->animation()->duration());
 }
 
 TEST(SharedElementFlight, InstantAnimationsLeaveTheElementInItsNewPlace)

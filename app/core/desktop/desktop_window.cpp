@@ -1,11 +1,13 @@
 #include "app/core/desktop/desktop_window.h"
 
 #include "app/core/desktop/window_bounds.h"
+#include "app/core/theme/app_theme.h"
 #include "app/core/utils/event_dispatch.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QScreen>
 
 namespace {
@@ -97,6 +99,12 @@ void setUpDesktopWindow(QWidget *window, std::shared_ptr<PreferencesStore> prefe
     window->setWindowState(Qt::WindowNoState);
     window->setMinimumSize(int(WindowSizeLimits::minWidth), int(WindowSizeLimits::minHeight));
     window->setGeometry(bounds.toRect());
+    // Until its first page paints, the window shows that page's colour (the splash's white), not the
+    // toolkit's grey or, on a system that leaves a new window unpainted, black.
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, AppTheme::lightTheme().colorScheme.surface);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
     window->show();
     window->raise();
     window->activateWindow();

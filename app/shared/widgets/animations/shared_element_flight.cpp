@@ -106,5 +106,8 @@ void SharedElementFlight::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipPath(clip);
-    p.drawPixmap(r, m_picture, QRectF(m_picture.rect()));
+    // The picture keeps the destination's laid-out size and so its shape: it stands top-centred in the
+    // moving rectangle, which only clips it.
+    const QSizeF size = m_picture.deviceIndependentSize();
+    p.drawPixmap(QRectF(QPointF(r.center().x() - size.width() / 2, r.top()), size), m_picture, QRectF(m_picture.rect()));
 }

@@ -8,9 +8,9 @@
 
 class QVariantAnimation;
 
-// The flight of a shared element between two pages: a picture of the destination element moves and
-// resizes from the source element's rectangle to the destination's, its bottom corners rounding from 24 to
-// 32 units. Both ends are hidden while it flies; at the end the overlay is removed and the destination shown.
+// The flight of a shared element between two pages: a rectangle moves and resizes from the source
+// element's rectangle to the destination's, its bottom corners rounding from 24 to 32 units, and shows a
+// picture of the destination element at that element's own size, top-centred and clipped by it. Both ends are hidden while it flies; at the end the overlay is removed and the destination shown.
 class SharedElementFlight : public ScaledWidget {
     Q_OBJECT
 public:

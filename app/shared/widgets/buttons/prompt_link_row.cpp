@@ -1,5 +1,7 @@
 #include "app/shared/widgets/buttons/prompt_link_row.h"
 
+#include "app/shared/widgets/modals/snack_bar_messenger.h"
+
 #include "app/core/theme/app_colors.h"
 #include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/layout/design_box.h"
@@ -34,6 +36,8 @@ PromptLinkRow::PromptLinkRow(const QString &prompt, const QString &linkText, std
       m_link(new LinkButton(this)), m_linkLabel(new AppText(linkText, AppTextVariant::bodyLarge, m_link))
 {
     m_link->setOnTap(std::move(onTap));
+    // A page's way on (to sign up, to sign in) stays in sight under a snack bar.
+    SnackBarMessenger::keepClear(this);
     m_linkLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_linkLabel->setFontWeight(600);
     m_prompt->setColor(AppColors::grey600());
@@ -45,6 +49,7 @@ PromptLinkRow::PromptLinkRow(const QString &prompt, TextLinkButton *link, QWidge
       m_linkLabel(link->labelView()), m_footer(true)
 {
     m_prompt->setColor(OnboardingTheme::standard().grey600);
+    SnackBarMessenger::keepClear(this);
     auto *box = new DesignBox(QBoxLayout::LeftToRight, this);
     box->addStretch();
     box->addWidget(m_prompt, 0, Qt::AlignVCenter);

@@ -38,6 +38,12 @@ QList<QWidget *> WrapBox::items() const
     return out;
 }
 
+int WrapBox::columnWidth(int width, int columns) const
+{
+    const int n = std::max(columns, 1);
+    return std::max(0, (width - (n - 1) * px(m_spacing)) / n);
+}
+
 int WrapBox::arrange(int width, bool apply) const
 {
     const int gap = px(m_spacing);

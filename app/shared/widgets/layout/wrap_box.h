@@ -16,6 +16,9 @@ public:
     // Deletes every child.
     void clear();
     QList<QWidget *> items() const;
+    // The widest a child may be for `columns` of them to stand side by side in `width` pixels, with the
+    // gaps this box leaves between them (whole pixels, rounded as the box rounds them).
+    int columnWidth(int width, int columns) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

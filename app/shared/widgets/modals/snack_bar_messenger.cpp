@@ -57,6 +57,10 @@ void SnackBarView::setOpacity(double opacity)
     update();
 }
 
+namespace {
+constexpr const char *keepClearProperty = "snackBarKeepsClear";
+}
+
 SnackBarMessenger::SnackBarMessenger(QWidget *child, QWidget *parent) : ScaledWidget(parent) { setChild(child); }
 
 void SnackBarMessenger::setChild(QWidget *child)
@@ -132,7 +136,29 @@ void SnackBarMessenger::placeView()
     // Floating margins: 15 left and right, 10 below.
     const int w = fixed ? qMin(width(), px(*fixed)) : width() - px(30);
     const int h = m_view->heightFor(w);
-    m_view->setGeometry((width() - w) / 2, height() - px(10) - h, w, h);
+    QRect place((width() - w) / 2, height() - px(10) - h, w, h);
+    // Lifted above whatever shown part must stay clear (each lift may meet the next one up).
+    if (m_child) {
+        QList<QRect> clear;
+        for (QWidget *part : m_child->findChildren<QWidget *>())
+            if (part->property(keepClearProperty).toBool() && part->isVisible())
+                clear << QRect(part->mapTo(this, QPoint(0, 0)), part->size());
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRect &r : std::as_const(clear))
+                if (r.intersects(place) && r.top() - px(10) - h >= 0) {
+                    place.moveBottom(r.top() - px(10) - 1);
+                    moved = true;
+                }
+        }
+    }
+    m_view->setGeometry(place);
+}
+
+void SnackBarMessenger::keepClear(QWidget *w)
+{
+    if (w)
+        w->setProperty(keepClearProperty, true);
 }
 
 void SnackBarMessenger::resizeEvent(QResizeEvent *event)

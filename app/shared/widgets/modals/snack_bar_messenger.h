@@ -59,6 +59,9 @@ public:
     QSequentialAnimationGroup *currentAnimation() const { return m_life; }
 
     static SnackBarMessenger *of(const QWidget *context);
+    // Marks `w` as something a snack bar must not cover (a page's link at its bottom edge): while it is
+    // shown, a snack bar floats above it instead of over it.
+    static void keepClear(QWidget *w);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

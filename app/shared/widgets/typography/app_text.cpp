@@ -4,18 +4,49 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
 #include <iterator>
 
 namespace {
+bool isEmojiPart(char32_t c)
+{
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2300 && c <= 0x23FF)
+           || (c >= 0x2B00 && c <= 0x2BFF) || c == 0x200D || c == 0xFE0F || c == 0x20E3;
+}
+
+// A word made only of emoji is glued to the word before it: a wrap never leaves it alone on a line.
+QString gluedEmoji(QString t)
+{
+    for (qsizetype i = t.indexOf(QLatin1Char(' ')); i >= 0 && i + 1 < t.size(); i = t.indexOf(QLatin1Char(' '), i + 1)) {
+        qsizetype end = i + 1;
+        bool onlyEmoji = true;
+        while (end < t.size() && t[end] != QLatin1Char(' ') && t[end] != QChar::LineSeparator) {
+            char32_t c = t[end].unicode();
+            qsizetype step = 1;
+            if (t[end].isHighSurrogate() && end + 1 < t.size() && t[end + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(t[end], t[end + 1]);
+                step = 2;
+            }
+            onlyEmoji = onlyEmoji && isEmojiPart(c);
+            end += step;
+        }
+        if (onlyEmoji && end > i + 1 && i > 0 && t[i - 1] != QLatin1Char(' ') && t[i - 1] != QChar::LineSeparator)
+            t[i] = QChar(QChar::Nbsp);
+    }
+    return t;
+}
+
 QString prepared(const QString &text)
 {
     QString t = text;
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return t;
+    return gluedEmoji(std::move(t));
 }
 const QString ellipsis = QString(QChar(0x2026));
 
@@ -85,6 +116,7 @@ void AppText::setLineHeight(std::optional<double> h) { m_height = h; changed(); 
 void AppText::setTextAlign(Qt::Alignment a) { m_align = a & Qt::AlignHorizontal_Mask; update(); }
 void AppText::setMaxLines(std::optional<int> n) { m_maxLines = n; changed(); }
 void AppText::setOverflow(std::optional<AppTextOverflow> o) { m_overflow = o; changed(); }
+void AppText::setHalo(std::optional<AppTextHalo> h) { m_halo = h; changed(); }
 
 void AppText::scaleChanged() { changed(); }
 
@@ -220,32 +252,37 @@ AppText::Laid AppText::layOut(const LaidKey &key) const
     return laid;
 }
 
+int AppText::haloInset() const { return m_halo && m_halo->width > 0 ? static_cast<int>(std::ceil(pxf(m_halo->width))) : 0; }
+
 QStringList AppText::visibleLines(int width) const
 {
     QStringList out;
-    for (const Line &l : layoutFor(width < 0 ? this->width() : width).lines)
+    for (const Line &l : layoutFor(width < 0 ? this->width() - 2 * haloInset() : width).lines)
         out << l.text;
     return out;
 }
 
-bool AppText::isTruncated(int width) const { return layoutFor(width < 0 ? this->width() : width).truncated; }
+bool AppText::isTruncated(int width) const
+{
+    return layoutFor(width < 0 ? this->width() - 2 * haloInset() : width).truncated;
+}
 
 QSize AppText::sizeHint() const
 {
     const Laid laid = layoutFor(1e6);
-    const int w = static_cast<int>(std::ceil(laid.naturalWidth));
-    return QSize(w, static_cast<int>(std::ceil(laid.lineHeight * qMax<size_t>(1, laid.lines.size()))));
+    const int w = static_cast<int>(std::ceil(laid.naturalWidth)) + 2 * haloInset();
+    return QSize(w, static_cast<int>(std::ceil(laid.lineHeight * qMax<size_t>(1, laid.lines.size()))) + 2 * haloInset());
 }
 
 QSize AppText::minimumSizeHint() const
 {
-    return QSize(0, static_cast<int>(std::ceil(layoutFor(1e6).lineHeight)));
+    return QSize(0, static_cast<int>(std::ceil(layoutFor(1e6).lineHeight)) + 2 * haloInset());
 }
 
 int AppText::heightForWidth(int width) const
 {
-    const Laid laid = layoutFor(qMax(1, width));
-    return static_cast<int>(std::ceil(laid.lineHeight * qMax<size_t>(1, laid.lines.size())));
+    const Laid laid = layoutFor(qMax(1, width - 2 * haloInset()));
+    return static_cast<int>(std::ceil(laid.lineHeight * qMax<size_t>(1, laid.lines.size()))) + 2 * haloInset();
 }
 
 void AppText::paintEvent(QPaintEvent *)
@@ -253,17 +290,39 @@ void AppText::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     const AppTextStyle style = resolvedStyle();
-    p.setPen(style.color);
-    const Laid laid = layoutFor(width());
-    double y = 0;
+    // A halo keeps its rim inside the widget: the text is laid out that much in from every side.
+    const int inset = haloInset();
+    const int textWidth = width() - 2 * inset;
+    const Laid laid = layoutFor(textWidth);
+    std::vector<QPointF> origins;
+    double y = inset;
     for (const Line &l : laid.lines) {
         const double lineWidth = l.layout->lineAt(0).naturalTextWidth();
-        double x = 0;
+        double x = inset;
         if (m_align & Qt::AlignHCenter)
-            x = (width() - lineWidth) / 2;
+            x += (textWidth - lineWidth) / 2;
         else if (m_align & Qt::AlignRight)
-            x = width() - lineWidth;
-        l.layout->draw(&p, QPointF(x, y + laid.baselineShift));
+            x += textWidth - lineWidth;
+        origins.emplace_back(x, y + laid.baselineShift);
         y += laid.lineHeight;
     }
+    if (m_halo && m_halo->width > 0) {
+        // The glyphs' own outlines, stroked twice the rim's width: half of the stroke lies outside each glyph.
+        QPainterPath glyphs;
+        for (size_t i = 0; i < laid.lines.size(); ++i)
+            for (const QGlyphRun &run : laid.lines[i].layout->glyphRuns()) {
+                const QRawFont font = run.rawFont();
+                const QList<quint32> indexes = run.glyphIndexes();
+                const QList<QPointF> positions = run.positions();
+                for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g)
+                    glyphs.addPath(font.pathForGlyph(indexes[g]).translated(origins[i] + positions[g]));
+            }
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(glyphs, QPen(m_halo->color, 2 * pxf(m_halo->width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.restore();
+    }
+    p.setPen(style.color);
+    for (size_t i = 0; i < laid.lines.size(); ++i)
+        laid.lines[i].layout->draw(&p, origins[i]);
 }

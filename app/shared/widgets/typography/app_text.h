@@ -15,6 +15,14 @@ class QTextLayout;
 
 enum class AppTextOverflow { clip, ellipsis, visible };
 
+// A dark rim drawn around every glyph under the text itself, so that light text stays readable on a light or
+// busy background. `width` is in design units, measured out from the glyph's edge.
+struct AppTextHalo {
+    QColor color;
+    double width = 2;
+    bool operator==(const AppTextHalo &) const = default;
+};
+
 // Text in one of the theme's styles, laid out with QTextLayout (letter spacing, line height as a multiple
 // of the size, word wrap, maxLines with an ellipsis). Always plain text: nothing in it is interpreted.
 class AppText : public ScaledWidget {
@@ -34,6 +42,8 @@ public:
     void setTextAlign(Qt::Alignment align);
     void setMaxLines(std::optional<int> maxLines);
     void setOverflow(std::optional<AppTextOverflow> overflow);
+    void setHalo(std::optional<AppTextHalo> halo);
+    std::optional<AppTextHalo> halo() const { return m_halo; }
 
     // The installed theme's style for the variant with the given replacements applied (design units).
     AppTextStyle resolvedStyle() const;
@@ -76,6 +86,7 @@ private:
         bool operator==(const LaidKey &) const = default;
     };
     QFont fontFor(const AppTextStyle &style) const; // at the present scale
+    int haloInset() const; // pixels kept free on each side for the halo's rim
     Laid layoutFor(double width) const;
     Laid layOut(const LaidKey &key) const;
     static std::shared_ptr<QTextLayout> singleLine(const QString &text, double width, const QFont &font);
@@ -90,6 +101,7 @@ private:
     Qt::Alignment m_align = Qt::AlignLeft;
     std::optional<int> m_maxLines;
     std::optional<AppTextOverflow> m_overflow;
+    std::optional<AppTextHalo> m_halo;
     // The last few layouts: a layout pass asks for the natural size and for several widths, each more than
     // once, and shaping (a colour emoji above all) is costly.
     mutable std::optional<std::pair<LaidKey, Laid>> m_laid[4];

@@ -33,6 +33,10 @@ LobbyVersusRow::LobbyVersusRow(const std::optional<QString> &ownAvatarKey, const
     box()->addDesignSpacing(24);
     auto *versus = new AppText(QStringLiteral("VS"), AppTextVariant::headlineSmall);
     versus->setColor(AppColors::grey600());
+    // Never narrower than the word: the names give way (they end in an ellipsis), "VS" never breaks.
+    QSizePolicy keepWhole = versus->sizePolicy();
+    keepWhole.setHorizontalPolicy(QSizePolicy::Fixed);
+    versus->setSizePolicy(keepWhole);
     box()->addWidget(versus, 0, Qt::AlignVCenter);
     box()->addDesignSpacing(24);
     box()->addWidget(lobbyPlayerColumn(m_opponent, opponentName));

@@ -18,7 +18,10 @@ QString twoDigitRank(qint64 rank) { return QStringLiteral("%1").arg(rank, 2, 10,
 
 namespace {
 
-QWidget *scoreLine(qint64 score, QColor color, double size, AppText **out = nullptr)
+// The rim around the podium's white text, wide enough that the pixels right around each glyph are dark.
+const AppTextHalo podiumHalo{RankingPalette::podiumTextRim(), 3};
+
+QWidget *scoreLine(qint64 score, QColor color, double size, AppText **out = nullptr, std::optional<AppTextHalo> halo = std::nullopt)
 {
     auto *row = new ScaledBox(QBoxLayout::LeftToRight);
     row->box()->setDesignSpacing(4);
@@ -27,6 +30,7 @@ QWidget *scoreLine(qint64 score, QColor color, double size, AppText **out = null
     text->setColor(color);
     text->setFontWeight(800);
     text->setFontSize(size * 0.8);
+    text->setHalo(halo);
     row->box()->addWidget(text, 0, Qt::AlignVCenter);
     if (out)
         *out = text;
@@ -50,14 +54,18 @@ PodiumUser::PodiumUser(const LeaderboardEntry &entry, double avatarSize, QColor 
         column->box()->addWidget(new AppIcon(QStringLiteral("emoji_events"), tablet ? 56 : 36, color), 0, Qt::AlignHCenter);
     column->box()->addWidget(new AvatarCircle(entry.avatar, avatarSize, AvatarCircle::Look{color, 3, withAlpha(color, 0.3)}), 0,
                              Qt::AlignHCenter);
-    auto *name = new AppText(entry.name, AppTextVariant::titleSmall);
-    name->setColor(Qt::white);
-    name->setFontWeight(700);
-    name->setMaxLines(1);
-    name->setOverflow(AppTextOverflow::ellipsis);
-    name->setTextAlign(Qt::AlignHCenter);
-    column->box()->addWidget(name);
-    column->box()->addWidget(scoreLine(entry.score, Qt::white, tablet ? 22 : 16), 0, Qt::AlignHCenter);
+    // The rim keeps clear of the avatar's ring.
+    column->box()->addDesignSpacing(podiumHalo.width);
+    // The kit's body size for the width class.
+    m_name = new AppText(entry.name, tablet ? AppTextVariant::bodyLarge : AppTextVariant::bodyMedium);
+    m_name->setColor(Qt::white);
+    m_name->setFontWeight(700);
+    m_name->setMaxLines(1);
+    m_name->setOverflow(AppTextOverflow::ellipsis);
+    m_name->setTextAlign(Qt::AlignHCenter);
+    m_name->setHalo(podiumHalo);
+    column->box()->addWidget(m_name);
+    column->box()->addWidget(scoreLine(entry.score, Qt::white, tablet ? 22 : 16, &m_score, podiumHalo), 0, Qt::AlignHCenter);
     m_column = column;
     // Read as one line, like the rows below.
     setAccessibleName(QStringLiteral("Rank %1, %2, %3 XP").arg(entry.rank).arg(entry.name).arg(entry.score));

@@ -16,6 +16,8 @@ class PodiumUser : public ScaledWidget {
 public:
     PodiumUser(const LeaderboardEntry &entry, double avatarSize, QColor color, bool first, bool tablet, QWidget *parent = nullptr);
     const LeaderboardEntry &entry() const { return m_entry; }
+    AppText *nameText() const { return m_name; }
+    AppText *scoreText() const { return m_score; }
     QSize sizeHint() const override;
 
 protected:
@@ -23,6 +25,8 @@ protected:
 
 private:
     LeaderboardEntry m_entry;
+    AppText *m_name = nullptr;
+    AppText *m_score = nullptr;
     QWidget *m_column;
 };
 

@@ -16,5 +16,7 @@ inline QColor orange() { return AppColors::orange(); }
 inline QColor paleWhite() { return AppColors::whiteAlpha(0xB3); }
 inline QColor grey() { return AppColors::grey500(); }
 inline QColor lightBorder() { return AppColors::grey300(); }
+// The dark rim around the podium's white names and scores, which stand on light faces and bright rays.
+inline QColor podiumTextRim() { return AppColors::blackAlpha(0xC0); }
 
 } // namespace RankingPalette

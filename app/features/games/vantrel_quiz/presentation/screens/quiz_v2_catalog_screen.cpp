@@ -310,8 +310,10 @@ void QuizV2CatalogScreen::layoutGrid()
     const int side = std::max(0, (width - int(pxf(grid.contentWidth))) / 2);
     if (QLayout *margins = m_wrap->parentWidget() ? m_wrap->parentWidget()->layout() : nullptr)
         margins->setContentsMargins(side, px(4), side, px(32));
+    // The cards share out the wrap's own width less its own gaps, so the columns the rule asks for fit.
+    const int cardWidth = m_wrap->columnWidth(width - 2 * side, grid.columns);
     for (QuizV2CatalogCard *card : cards())
-        card->setCardWidth(std::max(int(pxf(grid.cardWidth)), 1));
+        card->setCardWidth(std::max(cardWidth, 1));
     m_wrap->updateGeometry();
 }
 
