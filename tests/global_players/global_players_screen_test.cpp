@@ -246,7 +246,16 @@ TEST_F(GlobalPlayersScreenTest, FromTheDuelHubToTheWaitingRoomAndBackToCancelThe
     EXPECT_EQ(pending.opponent->name, QStringLiteral("Practice Pal"));
     EXPECT_EQ(pending.challengeId, QStringLiteral("c1"));
     EXPECT_EQ(pending.startTime, time->now());
-    EXPECT_FALSE(card->isBusy());
+    // The list below the waiting room may have been built again since the tap: whichever card shows the player
+    // now is free again.
+    int palCards = 0;
+    for (const GlobalPlayerCard *shown : window.findChildren<GlobalPlayerCard *>()) {
+        if (shown->accessibleName() == QStringLiteral("Practice Pal")) {
+            ++palCards;
+            EXPECT_FALSE(shown->isBusy());
+        }
+    }
+    EXPECT_GT(palCards, 0);
     auto *room = qobject_cast<MatchWaitingRoomScreen *>(topScreen());
     EXPECT_EQ(room->countdown()->text(), QStringLiteral("05:00"));
 
