@@ -210,13 +210,7 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     QPixmapCache::clear();
     router->go(kHub);
     settle();
-    const auto cachedNames = [] {
-        const QSet<QString> cached = AssetImages::cachedAssets();
-        QStringList names(cached.begin(), cached.end());
-        names.sort();
-        return names.join(QStringLiteral(", ")).toStdString();
-    };
-    const std::string hubPictures = cachedNames();
+    const QSet<QString> hubPictures = AssetImages::cachedAssets();
     const int hubTimers = time->activeTimers();
     const GlobalPlayer zed{kScreenOpponent, QStringLiteral("Zed"), 1000, QStringLiteral("avatar_05"), true};
     router->push(QStringLiteral("/game/match-found"),
@@ -395,7 +389,12 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
     EXPECT_EQ(recorder->syncs, 1);
     EXPECT_EQ(time->activeTimers(), hubTimers) << "the duel left no timer behind";
     EXPECT_FALSE(context->container->exists(ninjaMultiplayerControllerProvider)) << "the duel goes with its screen";
-    EXPECT_EQ(cachedNames(), hubPictures) << "the lobby's and the duel's pictures go with their pages";
+    // The cache may also have trimmed some of the hub's own pictures on its real-time timer meanwhile; what it
+    // must not hold is a picture the lobby or the duel brought in.
+    QStringList leftBehind = (AssetImages::cachedAssets() - hubPictures).values();
+    leftBehind.sort();
+    EXPECT_TRUE(leftBehind.isEmpty()) << "the lobby's and the duel's pictures go with their pages: "
+                                      << leftBehind.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(DuelScreenTest, QuitForfeitsAndLeavesAndTheCardGoesWhenPlayEnds)

@@ -230,7 +230,7 @@ TEST_F(GlobalPlayersScreenTest, FromTheDuelHubToTheWaitingRoomAndBackToCancelThe
     EXPECT_FALSE(selector()->challengeNow()->topicTabs());
     EXPECT_TRUE(selector()->gameOptions().isEmpty());
     // The card is busy while its picker is open: a second tap opens no second picker.
-    GlobalPlayerCard *card = named<GlobalPlayerCard>(QStringLiteral("Practice Pal"));
+    const QPointer<GlobalPlayerCard> card = named<GlobalPlayerCard>(QStringLiteral("Practice Pal"));
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isBusy());
     card->activate();
@@ -247,7 +247,8 @@ TEST_F(GlobalPlayersScreenTest, FromTheDuelHubToTheWaitingRoomAndBackToCancelThe
     EXPECT_EQ(pending.opponent->name, QStringLiteral("Practice Pal"));
     EXPECT_EQ(pending.challengeId, QStringLiteral("c1"));
     EXPECT_EQ(pending.startTime, time->now());
-    EXPECT_FALSE(card->isBusy());
+    // The list under the waiting room gives way to the pending challenge, so the card may be gone; if not, it is free.
+    EXPECT_TRUE(!card || !card->isBusy());
     auto *room = qobject_cast<MatchWaitingRoomScreen *>(topScreen());
     EXPECT_EQ(room->countdown()->text(), QStringLiteral("05:00"));
 
@@ -272,6 +273,10 @@ TEST_F(GlobalPlayersScreenTest, FromTheDuelHubToTheWaitingRoomAndBackToCancelThe
     EXPECT_EQ(screen()->body(), GlobalPlayersScreen::Body::players);
     EXPECT_FALSE(screen()->isExpiryArmed());
     ASSERT_TRUE(waitUntil([&] { return http.count(QStringLiteral("POST"), QStringLiteral("/challenges/c1/cancel")) == 1; }));
+    // The list is back, and the player's card takes a tap again.
+    GlobalPlayerCard *again = named<GlobalPlayerCard>(QStringLiteral("Practice Pal"));
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->isBusy());
 }
 
 TEST_F(GlobalPlayersScreenTest, TheChallengerPicksTheTopicOfASpeedRaceAndTheGameWhenNoneWasGiven)

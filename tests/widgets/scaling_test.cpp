@@ -176,3 +176,38 @@ TEST(AppScaffold, PadsBodyInDesignUnits)
     root.show();
     EXPECT_EQ(body->geometry(), QRect(14, 0, 800 - 28, 600)); // 16 units at 0.85
 }
+
+TEST(DesignBox, ASpaceTakenOutIsNoLongerTheBoxsToResize)
+{
+    // Taken out either way and kept alive elsewhere: a rescale of the box leaves it at the size it had.
+    for (const bool byRemoveItem : {false, true}) {
+        SCOPED_TRACE(byRemoveItem ? "removeItem" : "takeAt");
+        DesignBox box(QBoxLayout::TopToBottom);
+        box.addDesignSpacing(10);
+        box.addDesignSpacing(4);
+        QLayoutItem *first = box.itemAt(0);
+        if (byRemoveItem)
+            box.removeItem(first);
+        else
+            EXPECT_EQ(box.takeAt(0), first);
+        const std::unique_ptr<QLayoutItem> taken(first);
+        box.rescale(2);
+        EXPECT_EQ(taken->sizeHint().height(), 10);
+        ASSERT_EQ(box.count(), 1);
+        EXPECT_EQ(box.itemAt(0)->sizeHint().height(), 8);
+    }
+
+    // Emptied and rebuilt, as a view that lays itself out again does: the deleted spaces are never touched again
+    // (the sanitizer build reports the write otherwise), and the new ones follow the scale.
+    DesignBox box(QBoxLayout::LeftToRight);
+    for (int round = 0; round < 3; ++round) {
+        while (QLayoutItem *item = box.takeAt(0))
+            delete item;
+        box.setDesignSpacing(12);
+        box.addDesignSpacing(5);
+        box.setAllDesignSpacings(6);
+        box.rescale(1.5);
+        ASSERT_EQ(box.count(), 1);
+        EXPECT_EQ(box.itemAt(0)->sizeHint().width(), 9);
+    }
+}

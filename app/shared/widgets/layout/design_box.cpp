@@ -35,6 +35,14 @@ void DesignBox::addDesignSpacing(double size)
     m_spaces.append({item, size});
 }
 
+QLayoutItem *DesignBox::takeAt(int index)
+{
+    QLayoutItem *item = QBoxLayout::takeAt(index);
+    if (item)
+        m_spaces.removeIf([item](const QPair<QSpacerItem *, double> &space) { return space.first == item; });
+    return item;
+}
+
 void DesignBox::setAllDesignSpacings(double size)
 {
     for (auto &space : m_spaces)

@@ -23,6 +23,10 @@ public:
     void rescale(double scale);
     double currentScale() const { return m_scale; }
 
+    // An item taken out (removeItem and removeWidget come here too) is no longer the box's to resize: whoever took
+    // it may delete it.
+    QLayoutItem *takeAt(int index) override;
+
 private:
     QMarginsF m_margins;
     double m_spacing = 0;

@@ -101,6 +101,8 @@ void GlobalChallengeListener::startListening()
 GlobalChallengeListener::~GlobalChallengeListener()
 {
     QObject::disconnect(m_incomingChanged);
+    // The navigator below this listener closes its routes when it goes, after the members here are gone.
+    QObject::disconnect(m_dialogClosed);
     m_toastTimer.reset();
     if (m_toast)
         delete m_toast.data();
@@ -221,7 +223,7 @@ void GlobalChallengeListener::showDialog(const IncomingChallengeState &state)
     const QString label = IncomingChallengeDialog::gameLabel(state.gameType.value_or(QString()), state.topic);
     m_dialogView = new IncomingChallengeDialog(name, label, [this]() { decline(false); }, [this]() { accept(); });
     m_dialog = navigator->pushDialog(m_dialogView, false, Navigator::DialogBarrier::transparent);
-    connect(m_dialog, &Route::closed, this, [this]() {
+    m_dialogClosed = connect(m_dialog, &Route::closed, this, [this]() {
         // However the route ends (an answer, a session end closing the dialogs), the challenge is done.
         m_dialog = nullptr;
         if (m_incoming)

@@ -84,4 +84,5 @@ private:
     std::optional<std::chrono::milliseconds> m_lastSound;
     Subscription m_keepIncoming;
     QMetaObject::Connection m_incomingChanged;
+    QMetaObject::Connection m_dialogClosed;
 };
