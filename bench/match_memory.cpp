@@ -39,7 +39,7 @@
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
 #include "app/shared/widgets/game/game_view.h"
 #include "host/peak_memory.h"
-#include "tests/maths/maths_screen_harness.h"
+#include "tests/maths_challenge/maths_screen_harness.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/counting_play_recorder.h"
 #include "tests/support/fake_app_lifecycle.h"

@@ -4,7 +4,7 @@
 #include "app/shell/screens/splash_animation_complete_provider.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/modals/context_extensions.h"
-#include "tests/accounts/accounts_fixture.h"
+#include "tests/auth/accounts_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

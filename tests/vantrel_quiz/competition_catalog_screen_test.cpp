@@ -17,7 +17,7 @@
 #include "app/shared/widgets/states/app_error_view.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
-#include "tests/competitions/competition_screen_harness.h"
+#include "tests/vantrel_quiz/competition_screen_harness.h"
 #include "tests/support/tab_chain.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 #include "app/features/games/vantrel_quiz/presentation/controllers/competition_controller.h"
 #include "app/features/games/vantrel_quiz/presentation/screens/competition_home_screen.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_status_card.h"
-#include "tests/quiz/quiz_fixture.h"
+#include "tests/vantrel_quiz/quiz_fixture.h"
 #include "tests/support/fake_app_lifecycle.h"
 
 namespace {

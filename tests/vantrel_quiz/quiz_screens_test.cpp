@@ -16,7 +16,7 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/buttons/pressable_widget.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
-#include "tests/quiz/quiz_screen_harness.h"
+#include "tests/vantrel_quiz/quiz_screen_harness.h"
 #include "tests/support/tab_chain.h"
 #include "tests/support/widget_test_helpers.h"
 

@@ -8,7 +8,7 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_review_list.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_time_up_banner.h"
 #include "app/shared/widgets/buttons/text_link_button.h"
-#include "tests/competitions/competition_screen_harness.h"
+#include "tests/vantrel_quiz/competition_screen_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/core/services/audio_settings_notifier.h"
 #include "app/platform/preferences_store.h"
-#include "tests/raduza/steered_random.h"
+#include "tests/raduza_dired/steered_random.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/scripted_random.h"

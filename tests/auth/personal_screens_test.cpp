@@ -17,7 +17,7 @@
 #include "app/shared/widgets/onboarding/level_picker.h"
 #include "app/shared/widgets/onboarding/onboarding_action_button.h"
 #include "app/shared/widgets/onboarding/onboarding_step_layout.h"
-#include "tests/accounts/accounts_fixture.h"
+#include "tests/auth/accounts_fixture.h"
 #include "tests/support/fake_network_info.h"
 
 #include <QJsonObject>

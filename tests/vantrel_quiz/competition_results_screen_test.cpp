@@ -5,7 +5,7 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_palette.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "tests/competitions/competition_screen_harness.h"
+#include "tests/vantrel_quiz/competition_screen_harness.h"
 
 #include <gtest/gtest.h>
 

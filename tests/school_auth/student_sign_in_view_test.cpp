@@ -15,7 +15,8 @@
 #include "app/shared/widgets/typography/app_text.h"
 #include "app/features/auth/presentation/controllers/auth_controller.h"
 #include "app/features/auth/presentation/screens/login_screen.h"
-#include "tests/accounts/accounts_fixture.h"
+#include "app/features/auth/presentation/widgets/login_tab_bar.h"
+#include "tests/auth/accounts_fixture.h"
 #include "tests/support/tab_chain.h"
 
 #include <QScrollBar>

@@ -8,7 +8,7 @@
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "tests/accounts/accounts_fixture.h"
+#include "tests/auth/accounts_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/core/exceptions/api_error.h"
 #include "app/core/exceptions/app_exception.h"
-#include "tests/quiz/quiz_fixture.h"
+#include "tests/vantrel_quiz/quiz_fixture.h"
 
 #include <QUrlQuery>
 

@@ -26,7 +26,7 @@
 #include "app/shared/widgets/multiplayer/match_start_failed_view.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/live/ws_service_fixture.h"
-#include "tests/maths/maths_screen_harness.h"
+#include "tests/maths_challenge/maths_screen_harness.h"
 #include "tests/support/counting_play_recorder.h"
 
 #include <QJsonArray>

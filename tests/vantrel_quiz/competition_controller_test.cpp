@@ -1,6 +1,6 @@
 #include "app/features/games/vantrel_quiz/data/repositories/quiz_attempt_store.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/competition_controller.h"
-#include "tests/quiz/quiz_fixture.h"
+#include "tests/vantrel_quiz/quiz_fixture.h"
 #include "tests/support/task_probe.h"
 
 #include <QJsonDocument>

@@ -52,7 +52,7 @@ QuizV2CatalogItem itemOf(const QString &id, std::optional<qint64> attemptId)
 }
 
 // The controller from its provider, over the real repository and records, against the fake server, on fake time.
-class CompetitionControllerTest : public ::testing::Test {
+class QuizV2ControllerTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     FakeHttpServer server;
@@ -113,7 +113,7 @@ protected:
 
 } // namespace
 
-TEST_F(CompetitionControllerTest, FinishRetriesOnlyRetryableFailuresUnderOneKey)
+TEST_F(QuizV2ControllerTest, FinishRetriesOnlyRetryableFailuresUnderOneKey)
 {
     struct Case {
         const char *name;
@@ -172,7 +172,7 @@ TEST_F(CompetitionControllerTest, FinishRetriesOnlyRetryableFailuresUnderOneKey)
     }
 }
 
-TEST_F(CompetitionControllerTest, FinishIsSingleFlight)
+TEST_F(QuizV2ControllerTest, FinishIsSingleFlight)
 {
     startAttempt();
     server.on("POST", kFinish, FakeReply::json(200, resultBody(7)).after(100ms));
@@ -187,7 +187,7 @@ TEST_F(CompetitionControllerTest, FinishIsSingleFlight)
     EXPECT_EQ(server.count("POST", kFinish), 1);
 }
 
-TEST_F(CompetitionControllerTest, SigningOutDuringARetryWaitDropsTheFinish)
+TEST_F(QuizV2ControllerTest, SigningOutDuringARetryWaitDropsTheFinish)
 {
     startAttempt();
     const std::shared_ptr<QuizV2Controller> before = quiz();
@@ -206,7 +206,7 @@ TEST_F(CompetitionControllerTest, SigningOutDuringARetryWaitDropsTheFinish)
     EXPECT_EQ(before->state().lastResult, std::nullopt);
 }
 
-TEST_F(CompetitionControllerTest, UnsentAnswersFollowTheLatestChoice)
+TEST_F(QuizV2ControllerTest, UnsentAnswersFollowTheLatestChoice)
 {
     // Replies by answer index: 0 fails at once, 1 fails late, 2 succeeds at once, 3 succeeds late; once the
     // connection is back, everything succeeds.
@@ -255,7 +255,7 @@ TEST_F(CompetitionControllerTest, UnsentAnswersFollowTheLatestChoice)
     }
 }
 
-TEST_F(CompetitionControllerTest, TimeUpStopsAnswersAndKeepsTheMap)
+TEST_F(QuizV2ControllerTest, TimeUpStopsAnswersAndKeepsTheMap)
 {
     startAttempt();
     // The first question's answer cannot reach the backend; the second one is refused as too late.
@@ -280,7 +280,7 @@ TEST_F(CompetitionControllerTest, TimeUpStopsAnswersAndKeepsTheMap)
     EXPECT_FALSE(state().userAnswers.contains(2));
 }
 
-TEST_F(CompetitionControllerTest, SelectAndMoveNeedAnAttemptAndValidIndexes)
+TEST_F(QuizV2ControllerTest, SelectAndMoveNeedAnAttemptAndValidIndexes)
 {
     quiz()->selectAnswer(1);
     quiz()->goToQuestion(1);
@@ -297,7 +297,7 @@ TEST_F(CompetitionControllerTest, SelectAndMoveNeedAnAttemptAndValidIndexes)
     EXPECT_EQ(sent.json(), QJsonValue(QJsonObject{{"questionIndex", 2}, {"answerIndex", 1}}));
 }
 
-TEST_F(CompetitionControllerTest, OpenQuizDestinations)
+TEST_F(QuizV2ControllerTest, OpenQuizDestinations)
 {
     struct Case {
         const char *name;
@@ -330,7 +330,7 @@ TEST_F(CompetitionControllerTest, OpenQuizDestinations)
     }
 }
 
-TEST_F(CompetitionControllerTest, TheDeadlineKeepsTheFirstStartAcrossARebuild)
+TEST_F(QuizV2ControllerTest, TheDeadlineKeepsTheFirstStartAcrossARebuild)
 {
     EXPECT_FALSE(state().deadline());
     const QDateTime first = time->now().toUTC();
@@ -344,7 +344,7 @@ TEST_F(CompetitionControllerTest, TheDeadlineKeepsTheFirstStartAcrossARebuild)
     EXPECT_EQ(state().deadline(), first.addSecs(600));
 }
 
-TEST_F(CompetitionControllerTest, OutcomesOfAnotherAttemptLeaveTheRunningOneAlone)
+TEST_F(QuizV2ControllerTest, OutcomesOfAnotherAttemptLeaveTheRunningOneAlone)
 {
     // A late failure of attempt 7's answer arrives while attempt 8 runs.
     server.on("POST", kAnswer, FakeReply::error(503, "SERVICE_UNAVAILABLE", "busy").after(200ms));
@@ -370,7 +370,7 @@ TEST_F(CompetitionControllerTest, OutcomesOfAnotherAttemptLeaveTheRunningOneAlon
     EXPECT_EQ(quiz()->unsentAnswerCount(), 1);
 }
 
-TEST_F(CompetitionControllerTest, AlreadySubmittedEndsTheAttemptAndItsUnsentCount)
+TEST_F(QuizV2ControllerTest, AlreadySubmittedEndsTheAttemptAndItsUnsentCount)
 {
     startAttempt();
     server.on("POST", kAnswer, FakeReply::closeConnection());
@@ -385,7 +385,7 @@ TEST_F(CompetitionControllerTest, AlreadySubmittedEndsTheAttemptAndItsUnsentCoun
     ASSERT_TRUE(waitUntil([&] { return server.count("GET", "/quiz/v2/catalog") == 1; }));
 }
 
-TEST_F(CompetitionControllerTest, OnlyTheLatestLeaderboardIsApplied)
+TEST_F(QuizV2ControllerTest, OnlyTheLatestLeaderboardIsApplied)
 {
     const auto board = [](const char *quizId) {
         return QJsonObject{{"quizId", quizId}, {"category", "beginner"}, {"totalParticipants", 0}, {"entries", QJsonArray{}}};
@@ -404,7 +404,7 @@ TEST_F(CompetitionControllerTest, OnlyTheLatestLeaderboardIsApplied)
     EXPECT_FALSE(state().isLoading);
 }
 
-TEST_F(CompetitionControllerTest, AStoreThatCannotWriteStillStartsAndFinishesWithOneKey)
+TEST_F(QuizV2ControllerTest, AStoreThatCannotWriteStillStartsAndFinishesWithOneKey)
 {
     ASSERT_TRUE(writeTestFile(dir.filePath(QStringLiteral("blocked"))));
     *prefs = PreferencesStore(dir.filePath(QStringLiteral("blocked/prefs.json")));
@@ -420,7 +420,7 @@ TEST_F(CompetitionControllerTest, AStoreThatCannotWriteStillStartsAndFinishesWit
     EXPECT_EQ(calls[0].header("X-Idempotency-Key"), calls[1].header("X-Idempotency-Key"));
 }
 
-TEST_F(CompetitionControllerTest, PupilSignOutCountsAnAnswerTheResendCannotSend)
+TEST_F(QuizV2ControllerTest, PupilSignOutCountsAnAnswerTheResendCannotSend)
 {
     startAttempt();
     server.on("POST", kAnswer, FakeReply::closeConnection());

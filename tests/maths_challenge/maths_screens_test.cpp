@@ -18,7 +18,7 @@
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "tests/maths/maths_screen_harness.h"
+#include "tests/maths_challenge/maths_screen_harness.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -7,7 +7,7 @@
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/buttons/pressable_widget.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "tests/accounts/accounts_fixture.h"
+#include "tests/auth/accounts_fixture.h"
 
 namespace {
 
