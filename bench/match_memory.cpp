@@ -60,6 +60,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "bench/support/private_home.h"
 #include "bench/support/run_benchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -415,10 +416,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The preferences and the key store of this run stay in a folder of its own.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    usePrivateHome(home.path());
     QApplication application(argc, argv);
     AppFonts::registerAll();
     return runRegisteredBenchmarks(argc, argv);

@@ -39,6 +39,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "bench/support/private_home.h"
 #include "bench/support/run_benchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -205,10 +206,7 @@ public:
     }
     static void prepareProcess(const QString &home)
     {
-        qputenv("HOME", home.toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
-        qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+        usePrivateHome(home);
     }
 
     QString error;

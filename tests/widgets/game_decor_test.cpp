@@ -117,18 +117,26 @@ static QWidget *tagGameCard(QWidget *page)
     return card;
 }
 
+// Pushes a page holding `header`, tagged as the Zuno game card, and starts the flights from the cards captured
+// in `before` to it.
+static QList<SharedElementFlight *> flyToHeader(RootFixture &root, const QHash<QString, QRect> &before, QWidget *header)
+{
+    auto *next = new ScaledBox;
+    header->setParent(next);
+    header->setGeometry(0, 0, 1366, 220);
+    SharedElement::setTag(header, QStringLiteral("game_card_ZUNO"));
+    root.navigator->push(next);
+    QCoreApplication::processEvents();
+    return SharedElementFlight::flyBetween(root.navigator, before, next);
+}
+
 TEST(SharedElementFlight, FliesBetweenTheRectanglesAndLeavesNothing)
 {
     RootFixture root;
     QWidget *card = tagGameCard(root.page);
     const QHash<QString, QRect> before = SharedElementFlight::capture(root.page, root.navigator);
-    auto *next = new ScaledBox;
-    auto *header = new QWidget(next);
-    header->setGeometry(0, 0, 1366, 220);
-    SharedElement::setTag(header, QStringLiteral("game_card_ZUNO"));
-    root.navigator->push(next);
-    QCoreApplication::processEvents();
-    const QList<SharedElementFlight *> flights = SharedElementFlight::flyBetween(root.navigator, before, next);
+    auto *header = new QWidget;
+    const QList<SharedElementFlight *> flights = flyToHeader(root, before, header);
     ASSERT_EQ(flights.size(), 1);
     QPointer<SharedElementFlight> flight = flights.first();
     EXPECT_EQ(flight->rectAt(0).toRect(), card->geometry().translated(root.page->mapTo(root.navigator, QPoint())));
@@ -163,13 +171,8 @@ TEST(SharedElementFlight, AMidFlightFrameKeepsThePicturesShape)
     RootFixture root;
     tagGameCard(root.page);
     const QHash<QString, QRect> before = SharedElementFlight::capture(root.page, root.navigator);
-    auto *next = new ScaledBox;
-    auto *header = new MarkedHeader(next);
-    header->setGeometry(0, 0, 1366, 220);
-    SharedElement::setTag(header, QStringLiteral("game_card_ZUNO"));
-    root.navigator->push(next);
-    QCoreApplication::processEvents();
-    const QList<SharedElementFlight *> flights = SharedElementFlight::flyBetween(root.navigator, before, next);
+    auto *header = new MarkedHeader;
+    const QList<SharedElementFlight *> flights = flyToHeader(root, before, header);
     ASSERT_EQ(flights.size(), 1);
     SharedElementFlight *flight = flights.first();
     flight->animation()->setCurrentTime(flight->animation()->duration() / 2);
