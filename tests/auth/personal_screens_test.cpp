@@ -119,8 +119,8 @@ TEST_F(PersonalScreensTest, WrongPasswordKeepsTheFieldsAndTheFocus)
     save(QStringLiteral("login-personal"), QStringLiteral("wrong-password"));
 }
 
-// In the program's default window the error snack bar of a failed sign-in floats above the page's "Sign Up"
-// link, which stays in sight and takes a click.
+// In the program's default window the error snack bar of a failed sign-in covers neither "Sign In" nor the
+// page's "Sign Up" link, which takes a click.
 TEST_F(PersonalScreensTest, TheErrorSnackBarLeavesTheSignUpLinkInSight)
 {
     int toSignUp = 0;
@@ -138,12 +138,18 @@ TEST_F(PersonalScreensTest, TheErrorSnackBarLeavesTheSignUpLinkInSight)
     ASSERT_EQ(snackBar(), kWrong);
     save(QStringLiteral("login-personal"), QStringLiteral("error-snack-bar"));
     SnackBarView *bar = SnackBarMessenger::of(navigator)->current();
-    PressableWidget *link = view->signUpRow()->link();
     const QRect barRect(bar->mapTo(window, QPoint(0, 0)), bar->size());
-    const QRect linkRect(link->mapTo(window, QPoint(0, 0)), link->size());
-    ASSERT_TRUE(window->rect().contains(linkRect));
-    EXPECT_FALSE(barRect.intersects(linkRect)) << "bar " << barRect.top() << ".." << barRect.bottom() << ", link "
-                                               << linkRect.top() << ".." << linkRect.bottom();
+    ASSERT_TRUE(window->rect().contains(barRect));
+    // Neither the way to try again nor the way to sign up is hidden while the message shows.
+    const QList<QWidget *> inSight{view->signInButton(), view->signUpRow()->link()};
+    for (QWidget *w : inSight) {
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        SCOPED_TRACE(w->metaObject()->className());
+        ASSERT_TRUE(window->rect().contains(r));
+        EXPECT_FALSE(barRect.intersects(r)) << "bar " << barRect.top() << ".." << barRect.bottom() << ", control "
+                                            << r.top() << ".." << r.bottom();
+    }
+    const QRect linkRect(view->signUpRow()->link()->mapTo(window, QPoint(0, 0)), view->signUpRow()->link()->size());
     clickInWindow(window, linkRect.center());
     EXPECT_EQ(toSignUp, 1);
 }

@@ -100,7 +100,7 @@ TEST(SpeedRaceResultsScreenTest, OutcomeTitleScoreAndRounds)
 }
 
 // In the program's default window the tablet-sized title wraps, and its emoji goes with the word before
-// it: never a line of its own.
+// it: never a line of its own; the headline grows for every line and pushes the summary below.
 TEST(SpeedRaceResultsScreenTest, AWrappedTitleKeepsItsEmojiWithItsWord)
 {
     RaceViewFixture f;
@@ -112,6 +112,7 @@ TEST(SpeedRaceResultsScreenTest, AWrappedTitleKeepsItsEmojiWithItsWord)
     state.roundWinners = {QStringLiteral("YOU"), QStringLiteral("OPPONENT")};
     state.opponentForfeited = true;
     auto *screen = f.place(new SpeedRaceResultsScreen(state, QStringLiteral("u1"), true, [] {}));
+    QCoreApplication::processEvents();
     saveScreen(f.root.window, screenFile(QStringLiteral("game-speed-race"), QStringLiteral("results-forfeited"), f.root.window));
     AppText *title = screen->headline()->title();
     const QStringList lines = title->visibleLines();
@@ -119,6 +120,10 @@ TEST(SpeedRaceResultsScreenTest, AWrappedTitleKeepsItsEmojiWithItsWord)
     for (const QString &line : lines)
         EXPECT_NE(line.trimmed(), QStringLiteral("\U0001F389")) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("\U0001F389")));
+    EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "every line of the title is shown";
+    EXPECT_TRUE(QRect(QPoint(0, 0), screen->headline()->size()).contains(title->geometry()));
+    const QRect headline(screen->headline()->mapTo(screen, QPoint(0, 0)), screen->headline()->size());
+    EXPECT_LE(headline.bottom(), screen->subtitle()->mapTo(screen, QPoint(0, 0)).y()) << "the line below starts after it";
 }
 
 TEST(SpeedRaceResultsScreenTest, OneColumnPerRoundWithItsMark)

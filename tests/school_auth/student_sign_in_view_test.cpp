@@ -261,7 +261,7 @@ TEST_F(StudentSignInViewTest, ANoticeOfAnyLengthNeverCutsTheForm)
     };
     for (const Case &c : {Case{"locked-two-lines", true, 2}, Case{"wrong-pin-one-line", false, 1}}) {
         SCOPED_TRACE(c.state);
-        openOnTheLoginScreen(QSize(1093, 680));
+        LoginScreen *screen = openOnTheLoginScreen(QSize(1093, 680));
         closeSheetWithEscape();
         AppText *message = nullptr;
         if (c.locked) {
@@ -306,6 +306,8 @@ TEST_F(StudentSignInViewTest, ANoticeOfAnyLengthNeverCutsTheForm)
         }
         const QRect text(message->mapTo(view, QPoint(0, 0)), QSize(message->width(), message->heightForWidth(message->width())));
         EXPECT_TRUE(at(shown).contains(text)) << "every line of the message inside its box";
+        // The taller form takes its room from the page, which scrolls, never from the tabs above it.
+        EXPECT_GE(screen->tabBar()->height(), screen->tabBar()->sizeHint().height()) << "the tab bar kept whole";
         ContextExtensions::removeModal();
         drainDeletes();
         delete window;

@@ -6,6 +6,8 @@
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QEasingCurve>
+
+#include <algorithm>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -39,7 +41,10 @@ void MatchResultHeadline::resizeEvent(QResizeEvent *)
 {
     const int top = px(m_look.emojiSize * 1.4);
     m_title->setGeometry(0, top, width(), height() - top);
-    setMinimumHeight(px(m_look.emojiSize * 1.4 + m_look.titleSize * 2.2));
+    // A title that wraps at this width asks for the height of all its lines; the column then pushes what
+    // is below. A floor rather than a height-for-width keeps the layouts around it as they were.
+    setMinimumHeight(std::max(px(m_look.emojiSize * 1.4 + m_look.titleSize * 2.2),
+                              top + m_title->heightForWidth(width())));
 }
 
 void MatchResultHeadline::paintEvent(QPaintEvent *)

@@ -15,6 +15,7 @@
 #include "app/shared/widgets/forms/social_auth_button.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/layout/design_box.h"
+#include "app/shared/widgets/modals/snack_bar_messenger.h"
 
 #include <QPointer>
 
@@ -53,6 +54,8 @@ PersonalLoginView::PersonalLoginView(std::shared_ptr<AuthController> controller,
     box->addWidget(m_forgot, 0, Qt::AlignRight);
     box->addDesignSpacing(16);
     box->addWidget(m_signIn);
+    // A failed sign-in's message floats above the button rather than over it: trying again stays in sight.
+    SnackBarMessenger::keepClear(m_signIn);
     box->addStretch(1);
     box->addDesignSpacing(24);
     box->addWidget(m_signUp);

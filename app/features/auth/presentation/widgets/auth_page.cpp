@@ -7,6 +7,7 @@
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
 #include "app/shared/widgets/typography/app_text.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -43,7 +44,15 @@ void AuthPage::arrange()
     m_pageBox->setDesignMargins(24, isTablet() ? 24 : 32, 24, 24);
     if (isTablet())
         m_pageBox->addStretch(1);
-    m_pageBox->addWidget(m_column, isTablet() ? 0 : 1, Qt::AlignHCenter);
+    // Centred by a row rather than by alignment: a row asks the column's height at the width it really
+    // gets (at most 500), so a line that wraps there makes the page taller instead of squeezing the column.
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(0);
+    row->addWidget(m_column, 1);
+    row->addStretch(0);
+    m_pageBox->addLayout(row, isTablet() ? 0 : 1);
     if (isTablet())
         m_pageBox->addStretch(1);
     m_column->setMaximumWidth(px(maxWidth));
