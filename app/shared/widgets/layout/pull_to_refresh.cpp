@@ -12,7 +12,7 @@
 #include <algorithm>
 
 PullToRefresh::PullToRefresh(QAbstractScrollArea *area, QColor spinnerColor, std::shared_ptr<AppClock> clock)
-    : QObject(area), m_area(area), m_viewport(area->viewport()), m_clock(std::move(clock)),
+    : QObject(area), m_area(area), m_areaAlive(area), m_viewport(area->viewport()), m_clock(std::move(clock)),
       m_spinner(new CircularProgress(28, 2.5, spinnerColor, m_viewport))
 {
     m_spinner->setObjectName(QStringLiteral("pullToRefreshSpinner"));
@@ -20,7 +20,7 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea *area, QColor spinnerColor, std
     m_viewport->installEventFilter(this);
 }
 
-bool PullToRefresh::atTop() const { return m_area && m_area->verticalScrollBar()->value() == 0; }
+bool PullToRefresh::atTop() const { return area() && m_area->verticalScrollBar()->value() == 0; }
 
 void PullToRefresh::pull(double designUnits)
 {
@@ -69,7 +69,7 @@ void PullToRefresh::endRefresh()
 
 void PullToRefresh::placeSpinner()
 {
-    if (!m_area)
+    if (!area())
         return;
     const QSize size = m_spinner->sizeHint();
     m_spinner->setGeometry((m_viewport->width() - size.width()) / 2, size.height() / 2, size.width(), size.height());
@@ -78,7 +78,7 @@ void PullToRefresh::placeSpinner()
 bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
 {
     // While the area is being destroyed its viewport still sends events, and the area is no longer whole.
-    if (watched != m_viewport || event->type() == QEvent::Destroy || !m_area)
+    if (watched != m_viewport || event->type() == QEvent::Destroy || !area())
         return false;
     switch (event->type()) {
     case QEvent::Wheel: {

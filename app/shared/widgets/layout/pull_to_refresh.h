@@ -42,7 +42,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<QAbstractScrollArea> m_area;
+    // The area's life is watched through a plain object pointer: a typed one casts on every read, and read while
+    // the area is being destroyed that cast names a type the object no longer is.
+    QAbstractScrollArea *area() const { return m_areaAlive ? m_area : nullptr; }
+    QAbstractScrollArea *m_area;
+    QPointer<QObject> m_areaAlive;
     // The viewport watched, kept so that events sent while the area is being destroyed are told apart without
     // calling into it.
     QWidget *m_viewport;
