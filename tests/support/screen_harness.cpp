@@ -141,7 +141,14 @@ void ScreenRoot::reveal(const QWidget *w)
 
 void ScreenRoot::click(const QWidget *w)
 {
-    reveal(w);
+    // A page still settling (a picture decoded on another thread grows a part above `w`) can move `w` after it
+    // was revealed, most of all on a busy machine: reveal it again until its centre lies in the window.
+    waitUntil(
+        [&] {
+            reveal(w);
+            return window.rect().contains(centreIn(&window, w));
+        },
+        std::chrono::seconds(5));
     clickInWindow(&window, centreIn(&window, w));
 }
 
