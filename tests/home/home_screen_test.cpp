@@ -265,8 +265,10 @@ protected:
                         a->setCurrentTime(a->duration());
             }
             // Endless decoration (the turning sunburst, the flame, the shimmer sweep) holds still in pictures.
-            for (AnimatedSunburst *sun : window.findChildren<AnimatedSunburst *>())
+            for (AnimatedSunburst *sun : window.findChildren<AnimatedSunburst *>()) {
                 sun->animation()->pause();
+                sun->animation()->setCurrentTime(0); // the same picture on every run
+            }
             for (QLabel *label : window.findChildren<QLabel *>())
                 if (label->movie())
                     label->movie()->setPaused(true);

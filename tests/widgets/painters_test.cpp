@@ -380,6 +380,73 @@ TEST(RayFan, MatchesAntiAliasedPolygonsToAShade)
     }
 }
 
+// A frame composed from the kept pictures has the very pixels of the fan blended over a copy of what lies under
+// it and then what lies over it drawn on top by the painter, onto an opaque page of either kind, for rays apart
+// and rays that meet (the centre inside the picture, few wide rays).
+TEST(RayFanLayers, ComposeEqualsBlendingTheFanThenDrawingWhatLiesOver)
+{
+    struct Case {
+        QSize size;
+        QPointF centre;
+        int slotCount;
+    };
+    const Case cases[] = {
+        {{401, 233}, {200.5, 233}, 40},
+        {{320, 180}, {131.25, 97.5}, 40},
+        {{160, 120}, {80, 120}, 4},
+        {{97, 61}, {-20, 30}, 9},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " slots " << c.slotCount);
+        QImage under(c.size, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&under);
+            QRadialGradient g(c.centre, c.size.width());
+            g.setColorAt(0, QColor::fromRgba(0xFF008DFF));
+            g.setColorAt(1, QColor::fromRgba(0xFF0037FF));
+            p.fillRect(under.rect(), g);
+        }
+        QImage over(c.size, QImage::Format_ARGB32_Premultiplied);
+        over.fill(Qt::transparent);
+        {
+            QPainter p(&over);
+            p.setRenderHint(QPainter::Antialiasing);
+            QRadialGradient g(c.centre, 0.7 * c.size.width());
+            g.setColorAt(0, QColor(255, 255, 255, 230));
+            g.setColorAt(0.25, QColor(0, 198, 255, 178));
+            g.setColorAt(1, QColor(0, 198, 255, 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(g);
+            p.drawEllipse(c.centre, 0.7 * c.size.width(), 0.7 * c.size.width());
+        }
+        QColor ray = QColor::fromRgba(0xFF00C6FF);
+        ray.setAlphaF(0.15);
+        const RayFanLayers layers(under, over, ray);
+        QImage frame;
+        for (const QImage::Format page : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+            for (const double turn : {0.0, 0.0123, 0.7, 2.5, 4.1}) {
+                SCOPED_TRACE(turn);
+                QImage rays = under.copy();
+                blendRayFan(rays, c.centre, turn, c.slotCount, ray);
+                QImage expected(c.size, page);
+                expected.fill(Qt::black);
+                {
+                    QPainter p(&expected);
+                    p.drawImage(0, 0, rays);
+                    p.drawImage(0, 0, over);
+                }
+                layers.compose(frame, c.centre, turn, c.slotCount);
+                QImage actual(c.size, page);
+                actual.fill(Qt::red);
+                {
+                    QPainter p(&actual);
+                    p.drawImage(0, 0, frame);
+                }
+                EXPECT_EQ(differingPixels(expected, actual), 0);
+            }
+    }
+}
+
 // A kept shadow paints the very pixels of a fresh one, and is blurred again only when what it shows changes.
 TEST(CachedBoxShadow, PaintsWhatAFreshShadowPaintsAndBlursOnlyOnChange)
 {

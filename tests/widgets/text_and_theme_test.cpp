@@ -11,9 +11,17 @@
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
 
 TEST(AppFonts, ShippedFamiliesAreRegistered)
 {
@@ -152,6 +160,91 @@ TEST(AppText, KeptLayoutFollowsTextThemeScaleAndLineLimit)
 
     ScaleContext::setFactor(&scope, 2.0);
     EXPECT_GT(text->heightForWidth(150), wrapped);
+}
+
+namespace {
+// A busy background under a text, so that a rim out of place shows.
+class StripedHost : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, width(), height());
+        g.setColorAt(0, QColor::fromRgba(0xFFFFD54F));
+        g.setColorAt(1, QColor::fromRgba(0xFF29B6F6));
+        p.fillRect(rect(), g);
+    }
+};
+
+// Each step changes one thing the rim around the glyphs depends on.
+const std::vector<std::function<void(QWidget &, AppText &)>> rimSteps = {
+    [](QWidget &, AppText &t) { t.setHalo(AppTextHalo{QColor(0, 0, 0, 191), 3}); },
+    [](QWidget &, AppText &t) { t.setText(QStringLiteral("Cleo 760")); },
+    [](QWidget &, AppText &t) { t.setHalo(AppTextHalo{QColor(0, 0, 0, 191), 1.5}); },
+    [](QWidget &, AppText &t) { t.setHalo(AppTextHalo{QColor(120, 0, 0, 255), 1.5}); },
+    [](QWidget &, AppText &t) { t.setTextAlign(Qt::AlignHCenter); },
+    [](QWidget &, AppText &t) { t.resize(t.width() + 37, t.height()); },
+    [](QWidget &, AppText &t) { t.setText(QStringLiteral("Ana and Ben share the top of the board")); },
+    [](QWidget &host, AppText &) {
+        AppTheme bigger = AppTheme::lightTheme();
+        bigger.textStyles[static_cast<size_t>(AppTextVariant::titleLarge)].fontSize *= 1.5;
+        ThemeScope::install(&host, bigger);
+    },
+    [](QWidget &host, AppText &) { ScaleContext::setFactor(&host, 1.25); },
+};
+
+QImage paintedAfter(size_t steps, StripedHost *host = nullptr, AppText *text = nullptr)
+{
+    std::unique_ptr<StripedHost> own;
+    if (!host) {
+        own = std::make_unique<StripedHost>();
+        host = own.get();
+        host->resize(320, 160);
+        text = new AppText(QStringLiteral("Ana 980"), AppTextVariant::titleLarge, host);
+        text->setColor(Qt::white);
+        text->setMaxLines(2);
+        text->setGeometry(13, 21, 260, 120);
+        for (size_t i = 0; i < steps; ++i)
+            rimSteps[i](*host, *text);
+    }
+    return host->grab().toImage();
+}
+
+// The largest difference of one colour channel between two pictures of one size.
+int largestChannelDifference(const QImage &a, const QImage &b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+} // namespace
+
+// The rim is stroked once and kept; whatever it depends on changes, the text paints what a new one paints. A
+// text just made and one changed to the same settings differ by up to 20 levels on antialiased edges (so they
+// do when the rim is stroked afresh for every paint), while a rim left from before is off by 100 and more.
+TEST(AppText, AKeptRimPaintsWhatAFreshOnePaints)
+{
+    StripedHost host;
+    host.resize(320, 160);
+    auto *text = new AppText(QStringLiteral("Ana 980"), AppTextVariant::titleLarge, &host);
+    text->setColor(Qt::white);
+    text->setMaxLines(2);
+    text->setGeometry(13, 21, 260, 120);
+    QImage before = paintedAfter(0, &host, text);
+    for (size_t step = 1; step <= rimSteps.size(); ++step) {
+        SCOPED_TRACE(step);
+        rimSteps[step - 1](host, *text);
+        const QImage kept = paintedAfter(step, &host, text);
+        EXPECT_LE(largestChannelDifference(kept, paintedAfter(step)), 32);
+        EXPECT_EQ(paintedAfter(step, &host, text), kept); // painted again from what was kept
+        EXPECT_GT(largestChannelDifference(kept, before), 60);
+        before = kept;
+    }
 }
 
 TEST(AppText, MarkupIsShownAsPlainText)

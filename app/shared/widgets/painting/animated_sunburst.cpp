@@ -53,6 +53,13 @@ double AnimatedSunburst::turnDegrees() const
     return (v.isValid() ? v.toDouble() : 0.0) * 360.0;
 }
 
+QColor AnimatedSunburst::rayColour() const
+{
+    QColor ray = m_settings.light;
+    ray.setAlphaF(0.15);
+    return ray;
+}
+
 void AnimatedSunburst::rebuild(QSize size)
 {
     ++m_builds;
@@ -62,24 +69,21 @@ void AnimatedSunburst::rebuild(QSize size)
     const double R = 1.5 * std::sqrt(W * W + H * H); // the background's gradient radius
     const qreal dpr = devicePixelRatioF();
 
-    m_background = QImage(size * dpr, QImage::Format_ARGB32_Premultiplied);
-    m_background.setDevicePixelRatio(dpr);
-    m_background.fill(Qt::transparent);
+    QImage background(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    background.setDevicePixelRatio(dpr);
+    background.fill(Qt::transparent);
     {
-        QPainter p(&m_background);
+        QPainter p(&background);
         QRadialGradient g(m_centre, R);
         g.setColorAt(0, mix(m_settings.light, m_settings.deep, 0.4));
         g.setColorAt(1, m_settings.deep);
         p.fillRect(QRectF(0, 0, W, H), g);
     }
-
-    m_frame = m_background;
-    m_frame.detach();
-    m_core = QPixmap(size * dpr);
-    m_core.setDevicePixelRatio(dpr);
-    m_core.fill(Qt::transparent);
+    QImage core(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    core.setDevicePixelRatio(dpr);
+    core.fill(Qt::transparent);
     {
-        QPainter p(&m_core);
+        QPainter p(&core);
         p.setRenderHint(QPainter::Antialiasing);
         const double coreR = 0.7 * W;
         QRadialGradient g(m_centre, coreR);
@@ -94,6 +98,13 @@ void AnimatedSunburst::rebuild(QSize size)
         p.setBrush(g);
         p.drawEllipse(m_centre, coreR, coreR);
     }
+    m_frame = QImage();
+    if (paintsOpaque()) {
+        m_layers = RayFanLayers(std::move(background), std::move(core), rayColour());
+    } else {
+        m_background = std::move(background);
+        m_core = std::move(core);
+    }
 }
 
 void AnimatedSunburst::paintFrame(QPainter &p)
@@ -102,25 +113,26 @@ void AnimatedSunburst::paintFrame(QPainter &p)
         return;
     if (size() != m_cachedSize)
         rebuild(size());
-    // Each frame starts from the kept background and lays the turned rays over it, in device pixels.
-    std::copy_n(m_background.constBits(), m_background.sizeInBytes(), m_frame.bits());
-    QColor ray = m_settings.light;
-    ray.setAlphaF(0.15);
-    const qreal dpr = m_frame.devicePixelRatio();
-    blendRayFan(m_frame, m_centre * dpr, turnDegrees() * pi / 180, qMax(2, m_settings.raySlots), ray);
+    const qreal dpr = devicePixelRatioF();
+    const double turn = turnDegrees() * pi / 180;
+    const int raySlots = qMax(2, m_settings.raySlots);
     p.save();
     p.setClipRect(rect());
     if (paintsOpaque()) {
-        // The background covers every pixel with opaque colours and the rays keep them opaque: read as
-        // such, the frame is copied onto the page instead of blended, the same pixels for less work.
+        // The background covers every pixel with opaque colour, and the rays and the core over it keep it
+        // opaque: read as such, the composed frame is copied onto the page instead of blended.
+        m_layers.compose(m_frame, m_centre * dpr, turn, raySlots);
         QImage opaque(m_frame.constBits(), m_frame.width(), m_frame.height(), m_frame.bytesPerLine(),
                       QImage::Format_RGB32);
         opaque.setDevicePixelRatio(dpr);
         p.drawImage(0, 0, opaque);
     } else {
+        // What lies under shows through: the rays on the background, then the core, each blended onto it.
+        m_frame = m_background.copy();
+        blendRayFan(m_frame, m_centre * dpr, turn, raySlots, rayColour());
         p.drawImage(0, 0, m_frame);
+        p.drawImage(0, 0, m_core);
     }
-    p.drawPixmap(0, 0, m_core);
     p.restore();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/shared/widgets/layout/scaled_widget.h"
+#include "app/shared/widgets/painting/ray_fan.h"
 
 #include <QImage>
-#include <QPixmap>
 
 class QVariantAnimation;
 
@@ -17,7 +17,8 @@ struct AnimatedSunburstSettings {
 };
 
 // A radial glow with light rays turning slowly about the middle of the bottom edge. The background and the core
-// are pictures built once per size; a frame lays the turned rays over a copy of the background, then the core.
+// are pictures built once per size, with the rays between them; a frame composes the turned rays between the
+// two from what was built, mostly by copying.
 class AnimatedSunburst : public ScaledWidget {
     Q_OBJECT
 public:
@@ -47,9 +48,11 @@ private:
     QVariantAnimation *m_controller;
     QSize m_cachedSize;
     QPointF m_centre;
-    QImage m_background, m_frame; // the frame: the background with this turn's rays
-    QPixmap m_core;
+    RayFanLayers m_layers;         // the background under the rays and the core over them, when opaque
+    QImage m_background, m_core;   // the two apart, when what lies under the sunburst shows through
+    QImage m_frame;                // this turn's picture
     int m_builds = 0;
     int m_lastFrameMs = -1000; // animation time of the last frame asked for
+    QColor rayColour() const;
     void rebuild(QSize size);
 };

@@ -1,9 +1,8 @@
 #include "app/shared/widgets/painting/ray_fan.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -11,16 +10,53 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Source-over of the premultiplied colour (r, g, b, a in 0..255) at `cover` (0..256) onto `pixel`.
-inline QRgb blendOver(QRgb pixel, const int (&colour)[4], int cover)
+// The ray colour's blends onto a premultiplied pixel: inside a ray, and on an edge at `cover` (0..256).
+class RayBlend {
+public:
+    explicit RayBlend(QColor colour)
+    {
+        const QRgb premultiplied = qPremultiply(colour.rgba());
+        m_colour[0] = qRed(premultiplied);
+        m_colour[1] = qGreen(premultiplied);
+        m_colour[2] = qBlue(premultiplied);
+        m_colour[3] = qAlpha(premultiplied);
+        // Inside a ray every pixel gets the same blend: the colour plus each channel scaled by what it lets through.
+        const int keep = 255 - m_colour[3];
+        for (int v = 0; v < 256; ++v)
+            m_keepOf[v] = (v * keep + 127) / 255;
+    }
+    QRgb inside(QRgb p) const
+    {
+        return QRgb((m_colour[3] + m_keepOf[qAlpha(p)]) << 24 | (m_colour[0] + m_keepOf[qRed(p)]) << 16 |
+                    (m_colour[1] + m_keepOf[qGreen(p)]) << 8 | (m_colour[2] + m_keepOf[qBlue(p)]));
+    }
+    QRgb edge(QRgb pixel, int cover) const
+    {
+        const int a = m_colour[3] * cover >> 8;
+        const int keep = 255 - a;
+        const auto mixChannel = [&](int shift, int c) {
+            return ((c * cover >> 8) + (int((pixel >> shift) & 0xFF) * keep + 127) / 255) & 0xFF;
+        };
+        return QRgb(mixChannel(24, m_colour[3]) << 24 | mixChannel(16, m_colour[0]) << 16 |
+                    mixChannel(8, m_colour[1]) << 8 | mixChannel(0, m_colour[2]));
+    }
+
+private:
+    int m_colour[4]; // premultiplied r, g, b, a
+    int m_keepOf[256];
+};
+
+// Premultiplied `top` over `bottom`, rounded as the raster painter rounds its source-over, so that a frame
+// composed here equals drawing the two pictures one over the other.
+inline QRgb sourceOver(QRgb top, QRgb bottom)
 {
-    const int a = colour[3] * cover >> 8;
-    const int keep = 255 - a;
-    const auto mixChannel = [&](int shift, int c) {
-        return ((c * cover >> 8) + (int((pixel >> shift) & 0xFF) * keep + 127) / 255) & 0xFF;
+    const uint keep = 255 - qAlpha(top);
+    const auto scaledPair = [keep](uint x) { // two channels 16 bits apart, each times keep / 255
+        uint t = (x & 0xff00ff) * keep;
+        t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+        return t & 0xff00ff;
     };
-    return QRgb(mixChannel(24, colour[3]) << 24 | mixChannel(16, colour[0]) << 16 | mixChannel(8, colour[1]) << 8 |
-                mixChannel(0, colour[2]));
+    return top + (scaledPair(bottom) | scaledPair(bottom >> 8) << 8);
 }
 
 // Where along a row (dx from the centre) the signed distance `u * dx + v` stays at least `atLeast`.
@@ -33,62 +69,214 @@ void narrow(double u, double v, double atLeast, double &from, double &to)
     else if (v < atLeast)
         to = -kInf;
 }
+
+// One ray's reach along one row of pixels.
+struct RaySpan {
+    int first = 0, last = -1; // the columns whose centres lie within half a pixel of the ray
+    // Distances in pixels to the ray's edges, u * dx + v, inside where both are positive.
+    double ua = 0, va = 0, ub = 0, vb = 0;
+    double fullFrom = kInf, fullTo = -kInf; // dx where both distances are at least half a pixel
+    double centreX = 0;
+
+    double dxAt(int x) const { return x + 0.5 - centreX; }
+    bool inside(int x) const
+    {
+        const double dx = dxAt(x);
+        return dx >= fullFrom && dx <= fullTo;
+    }
+    int cover(int x) const
+    {
+        const double dx = dxAt(x);
+        const double da = std::clamp(ua * dx + va + 0.5, 0.0, 1.0);
+        const double db = std::clamp(ub * dx + vb + 0.5, 0.0, 1.0);
+        // Rounded half away from zero, as lround does, without its call: it runs for every edge pixel.
+        const double scaled = std::min(da, db) * 256;
+        const int whole = int(scaled);
+        return scaled - whole >= 0.5 ? whole + 1 : whole;
+    }
+    // The columns [lo, hi] wholly inside the ray, exactly those `inside` accepts; empty when lo > hi.
+    std::pair<int, int> insideColumns() const
+    {
+        int lo = int(std::clamp(std::ceil(fullFrom + centreX - 0.5), double(first), last + 1.0));
+        while (lo > first && dxAt(lo - 1) >= fullFrom)
+            --lo;
+        while (lo <= last && dxAt(lo) < fullFrom)
+            ++lo;
+        int hi = int(std::clamp(std::floor(fullTo + centreX - 0.5), lo - 1.0, double(last)));
+        while (hi < last && dxAt(hi + 1) <= fullTo)
+            ++hi;
+        while (hi >= lo && dxAt(hi) > fullTo)
+            --hi;
+        return {lo, hi};
+    }
+};
+
+// The rays' spans row by row.
+class RayFanRows {
+public:
+    RayFanRows(QPointF centre, double turn, int slotCount, int width) : m_centre(centre), m_width(width)
+    {
+        const double slot = 2 * kPi / slotCount;
+        for (int j = 0; j <= slotCount - 2; j += 2) {
+            const double a = turn + j * slot, b = a + slot;
+            m_wedges.push_back({std::sin(a), std::cos(a), std::sin(b), std::cos(b)});
+        }
+    }
+    // The spans along row y in the rays' order; a ray that misses the row has none.
+    const std::vector<RaySpan> &spans(int y)
+    {
+        m_spans.clear();
+        const double dy = y + 0.5 - m_centre.y();
+        for (const Wedge &w : m_wedges) {
+            // Inside the ray: left of its first edge and right of its second (distances in pixels):
+            // da = cosA * dy - sinA * dx, db = sinB * dx - cosB * dy.
+            RaySpan s;
+            s.ua = -w.sinA;
+            s.va = w.cosA * dy;
+            s.ub = w.sinB;
+            s.vb = -w.cosB * dy;
+            s.centreX = m_centre.x();
+            double from = -kInf, to = kInf, fullFrom = -kInf, fullTo = kInf;
+            narrow(s.ua, s.va, -0.5, from, to);
+            narrow(s.ub, s.vb, -0.5, from, to);
+            if (from >= to)
+                continue;
+            narrow(s.ua, s.va, 0.5, fullFrom, fullTo);
+            narrow(s.ub, s.vb, 0.5, fullFrom, fullTo);
+            s.fullFrom = fullFrom;
+            s.fullTo = fullTo;
+            // Pixel columns whose centres fall in [from, to] (dx = x + 0.5 - centre.x).
+            const double first = std::max(0.0, std::ceil(from + m_centre.x() - 0.5));
+            const double last = std::min(m_width - 1.0, std::floor(to + m_centre.x() - 0.5));
+            if (first > last)
+                continue;
+            s.first = int(first);
+            s.last = int(last);
+            m_spans.push_back(s);
+        }
+        return m_spans;
+    }
+
+private:
+    struct Wedge {
+        double sinA, cosA, sinB, cosB;
+    };
+    QPointF m_centre;
+    int m_width;
+    std::vector<Wedge> m_wedges;
+    std::vector<RaySpan> m_spans;
+};
+
+// Blends the rays' spans over one row, ray after ray.
+void blendRow(QRgb *row, const std::vector<RaySpan> &spans, const RayBlend &blend)
+{
+    for (const RaySpan &s : spans)
+        for (int x = s.first; x <= s.last; ++x) {
+            if (s.inside(x)) {
+                row[x] = blend.inside(row[x]);
+                continue;
+            }
+            const int cover = s.cover(x);
+            if (cover > 0)
+                row[x] = blend.edge(row[x], cover);
+        }
+}
+
+const QRgb *constRow(const QImage &image, int y) { return reinterpret_cast<const QRgb *>(image.constScanLine(y)); }
+
+void copyPixels(QRgb *to, const QRgb *from, int begin, int end)
+{
+    if (end > begin)
+        std::memcpy(to + begin, from + begin, size_t(end - begin) * sizeof(QRgb));
+}
 } // namespace
 
 void blendRayFan(QImage &image, QPointF centre, double turn, int slotCount, QColor colour)
 {
     if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied || slotCount < 2)
         return;
-    const QRgb premultiplied = qPremultiply(colour.rgba());
-    const int premul[4] = {qRed(premultiplied), qGreen(premultiplied), qBlue(premultiplied), qAlpha(premultiplied)};
-    const double slot = 2 * kPi / slotCount;
-    struct Wedge {
-        double sinA, cosA, sinB, cosB;
-    };
-    std::vector<Wedge> wedges;
-    for (int j = 0; j <= slotCount - 2; j += 2) {
-        const double a = turn + j * slot, b = a + slot;
-        wedges.push_back({std::sin(a), std::cos(a), std::sin(b), std::cos(b)});
-    }
-    // Inside a ray every pixel gets the same blend: the colour plus each channel scaled by what it lets through.
-    const int keep = 255 - premul[3];
-    int keepOf[256];
-    for (int v = 0; v < 256; ++v)
-        keepOf[v] = (v * keep + 127) / 255;
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const double dy = y + 0.5 - centre.y();
-        for (const Wedge &w : wedges) {
-            // Inside the ray: left of its first edge and right of its second (distances in pixels):
-            // da = cosA * dy - sinA * dx, db = sinB * dx - cosB * dy.
-            const double ua = -w.sinA, va = w.cosA * dy, ub = w.sinB, vb = -w.cosB * dy;
-            double from = -kInf, to = kInf, fullFrom = -kInf, fullTo = kInf;
-            narrow(ua, va, -0.5, from, to);
-            narrow(ub, vb, -0.5, from, to);
-            if (from >= to)
-                continue;
-            narrow(ua, va, 0.5, fullFrom, fullTo);
-            narrow(ub, vb, 0.5, fullFrom, fullTo);
-            // Pixel columns whose centres fall in [from, to] (dx = x + 0.5 - centre.x).
-            const double first = std::max(0.0, std::ceil(from + centre.x() - 0.5));
-            const double last = std::min(width - 1.0, std::floor(to + centre.x() - 0.5));
-            if (first > last)
-                continue;
-            for (int x = int(first); x <= int(last); ++x) {
-                const double dx = x + 0.5 - centre.x();
-                if (dx >= fullFrom && dx <= fullTo) {
-                    const QRgb p = row[x];
-                    row[x] = QRgb((premul[3] + keepOf[qAlpha(p)]) << 24 | (premul[0] + keepOf[qRed(p)]) << 16 |
-                                  (premul[1] + keepOf[qGreen(p)]) << 8 | (premul[2] + keepOf[qBlue(p)]));
-                    continue;
-                }
-                const double da = std::clamp(ua * dx + va + 0.5, 0.0, 1.0);
-                const double db = std::clamp(ub * dx + vb + 0.5, 0.0, 1.0);
-                const int cover = int(std::lround(std::min(da, db) * 256));
-                if (cover > 0)
-                    row[x] = blendOver(row[x], premul, cover);
-            }
+    const RayBlend blend(colour);
+    RayFanRows rows(centre, turn, slotCount, image.width());
+    for (int y = 0; y < image.height(); ++y)
+        blendRow(reinterpret_cast<QRgb *>(image.scanLine(y)), rows.spans(y), blend);
+}
+
+RayFanLayers::RayFanLayers(QImage under, QImage over, QColor colour) : m_colour(colour)
+{
+    if (under.isNull() || under.size() != over.size())
+        return;
+    under.convertTo(QImage::Format_ARGB32_Premultiplied);
+    over.convertTo(QImage::Format_ARGB32_Premultiplied);
+    m_dpr = under.devicePixelRatio();
+    m_plain = QImage(under.size(), QImage::Format_ARGB32_Premultiplied);
+    m_rayed = QImage(under.size(), QImage::Format_ARGB32_Premultiplied);
+    const int width = under.width();
+    m_underOver.resize(size_t(width) * size_t(under.height()) * 2);
+    const RayBlend blend(colour);
+    for (int y = 0; y < under.height(); ++y) {
+        const QRgb *u = constRow(under, y), *o = constRow(over, y);
+        auto *plain = reinterpret_cast<QRgb *>(m_plain.scanLine(y));
+        auto *rayed = reinterpret_cast<QRgb *>(m_rayed.scanLine(y));
+        QRgb *both = m_underOver.data() + size_t(y) * size_t(width) * 2;
+        for (int x = 0; x < width; ++x) {
+            plain[x] = sourceOver(o[x], u[x]);
+            rayed[x] = sourceOver(o[x], blend.inside(u[x]));
+            both[2 * x] = u[x];
+            both[2 * x + 1] = o[x];
         }
+    }
+}
+
+void RayFanLayers::compose(QImage &frame, QPointF centre, double turn, int slotCount) const
+{
+    if (isNull() || slotCount < 2)
+        return;
+    if (frame.size() != size() || frame.format() != QImage::Format_ARGB32_Premultiplied)
+        frame = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(m_dpr);
+    const RayBlend blend(m_colour);
+    const int width = size().width();
+    RayFanRows rows(centre, turn, slotCount, width);
+    std::vector<RaySpan> ordered;
+    std::vector<QRgb> scratch(size_t(width), 0);
+    for (int y = 0; y < size().height(); ++y) {
+        const std::vector<RaySpan> &spans = rows.spans(y);
+        auto *out = reinterpret_cast<QRgb *>(frame.scanLine(y));
+        const QRgb *both = m_underOver.data() + size_t(y) * size_t(width) * 2; // under, over, under, over...
+        const QRgb *plain = constRow(m_plain, y), *rayed = constRow(m_rayed, y);
+        ordered.assign(spans.begin(), spans.end());
+        std::sort(ordered.begin(), ordered.end(), [](const RaySpan &a, const RaySpan &b) { return a.first < b.first; });
+        bool apart = true;
+        for (size_t i = 1; i < ordered.size(); ++i)
+            apart = apart && ordered[i].first > ordered[i - 1].last;
+        if (!apart) {
+            // Near the centre rays share pixels: this row is blended ray after ray, as the fan alone would be.
+            for (int x = 0; x < width; ++x)
+                scratch[size_t(x)] = both[2 * x];
+            blendRow(scratch.data(), spans, blend);
+            for (int x = 0; x < width; ++x)
+                out[x] = sourceOver(both[2 * x + 1], scratch[size_t(x)]);
+            continue;
+        }
+        const auto edges = [&](const RaySpan &s, int begin, int end) {
+            for (int x = begin; x < end; ++x) {
+                const int cover = s.cover(x);
+                out[x] = cover > 0 ? sourceOver(both[2 * x + 1], blend.edge(both[2 * x], cover)) : plain[x];
+            }
+        };
+        int x = 0;
+        for (const RaySpan &s : ordered) {
+            copyPixels(out, plain, x, s.first);
+            const auto [lo, hi] = s.insideColumns();
+            if (lo > hi) {
+                edges(s, s.first, s.last + 1);
+            } else {
+                edges(s, s.first, lo);
+                copyPixels(out, rayed, lo, hi + 1);
+                edges(s, hi + 1, s.last + 1);
+            }
+            x = s.last + 1;
+        }
+        copyPixels(out, plain, x, width);
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 
-class QImage;
+#include <vector>
 
 // Blends a fan of rays over `image` (premultiplied ARGB32, device pixels): of `slotCount` equal slots around
 // `centre`, every even one is a ray, the first starting `turn` radians clockwise from the +x axis. The edges
@@ -12,3 +13,25 @@ class QImage;
 // It stands in for filling the rays as anti-aliased polygons, which costs many times more for rays as long
 // as a window: it only walks each row's spans, and only pixels on an edge get their own coverage.
 void blendRayFan(QImage &image, QPointF centre, double turn, int slotCount, QColor colour);
+
+// The pictures a turning fan is laid between, all premultiplied ARGB32 of one size, built once: what lies
+// under the rays and what lies over them, and what both show together where no ray is and inside a ray.
+class RayFanLayers {
+public:
+    RayFanLayers() = default;
+    RayFanLayers(QImage under, QImage over, QColor colour);
+
+    bool isNull() const { return m_plain.isNull(); }
+    QSize size() const { return m_plain.size(); }
+    // `frame` becomes `over` laid on the fan blended over `under`, the very pixels of blending the fan over a
+    // copy of `under` and then drawing `over` on it, while most of it is copied from the pictures kept.
+    void compose(QImage &frame, QPointF centre, double turn, int slotCount) const;
+
+private:
+    QImage m_plain, m_rayed;
+    // Each pixel of `under` beside the pixel of `over` at the same place: a ray's edge reads both, and one
+    // place in memory for the two keeps them on one cache line.
+    std::vector<QRgb> m_underOver;
+    qreal m_dpr = 1;
+    QColor m_colour;
+};

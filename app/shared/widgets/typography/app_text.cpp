@@ -154,6 +154,7 @@ QFont AppText::fontFor(const AppTextStyle &s) const
 std::shared_ptr<QTextLayout> AppText::singleLine(const QString &text, double width, const QFont &font)
 {
     auto layout = std::make_shared<QTextLayout>(text, font);
+    layout->setCacheEnabled(true); // drawn at every paint: kept shaped
     QTextOption opt;
     opt.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(opt);
@@ -201,6 +202,7 @@ AppText::Laid AppText::layOut(const LaidKey &key) const
 
     const QString text = prepared(key.text);
     auto full = std::make_shared<QTextLayout>(text, font);
+    full->setCacheEnabled(true);
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     full->setTextOption(opt);
@@ -306,23 +308,41 @@ void AppText::paintEvent(QPaintEvent *)
         origins.emplace_back(x, y + laid.baselineShift);
         y += laid.lineHeight;
     }
-    if (m_halo && m_halo->width > 0) {
-        // The glyphs' own outlines, stroked twice the rim's width: half of the stroke lies outside each glyph.
-        QPainterPath glyphs;
-        for (size_t i = 0; i < laid.lines.size(); ++i)
-            for (const QGlyphRun &run : laid.lines[i].layout->glyphRuns()) {
-                const QRawFont font = run.rawFont();
-                const QList<quint32> indexes = run.glyphIndexes();
-                const QList<QPointF> positions = run.positions();
-                for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g)
-                    glyphs.addPath(font.pathForGlyph(indexes[g]).translated(origins[i] + positions[g]));
-            }
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.strokePath(glyphs, QPen(m_halo->color, 2 * pxf(m_halo->width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.restore();
-    }
+    if (m_halo && m_halo->width > 0)
+        p.drawImage(0, 0, rimFor(laid, origins));
     p.setPen(style.color);
     for (size_t i = 0; i < laid.lines.size(); ++i)
         laid.lines[i].layout->draw(&p, origins[i]);
+}
+
+const QImage &AppText::rimFor(const Laid &laid, const std::vector<QPointF> &origins)
+{
+    std::vector<std::shared_ptr<QTextLayout>> layouts;
+    for (const Line &l : laid.lines)
+        layouts.push_back(l.layout);
+    const qreal dpr = devicePixelRatioF();
+    if (!m_rim.image.isNull() && m_rim.layouts == layouts && m_rim.origins == origins && m_rim.halo == *m_halo
+        && m_rim.dpr == dpr && m_rim.size == size())
+        return m_rim.image;
+    // The glyphs' own outlines, stroked twice the rim's width: half of the stroke lies outside each glyph. One
+    // fill of one colour onto clear pixels keeps exactly what blending that fill onto the page gives.
+    QPainterPath glyphs;
+    for (size_t i = 0; i < laid.lines.size(); ++i)
+        for (const QGlyphRun &run : laid.lines[i].layout->glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g)
+                glyphs.addPath(font.pathForGlyph(indexes[g]).translated(origins[i] + positions[g]));
+        }
+    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(glyphs, QPen(m_halo->color, 2 * pxf(m_halo->width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    m_rim = Rim{std::move(layouts), origins, *m_halo, dpr, size(), std::move(image)};
+    return m_rim.image;
 }

@@ -4,6 +4,8 @@
 #include "app/shared/widgets/layout/scaled_widget.h"
 
 #include <QFont>
+#include <QImage>
+#include <QPointF>
 #include <QStringList>
 
 #include <memory>
@@ -85,6 +87,16 @@ private:
         AppTextOverflow overflow = AppTextOverflow::clip;
         bool operator==(const LaidKey &) const = default;
     };
+    // The halo's rim as last stroked, with what it was stroked for: stroking every glyph's outline is the dear
+    // part of a frame, and text over a moving background is painted again every frame.
+    struct Rim {
+        std::vector<std::shared_ptr<QTextLayout>> layouts; // held, so that none is taken for a new one
+        std::vector<QPointF> origins;
+        AppTextHalo halo;
+        qreal dpr = 0;
+        QSize size;
+        QImage image;
+    };
     QFont fontFor(const AppTextStyle &style) const; // at the present scale
     int haloInset() const; // pixels kept free on each side for the halo's rim
     Laid layoutFor(double width) const;
@@ -106,5 +118,7 @@ private:
     // once, and shaping (a colour emoji above all) is costly.
     mutable std::optional<std::pair<LaidKey, Laid>> m_laid[4];
     mutable size_t m_nextLaidSlot = 0;
+    Rim m_rim;
+    const QImage &rimFor(const Laid &laid, const std::vector<QPointF> &origins);
     void changed();
 };
