@@ -3,6 +3,7 @@
 #include "app/shared/widgets/painting/blurred_layer.h"
 #include "app/shared/widgets/painting/animated_sunburst.h"
 #include "app/shared/widgets/painting/box_shadow.h"
+#include "app/shared/widgets/painting/gaussian_blur.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/ray_fan.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
@@ -445,6 +446,60 @@ TEST(RayFanLayers, ComposeEqualsBlendingTheFanThenDrawingWhatLiesOver)
                 EXPECT_EQ(differingPixels(expected, actual), 0);
             }
     }
+}
+
+namespace {
+// The blur as its definition reads: three boxes whose widths follow sigma, each averaged by a plain division
+// over the pixels within its radius along a row, then down a column, the edge pixels repeated outwards.
+QImage blurredByDefinition(QImage image, double sigma)
+{
+    const int n = 3;
+    int wl = int(std::floor(std::sqrt(12 * sigma * sigma / n + 1)));
+    if (wl % 2 == 0)
+        --wl;
+    const int m = int(std::lround((12 * sigma * sigma - n * wl * wl - 4 * n * wl - 3 * n) / (-4.0 * wl - 4)));
+    const int w = image.width(), h = image.height();
+    for (int box = 0; box < n; ++box) {
+        const int radius = ((box < m ? wl : wl + 2) - 1) / 2;
+        for (const bool alongRows : {true, false}) {
+            QImage out = image;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    int sum[4] = {};
+                    for (int k = -radius; k <= radius; ++k) {
+                        const QRgb p = alongRows ? image.pixel(std::clamp(x + k, 0, w - 1), y)
+                                                 : image.pixel(x, std::clamp(y + k, 0, h - 1));
+                        sum[0] += qAlpha(p), sum[1] += qRed(p), sum[2] += qGreen(p), sum[3] += qBlue(p);
+                    }
+                    const int window = 2 * radius + 1;
+                    out.setPixel(x, y, qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window));
+                }
+            image = out;
+        }
+    }
+    return image;
+}
+} // namespace
+
+// The running sums of the blur give the pixels of its definition, on noise and on a sharp shape, in pictures
+// wider and narrower than its boxes.
+TEST(GaussianBlur, EqualsThreeBoxesOfPlainAverages)
+{
+    SeededRandom random(7);
+    for (const QSize size : {QSize(61, 37), QSize(5, 40), QSize(1, 9)})
+        for (const double sigma : {1.0, 3.3, 10.0}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " sigma " << sigma);
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const int a = x > size.width() / 3 && y < size.height() / 2 ? 255 : int(random.nextInt(256));
+                    image.setPixel(x, y, qRgba(int(random.nextInt(a + 1)), int(random.nextInt(a + 1)),
+                                               int(random.nextInt(a + 1)), a));
+                }
+            const QImage expected = blurredByDefinition(image, sigma);
+            GaussianBlur::apply(image, sigma);
+            EXPECT_EQ(differingPixels(image, expected), 0);
+        }
 }
 
 // A kept shadow paints the very pixels of a fresh one, and is blurred again only when what it shows changes.

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -23,55 +24,70 @@ std::vector<int> boxSizes(double sigma)
     return sizes;
 }
 
-// Sum / window for a box of `radius`. Dividing through a multiply and a shift gives the same quotient for
-// every sum a channel can reach (at most 255 × window), without a hardware division per channel and pixel.
+// Sum / window for a box of `radius`: the quotient of a multiply by the window's reciprocal and a shift, the
+// same for every sum a channel can reach (at most 255 × window) as a division, worked out once per sum and
+// looked up, as a blur asks it four times a pixel and pass.
 class BoxAverage {
 public:
     explicit BoxAverage(int radius)
-        : m_reciprocal(((uint64_t(1) << 32) + uint64_t(2 * radius + 1) - 1) / uint64_t(2 * radius + 1))
     {
+        const uint64_t window = uint64_t(2 * radius + 1);
+        const uint64_t reciprocal = ((uint64_t(1) << 32) + window - 1) / window;
+        m_quotients.resize(size_t(255 * window + 1));
+        for (size_t sum = 0; sum < m_quotients.size(); ++sum)
+            m_quotients[sum] = uint8_t((uint64_t(sum) * reciprocal) >> 32);
     }
-    int operator()(long sum) const { return int((uint64_t(sum) * m_reciprocal) >> 32); }
+    uint operator()(int sum) const { return m_quotients[size_t(sum)]; }
+    QRgb pixel(int a, int r, int g, int b) const
+    {
+        return m_quotients[size_t(a)] << 24 | m_quotients[size_t(r)] << 16 | m_quotients[size_t(g)] << 8
+               | m_quotients[size_t(b)];
+    }
 
 private:
-    uint64_t m_reciprocal;
+    std::vector<uint8_t> m_quotients;
 };
 
 // One box pass along each of the `h` rows of `w` pixels (`rowWords` apart); edge pixels repeat outwards.
-void rowPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radius)
+void rowPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radius, const BoxAverage &average)
 {
-    const BoxAverage average(radius);
     for (int y = 0; y < h; ++y) {
         const QRgb *in = src + size_t(y) * rowWords;
         QRgb *out = dst + size_t(y) * rowWords;
         auto at = [&](int i) { return in[std::clamp(i, 0, w - 1)]; };
-        long a = 0, r = 0, g = 0, b = 0;
+        int a = 0, r = 0, g = 0, b = 0;
         for (int i = -radius - 1; i < radius; ++i) {
             const QRgb p = at(i);
             a += qAlpha(p); r += qRed(p); g += qGreen(p); b += qBlue(p);
         }
-        for (int i = 0; i < w; ++i) {
-            const QRgb add = at(i + radius), sub = at(i - radius - 1);
+        const auto step = [&](int i, QRgb add, QRgb sub) {
             a += qAlpha(add) - qAlpha(sub);
             r += qRed(add) - qRed(sub);
             g += qGreen(add) - qGreen(sub);
             b += qBlue(add) - qBlue(sub);
-            out[i] = qRgba(average(r), average(g), average(b), average(a));
-        }
+            out[i] = average.pixel(a, r, g, b);
+        };
+        // Only the first and last pixels reach past the row's ends.
+        const int inside = std::max(0, std::min(w - radius, radius + 1)), insideEnd = std::max(inside, w - radius);
+        for (int i = 0; i < inside; ++i)
+            step(i, at(i + radius), at(i - radius - 1));
+        for (int i = inside; i < insideEnd; ++i)
+            step(i, in[i + radius], in[i - radius - 1]);
+        for (int i = insideEnd; i < w; ++i)
+            step(i, at(i + radius), at(i - radius - 1));
     }
 }
 
 // The same box down each column. It walks the rows in order with one running sum per column and channel:
 // stepping down a column would touch a new cache line for every pixel.
-void columnPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radius)
+void columnPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radius, const BoxAverage &average)
 {
-    const BoxAverage average(radius);
     auto row = [&](int y) { return src + size_t(std::clamp(y, 0, h - 1)) * rowWords; };
-    std::vector<long> sums(size_t(w) * 4, 0);
+    std::vector<int> sums(size_t(w) * 4, 0);
     for (int y = -radius - 1; y < radius; ++y) {
         const QRgb *in = row(y);
         for (int x = 0; x < w; ++x) {
-            long *sum = &sums[size_t(x) * 4];
+            int *sum = &sums[size_t(x) * 4];
             sum[0] += qAlpha(in[x]); sum[1] += qRed(in[x]); sum[2] += qGreen(in[x]); sum[3] += qBlue(in[x]);
         }
     }
@@ -79,12 +95,12 @@ void columnPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radi
         const QRgb *add = row(y + radius), *sub = row(y - radius - 1);
         QRgb *out = dst + size_t(y) * rowWords;
         for (int x = 0; x < w; ++x) {
-            long *sum = &sums[size_t(x) * 4];
+            int *sum = &sums[size_t(x) * 4];
             sum[0] += qAlpha(add[x]) - qAlpha(sub[x]);
             sum[1] += qRed(add[x]) - qRed(sub[x]);
             sum[2] += qGreen(add[x]) - qGreen(sub[x]);
             sum[3] += qBlue(add[x]) - qBlue(sub[x]);
-            out[x] = qRgba(average(sum[1]), average(sum[2]), average(sum[3]), average(sum[0]));
+            out[x] = average.pixel(sum[0], sum[1], sum[2], sum[3]);
         }
     }
 }
@@ -104,7 +120,8 @@ void GaussianBlur::apply(QImage &image, double sigma)
         const int radius = (size - 1) / 2;
         if (radius <= 0)
             continue; // a box of one pixel leaves the image as it is
-        rowPass(px, tmp.data(), w, h, rowWords, radius);
-        columnPass(tmp.data(), px, w, h, rowWords, radius);
+        const BoxAverage average(radius);
+        rowPass(px, tmp.data(), w, h, rowWords, radius, average);
+        columnPass(tmp.data(), px, w, h, rowWords, radius, average);
     }
 }
