@@ -487,7 +487,7 @@ TEST(GaussianBlur, EqualsThreeBoxesOfPlainAverages)
 {
     SeededRandom random(7);
     for (const QSize size : {QSize(61, 37), QSize(5, 40), QSize(1, 9)})
-        for (const double sigma : {1.0, 3.3, 10.0}) {
+        for (const double sigma : {1.0, 3.3, 10.0, 24.0}) {
             SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " sigma " << sigma);
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             for (int y = 0; y < size.height(); ++y)

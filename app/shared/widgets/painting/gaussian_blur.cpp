@@ -79,28 +79,30 @@ void rowPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radius,
 }
 
 // The same box down each column. It walks the rows in order with one running sum per column and channel:
-// stepping down a column would touch a new cache line for every pixel.
-void columnPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radius, const BoxAverage &average)
+// stepping down a column would touch a new cache line for every pixel. The channels are taken byte by byte,
+// so the loop along a row runs on vector lanes, and each sum is divided by a multiply in single precision:
+// (sum + 0.5) / window lies at least 0.5 / window from a whole number, far beyond the multiply's rounding for
+// any window a picture's blur takes, so its whole part is the quotient of the division.
+void columnPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radius)
 {
-    auto row = [&](int y) { return src + size_t(std::clamp(y, 0, h - 1)) * rowWords; };
-    std::vector<int> sums(size_t(w) * 4, 0);
+    const size_t bytes = size_t(w) * 4;
+    const float perWindow = 1.0f / float(2 * radius + 1);
+    auto row = [&](int y) {
+        return reinterpret_cast<const uint8_t *>(src + size_t(std::clamp(y, 0, h - 1)) * rowWords);
+    };
+    std::vector<int32_t> sums(bytes, 0);
     for (int y = -radius - 1; y < radius; ++y) {
-        const QRgb *in = row(y);
-        for (int x = 0; x < w; ++x) {
-            int *sum = &sums[size_t(x) * 4];
-            sum[0] += qAlpha(in[x]); sum[1] += qRed(in[x]); sum[2] += qGreen(in[x]); sum[3] += qBlue(in[x]);
-        }
+        const uint8_t *in = row(y);
+        for (size_t j = 0; j < bytes; ++j)
+            sums[j] += in[j];
     }
+    int32_t *sum = sums.data();
     for (int y = 0; y < h; ++y) {
-        const QRgb *add = row(y + radius), *sub = row(y - radius - 1);
-        QRgb *out = dst + size_t(y) * rowWords;
-        for (int x = 0; x < w; ++x) {
-            int *sum = &sums[size_t(x) * 4];
-            sum[0] += qAlpha(add[x]) - qAlpha(sub[x]);
-            sum[1] += qRed(add[x]) - qRed(sub[x]);
-            sum[2] += qGreen(add[x]) - qGreen(sub[x]);
-            sum[3] += qBlue(add[x]) - qBlue(sub[x]);
-            out[x] = average.pixel(sum[0], sum[1], sum[2], sum[3]);
+        const uint8_t *add = row(y + radius), *sub = row(y - radius - 1);
+        auto *out = reinterpret_cast<uint8_t *>(dst + size_t(y) * rowWords);
+        for (size_t j = 0; j < bytes; ++j) {
+            sum[j] += int32_t(add[j]) - int32_t(sub[j]);
+            out[j] = uint8_t(int32_t((float(sum[j]) + 0.5f) * perWindow));
         }
     }
 }
@@ -122,6 +124,6 @@ void GaussianBlur::apply(QImage &image, double sigma)
             continue; // a box of one pixel leaves the image as it is
         const BoxAverage average(radius);
         rowPass(px, tmp.data(), w, h, rowWords, radius, average);
-        columnPass(tmp.data(), px, w, h, rowWords, radius, average);
+        columnPass(tmp.data(), px, w, h, rowWords, radius);
     }
 }
