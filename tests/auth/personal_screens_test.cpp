@@ -175,8 +175,9 @@ TEST_F(PersonalScreensTest, AnIdentityServiceThatNeverAnswersEndsInTheNetworkErr
     type(view->emailField(), QStringLiteral("ada@example.com"));
     type(view->passwordField(), QStringLiteral("secret1"));
     QTest::keyClick(view->passwordField()->editor(), Qt::Key_Return);
-    // The request is out once its reply time-out runs.
+    // The request is out once its reply time-out runs; the server reads it when its socket is next served.
     ASSERT_TRUE(waitUntil([&] { return time->hasActiveTimer(std::chrono::seconds(30)); }));
+    ASSERT_TRUE(waitUntil([&] { return server.count(QStringLiteral("POST"), route) >= 1; }));
     EXPECT_EQ(server.count(QStringLiteral("POST"), route), 1);
     time->advance(29s);
     EXPECT_TRUE(controller->isBusy());
