@@ -57,7 +57,9 @@ std::vector<SpeedRaceEvent> MathsRepositoryImpl::parseRaceEvent(const QString &n
         const qint64 ms = json_fields::truncatedInteger(data, QStringLiteral("matchTimerMs"), kRaceDefaultTimerMs);
         const int seconds = json_fields::fittedInt(static_cast<qint64>(std::ceil(static_cast<double>(ms) / 1000.0)),
                                                    QStringLiteral("matchTimerMs"));
-        std::vector<SpeedRaceEvent> events{RoundTimerTickEvent{seconds}};
+        std::vector<SpeedRaceEvent> events;
+        events.reserve(2); // the tick and the positions: one allocation
+        events.emplace_back(RoundTimerTickEvent{seconds});
         if (const auto positions = json_fields::optionalObject(data, QStringLiteral("playerPositions"))) {
             const int p1 = json_fields::truncatedInt(*positions, QStringLiteral("p1"), 0);
             const int p2 = json_fields::truncatedInt(*positions, QStringLiteral("p2"), 0);
