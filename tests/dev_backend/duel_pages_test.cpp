@@ -28,6 +28,11 @@ const QString kDuelPagesRoute = QStringLiteral("/game/raduza-dired/multiplayer")
 // the test moves both together.
 class DuelPagesTest : public LivePlayFixture {
 protected:
+    // The live connections keep their heartbeat on a clock the duel does not move: on a busy machine, a minute
+    // of play on fake time can pass before a ping's answer has come through the sockets, and the connection
+    // would be taken for dead mid-duel.
+    DuelPagesTest() { heartbeatTime = std::make_shared<FakeTime>(); }
+
     // One learner's window and what it plays with.
     struct Side : ScreenRoot {
         QTemporaryDir dir;
@@ -131,7 +136,11 @@ protected:
         // Nothing here is read from what the windows draw: hidden, a minute of play is not painted frame by frame.
         for (Side *side : {&samSide, &kaiSide})
             side->window.hide();
-        for (int i = 0; i < 2000; ++i) {
+        const auto over = [&] {
+            return samSide.state().status == NinjaMatchStatus::ended && kaiSide.state().status == NinjaMatchStatus::ended
+                   && samSide.hasResults() && kaiSide.hasResults();
+        };
+        for (int i = 0; i < 2000 && !over(); ++i) {
             time->advance(step);
             backendTime->advance(step);
             for (auto [side, policy] : {std::pair{&samSide, &samPlays}, std::pair{&kaiSide, &kaiPlays}}) {
@@ -140,16 +149,22 @@ protected:
                 if (side->state().status == NinjaMatchStatus::playing && side->state().matchTimer > 0 && side->game())
                     (*policy)(*side);
             }
-            if (samSide.state().status == NinjaMatchStatus::ended && kaiSide.state().status == NinjaMatchStatus::ended
-                && samSide.hasResults() && kaiSide.hasResults()) {
-                for (Side *side : {&samSide, &kaiSide}) {
-                    side->window.show();
-                    side->settle();
-                }
-                return;
-            }
         }
-        FAIL() << "the duel did not end";
+        // Past every clock's end, what may be left is on its way through the sockets of a busy machine.
+        if (!waitUntil([&] {
+                samSide.settle();
+                kaiSide.settle();
+                return over();
+            })) {
+            FAIL() << "the duel did not end: Sam's page " << int(samSide.state().status) << " at "
+                   << samSide.state().matchTimer << " s, results " << samSide.hasResults() << "; Kai's page "
+                   << int(kaiSide.state().status) << " at " << kaiSide.state().matchTimer << " s, results "
+                   << kaiSide.hasResults();
+        }
+        for (Side *side : {&samSide, &kaiSide}) {
+            side->window.show();
+            side->settle();
+        }
     }
 
     // The server's final line of `side`'s learner.
@@ -170,7 +185,7 @@ TEST_F(DuelPagesTest, AVerdictShownAtTheEarlyEndStandsWhenTheServersResultsCome)
 {
     open(samSide, *sam);
     open(kaiSide, *kai);
-    startDuel(20260315);
+    ASSERT_NO_FATAL_FAILURE(startDuel(20260315));
     // Kai lets every block land. Sam answers each block at once until Kai's page has ended, then every block
     // until the last 8 s, and then answers wrongly until level with Kai at 0.
     std::optional<QString> kaiEarly;
@@ -184,7 +199,7 @@ TEST_F(DuelPagesTest, AVerdictShownAtTheEarlyEndStandsWhenTheServersResultsCome)
             while (side.game()->session().score > 0 && side.answer(false)) {
             }
     };
-    play(samPlays, kaiPlays);
+    ASSERT_NO_FATAL_FAILURE(play(samPlays, kaiPlays));
 
     // Kai's page ended at once, behind, with a defeat; the results did not change it, nor the other's.
     ASSERT_TRUE(kaiEarly.has_value());
@@ -264,8 +279,8 @@ TEST_F(DuelPagesTest, HonestPlayEndsWithTheServersTalliesEqualToEachPagesOwn)
             side->own.reset();
             side->ownGameScore.reset();
         }
-        startDuel(duel.seed);
-        play(duel.sam, duel.kai);
+        ASSERT_NO_FATAL_FAILURE(startDuel(duel.seed));
+        ASSERT_NO_FATAL_FAILURE(play(duel.sam, duel.kai));
         if (QByteArray(duel.what).contains("last 100 ms")) {
             EXPECT_GT(*lastHits, 0);
         } else {

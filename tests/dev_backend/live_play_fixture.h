@@ -80,6 +80,9 @@ protected:
         return learner;
     }
 
+    // The clock of the live connections' timers (the heartbeat, the reconnection), when not `time`.
+    std::shared_ptr<FakeTime> heartbeatTime;
+
     void connect(Learner &learner)
     {
         learner.ws = liveService(learner.tokens);
@@ -98,7 +101,8 @@ protected:
         deps.networkInfo = std::make_shared<FakeNetworkInfo>();
         deps.tokenManager = std::move(tokenManager);
         deps.lifecycle = std::make_shared<FakeAppLifecycle>();
-        deps.timers = std::shared_ptr<TimerFactory>(time, time.get());
+        const std::shared_ptr<FakeTime> &timers = heartbeatTime ? heartbeatTime : time;
+        deps.timers = std::shared_ptr<TimerFactory>(timers, timers.get());
         deps.wallClock = std::shared_ptr<WallClock>(time, time.get());
         deps.jitter = [] { return 0; };
         return std::make_shared<VantrelWsService>(std::move(deps));
