@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <vector>
 
 TEST(AppFonts, ShippedFamiliesAreRegistered)
@@ -193,22 +192,22 @@ const std::vector<std::function<void(QWidget &, AppText &)>> rimSteps = {
     [](QWidget &host, AppText &) { ScaleContext::setFactor(&host, 1.25); },
 };
 
-QImage paintedAfter(size_t steps, StripedHost *host = nullptr, AppText *text = nullptr)
-{
-    std::unique_ptr<StripedHost> own;
-    if (!host) {
-        own = std::make_unique<StripedHost>();
-        host = own.get();
-        host->resize(320, 160);
-        text = new AppText(QStringLiteral("Ana 980"), AppTextVariant::titleLarge, host);
+// A white text on the busy background, as the podium's names stand, after the first `steps` changes.
+struct RimStage {
+    StripedHost host;
+    AppText *text = new AppText(QStringLiteral("Ana 980"), AppTextVariant::titleLarge, &host);
+
+    explicit RimStage(size_t steps = 0)
+    {
+        host.resize(320, 160);
         text->setColor(Qt::white);
         text->setMaxLines(2);
         text->setGeometry(13, 21, 260, 120);
         for (size_t i = 0; i < steps; ++i)
-            rimSteps[i](*host, *text);
+            rimSteps[i](host, *text);
     }
-    return host->grab().toImage();
-}
+    QImage picture() { return host.grab().toImage(); }
+};
 
 // The largest difference of one colour channel between two pictures of one size.
 int largestChannelDifference(const QImage &a, const QImage &b)
@@ -229,21 +228,16 @@ int largestChannelDifference(const QImage &a, const QImage &b)
 // do when the rim is stroked afresh for every paint), while a rim left from before is off by 100 and more.
 TEST(AppText, AKeptRimPaintsWhatAFreshOnePaints)
 {
-    StripedHost host;
-    host.resize(320, 160);
-    auto *text = new AppText(QStringLiteral("Ana 980"), AppTextVariant::titleLarge, &host);
-    text->setColor(Qt::white);
-    text->setMaxLines(2);
-    text->setGeometry(13, 21, 260, 120);
-    QImage before = paintedAfter(0, &host, text);
+    RimStage kept;
+    QImage before = kept.picture();
     for (size_t step = 1; step <= rimSteps.size(); ++step) {
         SCOPED_TRACE(step);
-        rimSteps[step - 1](host, *text);
-        const QImage kept = paintedAfter(step, &host, text);
-        EXPECT_LE(largestChannelDifference(kept, paintedAfter(step)), 32);
-        EXPECT_EQ(paintedAfter(step, &host, text), kept); // painted again from what was kept
-        EXPECT_GT(largestChannelDifference(kept, before), 60);
-        before = kept;
+        rimSteps[step - 1](kept.host, *kept.text);
+        const QImage now = kept.picture();
+        EXPECT_LE(largestChannelDifference(now, RimStage(step).picture()), 32);
+        EXPECT_EQ(kept.picture(), now); // painted again from what was kept
+        EXPECT_GT(largestChannelDifference(now, before), 60);
+        before = now;
     }
 }
 

@@ -37,7 +37,6 @@ public:
         for (size_t sum = 0; sum < m_quotients.size(); ++sum)
             m_quotients[sum] = uint8_t((uint64_t(sum) * reciprocal) >> 32);
     }
-    uint operator()(int sum) const { return m_quotients[size_t(sum)]; }
     QRgb pixel(int a, int r, int g, int b) const
     {
         return m_quotients[size_t(a)] << 24 | m_quotients[size_t(r)] << 16 | m_quotients[size_t(g)] << 8

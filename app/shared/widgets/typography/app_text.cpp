@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -317,13 +318,15 @@ void AppText::paintEvent(QPaintEvent *)
 
 const QImage &AppText::rimFor(const Laid &laid, const std::vector<QPointF> &origins)
 {
+    const qreal dpr = devicePixelRatioF();
+    const bool sameLayouts = std::equal(m_rim.layouts.begin(), m_rim.layouts.end(), laid.lines.begin(),
+                                        laid.lines.end(), [](const auto &kept, const Line &l) { return kept == l.layout; });
+    if (!m_rim.image.isNull() && sameLayouts && m_rim.origins == origins && m_rim.halo == *m_halo && m_rim.dpr == dpr
+        && m_rim.size == size())
+        return m_rim.image;
     std::vector<std::shared_ptr<QTextLayout>> layouts;
     for (const Line &l : laid.lines)
         layouts.push_back(l.layout);
-    const qreal dpr = devicePixelRatioF();
-    if (!m_rim.image.isNull() && m_rim.layouts == layouts && m_rim.origins == origins && m_rim.halo == *m_halo
-        && m_rim.dpr == dpr && m_rim.size == size())
-        return m_rim.image;
     // The glyphs' own outlines, stroked twice the rim's width: half of the stroke lies outside each glyph. One
     // fill of one colour onto clear pixels keeps exactly what blending that fill onto the page gives.
     QPainterPath glyphs;
