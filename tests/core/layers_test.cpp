@@ -40,18 +40,25 @@ QString includedPath(const QString &line)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-// The path, from the source root, of the file that `included` names in `file` (itself relative to `root`): a quoted
-// include is looked for beside the including file first, as the compiler does, so "../x.h" and "sibling.h" are
-// read as the files they are; anything else is relative to the source root.
-QString resolvedInclude(const QString &root, const QString &file, const QString &line, const QString &included)
+// The paths, from the source root, of the files that `included` in `file` (itself relative to `root`) may name.
+// A quoted include that exists beside the including file is that file, as the compiler reads it first, so "../x.h"
+// and "sibling.h" are read as the files they are. Otherwise the compiler tries every include folder, the build's
+// generated ones too (build/dev/<target>_autogen/include), and a path that climbs ("../../../../app/shell/x.h")
+// reaches the source root from any of them that lie deep enough: such a path is read both beside the file and
+// as what it names once its climbs are dropped, whichever include folder would resolve it.
+QStringList resolvedIncludes(const QString &root, const QString &file, const QString &line, const QString &included)
 {
     const bool quoted = line.contains(u'"');
-    if (quoted) {
-        const QString besides = QDir::cleanPath(QFileInfo(file).path() + u'/' + included);
-        if (included.startsWith(u'.') || QFileInfo::exists(root + u'/' + besides))
-            return besides;
-    }
-    return QDir::cleanPath(included);
+    const QString besides = QDir::cleanPath(QFileInfo(file).path() + u'/' + included);
+    if (quoted && QFileInfo::exists(root + u'/' + besides))
+        return {besides};
+    QString climbed = QDir::cleanPath(included);
+    while (climbed.startsWith(QLatin1String("../")))
+        climbed.remove(0, 3);
+    QStringList paths{climbed};
+    if (quoted && included.startsWith(u'.') && besides != climbed)
+        paths << besides;
+    return paths;
 }
 
 // The feature a path under app/features/ belongs to ("profile", "games/maths_challenge"); empty elsewhere.
@@ -109,15 +116,18 @@ QStringList featureViolations(const QString &root, const std::vector<FeatureIncl
             const QString named = includedPath(text);
             if (named.isEmpty())
                 continue;
-            const QString included = resolvedInclude(root, relative, text, named);
-            const QString target = featureOf(included);
-            if (target.isEmpty() || target == featureOf(relative))
-                continue;
-            const bool listed = std::any_of(allowed.begin(), allowed.end(), [&](const FeatureInclude &a) {
-                return a.file == relative && a.included == included;
-            });
-            if (!listed)
-                found << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(text.trimmed());
+            for (const QString &included : resolvedIncludes(root, relative, text, named)) {
+                const QString target = featureOf(included);
+                if (target.isEmpty() || target == featureOf(relative))
+                    continue;
+                const bool listed = std::any_of(allowed.begin(), allowed.end(), [&](const FeatureInclude &a) {
+                    return a.file == relative && a.included == included;
+                });
+                if (!listed) {
+                    found << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(text.trimmed());
+                    break;
+                }
+            }
         }
     }
     return found;
@@ -144,10 +154,13 @@ QStringList layerViolations(const QString &root, const std::vector<LayerRule> &r
                 const QString named = includedPath(text);
                 if (named.isEmpty())
                     continue;
-                const QString included = resolvedInclude(root, relative, text, named);
-                for (const QString &prefix : rule.forbiddenPrefixes)
-                    if (included.startsWith(prefix))
-                        found << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(text);
+                const QStringList included = resolvedIncludes(root, relative, text, named);
+                const bool forbidden = std::any_of(included.begin(), included.end(), [&](const QString &path) {
+                    return std::any_of(rule.forbiddenPrefixes.begin(), rule.forbiddenPrefixes.end(),
+                                       [&](const QString &prefix) { return path.startsWith(prefix); });
+                });
+                if (forbidden)
+                    found << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(text);
             }
         }
     }
@@ -200,7 +213,7 @@ TEST(Layers, AFeatureIncludesAnotherOnlyThroughAListedLine)
         while (!present && !in.atEnd()) {
             const QString line = in.readLine();
             const QString named = includedPath(line);
-            present = !named.isEmpty() && resolvedInclude(sourcePath(QString()), allowed.file, line, named) == allowed.included;
+            present = !named.isEmpty() && resolvedIncludes(sourcePath(QString()), allowed.file, line, named).contains(allowed.included);
         }
         EXPECT_TRUE(present) << allowed.file.toStdString() << " no longer includes " << allowed.included.toStdString();
     }
@@ -252,4 +265,32 @@ TEST(Layers, ARelativeIncludeIsReadAsTheFileItNames)
     EXPECT_EQ(layers, (QStringList{QStringLiteral("app/core/c.cpp:1: #include \"../features/home/x.h\""),
                                    QStringLiteral("app/features/home/presentation/screens/h.cpp:5: #include \"./../../../../shell/s.h\""),
                                    QStringLiteral("app/shared/widgets/w.cpp:1: #include \"../routing/r.h\"")}));
+}
+
+TEST(Layers, AnIncludeThatClimbsIsReportedWhicheverIncludeFolderResolvesIt)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    // Four folders up from a screen is app/, where no app/shell lies: the compiler finds the file through the
+    // build's generated include folder (build/dev/<target>_autogen/include) four folders below the root.
+    write(root.filePath("app/shell/session/exit.h"), "#pragma once\n");
+    write(root.filePath("app/features/lobby/presentation/screens/s.cpp"),
+          "#include \"../../../../app/shell/session/exit.h\"\n"
+          "#include \"../../../../../../app/features/ranking/r.h\"\n"
+          "#include <../../../../app/shell/session/exit.h>\n"
+          "#include \"../../../../app/core/c.h\"\n"
+          "#include \"../../../../app/features/lobby/own.h\"\n");
+    // A climbing path that exists beside its file is that file, as the compiler reads it first.
+    write(root.filePath("app/features/lobby/app/shell/kept.h"), "#pragma once\n");
+    write(root.filePath("app/features/lobby/presentation/s.cpp"), "#include \"../app/shell/kept.h\"\n");
+
+    QStringList layers = layerViolations(root.path(), kRules);
+    layers.sort();
+    EXPECT_EQ(layers, (QStringList{QStringLiteral("app/features/lobby/presentation/screens/s.cpp:1: "
+                                                  "#include \"../../../../app/shell/session/exit.h\""),
+                                   QStringLiteral("app/features/lobby/presentation/screens/s.cpp:3: "
+                                                  "#include <../../../../app/shell/session/exit.h>")}));
+    EXPECT_EQ(featureViolations(root.path(), {}),
+              QStringList{QStringLiteral("app/features/lobby/presentation/screens/s.cpp:2: "
+                                         "#include \"../../../../../../app/features/ranking/r.h\"")});
 }
