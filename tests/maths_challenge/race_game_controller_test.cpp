@@ -32,7 +32,7 @@ QJsonObject raceProblemJson(const QString &id, const QString &answer = QStringLi
 // A race controller on a real repository and gate over the fake server, on fake time. The server answers every
 // acknowledgement with `startData` (the race r1, this player p1, problem s1) unless a test clears
 // answerHandshake.
-class RaceControllerTest : public WsServiceFixture {
+class RaceGameControllerTest : public WsServiceFixture {
 protected:
     void SetUp() override
     {
@@ -143,7 +143,7 @@ struct RaceStartFailureCase {
     QJsonObject payload; // answered when there is no abort and it is not empty
     MatchStartError expected;
 };
-class RaceStartFailureTest : public RaceControllerTest, public testing::WithParamInterface<RaceStartFailureCase> {};
+class RaceStartFailureTest : public RaceGameControllerTest, public testing::WithParamInterface<RaceStartFailureCase> {};
 
 TEST_P(RaceStartFailureTest, AFailedStartBecomesItsErrorAndTheStatusStaysSearching)
 {
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                              MatchStartError::opponentDidNotJoin}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(RaceControllerTest, ABarePayloadGivesTheDefaultsAndASeededLocalProblem)
+TEST_F(RaceGameControllerTest, ABarePayloadGivesTheDefaultsAndASeededLocalProblem)
 {
     startData = QJsonObject{{"duelId", "r1"}};
     startCounting();
@@ -195,7 +195,7 @@ TEST_F(RaceControllerTest, ABarePayloadGivesTheDefaultsAndASeededLocalProblem)
     EXPECT_EQ(state().currentProblem->options, expected.options);
 }
 
-TEST_F(RaceControllerTest, DisposedDuringTheHandshakeWritesNothing)
+TEST_F(RaceGameControllerTest, DisposedDuringTheHandshakeWritesNothing)
 {
     answerHandshake = false;
     connectAndConfirm();
@@ -208,7 +208,7 @@ TEST_F(RaceControllerTest, DisposedDuringTheHandshakeWritesNothing)
     EXPECT_EQ(recorder->plays, 0);
 }
 
-TEST_F(RaceControllerTest, CountdownThenPlayAndRaceMessagesCountOnlyOnceItEnds)
+TEST_F(RaceGameControllerTest, CountdownThenPlayAndRaceMessagesCountOnlyOnceItEnds)
 {
     startCounting();
     EXPECT_EQ(state().opponentName, QStringLiteral("Zed"));
@@ -231,7 +231,7 @@ TEST_F(RaceControllerTest, CountdownThenPlayAndRaceMessagesCountOnlyOnceItEnds)
 
 // ---- answers, hints and the question clock -----------------------------------------------------------------
 
-TEST_F(RaceControllerTest, AnAnswerLocksUntilTheServerMovesOnOrThreeSecondsPass)
+TEST_F(RaceGameControllerTest, AnAnswerLocksUntilTheServerMovesOnOrThreeSecondsPass)
 {
     startPlaying();
     time->advance(1500ms);
@@ -273,7 +273,7 @@ TEST_F(RaceControllerTest, AnAnswerLocksUntilTheServerMovesOnOrThreeSecondsPass)
     EXPECT_EQ(analytics("answer_submitted").last(), QStringLiteral("{hints_used=0, is_correct=false, time_to_answer_ms=30000}"));
 }
 
-TEST_F(RaceControllerTest, TheFirstProblemTimesOutThirtySecondsAfterItWasLoaded)
+TEST_F(RaceGameControllerTest, TheFirstProblemTimesOutThirtySecondsAfterItWasLoaded)
 {
     startPlaying();
     time->advance(26999ms);
@@ -282,7 +282,7 @@ TEST_F(RaceControllerTest, TheFirstProblemTimesOutThirtySecondsAfterItWasLoaded)
     EXPECT_EQ(state().selectedAnswer, std::optional<QString>(""));
 }
 
-TEST_F(RaceControllerTest, HintsOnlyWhilePlayingAndAtMostThree)
+TEST_F(RaceGameControllerTest, HintsOnlyWhilePlayingAndAtMostThree)
 {
     startCounting();
     controller->useHint();
@@ -295,7 +295,7 @@ TEST_F(RaceControllerTest, HintsOnlyWhilePlayingAndAtMostThree)
     EXPECT_EQ(sent("race:submit_race_answer"), 0) << "hints send nothing";
 }
 
-TEST_F(RaceControllerTest, AnUnreadableEventChangesNothingAndLaterOnesStillCount)
+TEST_F(RaceGameControllerTest, AnUnreadableEventChangesNothingAndLaterOnesStillCount)
 {
     startPlaying();
     const RaceGameData before = state();
@@ -317,7 +317,7 @@ struct RaceRoundsCase {
     bool decided;
     QString result;
 };
-class RaceRoundsTest : public RaceControllerTest, public testing::WithParamInterface<RaceRoundsCase> {};
+class RaceRoundsTest : public RaceGameControllerTest, public testing::WithParamInterface<RaceRoundsCase> {};
 
 TEST_P(RaceRoundsTest, RoundsAreLabelledAndTalliedUntilTheMatchIsDecided)
 {
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RaceRoundsCase{"OneRoundEach", {"p2", "pupil-1"}, {"OPPONENT", "YOU"}, false, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(RaceControllerTest, ANextRoundWithoutAProblemGetsALocalOne)
+TEST_F(RaceGameControllerTest, ANextRoundWithoutAProblemGetsALocalOne)
 {
     startPlaying();
     endRound("p2");
@@ -367,7 +367,7 @@ TEST_F(RaceControllerTest, ANextRoundWithoutAProblemGetsALocalOne)
     EXPECT_EQ(state().currentRound, 2);
 }
 
-TEST_F(RaceControllerTest, TheResultsFrameAndTheFinishTimerFinishOnce)
+TEST_F(RaceGameControllerTest, TheResultsFrameAndTheFinishTimerFinishOnce)
 {
     startPlaying();
     endRound("p1");
@@ -385,7 +385,7 @@ TEST_F(RaceControllerTest, TheResultsFrameAndTheFinishTimerFinishOnce)
     EXPECT_EQ(recorder->syncs, 1);
 }
 
-TEST_F(RaceControllerTest, ADrawnResultsFrameEndsARunningRace)
+TEST_F(RaceGameControllerTest, ADrawnResultsFrameEndsARunningRace)
 {
     startPlaying();
     fromServer("race:match_results", {{"winnerId", QJsonValue::Null}});
@@ -399,7 +399,7 @@ struct RaceLeaveDecidedCase {
     const char *name;
     bool dispose;
 };
-class RaceLeaveDecidedTest : public RaceControllerTest, public testing::WithParamInterface<RaceLeaveDecidedCase> {};
+class RaceLeaveDecidedTest : public RaceGameControllerTest, public testing::WithParamInterface<RaceLeaveDecidedCase> {};
 
 TEST_P(RaceLeaveDecidedTest, ADecidedRaceLeftBeforeTheFinishStillRecordsTheDayAndSendsNothing)
 {
@@ -433,7 +433,7 @@ struct RaceResetCase {
     std::function<void(RaceResetTest &)> before;
     int forfeits;
 };
-class RaceResetTest : public RaceControllerTest, public testing::WithParamInterface<RaceResetCase> {
+class RaceResetTest : public RaceGameControllerTest, public testing::WithParamInterface<RaceResetCase> {
 public:
     void serverSays(const QString &event, QJsonObject data) { fromServer(event, std::move(data)); }
     bool until(const std::function<bool()> &condition) { return waitUntil(condition); }
@@ -478,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
                       1}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(RaceControllerTest, TheOpponentsForfeitAndAbortsOfThisRaceEndIt)
+TEST_F(RaceGameControllerTest, TheOpponentsForfeitAndAbortsOfThisRaceEndIt)
 {
     startPlaying();
     fromServer("match_forfeited", {{"matchId", "other"}});
@@ -495,7 +495,7 @@ TEST_F(RaceControllerTest, TheOpponentsForfeitAndAbortsOfThisRaceEndIt)
 
 // ---- gestures ---------------------------------------------------------------------------------------------
 
-TEST_F(RaceControllerTest, WavesAreSpacedOnTheMeasuredClockAndBubblesClearAfterThreeSeconds)
+TEST_F(RaceGameControllerTest, WavesAreSpacedOnTheMeasuredClockAndBubblesClearAfterThreeSeconds)
 {
     controller->sendWaveGesture(); // no race yet
     startCounting();
@@ -523,7 +523,7 @@ TEST_F(RaceControllerTest, WavesAreSpacedOnTheMeasuredClockAndBubblesClearAfterT
 
 // ---- connection, resume and the opponent's connection ------------------------------------------------------
 
-TEST_F(RaceControllerTest, ALostConnectionWhileSearchingAbortsAndATimeOutThenSaysOffline)
+TEST_F(RaceGameControllerTest, ALostConnectionWhileSearchingAbortsAndATimeOutThenSaysOffline)
 {
     answerHandshake = false;
     connectAndConfirm();
@@ -537,7 +537,7 @@ TEST_F(RaceControllerTest, ALostConnectionWhileSearchingAbortsAndATimeOutThenSay
     EXPECT_EQ(*state().startError, MatchStartError::offline);
 }
 
-TEST_F(RaceControllerTest, AResumeInRoundCountsDownAndHandlesWhatArrivedMeanwhileInOrder)
+TEST_F(RaceGameControllerTest, AResumeInRoundCountsDownAndHandlesWhatArrivedMeanwhileInOrder)
 {
     startPlaying();
     loseConnectionAndReturn();
@@ -575,7 +575,7 @@ TEST_F(RaceControllerTest, AResumeInRoundCountsDownAndHandlesWhatArrivedMeanwhil
     EXPECT_EQ(state().roundWinners, (QStringList{"OPPONENT", "YOU"})) << "a live round by the race's own key";
 }
 
-TEST_F(RaceControllerTest, AResumeIntoAPausePlaysOnWithoutAProblemAndNoTime)
+TEST_F(RaceGameControllerTest, AResumeIntoAPausePlaysOnWithoutAProblemAndNoTime)
 {
     startPlaying();
     loseConnectionAndReturn();
@@ -589,7 +589,7 @@ TEST_F(RaceControllerTest, AResumeIntoAPausePlaysOnWithoutAProblemAndNoTime)
     EXPECT_EQ(state().currentProblem->id, QStringLiteral("n2"));
 }
 
-class RaceEarlyResumeTest : public RaceControllerTest, public testing::WithParamInterface<const char *> {};
+class RaceEarlyResumeTest : public RaceGameControllerTest, public testing::WithParamInterface<const char *> {};
 
 TEST_P(RaceEarlyResumeTest, AResumeDuringTheInitialCountdownStillInstallsTheRaceSubscriptionsOnce)
 {
@@ -604,7 +604,7 @@ TEST_P(RaceEarlyResumeTest, AResumeDuringTheInitialCountdownStillInstallsTheRace
 }
 INSTANTIATE_TEST_SUITE_P(Table, RaceEarlyResumeTest, testing::Values("in_round", "round_results"));
 
-TEST_F(RaceControllerTest, TheOldQuestionClockNeverTimesOutAResumedProblem)
+TEST_F(RaceGameControllerTest, TheOldQuestionClockNeverTimesOutAResumedProblem)
 {
     startPlaying();
     time->advance(10s);
@@ -616,7 +616,7 @@ TEST_F(RaceControllerTest, TheOldQuestionClockNeverTimesOutAResumedProblem)
     EXPECT_EQ(sent("race:submit_race_answer"), 0);
 }
 
-TEST_F(RaceControllerTest, AnUnreadableResumeStateChangesNothingAndTheNextOneCounts)
+TEST_F(RaceGameControllerTest, AnUnreadableResumeStateChangesNothingAndTheNextOneCounts)
 {
     startPlaying();
     loseConnectionAndReturn();
@@ -634,7 +634,7 @@ struct RaceResumeFailedCase {
     QJsonObject data;
     std::optional<MatchStartError> error;
 };
-class RaceResumeFailedTest : public RaceControllerTest, public testing::WithParamInterface<RaceResumeFailedCase> {};
+class RaceResumeFailedTest : public RaceGameControllerTest, public testing::WithParamInterface<RaceResumeFailedCase> {};
 
 TEST_P(RaceResumeFailedTest, ARefusedResumeEndsTheRace)
 {
@@ -657,7 +657,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RaceResumeFailedCase{"NoReason", {}, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(RaceControllerTest, ResumeAnswersCountOnlyWhileARequestIsOpenAndTheRaceUndecided)
+TEST_F(RaceGameControllerTest, ResumeAnswersCountOnlyWhileARequestIsOpenAndTheRaceUndecided)
 {
     startPlaying();
     // No request went out: answers are ignored.
@@ -686,7 +686,7 @@ TEST_F(RaceControllerTest, ResumeAnswersCountOnlyWhileARequestIsOpenAndTheRaceUn
 
 // ---- providers --------------------------------------------------------------------------------------------
 
-TEST_F(RaceControllerTest, TheProviderLabelsByTheLocalUsersUidAndGoesWithItsLastListener)
+TEST_F(RaceGameControllerTest, TheProviderLabelsByTheLocalUsersUidAndGoesWithItsLastListener)
 {
     ProviderContainer container({
         overrideWithValue(vantrelWsServiceProvider, service),

@@ -107,9 +107,9 @@ QList<ProfileCase> profileCases()
     };
 }
 
-class ProfileCardTest : public ProfileViewTest, public ::testing::WithParamInterface<int> {};
+class UserProfileCardTest : public ProfileViewTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ProfileCardTest, TheCardAndGroupsFollowTheLearnerAndTheSession)
+TEST_P(UserProfileCardTest, TheCardAndGroupsFollowTheLearnerAndTheSession)
 {
     const ProfileCase c = profileCases().at(GetParam());
     open({.user = c.user, .pupil = c.pupil, .playedDates = c.played});
@@ -135,7 +135,7 @@ TEST_P(ProfileCardTest, TheCardAndGroupsFollowTheLearnerAndTheSession)
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/global-players"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Learners, ProfileCardTest, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(Learners, UserProfileCardTest, ::testing::Range(0, 3));
 
 // On the white page of a small tablet the white card shows where it ends on all four sides: a shade lies in
 // the band around its face, and the face itself is white.

@@ -67,7 +67,7 @@ const QList<QSize> kPictureSizes{{1280, 720}, {500, 900}};
 // The real router, lobby and duel screen in a window like the application's root view, over the live service,
 // its start gate and a scripted fake server, on fake time. The server answers a match's acknowledgement with
 // the duel (Zed, seed 7) unless a test says otherwise, and a "ninja:resume" with `resumeAnswer` when set.
-class DuelScreenTest : public WsServiceFixture, public ScreenRoot {
+class MultiplayerMatchScreenTest : public WsServiceFixture, public ScreenRoot {
 protected:
     void SetUp() override
     {
@@ -204,7 +204,7 @@ protected:
     std::optional<QPair<QString, QJsonObject>> resumeAnswer;
 };
 
-TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
+TEST_F(MultiplayerMatchScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
 {
     // The hub's pictures decoded afresh, so what the match brings into the cache is its own.
     QPixmapCache::clear();
@@ -397,7 +397,7 @@ TEST_F(DuelScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToTheMenu)
                                       << leftBehind.join(QStringLiteral(", ")).toStdString();
 }
 
-TEST_F(DuelScreenTest, QuitForfeitsAndLeavesAndTheCardGoesWhenPlayEnds)
+TEST_F(MultiplayerMatchScreenTest, QuitForfeitsAndLeavesAndTheCardGoesWhenPlayEnds)
 {
     MultiplayerMatchScreen *screen = openPlaying();
     ASSERT_TRUE(screen);
@@ -443,7 +443,7 @@ TEST_F(DuelScreenTest, QuitForfeitsAndLeavesAndTheCardGoesWhenPlayEnds)
 // Entered as the match-found page enters it, the duel is alone on the stack and has no control of its own to
 // leave: the desktop's back requests (Alt+Left, the mouse's back button) still ask whether to forfeit, and Quit
 // leaves for the hub.
-TEST_F(DuelScreenTest, AloneOnTheStackTheDesktopBackRequestsAskToForfeit)
+TEST_F(MultiplayerMatchScreenTest, AloneOnTheStackTheDesktopBackRequestsAskToForfeit)
 {
     new BackRequestFilter(&window, router);
     MultiplayerMatchScreen *screen = openDuel(QStringLiteral("m1"), false);
@@ -473,7 +473,7 @@ TEST_F(DuelScreenTest, AloneOnTheStackTheDesktopBackRequestsAskToForfeit)
     ASSERT_TRUE(waitFor([&] { return top<NumberNinjaHomeScreen>(); }));
 }
 
-TEST_F(DuelScreenTest, EachEndingShowsItsResults)
+TEST_F(MultiplayerMatchScreenTest, EachEndingShowsItsResults)
 {
     struct Case {
         const char *name;
@@ -528,7 +528,7 @@ TEST_F(DuelScreenTest, EachEndingShowsItsResults)
     }
 }
 
-TEST_F(DuelScreenTest, SearchingThenAFailedStartOrALostConnection)
+TEST_F(MultiplayerMatchScreenTest, SearchingThenAFailedStartOrALostConnection)
 {
     // The server stays silent: searching shows the backdrop and the emotes, no game and an empty HUD.
     answerHandshake = false;

@@ -16,7 +16,7 @@ const QString kThem = QStringLiteral("p2");
 
 // A duel controller on a real repository and gate over the fake server; the server answers every
 // acknowledgement with the match (p2, seed 7) unless a test says otherwise.
-class DuelControllerTest : public WsServiceFixture {
+class NinjaMultiplayerControllerTest : public WsServiceFixture {
 protected:
     void SetUp() override
     {
@@ -140,7 +140,7 @@ struct StartFailureCase {
     std::optional<QString> abortReason;
     MatchStartError expected;
 };
-class DuelStartFailureTest : public DuelControllerTest, public testing::WithParamInterface<StartFailureCase> {};
+class DuelStartFailureTest : public NinjaMultiplayerControllerTest, public testing::WithParamInterface<StartFailureCase> {};
 
 TEST_P(DuelStartFailureTest, AFailedStartBecomesItsError)
 {
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DuelStartFailureTest,
                                          StartFailureCase{"AbortedPeerLeft", true, QStringLiteral("peer_left"), MatchStartError::opponentLeft}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(DuelControllerTest, CountdownThenSixtySecondsOnTheMeasuredClock)
+TEST_F(NinjaMultiplayerControllerTest, CountdownThenSixtySecondsOnTheMeasuredClock)
 {
     connectAndConfirm();
     start();
@@ -196,7 +196,7 @@ struct ClockEndCase {
     std::chrono::milliseconds endsAfter;
     int gameOvers;
 };
-class DuelClockEndTest : public DuelControllerTest, public testing::WithParamInterface<ClockEndCase> {};
+class DuelClockEndTest : public NinjaMultiplayerControllerTest, public testing::WithParamInterface<ClockEndCase> {};
 
 TEST_P(DuelClockEndTest, TheClockEndsTheDuelByTheResultsItHas)
 {
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DuelClockEndTest,
                                          ClockEndCase{"Offline", false, true, 2s, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(DuelControllerTest, EndsComeOnceAndForfeitsFollowTheirRules)
+TEST_F(NinjaMultiplayerControllerTest, EndsComeOnceAndForfeitsFollowTheirRules)
 {
     startPlaying();
     controller->forfeitMatch();
@@ -254,7 +254,7 @@ TEST_F(DuelControllerTest, EndsComeOnceAndForfeitsFollowTheirRules)
     EXPECT_EQ(sent("ninja:forfeit"), 1);
 }
 
-TEST_F(DuelControllerTest, OpponentForfeitEndsTheDuelAndTheLearnerCannotForfeitAfterIt)
+TEST_F(NinjaMultiplayerControllerTest, OpponentForfeitEndsTheDuelAndTheLearnerCannotForfeitAfterIt)
 {
     startPlaying();
     fromServer("ninja:match_forfeited", {{"matchId", "other"}});
@@ -267,7 +267,7 @@ TEST_F(DuelControllerTest, OpponentForfeitEndsTheDuelAndTheLearnerCannotForfeitA
     EXPECT_FALSE(state().playerForfeited);
 }
 
-TEST_F(DuelControllerTest, AnAbortOfThisMatchEndsPlayWithoutAResult)
+TEST_F(NinjaMultiplayerControllerTest, AnAbortOfThisMatchEndsPlayWithoutAResult)
 {
     startPlaying();
     fromServer("match_aborted", {{"matchId", "other"}, {"reason", "server_error"}});
@@ -276,7 +276,7 @@ TEST_F(DuelControllerTest, AnAbortOfThisMatchEndsPlayWithoutAResult)
     EXPECT_EQ(state().startError, MatchStartError::serverRestart);
 }
 
-TEST_F(DuelControllerTest, OpponentEventsMoveTheirTallyOnlyDuringPlay)
+TEST_F(NinjaMultiplayerControllerTest, OpponentEventsMoveTheirTallyOnlyDuringPlay)
 {
     connectAndConfirm();
     start();
@@ -304,7 +304,7 @@ struct OutOfLivesCase {
     int opponentLives;
     bool ends;
 };
-class DuelOutOfLivesTest : public DuelControllerTest, public testing::WithParamInterface<OutOfLivesCase> {};
+class DuelOutOfLivesTest : public NinjaMultiplayerControllerTest, public testing::WithParamInterface<OutOfLivesCase> {};
 
 TEST_P(DuelOutOfLivesTest, TheLearnerOutOfLivesEndsOnlyWhenBehindOrBothAreOut)
 {
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DuelOutOfLivesTest,
                                          OutOfLivesCase{"BothOut", 0, 0, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(DuelControllerTest, LocalAnswersMoveTheTallyAndLeaveInBatches)
+TEST_F(NinjaMultiplayerControllerTest, LocalAnswersMoveTheTallyAndLeaveInBatches)
 {
     startPlaying();
     bindFastGame();
@@ -358,7 +358,7 @@ TEST_F(DuelControllerTest, LocalAnswersMoveTheTallyAndLeaveInBatches)
     EXPECT_EQ(events[1].value("playerId").toString(), kMe);
 }
 
-TEST_F(DuelControllerTest, TheGamesOwnTimerDoesNotEndATrailingDuel)
+TEST_F(NinjaMultiplayerControllerTest, TheGamesOwnTimerDoesNotEndATrailingDuel)
 {
     startPlaying();
     opponentEvent("hit", 50, 3, {{"scoreDelta", 50}});
@@ -376,7 +376,7 @@ TEST_F(DuelControllerTest, TheGamesOwnTimerDoesNotEndATrailingDuel)
 }
 
 // Spacing and clearing belong to the match life; here only that the duel's gestures travel both ways.
-TEST_F(DuelControllerTest, GesturesTravelThroughTheDuelsMessages)
+TEST_F(NinjaMultiplayerControllerTest, GesturesTravelThroughTheDuelsMessages)
 {
     startPlaying();
     controller->sendGesture("😎");
@@ -391,7 +391,7 @@ TEST_F(DuelControllerTest, GesturesTravelThroughTheDuelsMessages)
     EXPECT_FALSE(state().playerGesture);
 }
 
-TEST_F(DuelControllerTest, ResumeStateRehydratesOnlyAnOpenRequestOfThisDuel)
+TEST_F(NinjaMultiplayerControllerTest, ResumeStateRehydratesOnlyAnOpenRequestOfThisDuel)
 {
     QStringList handlerErrors;
     setDispatcherErrorHook([&](const std::exception_ptr &e) { handlerErrors << exceptionText(e); });
@@ -430,7 +430,7 @@ TEST_F(DuelControllerTest, ResumeStateRehydratesOnlyAnOpenRequestOfThisDuel)
     EXPECT_FALSE(state().playerForfeited);
 }
 
-TEST_F(DuelControllerTest, AFarServerTimeWinsAndRestartsAGameThatStillHasLives)
+TEST_F(NinjaMultiplayerControllerTest, AFarServerTimeWinsAndRestartsAGameThatStillHasLives)
 {
     startPlaying();
     bindFastGame();
@@ -455,7 +455,7 @@ struct RefusedResumeCase {
     bool forfeited;
     std::optional<MatchStartError> error;
 };
-class DuelRefusedResumeTest : public DuelControllerTest, public testing::WithParamInterface<RefusedResumeCase> {};
+class DuelRefusedResumeTest : public NinjaMultiplayerControllerTest, public testing::WithParamInterface<RefusedResumeCase> {};
 
 TEST_P(DuelRefusedResumeTest, ARefusedResumeEndsByItsReason)
 {
@@ -475,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedResumeCase{"NoReasonIsADefeat", {}, true, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(DuelControllerTest, ResetAndDisposeStopEverything)
+TEST_F(NinjaMultiplayerControllerTest, ResetAndDisposeStopEverything)
 {
     startPlaying();
     controller->sendGesture("😎");

@@ -92,7 +92,7 @@ TEST_F(SchoolSearchTest, AFailureIsTheFailureItself)
 }
 
 // The sheet in a real window over the fake back end.
-class SheetTest : public AccountsFixture {
+class SchoolSearchSheetTest : public AccountsFixture {
 protected:
     void SetUp() override
     {
@@ -132,7 +132,7 @@ protected:
     SchoolSearchSheet *sheet = nullptr;
 };
 
-TEST_F(SheetTest, ContentFollowsTheTextAndTheAnswer)
+TEST_F(SchoolSearchSheetTest, ContentFollowsTheTextAndTheAnswer)
 {
     using C = SchoolSearchSheet::Content;
     // Whatever shows under the field, the sheet keeps its height and draws only the present content.
@@ -205,7 +205,7 @@ TEST_F(SheetTest, ContentFollowsTheTextAndTheAnswer)
     EXPECT_EQ(requests.last().query.queryItemValue(QStringLiteral("q")), QStringLiteral("pine"));
 }
 
-TEST_F(SheetTest, KeysMoveTheHighlightAndChoose)
+TEST_F(SchoolSearchSheetTest, KeysMoveTheHighlightAndChoose)
 {
     // Arrows on an empty list go to the field; Enter with nothing highlighted does not close.
     key(Qt::Key_Down);
@@ -238,7 +238,7 @@ TEST_F(SheetTest, KeysMoveTheHighlightAndChoose)
     EXPECT_EQ(ContextExtensions::currentModal(), nullptr);
 }
 
-TEST_F(SheetTest, EscapeAndARemovalByAnythingElseCompleteWithNothing)
+TEST_F(SchoolSearchSheetTest, EscapeAndARemovalByAnythingElseCompleteWithNothing)
 {
     key(Qt::Key_Escape);
     EXPECT_EQ(finish(), InstitutionInfo{}) << "completed without a school";

@@ -9,7 +9,7 @@
 namespace {
 
 // The controller over the real repository and the fake back end; the session side is scripted.
-class SignInControllerTest : public SchoolAuthFixture {
+class StudentSignInControllerTest : public SchoolAuthFixture {
 protected:
     std::unique_ptr<StudentSignInController> controller(ClassroomWorkstationSetting setting = {})
     {
@@ -51,7 +51,7 @@ protected:
     bool endedWithError = false;
 };
 
-TEST_F(SignInControllerTest, StartsFromTheWorkstationSchoolOrTheRememberedOne)
+TEST_F(StudentSignInControllerTest, StartsFromTheWorkstationSchoolOrTheRememberedOne)
 {
     auto c = controller(ClassroomWorkstationSetting{false, std::nullopt, true});
     EXPECT_TRUE(c->state().isLoading());
@@ -71,7 +71,7 @@ TEST_F(SignInControllerTest, StartsFromTheWorkstationSchoolOrTheRememberedOne)
     EXPECT_FALSE(c->state().value().schoolLocked);
 }
 
-TEST_F(SignInControllerTest, FailureTableGivesCodeLockSignalAndForgetsTheSchool)
+TEST_F(StudentSignInControllerTest, FailureTableGivesCodeLockSignalAndForgetsTheSchool)
 {
     struct Case {
         const char *name;
@@ -115,7 +115,7 @@ TEST_F(SignInControllerTest, FailureTableGivesCodeLockSignalAndForgetsTheSchool)
     }
 }
 
-TEST_F(SignInControllerTest, LockedPairSendsNothingAndTheLockFollowsTheUsername)
+TEST_F(StudentSignInControllerTest, LockedPairSendsNothingAndTheLockFollowsTheUsername)
 {
     SchoolAuthLocalDataSource(keys).save(school());
     loginReplies(locked());
@@ -146,7 +146,7 @@ TEST_F(SignInControllerTest, LockedPairSendsNothingAndTheLockFollowsTheUsername)
     EXPECT_EQ(logins(), 2);
 }
 
-TEST_F(SignInControllerTest, SuccessHandsOverToTheSessionAndFailuresOfTheHandOverFail)
+TEST_F(StudentSignInControllerTest, SuccessHandsOverToTheSessionAndFailuresOfTheHandOverFail)
 {
     struct Case {
         const char *name;
@@ -178,7 +178,7 @@ TEST_F(SignInControllerTest, SuccessHandsOverToTheSessionAndFailuresOfTheHandOve
     }
 }
 
-TEST_F(SignInControllerTest, DisposedControllerPublishesNothingAndIgnoresASecondSubmit)
+TEST_F(StudentSignInControllerTest, DisposedControllerPublishesNothingAndIgnoresASecondSubmit)
 {
     loginReplies(FakeReply::json(200, QJsonObject{{"token", kToken}, {"user", pupilJson()}}).after(std::chrono::milliseconds(50)));
     auto c = controller(ClassroomWorkstationSetting{true, school(), false});

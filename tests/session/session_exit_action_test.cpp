@@ -60,7 +60,7 @@ struct SignOutFixture {
     }
 };
 
-TEST(SignOutFlowScreenTest, FlowConfirmsSavesAndAsksBeforeLosingProgress)
+TEST(SessionExitActionTest, FlowConfirmsSavesAndAsksBeforeLosingProgress)
 {
     SignOutFixture f;
     f.unsent = 2;
@@ -89,7 +89,7 @@ TEST(SignOutFlowScreenTest, FlowConfirmsSavesAndAsksBeforeLosingProgress)
     EXPECT_EQ(f.root.navigator->routeCount(), 1);
 }
 
-TEST(SignOutFlowScreenTest, FlowTable)
+TEST(SessionExitActionTest, FlowTable)
 {
     struct Case {
         const char *name;
@@ -135,7 +135,7 @@ TEST(SignOutFlowScreenTest, FlowTable)
     }
 }
 
-TEST(SignOutFlowScreenTest, FlowWithTheViewGoneCancelsThePendingConfirmation)
+TEST(SessionExitActionTest, FlowWithTheViewGoneCancelsThePendingConfirmation)
 {
     SignOutFixture f;
     f.unsent = 1;

@@ -4,6 +4,8 @@
 #include "app/core/db/daos/ninja_dao.h"
 #include "app/core/db/daos/streak_dao.h"
 #include "app/core/db/daos/zuno_dao.h"
+#include "app/core/providers/database_provider.h"
+#include "app/core/providers/provider_container.h"
 #include "app/core/session/session_epoch.h"
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/sync/sync_repository.h"
@@ -106,6 +108,20 @@ protected:
     {
         exec(QStringLiteral("UPDATE maths_progress SET total_xp = ?, last_modified_local = ?;"), {totalXp, seconds},
              {QStringLiteral("maths_progress")});
+    }
+
+    // A container over this fixture's database, with `observers` told of every provider it builds.
+    std::unique_ptr<ProviderContainer> makeContainer(std::vector<ProviderOverride> extra = {},
+                                                     std::vector<std::shared_ptr<ProviderObserver>> observers = {})
+    {
+        extra.push_back(overrideWithValue(databaseProvider, db));
+        return std::make_unique<ProviderContainer>(std::move(extra), std::move(observers));
+    }
+    // Keeps `p` alive in `c` while the subscription lives, as a screen watching it would.
+    template <typename T>
+    Subscription keep(ProviderContainer &c, const Provider<T> &p)
+    {
+        return c.listen<T>(p, [](const T &) {});
     }
 
     // Seconds since the epoch of the fake wall clock, as stored.

@@ -17,7 +17,7 @@
 #include "app/shared/widgets/states/app_error_view.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
-#include "tests/vantrel_quiz/competition_screen_harness.h"
+#include "tests/vantrel_quiz/quiz_v2_screen_harness.h"
 #include "tests/support/tab_chain.h"
 
 #include <QJsonArray>
@@ -71,7 +71,7 @@ QJsonObject everyKind()
 }
 
 // The competitions root on the catalogue.
-struct CatalogScreenHarness : CompetitionsRoot {
+struct CatalogScreenHarness : QuizV2Root {
     int timersBefore = 0;
 
     explicit CatalogScreenHarness(QSize size = QSize(1280, 720))
@@ -114,7 +114,7 @@ struct CatalogScreenHarness : CompetitionsRoot {
 
 } // namespace
 
-TEST(CompetitionCatalogScreen, ShowsEachCardWithItsActionAndChipAtBothSizes)
+TEST(QuizV2CatalogScreen, ShowsEachCardWithItsActionAndChipAtBothSizes)
 {
     struct Expected {
         const char *id;
@@ -162,7 +162,7 @@ TEST(CompetitionCatalogScreen, ShowsEachCardWithItsActionAndChipAtBothSizes)
 // Several cards take two columns wherever the content is at least 760 wide, down to the narrowest window
 // that gives it, and one column a pixel below: the cards and the gap between them fit the width in whole
 // pixels.
-TEST(CompetitionCatalogScreen, TwoColumnsWhereverTheContentIsWideEnough)
+TEST(QuizV2CatalogScreen, TwoColumnsWhereverTheContentIsWideEnough)
 {
     const auto columnsByRule = [](int w, int h) {
         const double s = DesktopScale::scaleFor(QSizeF(w, h));
@@ -199,7 +199,7 @@ TEST(CompetitionCatalogScreen, TwoColumnsWhereverTheContentIsWideEnough)
     }
 }
 
-TEST(CompetitionCatalogScreen, ShowsLoadingEmptyOfflineAndErrorBodies)
+TEST(QuizV2CatalogScreen, ShowsLoadingEmptyOfflineAndErrorBodies)
 {
     struct Case {
         const char *state;
@@ -243,7 +243,7 @@ TEST(CompetitionCatalogScreen, ShowsLoadingEmptyOfflineAndErrorBodies)
     }
 }
 
-TEST(CompetitionCatalogScreen, StartPushesThePlayRouteAndARefusalShowsItsText)
+TEST(QuizV2CatalogScreen, StartPushesThePlayRouteAndARefusalShowsItsText)
 {
     CatalogScreenHarness h;
     h.server.on("GET", kCatalog, FakeReply::json(200, everyKind()));
@@ -287,7 +287,7 @@ TEST(CompetitionCatalogScreen, StartPushesThePlayRouteAndARefusalShowsItsText)
     }));
 }
 
-TEST(CompetitionCatalogScreen, TheTickReloadsOnceAnUpcomingCompetitionOpensAndStopsWithTheScreen)
+TEST(QuizV2CatalogScreen, TheTickReloadsOnceAnUpcomingCompetitionOpensAndStopsWithTheScreen)
 {
     CatalogScreenHarness h;
     const QJsonObject before = catalogOf({catalogItem("Club", "SCHEDULED", "ACCESS_CODE", 45)});
@@ -314,7 +314,7 @@ TEST(CompetitionCatalogScreen, TheTickReloadsOnceAnUpcomingCompetitionOpensAndSt
     EXPECT_EQ(h.context.time->activeTimers(), h.timersBefore);
 }
 
-TEST(CompetitionCatalogScreen, SeeResultPressedTwiceWhileTheFinishRunsFinishesOnceAndShowsOneResultsPage)
+TEST(QuizV2CatalogScreen, SeeResultPressedTwiceWhileTheFinishRunsFinishesOnceAndShowsOneResultsPage)
 {
     CatalogScreenHarness h;
     h.server.setTimers(h.context.time.get());
@@ -347,7 +347,7 @@ TEST(CompetitionCatalogScreen, SeeResultPressedTwiceWhileTheFinishRunsFinishesOn
     EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/game/quiz-v2")) << "one results page only";
 }
 
-TEST(CompetitionCatalogScreen, APullPastTheTopReloadsOnceWithTheSpinner)
+TEST(QuizV2CatalogScreen, APullPastTheTopReloadsOnceWithTheSpinner)
 {
     CatalogScreenHarness h;
     h.server.setTimers(h.context.time.get());

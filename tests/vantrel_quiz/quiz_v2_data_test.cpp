@@ -54,7 +54,7 @@ QJsonObject boardBody()
     return QJsonObject{{"quizId", "cup"}, {"category", "beginner"}, {"totalParticipants", 1}, {"entries", QJsonArray{entryBody("u1", 1)}}};
 }
 
-class CompetitionRepositoryTest : public ::testing::Test {
+class QuizV2RepositoryImplTest : public ::testing::Test {
 protected:
     FakeHttpServer server;
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
@@ -64,7 +64,7 @@ protected:
 
 } // namespace
 
-TEST(CompetitionReadersTest, CatalogueValues)
+TEST(QuizV2DtoTest, CatalogueValues)
 {
     EXPECT_TRUE(QuizV2Dto::readCatalog(QJsonObject{}).isEmpty());
     EXPECT_TRUE(QuizV2Dto::readCatalog(QJsonObject{{"quizzes", QJsonValue::Null}}).isEmpty());
@@ -100,7 +100,7 @@ TEST(CompetitionReadersTest, CatalogueValues)
     EXPECT_FALSE(QuizV2Dto::readCatalogItem(catalogItem()).canResume());
 }
 
-TEST(CompetitionReadersTest, FinishAndLeaderboardOptionalParts)
+TEST(QuizV2DtoTest, FinishAndLeaderboardOptionalParts)
 {
     QJsonObject finish = finishBody();
     finish.insert("rank", QJsonValue::Null);
@@ -116,7 +116,7 @@ TEST(CompetitionReadersTest, FinishAndLeaderboardOptionalParts)
     EXPECT_EQ(QuizV2Dto::readLeaderboard(withMe).currentUser->rank, 25);
 }
 
-TEST_F(CompetitionRepositoryTest, UnreadableRepliesAreServerOrValidationFailures)
+TEST_F(QuizV2RepositoryImplTest, UnreadableRepliesAreServerOrValidationFailures)
 {
     const auto broken = [](QJsonObject body, const char *key, QJsonValue value) {
         if (value.isUndefined())
@@ -155,7 +155,7 @@ TEST_F(CompetitionRepositoryTest, UnreadableRepliesAreServerOrValidationFailures
     EXPECT_EQ(runTask(repository.startQuiz("cup")).error().kind, FailureKind::server);
 }
 
-TEST_F(CompetitionRepositoryTest, HttpFailuresKeepTheirCodes)
+TEST_F(QuizV2RepositoryImplTest, HttpFailuresKeepTheirCodes)
 {
     const struct Case {
         const char *name;
@@ -178,7 +178,7 @@ TEST_F(CompetitionRepositoryTest, HttpFailuresKeepTheirCodes)
     }
 }
 
-TEST_F(CompetitionRepositoryTest, RequestsCarryTheirBodiesIndexesAndKey)
+TEST_F(QuizV2RepositoryImplTest, RequestsCarryTheirBodiesIndexesAndKey)
 {
     server.setFallback([](const RecordedRequest &) { return FakeReply::json(200, startBody()); }); // the start
     server.on("POST", "/quiz/v2/attempt/7/answer", FakeReply::json(200, QJsonObject{}));
@@ -205,7 +205,7 @@ TEST_F(CompetitionRepositoryTest, RequestsCarryTheirBodiesIndexesAndKey)
     EXPECT_EQ(requests[3].query.queryItemValue("category"), QStringLiteral("intermediate"));
 }
 
-TEST(CompetitionErrorTextTest, CodesThenCommonTextsThenFallback)
+TEST(QuizV2ErrorTextTest, CodesThenCommonTextsThenFallback)
 {
     const struct {
         std::optional<QString> code;
@@ -227,7 +227,7 @@ TEST(CompetitionErrorTextTest, CodesThenCommonTextsThenFallback)
         EXPECT_EQ(quizV2ErrorText(c.code, c.fallback), c.text) << c.code.value_or("none").toStdString();
 }
 
-TEST(CompetitionRecordsTest, OneRecordPerAttemptUntilRemoved)
+TEST(QuizV2LocalDataSourceTest, OneRecordPerAttemptUntilRemoved)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("prefs.json"));
@@ -256,7 +256,7 @@ TEST(CompetitionRecordsTest, OneRecordPerAttemptUntilRemoved)
     EXPECT_EQ(fresh.startedAt, first.startedAt.addSecs(180));
 }
 
-TEST(CompetitionRecordsTest, DamagedRecordsAreReplaced)
+TEST(QuizV2LocalDataSourceTest, DamagedRecordsAreReplaced)
 {
     QTemporaryDir dir;
     auto time = std::make_shared<FakeTime>();
@@ -279,7 +279,7 @@ TEST(CompetitionRecordsTest, DamagedRecordsAreReplaced)
     }
 }
 
-TEST(CompetitionRecordsTest, AStoreThatCannotWriteKeepsTheRecordForThisRun)
+TEST(QuizV2LocalDataSourceTest, AStoreThatCannotWriteKeepsTheRecordForThisRun)
 {
     QTemporaryDir dir;
     // The store's file lies in a folder that is a file: every write fails.

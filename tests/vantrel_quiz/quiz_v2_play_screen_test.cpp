@@ -8,14 +8,14 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_review_list.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_time_up_banner.h"
 #include "app/shared/widgets/buttons/text_link_button.h"
-#include "tests/vantrel_quiz/competition_screen_harness.h"
+#include "tests/vantrel_quiz/quiz_v2_screen_harness.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
-using Harness = CompetitionScreenHarness;
+using Harness = QuizV2ScreenHarness;
 
 QuizV2QuestionView *questionOf(QuizV2PlayScreen *screen) { return screen->questionView(); }
 
@@ -23,7 +23,7 @@ bool hasModal(const Harness &h, const char *name) { return h.find<QWidget>(QStri
 
 } // namespace
 
-TEST(CompetitionPlayScreen, PlaysToTheResultsWhichReplaceThePlayPage)
+TEST(QuizV2PlayScreen, PlaysToTheResultsWhichReplaceThePlayPage)
 {
     for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
         SCOPED_TRACE(size.width());
@@ -93,7 +93,7 @@ TEST(CompetitionPlayScreen, PlaysToTheResultsWhichReplaceThePlayPage)
     }
 }
 
-TEST(CompetitionPlayScreen, TheCountdownFinishesWithLessThanASecondLeftAndRetriesUnderOneKey)
+TEST(QuizV2PlayScreen, TheCountdownFinishesWithLessThanASecondLeftAndRetriesUnderOneKey)
 {
     // At both sizes: the banners' pictures.
     for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
@@ -153,7 +153,7 @@ TEST(CompetitionPlayScreen, TheCountdownFinishesWithLessThanASecondLeftAndRetrie
     }
 }
 
-TEST(CompetitionPlayScreen, TheBackendsTimeUpFinishesAtOnceAndAnOpenDialogAddsNoFinish)
+TEST(QuizV2PlayScreen, TheBackendsTimeUpFinishesAtOnceAndAnOpenDialogAddsNoFinish)
 {
     Harness h;
     h.server.on("POST", Harness::answerPath, FakeReply::error(409, "QUIZ_ATTEMPT_EXPIRED", "over"));
@@ -178,7 +178,7 @@ TEST(CompetitionPlayScreen, TheBackendsTimeUpFinishesAtOnceAndAnOpenDialogAddsNo
     EXPECT_FALSE(hasModal(h, "quizV2SubmitDialog"));
 }
 
-TEST(CompetitionPlayScreen, AlreadySubmittedLeadsBackToTheCatalogue)
+TEST(QuizV2PlayScreen, AlreadySubmittedLeadsBackToTheCatalogue)
 {
     struct Case {
         const char *name;
@@ -209,7 +209,7 @@ TEST(CompetitionPlayScreen, AlreadySubmittedLeadsBackToTheCatalogue)
     }
 }
 
-TEST(CompetitionPlayScreen, AFailedOwnSubmitStaysOnTheQuestion)
+TEST(QuizV2PlayScreen, AFailedOwnSubmitStaysOnTheQuestion)
 {
     Harness h;
     h.server.on("POST", Harness::finishPath, FakeReply::error(400, "VALIDATION_ERROR", "bad"));
@@ -227,7 +227,7 @@ TEST(CompetitionPlayScreen, AFailedOwnSubmitStaysOnTheQuestion)
     EXPECT_FALSE(questionOf(screen)->navButtons()->previousButton()->isHidden());
 }
 
-TEST(CompetitionPlayScreen, WithoutAnAttemptShowsItsPageAtBothSizes)
+TEST(QuizV2PlayScreen, WithoutAnAttemptShowsItsPageAtBothSizes)
 {
     for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
         Harness h(size);
@@ -246,7 +246,7 @@ TEST(CompetitionPlayScreen, WithoutAnAttemptShowsItsPageAtBothSizes)
     }
 }
 
-TEST(CompetitionPictures, OnlyWebAddressesAreFetched)
+TEST(QuizV2QuestionPicture, OnlyWebAddressesAreFetched)
 {
     struct Case {
         const char *address;

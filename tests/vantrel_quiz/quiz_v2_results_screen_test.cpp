@@ -5,13 +5,13 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_v2_palette.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "tests/vantrel_quiz/competition_screen_harness.h"
+#include "tests/vantrel_quiz/quiz_v2_screen_harness.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Harness = CompetitionScreenHarness;
+using Harness = QuizV2ScreenHarness;
 using SheetBody = QuizV2ResultsRules::SheetBody;
 
 const QString kBoard = QStringLiteral("/quiz/v2/cup/leaderboard");
@@ -40,7 +40,7 @@ QJsonObject board(int listed, int participants, std::optional<int> myRank)
 
 } // namespace
 
-TEST(CompetitionLeaderboardSheet, ShowsEachBodyFollowingTheController)
+TEST(QuizV2LeaderboardSheet, ShowsEachBodyFollowingTheController)
 {
     struct Case {
         const char *state;
@@ -122,7 +122,7 @@ TEST(CompetitionLeaderboardSheet, ShowsEachBodyFollowingTheController)
     }
 }
 
-TEST(CompetitionResultsScreen, ShowsTheResultOrItsAbsence)
+TEST(QuizV2ResultsScreen, ShowsTheResultOrItsAbsence)
 {
     for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
         SCOPED_TRACE(size.width());
@@ -150,7 +150,7 @@ TEST(CompetitionResultsScreen, ShowsTheResultOrItsAbsence)
     }
 }
 
-TEST(CompetitionResultsScreen, SeeResultShowsNoReviewWithoutItsQuestions)
+TEST(QuizV2ResultsScreen, SeeResultShowsNoReviewWithoutItsQuestions)
 {
     Harness h;
     QJsonObject closed = Harness::catalog(false)["quizzes"].toArray().first().toObject();

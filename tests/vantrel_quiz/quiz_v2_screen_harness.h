@@ -23,18 +23,18 @@
 #include <QTest>
 
 // The real router and route table in a window, on fake time, the competitions against the fake server.
-struct CompetitionsRoot : ScreenRoot {
+struct QuizV2Root : ScreenRoot {
     FakeHttpServer server;
     std::shared_ptr<FakeTime> netTime = std::make_shared<FakeTime>();
     ShellContext context{QStringLiteral("http://127.0.0.1:1"),
                          {overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{
                                                                    server.baseUrl(), std::nullopt, {}, nullptr, netTime, netTime}))}};
 
-    ~CompetitionsRoot() override { closeFromHome(); }
+    ~QuizV2Root() override { closeFromHome(); }
 };
 
 // The competitions root with a competition "cup" whose attempt 7 the catalogue starts.
-struct CompetitionScreenHarness : CompetitionsRoot {
+struct QuizV2ScreenHarness : QuizV2Root {
     static inline const QString catalogPath = QStringLiteral("/quiz/v2/catalog");
     static inline const QString startPath = QStringLiteral("/quiz/v2/cup/start");
     static inline const QString answerPath = QStringLiteral("/quiz/v2/attempt/7/answer");
@@ -43,7 +43,7 @@ struct CompetitionScreenHarness : CompetitionsRoot {
     // Active timers with the catalogue open and nothing over it.
     int catalogTimers = 0;
 
-    explicit CompetitionScreenHarness(QSize size = QSize(1280, 720))
+    explicit QuizV2ScreenHarness(QSize size = QSize(1280, 720))
     {
         server.setTimers(context.time.get());
         openRoot(context.container, {.size = size, .pupil = true, .location = {}, .instantAnimations = true});

@@ -21,7 +21,7 @@ QuizV2CatalogItem card(QuizV2Status status, bool attempted, std::optional<qint64
 
 } // namespace
 
-TEST(CompetitionCatalogRulesTest, CardActions)
+TEST(QuizV2CatalogRulesTest, CardActions)
 {
     QStringList ran;
     QuizV2CatalogRules::Handlers handlers{[&](const QuizV2CatalogItem &) { ran << "result"; },
@@ -62,7 +62,7 @@ TEST(CompetitionCatalogRulesTest, CardActions)
     EXPECT_EQ(inert.text, QColor(Qt::white));
 }
 
-TEST(CompetitionCatalogRulesTest, Countdown)
+TEST(QuizV2CatalogRulesTest, Countdown)
 {
     const struct {
         qint64 seconds;
@@ -73,7 +73,7 @@ TEST(CompetitionCatalogRulesTest, Countdown)
         EXPECT_EQ(QuizV2CatalogRules::formatCountdown(kNow.addSecs(c.seconds), kNow), QString::fromLatin1(c.text)) << c.seconds;
 }
 
-TEST(CompetitionCatalogRulesTest, Grid)
+TEST(QuizV2CatalogRulesTest, Grid)
 {
     using QuizV2CatalogRules::GridLayout;
     const struct {
@@ -94,7 +94,7 @@ TEST(CompetitionCatalogRulesTest, Grid)
         EXPECT_EQ(QuizV2CatalogRules::gridLayout(c.available, c.cards, c.tablet), c.layout) << c.available << " " << c.cards;
 }
 
-TEST(CompetitionResultsRulesTest, ReviewPairsAndTexts)
+TEST(QuizV2ResultsRulesTest, ReviewPairsAndTexts)
 {
     const QuizV2Question q1{"q1", "One?", std::nullopt, {"a", "b"}};
     const QuizV2Question q1Later{"q1", "One again?", std::nullopt, {"c", "d"}};
@@ -124,7 +124,7 @@ TEST(CompetitionResultsRulesTest, ReviewPairsAndTexts)
     }
 }
 
-TEST(CompetitionResultsRulesTest, SheetBodiesAndPinning)
+TEST(QuizV2ResultsRulesTest, SheetBodiesAndPinning)
 {
     using Body = QuizV2ResultsRules::SheetBody;
     const QuizV2LeaderboardEntry me{25, "me", "Me", std::nullopt, std::nullopt, 10, 1, std::nullopt};
