@@ -123,6 +123,7 @@ std::expected<void, QString> DevBackend::start()
     online->addGameServer(QStringLiteral("speed_race"), [](BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent) {
         return std::make_unique<RaceGameServer>(context, hub, opponent);
     });
+    OnlinePlayModule &onlinePlay = *online;
     s.modules.push_back(std::move(online));
     s.modules.push_back(std::make_unique<SupportModule>());
 
@@ -162,6 +163,8 @@ std::expected<void, QString> DevBackend::start()
     try {
         for (const auto &module : s.modules)
             module->install(*s.context);
+        if (s.setup.matchSeeds)
+            onlinePlay.hub()->setSeedSource([seeds = s.setup.matchSeeds]() { return seeds().value_or(randomMatchSeed()); });
     } catch (const DatabaseException &error) {
         return std::unexpected(QStringLiteral("cannot prepare the data: ") + error.message());
     }

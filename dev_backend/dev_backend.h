@@ -8,6 +8,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppClock;
 class TimerFactory;
@@ -29,6 +30,8 @@ public:
         std::function<void(const QString &)> log;
         // The monotonic clock of durations (match clocks); the system's when none is given.
         const AppClock *monotonic = nullptr;
+        // The seed of each new match; a random one when none is given or it gives none.
+        std::function<std::optional<qint64>()> matchSeeds = nullptr;
     };
 
     explicit DevBackend(Setup setup);

@@ -4,6 +4,14 @@
 
 #include <QTcpSocket>
 
+namespace {
+// The holder of a socket's deadline timer: deleting it ends the deadline.
+QObject *heldHeadsDeadlineOf(QTcpSocket *socket)
+{
+    return socket->findChild<QObject *>(QStringLiteral("heldHeadsDeadline"), Qt::FindDirectChildrenOnly);
+}
+} // namespace
+
 HeldHeads::HeldHeads(Refuse refuse, QObject *parent)
     : QObject(parent), refuse_(std::move(refuse)), ownTimers_(std::make_unique<QtTimerFactory>()), timers_(ownTimers_.get())
 {
@@ -25,17 +33,33 @@ bool HeldHeads::take(QTcpSocket *socket)
         return false;
     }
     held_ << socket;
+    arm(socket);
+    return true;
+}
+
+void HeldHeads::awaitBody(QTcpSocket *socket)
+{
+    if (held_.contains(socket))
+        arm(socket);
+}
+
+void HeldHeads::arm(QTcpSocket *socket)
+{
+    // The deadline's timer lives in a holder of its own, so a new deadline ends the last one.
+    delete heldHeadsDeadlineOf(socket);
+    auto *holder = new QObject(socket);
+    holder->setObjectName(QStringLiteral("heldHeadsDeadline"));
     QPointer<HeldHeads> self(this);
-    timers_->singleShot(headDeadline, socket, [self, socket]() {
+    timers_->singleShot(headDeadline, holder, [self, socket]() {
         if (self)
             self->expire(socket);
     });
-    return true;
 }
 
 void HeldHeads::release(QTcpSocket *socket)
 {
     socket->disconnect(this);
+    delete heldHeadsDeadlineOf(socket);
     held_.removeAll(socket);
 }
 

@@ -59,9 +59,10 @@ void RequestHeadGate::inspect(QTcpSocket *socket)
         refuse(socket, 411, "Length Required", "LENGTH_REQUIRED");
         return;
     }
+    qint64 declared = 0;
     if (const auto length = requestHeadGateHeader(head, "content-length")) {
         bool ok = false;
-        const qint64 declared = length->toLongLong(&ok);
+        declared = length->toLongLong(&ok);
         if (!ok || declared < 0) {
             refuse(socket, 400, "Bad Request", "BAD_REQUEST");
             return;
@@ -70,6 +71,17 @@ void RequestHeadGate::inspect(QTcpSocket *socket)
             refuse(socket, 413, "Content Too Large", "PAYLOAD_TOO_LARGE");
             return;
         }
+    }
+    // The body is held here too, under the same deadline and count, so a body that never ends holds no more
+    // than a head that never ends.
+    const qint64 whole = end + 4 + declared;
+    if (socket->bytesAvailable() < whole) {
+        if (!socket->property("requestHeadGateBody").toBool()) {
+            socket->setProperty("requestHeadGateBody", true);
+            socket->setReadBufferSize(whole);
+            heads_.awaitBody(socket);
+        }
+        return;
     }
     handOn(socket);
 }

@@ -10,15 +10,16 @@ class TimerFactory;
 // The listening socket of the fake HTTP server: it reads each request's head before the HTTP server sees the
 // connection, so a request that could exhaust the server is refused from its head, before any body is read.
 // A head longer than `maxHead` gets 431, a declared body longer than `maxBody` 413, a body of no declared length
-// 411; the others are handed on whole (nothing is consumed). Sockets it holds go when their peer does, and a
-// head that never completes, or one too many of them, is refused as HeldHeads says.
+// 411; the others are handed on whole (nothing is consumed) once their body has come too. Sockets it holds go
+// when their peer does, and a head or body that never completes, or one too many of them, is refused as
+// HeldHeads says.
 class RequestHeadGate : public QTcpServer {
 public:
     RequestHeadGate(qsizetype maxHead, qint64 maxBody, QObject *parent = nullptr);
 
-    // Connections whose head is still coming or was refused.
+    // Connections whose head or body is still coming or was refused.
     int heldSockets() const { return heads_.count(); }
-    // Head deadlines run on `timers` (not owned; it must outlive the gate) instead of real time.
+    // Head and body deadlines run on `timers` (not owned; it must outlive the gate) instead of real time.
     void setTimers(TimerFactory *timers) { heads_.setTimers(timers); }
 
 protected:

@@ -56,7 +56,8 @@ protected:
         BackendAddresses addresses; // every port 0: free ones
         backend = std::make_unique<DevBackend>(
             DevBackend::Setup{options, addresses, backendTime.get(), std::shared_ptr<TimerFactory>(backendTime, backendTime.get()),
-                              [this](const QString &line) { backendLog << line; }, backendTime.get()});
+                              [this](const QString &line) { backendLog << line; }, backendTime.get(),
+                              [this]() { return nextMatchSeed; }});
         const auto started = backend->start();
         ASSERT_TRUE(started.has_value()) << started.error().toStdString();
         makeClients();
@@ -130,6 +131,8 @@ protected:
     std::shared_ptr<FakeTime> backendTime = std::make_shared<FakeTime>();
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
     QStringList backendLog;
+    // The seed of the matches made from now on; none: random ones.
+    std::optional<qint64> nextMatchSeed;
     std::unique_ptr<DevBackend> backend;
     PreferencesStore prefs{appDir.filePath(QStringLiteral("prefs.json"))};
     std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();

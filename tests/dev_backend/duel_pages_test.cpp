@@ -112,9 +112,11 @@ protected:
         side.openRoot(side.context->container, {.size = {900, 700}, .userId = learner.id, .location = {}});
     }
 
-    // Sam challenges Kai, Kai accepts, and each opens the duel's page on `seed`.
+    // Sam challenges Kai on `seed`, Kai accepts, and each opens the duel's page on it.
     void startDuel(qint64 seed)
     {
+        // The server walks the blocks of the seed it gave: the one the pages play.
+        nextMatchSeed = seed;
         const QString matchId = announceMatch(*sam, *kai, challengeBody(kai->id));
         for (Side *side : {&samSide, &kaiSide}) {
             side->router->go(kDuelPagesRoute, {{"seed", QVariant::fromValue<qlonglong>(seed)},

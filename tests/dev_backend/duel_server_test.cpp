@@ -3,7 +3,7 @@
 #include "app/core/domain/multiplayer/match_seed.h"
 #include "app/features/games/raduza_dired/data/ninja_multiplayer_repository_impl.h"
 #include "app/features/games/raduza_dired/domain/services/scoring_service.h"
-#include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
+#include "dev_backend/modules/online/duel_block_sequence.h"
 #include "dev_backend/modules/online/duel_game_server.h"
 #include "dev_backend/modules/online/match_hub.h"
 #include "dev_backend/modules/online/scripted_duel_play.h"
@@ -36,6 +36,22 @@ MultiplayerGameEvent duelServerTestEvent(const DuelServerTestEvent &e, const QSt
         return MultiplayerMissEvent{f};
     return MultiplayerGameOverEvent{f};
 }
+
+// The first seed from 1 whose duel blocks start with `kinds` (none: a plain block).
+qint64 duelSeedStartingWith(const std::vector<std::optional<PowerUpType>> &kinds)
+{
+    for (qint64 seed = 1;; ++seed) {
+        DuelBlockSequence blocks(seed);
+        std::size_t index = 0;
+        while (index < kinds.size() && blocks.powerUpAt(index) == kinds[index])
+            ++index;
+        if (index == kinds.size())
+            return seed;
+    }
+}
+
+// Ten plain blocks, then whatever comes: more than a minute of play brings.
+const std::vector<std::optional<PowerUpType>> kTenPlainBlocks(10, std::nullopt);
 
 } // namespace
 
@@ -347,7 +363,7 @@ TEST(ScriptedDuelGameTest, OnAFixedSeedItPacesItsAnswersAndScoresAsTheGameWould)
             ++combo;
             ++hits;
         } else if (move.kind == QLatin1String("wrong")) {
-            score = std::max(0, score - NumberNinjaGame::kWrongPenalty);
+            score = std::max(0, score - ScoringService::kWrongPenalty);
             combo = 0;
             ++wrongs;
         } else if (move.kind == QLatin1String("miss")) {
@@ -369,6 +385,7 @@ TEST_F(DuelServerTest, AnHonestDuelEndsWithTheTalliesTheClientsKeptThemselves)
 {
     connect(*sam);
     connect(*kai);
+    nextMatchSeed = duelSeedStartingWith({std::nullopt, PowerUpType::bomb, std::nullopt, std::nullopt, std::nullopt});
     const QString matchId = startDuel(*sam, *kai);
     backendTime->advance(DuelGameServer::countdown + 30s);
     // As the program reports them: after 30 s of play, with five blocks come, Sam answers one, takes a bomb with
@@ -386,35 +403,52 @@ TEST_F(DuelServerTest, AnHonestDuelEndsWithTheTalliesTheClientsKeptThemselves)
         << QJsonDocument(sam->dataOf(QStringLiteral("ninja:match_results")).first()).toJson().toStdString();
 }
 
-TEST_F(DuelServerTest, TheServerTalliesByTheRulesNotByTheFiguresAClientClaims)
+TEST_F(DuelServerTest, TheServerTalliesByTheRulesAndTellsTheOtherPlayerOnlyItsOwnFigures)
 {
     connect(*sam);
     connect(*kai);
+    nextMatchSeed = duelSeedStartingWith(kTenPlainBlocks);
     const QString matchId = startDuel(*sam, *kai);
-    // During the countdown nothing counts, though it is passed on as it came.
-    sendBatch(*sam, matchId, {{"hit", 500, 1, 3, 500}});
+    const auto toKai = [&]() { return kai->dataOf(QStringLiteral("ninja:opponent_event")); };
+    // During the countdown nothing counts: a hit is not even passed on, a wrong answer is with the server's 0.
+    sendBatch(*sam, matchId, {{"hit", 500, 1, 3, 500}, {"wrong", 498, 1, 3}});
     ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event")));
+    EXPECT_EQ(toKai().first().value(QStringLiteral("kind")), QStringLiteral("wrong"));
+    EXPECT_EQ(toKai().first().value(QStringLiteral("currentScore")), 0);
     backendTime->advance(DuelGameServer::countdown + 10s);
 
     // Then: a claimed score counts for nothing and a hit for at most what the game gives it. After 10 s of play
-    // two blocks can have come: the first hit may be a bomb with the other still falling (12 + 30), the second
-    // earns 12 at most; lives never come back, and no more blocks count than can have come.
+    // two plain blocks can have come: each hit earns 12 at most; lives never come back, and no more blocks
+    // count than can have come.
     sendBatch(*sam, matchId, {{"hit", 999999, 1, 3, 999999}, {"hit", 999999, 2, 3, 999999}, {"miss", 999999, 0, 3},
                               {"hit", 999999, 1, 3, 12}});
     QJsonArray flood;
     for (int i = 0; i < 50; ++i)
         flood.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent({"hit", 999999, 1, 3, 1}, sam->id)).value());
     sam->ws->send(QStringLiteral("ninja:batch_events"), flood);
-    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), 1 + 4 + 50));
-    // Relayed as they came.
-    EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:opponent_event")).at(2).value(QStringLiteral("currentScore")), 999999);
-    EXPECT_EQ(kai->dataOf(QStringLiteral("ninja:opponent_event")).at(2).value(QStringLiteral("scoreDelta")), 999999);
+    sendBatch(*sam, matchId, {{"wrong", 999999, 9999, 3}});
+    // Kai hears of the two hits that counted and the landed block, with the server's tally; the rest never.
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), 1 + 3 + 1));
+    EXPECT_FALSE(arrivesSoon(*kai, QStringLiteral("ninja:opponent_event"), 1 + 3 + 2));
+    const struct {
+        const char *kind;
+        int score, combo, lives, delta;
+    } told[] = {{"hit", 12, 1, 3, 12}, {"hit", 24, 2, 3, 12}, {"miss", 24, 0, 2, 0}, {"wrong", 22, 0, 2, 0}};
+    for (std::size_t i = 0; i < std::size(told); ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject event = toKai().at(qsizetype(i) + 1);
+        EXPECT_EQ(event.value(QStringLiteral("kind")).toString(), QLatin1String(told[i].kind));
+        EXPECT_EQ(event.value(QStringLiteral("currentScore")), told[i].score);
+        EXPECT_EQ(event.value(QStringLiteral("currentCombo")), told[i].combo);
+        EXPECT_EQ(event.value(QStringLiteral("currentLives")), told[i].lives);
+        EXPECT_EQ(event.value(QStringLiteral("scoreDelta")), told[i].delta ? QJsonValue(told[i].delta) : QJsonValue(QJsonValue::Undefined));
+    }
 
     resume(*sam, matchId);
     ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:resume_state")));
     EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:resume_state")).first().value(QStringLiteral("selfTally")),
-              (QJsonObject{{QStringLiteral("score"), 42 + 12}, {QStringLiteral("combo"), 0},
-                           {QStringLiteral("lives"), 2}, {QStringLiteral("hits"), 2}, {QStringLiteral("misses"), 1}}));
+              (QJsonObject{{QStringLiteral("score"), 22}, {QStringLiteral("combo"), 0},
+                           {QStringLiteral("lives"), 2}, {QStringLiteral("hits"), 2}, {QStringLiteral("misses"), 2}}));
 
     // A client claiming its opponent is out of lives, or itself at 3 after its misses, changes nothing either:
     // only three landed blocks end a game.
@@ -424,6 +458,11 @@ TEST_F(DuelServerTest, TheServerTalliesByTheRulesNotByTheFiguresAClientClaims)
     sendBatch(*kai, matchId, {{"miss", 0, 0, 0}, {"miss", 0, 0, 0}});
     ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
     EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:match_results")).first().value(QStringLiteral("winnerId")), sam->id);
+    // What Sam's page was told of Kai: the server's lives, never the 0 Kai claimed at its first landing.
+    const QList<QJsonObject> toSam = sam->dataOf(QStringLiteral("ninja:opponent_event"));
+    ASSERT_EQ(toSam.size(), 3);
+    EXPECT_EQ(toSam.at(0).value(QStringLiteral("currentLives")), 2);
+    EXPECT_EQ(toSam.at(2).value(QStringLiteral("currentLives")), 0);
 }
 
 TEST_F(DuelServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswersWould)
@@ -436,31 +475,52 @@ TEST_F(DuelServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswersWou
         const char *kind;
         const char *powerUp = nullptr;
     };
+    const std::optional<PowerUpType> plain;
     const struct {
         const char *what;
+        std::vector<std::optional<PowerUpType>> blocks; // the seed's first blocks
         std::vector<Step> steps;
         int score; // the fastest honest answers' own: 2 x multiplier + 10, doubled in a window, + 30 a block for a bomb
         int hits;
     } cases[] = {
-        {"one block at a time, the multiplier from the 6th hit",
+        {"one block at a time, the multiplier from the 6th hit", kTenPlainBlocks,
          {{500ms, "hit"}, {7500ms, "hit"}, {14500ms, "hit"}, {21500ms, "hit"}, {28500ms, "hit"}, {35500ms, "hit"}}, 5 * 12 + 14, 6},
-        {"more hits than blocks have come", {{500ms, "hit"}, {600ms, "hit"}, {700ms, "hit"}}, 12, 1},
+        {"more hits than blocks have come", kTenPlainBlocks, {{500ms, "hit"}, {600ms, "hit"}, {700ms, "hit"}}, 12, 1},
         {"a double window: the catching hit single, the next within 5 s double, a later one single",
+         {PowerUpType::double_, plain, plain, plain},
          {{3000ms, "power_up", "doublePoints"}, {3000ms, "hit"}, {7500ms, "hit"}, {14500ms, "hit"}}, 12 + 24 + 12, 3},
-        {"a double power-up with no hit after it doubles nothing", {{500ms, "power_up", "doublePoints"}, {600ms, "power_up", "doublePoints"}}, 0, 0},
-        {"a bomb's bonus only while a second block can be falling", {{7500ms, "hit"}, {7600ms, "hit"}, {14500ms, "hit"}}, 42 + 12 + 12, 3},
-        {"a landed block ends the combo; wrong answers at 0 take nothing",
+        {"a double the blocks never held doubles nothing", kTenPlainBlocks,
+         {{3000ms, "power_up", "doublePoints"}, {3000ms, "hit"}, {7500ms, "hit"}}, 12 + 12, 2},
+        {"a double already passed doubles nothing", {plain, PowerUpType::double_, plain, plain},
+         {{500ms, "hit"}, {7500ms, "hit"}, {16000ms, "power_up", "doublePoints"}, {16000ms, "hit"}, {21500ms, "hit"}}, 12 * 4, 4},
+        {"a double power-up with no hit after it doubles nothing", kTenPlainBlocks,
+         {{500ms, "power_up", "doublePoints"}, {600ms, "power_up", "doublePoints"}}, 0, 0},
+        {"no bomb among the blocks, no bonus", kTenPlainBlocks, {{7500ms, "hit"}, {14500ms, "hit"}}, 12 + 12, 2},
+        {"a bomb's bonus while a second block falls, once", {PowerUpType::bomb, plain, plain, plain},
+         {{7500ms, "hit"}, {7600ms, "hit"}, {14500ms, "hit"}}, 42 + 12 + 12, 3},
+        {"a bomb counted already gives no bonus", {plain, PowerUpType::bomb, plain, plain},
+         {{7500ms, "miss"}, {7600ms, "miss"}, {21500ms, "hit"}}, 12, 1},
+        {"a landed block ends the combo; wrong answers at 0 take nothing", kTenPlainBlocks,
          {{500ms, "wrong"}, {500ms, "wrong"}, {600ms, "hit"}, {7500ms, "hit"}, {14500ms, "hit"}, {21500ms, "hit"}, {28500ms, "hit"},
           {36000ms, "miss"}, {42500ms, "hit"}, {42600ms, "wrong"}},
          5 * 12 + 12 - 2, 6},
+        {"blocks held back for a burst after the clock meet no later blocks", kTenPlainBlocks,
+         std::vector<Step>(12, Step{61900ms, "hit"}), 5 * 12 + 4 * 14, 9},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         backendTime->advance(11s);
+        nextMatchSeed = duelSeedStartingWith(c.blocks);
         const QString matchId = startDuel(*sam, *kai);
         backendTime->advance(DuelGameServer::countdown);
         std::chrono::milliseconds played{0};
-        int relayed = kai->dataOf(QStringLiteral("ninja:opponent_event")).size();
+        // Each step is counted before the clock moves on: the server answers a resume after the frames before it.
+        const auto counted = [&]() {
+            const int resumed = sam->dataOf(QStringLiteral("ninja:resume_state")).size();
+            resume(*sam, matchId);
+            EXPECT_TRUE(receives(*sam, QStringLiteral("ninja:resume_state"), resumed + 1));
+            return sam->dataOf(QStringLiteral("ninja:resume_state")).last().value(QStringLiteral("selfTally")).toObject();
+        };
         for (const Step &step : c.steps) {
             backendTime->advance(step.at - played);
             played = step.at;
@@ -473,12 +533,9 @@ TEST_F(DuelServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswersWou
                 event.insert(QStringLiteral("powerUpType"), QLatin1String(step.powerUp));
             }
             sam->ws->send(QStringLiteral("ninja:batch_events"), QJsonArray{event});
-            ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), ++relayed));
+            counted();
         }
-        const int resumed = sam->dataOf(QStringLiteral("ninja:resume_state")).size();
-        resume(*sam, matchId);
-        ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:resume_state"), resumed + 1));
-        const QJsonObject self = sam->dataOf(QStringLiteral("ninja:resume_state")).last().value(QStringLiteral("selfTally")).toObject();
+        const QJsonObject self = counted();
         EXPECT_EQ(self.value(QStringLiteral("score")).toInt(), c.score);
         EXPECT_EQ(self.value(QStringLiteral("hits")).toInt(), c.hits);
         sam->ws->send(QStringLiteral("ninja:forfeit"), QJsonObject{{QStringLiteral("matchId"), matchId}});

@@ -195,3 +195,39 @@ TEST_F(InputLimitsTest, HeadsThatNeverCompleteAreClosedAtTheirDeadlineAndOnlySoM
         EXPECT_EQ(healthStatus(), "HTTP/1.1 200") << l.what;
     }
 }
+
+TEST_F(InputLimitsTest, BodiesThatNeverCompleteAreClosedTenSecondsAfterTheirHeadAndCountWithTheHeads)
+{
+    const QByteArray head = "POST /health HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: 100";
+    const QByteArray shortBody = "\r\n\r\n" + QByteArray(99, ' ');
+    const auto closed = [](QTcpSocket &socket, std::chrono::milliseconds within) {
+        return waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, within);
+    };
+
+    // A head that takes 9 s, then a body one byte short: held 10 s from its head, not from the connection.
+    auto slow = unfinished(backend->httpPort(), head);
+    ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 1; }));
+    backendTime->advance(9s);
+    slow->write(shortBody);
+    slow->flush();
+    EXPECT_FALSE(closed(*slow, 300ms));
+    backendTime->advance(HeldHeads::headDeadline - 1ms);
+    EXPECT_FALSE(closed(*slow, 300ms));
+    EXPECT_EQ(backend->socketsBeforeRequest(), 1);
+    backendTime->advance(1ms);
+    ASSERT_TRUE(closed(*slow, 5000ms));
+    EXPECT_EQ(statusOf(slow->readAll()), "HTTP/1.1 408");
+    EXPECT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; }));
+
+    // As many unfinished bodies as heads are held: one more connection is refused at once.
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < HeldHeads::mostHeld; ++i)
+        held.push_back(unfinished(backend->httpPort(), head + shortBody));
+    ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == HeldHeads::mostHeld; }));
+    EXPECT_EQ(healthStatus(), "HTTP/1.1 503");
+    backendTime->advance(HeldHeads::headDeadline);
+    EXPECT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; }));
+    EXPECT_EQ(healthStatus(), "HTTP/1.1 200");
+    // A body that comes whole is served as before.
+    EXPECT_TRUE(exchange(backend->httpPort(), head + "\r\nConnection: close" + shortBody + " ").reply.contains("HTTP/1.1"));
+}

@@ -7,6 +7,7 @@
 #include "app/features/games/maths_challenge/domain/services/maths_generator.h"
 #include "app/features/games/maths_challenge/domain/services/race_resume_snapshot.h"
 #include "dev_backend/modules/online/race_game_server.h"
+#include "dev_backend/modules/online/race_problem_sequence.h"
 #include "dev_backend/modules/online/scripted_race_play.h"
 
 #include <QJsonArray>
@@ -65,13 +66,19 @@ protected:
                 return option;
         return {};
     }
-    // Answers the open problem and waits for the result.
+    // Answers the open problem and waits for the result (a wrong answer's comes after its pause).
     QJsonObject answer(Learner &learner, const QString &matchId, bool right, int hints = 0)
     {
         const MathProblem open = openProblem(learner);
         const int before = learner.dataOf(QStringLiteral("race:answer_result")).size();
+        const int states = learner.dataOf(QStringLiteral("race:state_update")).size();
         repository(learner).submitRaceAnswer(
             matchId, AttemptResult{.problemId = open.id, .chosenAnswer = right ? open.correctAnswer : wrongOption(open), .timeMs = 1200, .hintsUsed = hints});
+        if (!right) {
+            // The positions go out at once, the result after the pause.
+            EXPECT_TRUE(receives(learner, QStringLiteral("race:state_update"), states + 1));
+            backendTime->advance(RaceGameServer::wrongPause);
+        }
         EXPECT_TRUE(receives(learner, QStringLiteral("race:answer_result"), before + 1));
         return learner.dataOf(QStringLiteral("race:answer_result")).value(before);
     }
@@ -162,8 +169,8 @@ TEST_F(RaceServerTest, RoundsEndAtTheFinishOrTheClockAndTwoWinsOrThreeRoundsDeci
     EXPECT_EQ(answer(*kai, matchId, false).value(QStringLiteral("isCorrect")), false);
     ASSERT_TRUE(receives(*sam, QStringLiteral("race:state_update"), 4));
     EXPECT_EQ(lastState(*sam).value(QStringLiteral("playerPositions")), positions(10, 7));
-    // The clock ticks every second.
-    backendTime->advance(2s);
+    // The clock ticks every second (the wrong answer's pause held the first).
+    backendTime->advance(1s);
     ASSERT_TRUE(receives(*sam, QStringLiteral("race:state_update"), 6));
     EXPECT_EQ(lastState(*sam).value(QStringLiteral("matchTimerMs")), 58000);
 
@@ -406,7 +413,7 @@ TEST_F(RaceServerTest, AQuickAnswerToTheNextProblemCountsAndOnlyTheOpenProblemIs
     const QString matchId = startRace(*sam, *kai);
     backendTime->advance(RaceGameServer::countdown);
     const auto submit = [&](Learner &learner, const MathProblem &problem) {
-        repository(learner).submitRaceAnswer(matchId, AttemptResult{.problemId = problem.id, .chosenAnswer = wrongOption(problem)});
+        repository(learner).submitRaceAnswer(matchId, AttemptResult{.problemId = problem.id, .chosenAnswer = problem.correctAnswer});
     };
     // A double tap: the first answer's result shows the next problem, and the second tap lands on it 50 ms later.
     // Both get a result, each with the problem after.
@@ -432,4 +439,49 @@ TEST_F(RaceServerTest, AQuickAnswerToTheNextProblemCountsAndOnlyTheOpenProblemIs
     // Its open problem still counts at once.
     submit(*sam, openProblem(*sam));
     ASSERT_TRUE(receives(*sam, QStringLiteral("race:answer_result"), 3));
+}
+
+TEST_F(RaceServerTest, AWrongAnswersResultComesAfterAPauseAndAnswersToProblemsNotYetSentAreIgnored)
+{
+    connect(*sam);
+    connect(*kai);
+    const QString matchId = startRace(*sam, *kai);
+    backendTime->advance(RaceGameServer::countdown);
+    // A client that knows how problems are made and named: it answers the next ones right, before they are sent.
+    RaceProblemSequence sequence(matchId, seedOf(*sam), false);
+    const auto submit = [&](const MathProblem &problem, const QString &chosen) {
+        repository(*sam).submitRaceAnswer(matchId, AttemptResult{.problemId = problem.id, .chosenAnswer = chosen});
+    };
+    const MathProblem first = openProblem(*sam);
+    submit(first, wrongOption(first));
+    for (std::size_t next = 1; next <= 10; ++next)
+        submit(sequence.at(next, *time), sequence.at(next, *time).correctAnswer);
+    submit(first, first.correctAnswer);
+    ASSERT_TRUE(waitUntil([&] { return backendLog.filter(QStringLiteral("result is not sent yet")).size() == 11; }));
+    EXPECT_EQ(lastState(*sam).value(QStringLiteral("playerPositions")), positions(0, 0));
+
+    // The result, with the next problem, once the pause is over; from there that problem counts.
+    backendTime->advance(RaceGameServer::wrongPause - 1ms);
+    EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("race:answer_result"), 1));
+    backendTime->advance(1ms);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("race:answer_result")));
+    EXPECT_EQ(sam->dataOf(QStringLiteral("race:answer_result")).first().value(QStringLiteral("isCorrect")), false);
+    EXPECT_EQ(openProblem(*sam).id, sequence.at(1, *time).id);
+    submit(openProblem(*sam), openProblem(*sam).correctAnswer);
+    ASSERT_TRUE(receives(*sam, QStringLiteral("race:answer_result"), 2));
+    EXPECT_TRUE(waitUntil([&] { return lastState(*sam).value(QStringLiteral("playerPositions")) == positions(RaceGameServer::rightStep, 0); }));
+
+    // A round that ends during a pause sends the next problem with the next round, and no late result.
+    const int kaiStates = kai->dataOf(QStringLiteral("race:state_update")).size();
+    repository(*kai).submitRaceAnswer(matchId, AttemptResult{.problemId = openProblem(*kai).id, .chosenAnswer = wrongOption(openProblem(*kai))});
+    ASSERT_TRUE(receives(*kai, QStringLiteral("race:state_update"), kaiStates + 1));
+    for (int i = 0; i < 9; ++i)
+        answer(*sam, matchId, true);
+    ASSERT_TRUE(receives(*kai, QStringLiteral("race:round_complete")));
+    const int results = kai->dataOf(QStringLiteral("race:answer_result")).size();
+    backendTime->advance(RaceGameServer::breather);
+    ASSERT_TRUE(receives(*kai, QStringLiteral("race:start_next_round")));
+    EXPECT_EQ(kai->dataOf(QStringLiteral("race:answer_result")).size(), results);
+    answer(*kai, matchId, true);
+    EXPECT_EQ(kai->dataOf(QStringLiteral("race:answer_result")).last().value(QStringLiteral("isCorrect")), true);
 }

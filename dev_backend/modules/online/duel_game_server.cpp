@@ -5,10 +5,9 @@
 #include "app/features/games/raduza_dired/domain/models/ninja_game_config.h"
 #include "app/features/games/raduza_dired/domain/services/difficulty_config.h"
 #include "app/features/games/raduza_dired/domain/services/scoring_service.h"
-#include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/platform/timer_factory.h"
 #include "dev_backend/backend_context.h"
-#include "dev_backend/modules/online/duel_batch_reader.h"
+#include "dev_backend/modules/online/duel_block_sequence.h"
 #include "dev_backend/modules/online/match_hub.h"
 #include "dev_backend/modules/online/scripted_duel_play.h"
 #include "dev_backend/modules/online/scripted_opponent.h"
@@ -19,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 // The duel's tuning: the game's defaults (the duel never replaces them), on easy.
@@ -34,10 +34,10 @@ constexpr double kDuelFastestReaction = 0.0;
 // How many blocks the game can have spawned after `played` of play when its score was never above `highest`:
 // the first on the first frame, each next one a spawn interval later, and the interval only shrinks as the
 // score grows. A client's play starts after the server's (it hears of the match later), so it has had no more.
-int blocksSpawnedBy(std::chrono::milliseconds played, int highest)
+std::size_t blocksSpawnedBy(std::chrono::milliseconds played, int highest)
 {
     const double seconds = std::chrono::duration<double>(played).count();
-    return 1 + static_cast<int>(std::floor(seconds / DifficultyConfig::getSpawnRate(kDuelDifficulty, highest, duelTuning())));
+    return 1 + static_cast<std::size_t>(std::floor(seconds / DifficultyConfig::getSpawnRate(kDuelDifficulty, highest, duelTuning())));
 }
 
 // How many blocks can be falling at once: the longest fall (at score 0) over the shortest spawn interval.
@@ -70,6 +70,7 @@ void DuelGameServer::start(const LiveMatch &match)
         duel.tallies[player] = Tally{};
     duel.foundAt = context_.monotonic.elapsed();
     duel.scope = new QObject();
+    duel.blocks = std::make_shared<DuelBlockSequence>(match.seed);
     const QString matchId = match.id;
     context_.timers.singleShot(countdown + playTime + resultsGrace, duel.scope, [this, matchId]() { endWithResults(matchId); });
     duels_[matchId] = duel;
@@ -110,9 +111,10 @@ void DuelGameServer::batchReceived(const WsConnection &connection, const QJsonOb
         // A player's game over is final: what a client sends after it changes nothing.
         if (tally.gameOver)
             break;
-        count(duel, tally, event);
+        const std::optional<DuelWireEvent> counted = count(duel, tally, event);
         decide(duel);
-        hub_.send(other, QStringLiteral("ninja:opponent_event"), relayedDuelEvent(batch->matchId, sender, event));
+        if (counted)
+            hub_.send(other, QStringLiteral("ninja:opponent_event"), relayedDuelEvent(batch->matchId, sender, *counted));
     }
     const bool allOver = std::all_of(duel.tallies.begin(), duel.tallies.end(), [](const auto &entry) { return entry.second.gameOver; });
     const bool allOutOfLives = std::all_of(duel.tallies.begin(), duel.tallies.end(), [](const auto &entry) { return entry.second.lives <= 0; });
@@ -120,52 +122,77 @@ void DuelGameServer::batchReceived(const WsConnection &connection, const QJsonOb
         endWithResults(batch->matchId);
 }
 
-void DuelGameServer::count(const Duel &duel, Tally &tally, const DuelWireEvent &event) const
+std::optional<DuelWireEvent> DuelGameServer::count(Duel &duel, Tally &tally, const DuelWireEvent &event) const
 {
     const std::chrono::milliseconds now = context_.monotonic.elapsed();
-    const auto played = now - duel.foundAt - countdown;
-    if (played.count() < 0)
-        return; // the countdown: nobody plays yet
-    if (event.kind == QLatin1String("hit")) {
-        // Every block is answered or lands once (or goes with a bomb, unseen here).
-        if (tally.hits + tally.landed >= blocksSpawnedBy(played, tally.highestScore))
-            return;
-        tally.score += std::min(event.scoreDelta.value_or(0), mostForHit(tally, played, now));
-        tally.highestScore = std::max(tally.highestScore, tally.score);
-        ++tally.combo;
-        ++tally.hits;
-        // The hit that caught a double earns single points; the window opens with it, and a second double
-        // within it ends with the first (as in the game).
-        if (tally.doubleCaught) {
-            tally.doubleCaught = false;
-            if (!tally.doubleEnds || now > *tally.doubleEnds)
-                tally.doubleEnds = now + std::chrono::milliseconds(qRound64(NumberNinjaGame::kPowerUpSeconds * 1000)) + doubleGrace;
+    // The clock stops at the end of play: a burst held back for the results grace meets no later blocks.
+    const auto played = std::min<std::chrono::milliseconds>(now - duel.foundAt - countdown, playTime);
+    DuelWireEvent told = event;
+    told.scoreDelta.reset();
+    if (played.count() >= 0) {
+        const std::size_t spawned = blocksSpawnedBy(played, tally.highestScore);
+        if (event.kind == QLatin1String("hit")) {
+            const std::optional<int> earned = countHit(duel, tally, event, spawned, now);
+            if (!earned)
+                return std::nullopt;
+            told.scoreDelta = *earned;
+        } else if (event.kind == QLatin1String("wrong")) {
+            // As in the game: the penalty never takes the score below 0, and the combo stays.
+            tally.score = std::max(0, tally.score - ScoringService::kWrongPenalty);
+            ++tally.wrongs;
+        } else if (event.kind == QLatin1String("miss")) {
+            tally.lives = std::max(0, tally.lives - 1);
+            tally.combo = 0;
+            ++tally.landed;
+            ++tally.counted;
+        } else if (event.kind == QLatin1String("power_up")) {
+            // Believed only for a double the sequence has spawned and nothing has counted yet; its hit comes next.
+            if (event.powerUpType == QLatin1String("doublePoints"))
+                tally.doubleCaught = duel.blocks->find(PowerUpType::double_, tally.counted, spawned);
+        } else if (event.kind == QLatin1String("game_over")) {
+            tally.gameOver = true;
         }
-    } else if (event.kind == QLatin1String("wrong")) {
-        // As in the game: the penalty never takes the score below 0, and the combo stays.
-        tally.score = std::max(0, tally.score - NumberNinjaGame::kWrongPenalty);
-        ++tally.wrongs;
-    } else if (event.kind == QLatin1String("miss")) {
-        tally.lives = std::max(0, tally.lives - 1);
-        tally.combo = 0;
-        ++tally.landed;
-    } else if (event.kind == QLatin1String("power_up")) {
-        if (event.powerUpType == QLatin1String("doublePoints"))
-            tally.doubleCaught = true;
-    } else if (event.kind == QLatin1String("game_over")) {
-        tally.gameOver = true;
+    } else if (event.kind == QLatin1String("hit")) {
+        return std::nullopt; // the countdown: nobody plays yet
     }
+    told.currentScore = tally.score;
+    told.currentCombo = tally.combo;
+    told.currentLives = tally.lives;
+    return told;
 }
 
-int DuelGameServer::mostForHit(const Tally &tally, std::chrono::milliseconds played, std::chrono::milliseconds now) const
+std::optional<int> DuelGameServer::countHit(Duel &duel, Tally &tally, const DuelWireEvent &event, std::size_t spawned,
+                                            std::chrono::milliseconds now) const
 {
+    // Blocks are answered oldest first. A block the server did not see go (a shielded landing, a bomb's late
+    // clearing) is still counted as there: the server's count never runs ahead of the game's.
+    if (tally.counted >= spawned)
+        return std::nullopt;
     const bool doubled = tally.doubleEnds && now <= *tally.doubleEnds;
-    // A bomb earns its bonus for each other block still falling: those that can have come and are not yet
-    // answered or landed, and never more than can be falling at once.
-    const int unanswered = blocksSpawnedBy(played, tally.highestScore) - tally.hits - tally.landed;
-    const int falling = std::min(unanswered, blocksFallingAtOnce(tally.highestScore));
-    return ScoringService::calculatePoints(tally.combo, doubled, kDuelFastestReaction)
-           + NumberNinjaGame::kBombBonusPerBlock * std::max(0, falling - 1);
+    const int most = ScoringService::calculatePoints(tally.combo, doubled, kDuelFastestReaction);
+    const int claimed = event.scoreDelta.value_or(0);
+    int earned = std::min(claimed, most);
+    const std::optional<std::size_t> caughtDouble = std::exchange(tally.doubleCaught, std::nullopt);
+    if (caughtDouble && *caughtDouble >= tally.counted) {
+        // The hit that caught a double earns single points; the window opens with it, and a second double
+        // within it ends with the first (as in the game).
+        tally.counted = *caughtDouble + 1;
+        if (!tally.doubleEnds || now > *tally.doubleEnds)
+            tally.doubleEnds = now + std::chrono::milliseconds(qRound64(ScoringService::kPowerUpSeconds * 1000)) + doubleGrace;
+    } else if (const auto bomb = claimed > most ? duel.blocks->find(PowerUpType::bomb, tally.counted, spawned) : std::nullopt) {
+        // A bomb earns its bonus for each other block still falling: those come after it, never more than can be
+        // falling at once. They stay answerable until its blast reaches them, so they are not counted here.
+        const int falling = std::min(static_cast<int>(spawned - *bomb - 1), blocksFallingAtOnce(tally.highestScore) - 1);
+        earned = std::min(claimed, most + ScoringService::kBombBonusPerBlock * std::max(0, falling));
+        tally.counted = *bomb + 1;
+    } else {
+        ++tally.counted;
+    }
+    tally.score += earned;
+    tally.highestScore = std::max(tally.highestScore, tally.score);
+    ++tally.combo;
+    ++tally.hits;
+    return earned;
 }
 
 QJsonValue DuelGameServer::leader(const Duel &duel)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dev_backend/modules/online/duel_batch_reader.h"
 #include "dev_backend/modules/online/match_game_server.h"
 
 #include <QJsonObject>
@@ -7,25 +8,29 @@
 #include <QPointer>
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
 
+class DuelBlockSequence;
 class MatchHub;
 class ScriptedDuelPlay;
-struct DuelWireEvent;
 class ScriptedOpponent;
 struct BackendContext;
 struct WsConnection;
 
 // Runs Raduza Dired duels: "ninja:match_found" to both players, a 3 s countdown, then 60 s of play. Each
-// learner's "ninja:batch_events" are relayed to the other as "ninja:opponent_event" as they came, and tallied
-// for that learner by the game's own scoring, never by the figures a client claims: the server keeps each
-// player's combo, and a hit earns at most what the game would give it at that combo with the fastest reaction,
-// doubled only inside a double-points window the server saw start, plus a bomb's bonus only for the blocks
-// that can be falling then; no more blocks count (hit or landed) than can have fallen so far. A wrong answer
-// takes 2 points (never below 0); a landed block takes a life and the combo. Only events that arrive between
-// the end of the countdown and the results count. "ninja:send_gesture" goes over as "ninja:opponent_gesture".
+// learner's "ninja:batch_events" are tallied for that learner by the game's own scoring, never by the figures a
+// client claims, and relayed to the other as "ninja:opponent_event" carrying the server's tally (score, combo,
+// lives) and the points it gave, never a claimed figure. The server keeps each player's combo and walks the
+// match seed's own blocks (DuelBlockSequence): no more blocks count (hit or landed) than can
+// have spawned so far; a hit earns at most what the game would give it at that combo with the fastest reaction,
+// doubled only inside a window a double power-up of the sequence opened, plus a bomb's bonus only for a bomb of
+// the sequence not yet counted, and only for the blocks that can be falling then. A hit
+// over those bounds counts no further and is not relayed. A wrong answer takes 2 points (never below 0); a
+// landed block takes a life and the combo. Only events that arrive between the end of the countdown and the
+// results count. "ninja:send_gesture" goes over as "ninja:opponent_gesture".
 // The winner is decided as the players' own pages decide it, so a verdict once shown stands: once a player
 // without lives is behind the other, the other has won whatever follows; both without lives, the scores then
 // decide; otherwise the scores at the end. "ninja:match_results" (that winner, none for a draw; the final
@@ -60,7 +65,8 @@ private:
         int wrongs = 0;
         int landed = 0;
         bool gameOver = false;
-        bool doubleCaught = false;                          // a double power-up, whose hit comes next
+        std::size_t counted = 0; // blocks of the sequence answered, landed or passed by, in order
+        std::optional<std::size_t> doubleCaught;            // the double power-up whose hit comes next
         std::optional<std::chrono::milliseconds> doubleEnds; // the window's end on the monotonic clock
     };
     struct Duel {
@@ -69,13 +75,16 @@ private:
         std::chrono::milliseconds foundAt{0}; // on the monotonic clock
         QPointer<QObject> scope;             // owns the duel's timer
         std::optional<QJsonValue> verdict;   // the winner's id (null: a draw) once it can no longer change
+        std::shared_ptr<DuelBlockSequence> blocks; // the blocks both games spawn, in order
     };
 
     void batchReceived(const WsConnection &connection, const QJsonObject &envelope);
-    // Counts one event of a running duel into the sender's tally.
-    void count(const Duel &duel, Tally &tally, const DuelWireEvent &event) const;
-    // The most the hit about to be counted can earn.
-    int mostForHit(const Tally &tally, std::chrono::milliseconds played, std::chrono::milliseconds now) const;
+    // Counts one event of a running duel into the sender's tally: the event as the other player is told of it
+    // (the server's figures), none when it is not passed on.
+    std::optional<DuelWireEvent> count(Duel &duel, Tally &tally, const DuelWireEvent &event) const;
+    // Counts a hit `played` into play, `spawned` blocks come: the points it earns; none when no block is left.
+    std::optional<int> countHit(Duel &duel, Tally &tally, const DuelWireEvent &event, std::size_t spawned,
+                                std::chrono::milliseconds now) const;
     // Settles the winner once the tallies no longer leave it open.
     static void decide(Duel &duel);
     static QJsonValue leader(const Duel &duel);

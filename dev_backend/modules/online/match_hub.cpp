@@ -11,14 +11,12 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
-namespace {
 qint64 randomMatchSeed()
 {
     constexpr quint64 low = quint64(1) << 32;
     constexpr quint64 high = quint64(1) << 53;
     return static_cast<qint64>(low + QRandomGenerator::global()->bounded(high - low));
 }
-} // namespace
 
 MatchHub::MatchHub(BackendContext &context, OnlinePresence &presence)
     : context_(context), presence_(presence), seeds_(randomMatchSeed)

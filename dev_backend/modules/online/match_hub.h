@@ -16,6 +16,9 @@ class OnlinePresence;
 struct BackendContext;
 struct WsConnection;
 
+// A match seed drawn at random between 2^32 and 2^53, so every match exercises seeds beyond 32 bits.
+qint64 randomMatchSeed();
+
 // Turns accepted challenges into matches: "match_ready" to both players with a fresh seed, then waits for both
 // "match_ready_ack"s and hands the match to the game server of its type. Without a server for the type the
 // match is aborted with "no_problems"; acks missing after 10 s abort it with "ack_timeout"; a player whose
@@ -62,8 +65,7 @@ public:
     QString playerName(const QString &userId) const;
     // An envelope to one player (a connection's learner or a resident).
     void send(const QString &userId, const QString &event, const QJsonObject &data);
-    // The seed of the next match; by default drawn at random between 2^32 and 2^53, so every match exercises
-    // seeds beyond 32 bits.
+    // The seed of the next match; randomMatchSeed by default.
     void setSeedSource(std::function<qint64()> source) { seeds_ = std::move(source); }
 
 private:

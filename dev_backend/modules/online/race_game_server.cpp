@@ -144,20 +144,27 @@ void RaceGameServer::answerReceived(const WsConnection &connection, const QJsonO
         context_.log(QStringLiteral("race:submit_race_answer ignored: no round is running"));
         return;
     }
+    if (racer->wrongPending) {
+        context_.log(QStringLiteral("race:submit_race_answer ignored: the last wrong answer's result is not sent yet"));
+        return;
+    }
     const MathProblem &open = race->problems->at(racer->problem, context_.clock);
     if (answer->problemId != open.id) {
         context_.log(QStringLiteral("race:submit_race_answer ignored: not the sender's open problem"));
         return;
     }
     const bool correct = answer->chosenAnswer == open.correctAnswer;
-    if (correct)
-        racer->position = std::min(finishLine, racer->position + (answer->hintsUsed > 0 ? hintedStep : rightStep));
-    ++racer->problem;
     const QString matchId = race->matchId;
-    hub_.send(racer->userId, QStringLiteral("race:answer_result"),
-              QJsonObject{{QStringLiteral("matchId"), matchId},
-                          {QStringLiteral("isCorrect"), correct},
-                          {QStringLiteral("nextProblem"), toJson(race->problems->at(racer->problem, context_.clock))}});
+    if (!correct) {
+        racer->wrongPending = true;
+        const QString userId = racer->userId;
+        const int round = race->round;
+        context_.timers.singleShot(wrongPause, race->scope, [this, matchId, userId, round]() { wrongPauseOver(matchId, userId, round); });
+        sendState(*race);
+        return;
+    }
+    racer->position = std::min(finishLine, racer->position + (answer->hintsUsed > 0 ? hintedStep : rightStep));
+    sendResult(*race, *racer, true);
     // The answerer may be the scripted opponent, answered within this call: look the race up again.
     race = raceOf(matchId);
     if (!race || race->phase != Phase::inRound)
@@ -165,6 +172,26 @@ void RaceGameServer::answerReceived(const WsConnection &connection, const QJsonO
     sendState(*race);
     if (std::any_of(race->racers.begin(), race->racers.end(), [](const Racer &r) { return r.position >= finishLine; }))
         endRound(*race);
+}
+
+void RaceGameServer::sendResult(Race &race, Racer &racer, bool correct)
+{
+    ++racer.problem;
+    hub_.send(racer.userId, QStringLiteral("race:answer_result"),
+              QJsonObject{{QStringLiteral("matchId"), race.matchId},
+                          {QStringLiteral("isCorrect"), correct},
+                          {QStringLiteral("nextProblem"), toJson(race.problems->at(racer.problem, context_.clock))}});
+}
+
+void RaceGameServer::wrongPauseOver(const QString &matchId, const QString &userId, int round)
+{
+    Race *race = raceOf(matchId);
+    Racer *racer = race ? racerOf(*race, userId) : nullptr;
+    // A round that ended meanwhile sends the next problem with its own start.
+    if (!racer || !racer->wrongPending || race->round != round || race->phase != Phase::inRound)
+        return;
+    racer->wrongPending = false;
+    sendResult(*race, *racer, false);
 }
 
 void RaceGameServer::endRound(Race &race)
@@ -208,8 +235,10 @@ void RaceGameServer::endRound(Race &race)
 void RaceGameServer::nextRound(Race &race)
 {
     ++race.round;
-    for (Racer &racer : race.racers)
+    for (Racer &racer : race.racers) {
         ++racer.problem; // a fresh problem for the new round
+        racer.wrongPending = false;
+    }
     for (const Racer &racer : race.racers)
         hub_.send(racer.userId, QStringLiteral("race:start_next_round"),
                   QJsonObject{{QStringLiteral("matchId"), race.matchId},

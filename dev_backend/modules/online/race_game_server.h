@@ -28,7 +28,9 @@ struct WsConnection;
 // 100 m or when its clock runs out (ahead wins, level ties) with "race:round_complete"; the next starts 5 s
 // later with "race:start_next_round". Two round wins, or three rounds, end the match at once with
 // "race:match_results" (the winner's user id, null for a draw). Only an answer to the racer's open problem
-// counts, so a racer answers at most once per result they were sent, however quick. "race:send_gesture" goes
+// counts, so a racer answers at most once per result they were sent, however quick; and a wrong answer's
+// result (with the next problem) goes out only `wrongPause` later, answers meanwhile ignored, so guessing is
+// slower than answering. "race:send_gesture" goes
 // over as "race:opponent_gesture". A frame counts for the connection's learner and only in a race they run; a
 // malformed one is logged and ignored. Forfeits and resumes arrive through the hub; the scripted opponent plays
 // its side (ScriptedRacePlay).
@@ -38,6 +40,8 @@ public:
     static constexpr std::chrono::seconds roundTime{60};
     static constexpr std::chrono::seconds breather{5};
     static constexpr std::chrono::seconds tick{1};
+    // Well inside the pages' own 3 s lock after a wrong answer: an honest racer never waits for it.
+    static constexpr std::chrono::milliseconds wrongPause{1000};
     static constexpr int finishLine = 100;
     static constexpr int rightStep = 10;
     static constexpr int hintedStep = 7;
@@ -59,6 +63,7 @@ private:
         std::size_t problem = 0; // the open problem's place in the sequence
         int position = 0;
         int wins = 0;
+        bool wrongPending = false; // a wrong answer's result waits out its pause
     };
     struct Race {
         QString matchId;
@@ -78,6 +83,9 @@ private:
     void endRound(Race &race);
     void nextRound(Race &race);
     void sendState(const Race &race);
+    // The racer's result after their answer to the open problem: the next one becomes open and is sent.
+    void sendResult(Race &race, Racer &racer, bool correct);
+    void wrongPauseOver(const QString &matchId, const QString &userId, int round);
     std::chrono::milliseconds timeLeft(const Race &race) const;
     Race *raceOf(const QString &matchId);
     static Racer *racerOf(Race &race, const QString &userId);

@@ -4,11 +4,10 @@
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/raduza_dired/domain/services/difficulty_config.h"
-#include "app/features/games/raduza_dired/domain/services/math_engine.h"
 #include "app/features/games/raduza_dired/domain/services/scoring_service.h"
-#include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/platform/timer_factory.h"
 #include "dev_backend/backend_context.h"
+#include "dev_backend/modules/online/duel_block_sequence.h"
 #include "dev_backend/modules/online/scripted_opponent.h"
 
 #include <QDateTime>
@@ -40,7 +39,8 @@ struct ScriptedDuelBlock {
 std::vector<ScriptedDuelMove> scriptedDuelGame(qint64 seed, const NinjaGameConfig &config)
 {
     constexpr GameDifficulty difficulty = GameDifficulty::easy;
-    MathEngine engine(seed);
+    DuelBlockSequence blocks(seed);
+    std::size_t spawned = 0;
     SeededRandom choices(static_cast<std::int64_t>(static_cast<quint64>(seed) ^ kScriptedDuelChoiceSalt));
     std::vector<ScriptedDuelMove> moves;
     int score = 0;
@@ -62,10 +62,8 @@ std::vector<ScriptedDuelMove> scriptedDuelGame(qint64 seed, const NinjaGameConfi
     for (int now = kScriptedDuelStepMs; now <= kScriptedDuelPlayMs; now += kScriptedDuelStepMs) {
         spawnTimer += kScriptedDuelStepMs / 1000.0;
         if (spawnTimer >= DifficultyConfig::getSpawnRate(difficulty, score, config)) {
-            // The same draws as the game's spawn: the expression, then the block's colour and position.
-            engine.generateExpression(difficulty, std::nullopt, now / 1000.0);
-            engine.random().nextInt(6);
-            engine.random().nextDouble();
+            // The same draws as the game's spawn.
+            blocks.powerUpAt(spawned++);
             const double fall = DifficultyConfig::getFallTime(difficulty, score, config);
             falling.push_back({now, now + static_cast<int>(fall * 1000)});
             spawnTimer = 0;
@@ -101,7 +99,7 @@ std::vector<ScriptedDuelMove> scriptedDuelGame(qint64 seed, const NinjaGameConfi
             answerAt.reset();
             report(now, QStringLiteral("hit"), points, reaction);
         } else {
-            score = std::max(0, score - NumberNinjaGame::kWrongPenalty);
+            score = std::max(0, score - ScoringService::kWrongPenalty);
             combo = 0;
             answerAt = plan(now);
             report(now, QStringLiteral("wrong"));

@@ -199,18 +199,18 @@ void NumberNinjaGame::handleCorrect(int index)
     if (expression.isPowerUp && expression.powerUpType) {
         const PowerUpType type = *expression.powerUpType;
         if (!m_disposed)
-            m_powerUp.add(GameEvent{.powerUp = type, .duration = kPowerUpSeconds});
+            m_powerUp.add(GameEvent{.powerUp = type, .duration = ScoringService::kPowerUpSeconds});
         switch (type) {
         case PowerUpType::double_:
             isDouble = true;
             // Never cancelled: a second double within the 5 s ends with the first one's delay.
-            m_deps.timers->singleShot(std::chrono::milliseconds(qRound64(kPowerUpSeconds * 1000)), this, [this]() {
+            m_deps.timers->singleShot(std::chrono::milliseconds(qRound64(ScoringService::kPowerUpSeconds * 1000)), this, [this]() {
                 setSession(m_session.copyWith({.isDoublePoints = false}));
             });
             break;
         case PowerUpType::shield: hasShield = true; break;
         case PowerUpType::bomb:
-            bonus = kBombBonusPerBlock * static_cast<int>(m_falling.size() - 1);
+            bonus = ScoringService::kBombBonusPerBlock * static_cast<int>(m_falling.size() - 1);
             bomb = true;
             break;
         case PowerUpType::freeze: break;
@@ -245,9 +245,9 @@ void NumberNinjaGame::handleWrong(int index)
         setSession(m_session.copyWith({.hasShield = false}));
         return;
     }
-    setSession(m_session.copyWith({.score = std::max(0, m_session.score - kWrongPenalty)}));
+    setSession(m_session.copyWith({.score = std::max(0, m_session.score - ScoringService::kWrongPenalty)}));
     if (!m_disposed)
-        m_wrong.add(GameEvent{.points = -kWrongPenalty});
+        m_wrong.add(GameEvent{.points = -ScoringService::kWrongPenalty});
     m_shakes.push_back(ScreenShake{});
     const AnswerRowLayout row{m_viewSize.width(), static_cast<int>(m_session.currentChoices.size())};
     NinjaStar star;

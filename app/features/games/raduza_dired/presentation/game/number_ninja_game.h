@@ -56,10 +56,6 @@ public:
         std::function<std::unique_ptr<MathEngine>(std::optional<std::int64_t>)> makeEngine;
     };
 
-    static constexpr double kPowerUpSeconds = 5.0;
-    static constexpr int kWrongPenalty = 2;
-    static constexpr int kBombBonusPerBlock = 30;
-
     NumberNinjaGame(GameDifficulty difficulty, std::optional<std::int64_t> seed, Dependencies dependencies,
                     QObject *parent = nullptr);
     ~NumberNinjaGame() override;
