@@ -450,6 +450,24 @@ TEST_F(HomeScreenTest, ARecordedPlayShowsOnTheOpenStreakCard)
     save("home", "streak-played");
 }
 
+// A start that restores a learner builds the home before the stored row has come from the database: the card
+// shows no figure meanwhile (never a 0 before the learner's own streak), then the streak.
+TEST_F(HomeScreenTest, TheStreakCardShowsNoFigureUntilTheStoredRowArrives)
+{
+    open();
+    runTask(context->container->read(streakServiceProvider)->recordPlaySession());
+    std::vector<ProviderOverride> overrides = context->appOverrides(AppSettings{});
+    appendOverrides(overrides, {overrideWithValue(databaseProvider, db)});
+    ProviderContainer restored(std::move(overrides));
+    StreakCard card(restored);
+    EXPECT_FALSE(card.isFigureKnown());
+    ASSERT_TRUE(card.streakNumber());
+    EXPECT_FALSE(card.streakNumber()->isVisibleTo(&card)) << "shows " << card.streakNumber()->text().toStdString();
+    ASSERT_TRUE(waitFor([&] { return card.isFigureKnown(); }));
+    EXPECT_EQ(card.streakNumber()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(card.streakNumber()->isVisibleTo(&card));
+}
+
 TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)
 {
     http.on("GET", boardPath, FakeReply::json(200, fiveBoard()));
