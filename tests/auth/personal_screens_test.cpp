@@ -20,6 +20,7 @@
 #include "tests/auth/accounts_fixture.h"
 #include "tests/support/fake_network_info.h"
 
+#include <QAccessible>
 #include <QJsonObject>
 
 namespace {
@@ -117,6 +118,23 @@ TEST_F(PersonalScreensTest, WrongPasswordKeepsTheFieldsAndTheFocus)
     EXPECT_TRUE(view->passwordField()->editorHasFocus()) << "the focus is back";
     EXPECT_TRUE(view->signInButton()->isActionEnabled());
     save(QStringLiteral("login-personal"), QStringLiteral("wrong-password"));
+}
+
+// E-mail and password that an assistive tool enters through the accessibility interface count as typed.
+TEST_F(PersonalScreensTest, TextAnAssistiveToolEntersCountsAsTyped)
+{
+    LoginScreen::Inputs inputs;
+    inputs.controller = authController();
+    auto *screen = new LoginScreen(*container, std::move(inputs));
+    openRoot(screen);
+    PersonalLoginView *view = screen->personalView();
+    ASSERT_FALSE(view->signInButton()->isActionEnabled());
+    for (const auto &[field, text] : {std::pair{view->emailField(), QStringLiteral("ada@example.com")},
+                                      std::pair{view->passwordField(), QStringLiteral("secret1")}})
+        QAccessible::queryAccessibleInterface(field->editor())->setText(QAccessible::Value, text);
+    EXPECT_TRUE(view->signInButton()->isActionEnabled());
+    view->signInButton()->press();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("in ada@example.com")});
 }
 
 // In the program's default window the error snack bar of a failed sign-in covers neither "Sign In" nor the
