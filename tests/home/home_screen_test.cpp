@@ -13,7 +13,6 @@
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/core/services/streak_service.h"
 #include "app/core/providers/session_exit_providers.h"
-#include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/home/presentation/screens/home_screen.h"
 #include "app/features/home/presentation/widgets/competitions_card.h"
@@ -216,7 +215,7 @@ protected:
             overrideWithValue(isDesktopProvider, true),
             overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{options.workstation, std::nullopt, false}),
             overrideWithValue(quizV2ControllerProvider, std::shared_ptr<QuizV2Controller>(quiz)),
-            overrideWithValue(homePupilNameProvider, options.pupilName),
+            overrideWithValue(labStudentNameProvider, options.pupilName),
         });
         // A completed sign-out goes to the real sign-in page.
         appendOverrides(overrides, ShellContext::signInScreenOverrides());
