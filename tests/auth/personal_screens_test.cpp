@@ -11,6 +11,8 @@
 #include "app/features/auth/presentation/widgets/auth_primary_button.h"
 #include "app/features/auth/presentation/widgets/auth_success_dialog.h"
 #include "app/shared/widgets/buttons/prompt_link_row.h"
+#include "app/shared/widgets/buttons/text_link_button.h"
+#include "app/shared/widgets/forms/social_auth_button.h"
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/onboarding/avatar_selection_grid.h"
@@ -20,6 +22,7 @@
 #include "tests/auth/accounts_fixture.h"
 #include "tests/support/fake_network_info.h"
 
+#include <QAccessible>
 #include <QJsonObject>
 
 namespace {
@@ -119,39 +122,67 @@ TEST_F(PersonalScreensTest, WrongPasswordKeepsTheFieldsAndTheFocus)
     save(QStringLiteral("login-personal"), QStringLiteral("wrong-password"));
 }
 
-// In the program's default window the error snack bar of a failed sign-in covers neither "Sign In" nor the
-// page's "Sign Up" link, which takes a click.
-TEST_F(PersonalScreensTest, TheErrorSnackBarLeavesTheSignUpLinkInSight)
+// E-mail and password that an assistive tool enters through the accessibility interface count as typed.
+TEST_F(PersonalScreensTest, TextAnAssistiveToolEntersCountsAsTyped)
 {
-    int toSignUp = 0;
     LoginScreen::Inputs inputs;
     inputs.controller = authController();
-    inputs.toSignUp = [&] { ++toSignUp; };
-    inputs.googleAvailable = true; // as the program offers it
     auto *screen = new LoginScreen(*container, std::move(inputs));
-    openRoot(screen, QSize(1093, 680));
+    openRoot(screen);
     PersonalLoginView *view = screen->personalView();
-    type(view->emailField(), QStringLiteral("ada@example.com"));
-    type(view->passwordField(), QStringLiteral("wr0ng"));
-    QTest::keyClick(view->passwordField()->editor(), Qt::Key_Return);
-    time->advance(100ms);
-    ASSERT_EQ(snackBar(), kWrong);
-    save(QStringLiteral("login-personal"), QStringLiteral("error-snack-bar"));
-    SnackBarView *bar = SnackBarMessenger::of(navigator)->current();
-    const QRect barRect(bar->mapTo(window, QPoint(0, 0)), bar->size());
-    ASSERT_TRUE(window->rect().contains(barRect));
-    // Neither the way to try again nor the way to sign up is hidden while the message shows.
-    const QList<QWidget *> inSight{view->signInButton(), view->signUpRow()->link()};
-    for (QWidget *w : inSight) {
-        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-        SCOPED_TRACE(w->metaObject()->className());
-        ASSERT_TRUE(window->rect().contains(r));
-        EXPECT_FALSE(barRect.intersects(r)) << "bar " << barRect.top() << ".." << barRect.bottom() << ", control "
-                                            << r.top() << ".." << r.bottom();
+    ASSERT_FALSE(view->signInButton()->isActionEnabled());
+    for (const auto &[field, text] : {std::pair{view->emailField(), QStringLiteral("ada@example.com")},
+                                      std::pair{view->passwordField(), QStringLiteral("secret1")}})
+        QAccessible::queryAccessibleInterface(field->editor())->setText(QAccessible::Value, text);
+    EXPECT_TRUE(view->signInButton()->isActionEnabled());
+    view->signInButton()->press();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("in ada@example.com")});
+}
+
+// The error snack bar of a failed sign-in covers no control of the page and no field with its message, in the
+// program's default window and on a common laptop screen; the page's "Sign Up" link still takes a click.
+TEST_F(PersonalScreensTest, TheErrorSnackBarCoversNoControlOrMessageOfThePage)
+{
+    for (const QSize size : {QSize(1093, 680), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        int toSignUp = 0;
+        LoginScreen::Inputs inputs;
+        inputs.controller = authController();
+        inputs.toSignUp = [&] { ++toSignUp; };
+        inputs.googleAvailable = true; // as the program offers it
+        auto *screen = new LoginScreen(*container, std::move(inputs));
+        delete window;
+        openRoot(screen, size);
+        PersonalLoginView *view = screen->personalView();
+        type(view->emailField(), QStringLiteral("ada@example.com"));
+        type(view->passwordField(), QStringLiteral("wr0ng"));
+        QTest::keyClick(view->passwordField()->editor(), Qt::Key_Return);
+        time->advance(100ms);
+        ASSERT_EQ(snackBar(), kWrong);
+        ASSERT_TRUE(view->passwordField()->errorText()) << "the short password's message shows under its field";
+        save(QStringLiteral("login-personal"), QStringLiteral("error-snack-bar"));
+        SnackBarView *bar = SnackBarMessenger::of(navigator)->current();
+        const QRect barRect(bar->mapTo(window, QPoint(0, 0)), bar->size());
+        ASSERT_TRUE(window->rect().contains(barRect));
+        // What takes the keyboard (tabs, buttons, links, editors), and each field whole, its message included.
+        QList<QWidget *> inSight;
+        for (QWidget *w : screen->findChildren<QWidget *>())
+            if (w->isVisible() && ((w->focusPolicy() & Qt::TabFocus) || qobject_cast<AppTextField *>(w)))
+                inSight << w;
+        for (QWidget *w : QList<QWidget *>{view->forgotButton(), view->signInButton(), view->signUpRow()->link(),
+                                           view->passwordField(), view->googleButton()})
+            ASSERT_TRUE(inSight.contains(w)) << w->metaObject()->className();
+        for (QWidget *w : std::as_const(inSight)) {
+            const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+            EXPECT_FALSE(barRect.intersects(r)) << w->metaObject()->className() << " " << w->accessibleName().toStdString()
+                                                << ": bar " << barRect.top() << ".." << barRect.bottom() << ", control "
+                                                << r.top() << ".." << r.bottom();
+        }
+        const QRect linkRect(view->signUpRow()->link()->mapTo(window, QPoint(0, 0)), view->signUpRow()->link()->size());
+        ASSERT_TRUE(window->rect().contains(linkRect));
+        clickInWindow(window, linkRect.center());
+        EXPECT_EQ(toSignUp, 1);
     }
-    const QRect linkRect(view->signUpRow()->link()->mapTo(window, QPoint(0, 0)), view->signUpRow()->link()->size());
-    clickInWindow(window, linkRect.center());
-    EXPECT_EQ(toSignUp, 1);
 }
 
 TEST_F(PersonalScreensTest, AnIdentityServiceThatNeverAnswersEndsInTheNetworkErrorAfterThirtySeconds)

@@ -13,7 +13,6 @@
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/core/services/streak_service.h"
 #include "app/core/providers/session_exit_providers.h"
-#include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/home/presentation/screens/home_screen.h"
 #include "app/features/home/presentation/widgets/competitions_card.h"
@@ -216,7 +215,7 @@ protected:
             overrideWithValue(isDesktopProvider, true),
             overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{options.workstation, std::nullopt, false}),
             overrideWithValue(quizV2ControllerProvider, std::shared_ptr<QuizV2Controller>(quiz)),
-            overrideWithValue(homePupilNameProvider, options.pupilName),
+            overrideWithValue(labStudentNameProvider, options.pupilName),
         });
         // A completed sign-out goes to the real sign-in page.
         appendOverrides(overrides, ShellContext::signInScreenOverrides());
@@ -448,6 +447,24 @@ TEST_F(HomeScreenTest, ARecordedPlayShowsOnTheOpenStreakCard)
     EXPECT_EQ(card->streakNumber()->text(), QStringLiteral("1"));
     EXPECT_TRUE(card->model().week[0].isToday) << "the fake clock's day is a Monday";
     save("home", "streak-played");
+}
+
+// A start that restores a learner builds the home before the stored row has come from the database: the card
+// shows no figure meanwhile (never a 0 before the learner's own streak), then the streak.
+TEST_F(HomeScreenTest, TheStreakCardShowsNoFigureUntilTheStoredRowArrives)
+{
+    open();
+    runTask(context->container->read(streakServiceProvider)->recordPlaySession());
+    std::vector<ProviderOverride> overrides = context->appOverrides(AppSettings{});
+    appendOverrides(overrides, {overrideWithValue(databaseProvider, db)});
+    ProviderContainer restored(std::move(overrides));
+    StreakCard card(restored);
+    EXPECT_FALSE(card.isFigureKnown());
+    ASSERT_TRUE(card.streakNumber());
+    EXPECT_FALSE(card.streakNumber()->isVisibleTo(&card)) << "shows " << card.streakNumber()->text().toStdString();
+    ASSERT_TRUE(waitFor([&] { return card.isFigureKnown(); }));
+    EXPECT_EQ(card.streakNumber()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(card.streakNumber()->isVisibleTo(&card));
 }
 
 TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)

@@ -237,6 +237,7 @@ TEST(MathsScreens, HubSelectorSoloRunAndResults)
         ASSERT_EQ(hubScreen(h), hub);
         EXPECT_TRUE(waitUntil([&] { return hub->header()->chipLabel() == QStringLiteral("7"); }))
             << "the new best streak shows on return";
+        EXPECT_EQ(hub->header()->chip()->accessibleName(), QStringLiteral("Best streak: 7"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FakeTime::flush();
         EXPECT_EQ(h.time->activeTimers(), 0) << "the run's timers went with its screen";

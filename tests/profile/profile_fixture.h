@@ -23,7 +23,6 @@
 #include "app/features/auth/data/datasources/auth_remote_data_source.h"
 #include "app/features/auth/data/repositories/auth_repository_impl.h"
 #include "app/core/providers/session_exit_providers.h"
-#include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/home/presentation/screens/home_screen.h"
 #include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
@@ -208,7 +207,7 @@ protected:
             overrideWithValue(authRepositoryProvider, auth),
             overrideWithValue(deleteAccountUseCaseProvider, std::shared_ptr<DeleteAccountUseCase>(std::make_shared<AccountDeletionUseCase>(accounts))),
             overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
-            overrideWithValue(homePupilNameProvider, std::optional<QString>()),
+            overrideWithValue(labStudentNameProvider, std::optional<QString>()),
         });
         // The sign-in screens' controllers without their clients (a completed sign-out lands there).
         overrides.push_back(overrideWithValue(authControllerProvider, idleAuthController()));

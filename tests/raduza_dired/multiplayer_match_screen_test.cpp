@@ -7,6 +7,7 @@
 #include "app/core/providers/is_desktop_provider.h"
 #include "app/core/providers/play_recorder_provider.h"
 #include "app/core/providers/ws_service_providers.h"
+#include "app/features/games/raduza_dired/data/ninja_multiplayer_repository_impl.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/features/games/raduza_dired/presentation/providers/ninja_multiplayer_providers.h"
 #include "app/features/games/raduza_dired/presentation/controllers/ninja_multiplayer_controller.h"
@@ -395,6 +396,51 @@ TEST_F(MultiplayerMatchScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToT
     leftBehind.sort();
     EXPECT_TRUE(leftBehind.isEmpty()) << "the lobby's and the duel's pictures go with their pages: "
                                       << leftBehind.join(QStringLiteral(", ")).toStdString();
+}
+
+// The overlay stops clicks; presses over the accessibility interface do nothing either: once the clock reads 0
+// no answer moves the score or reaches the server, though the game still has time and a block to answer.
+TEST_F(MultiplayerMatchScreenTest, AnswersUnderTimesUpDoNothing)
+{
+    MultiplayerMatchScreen *screen = openPlaying();
+    ASSERT_TRUE(screen);
+    // The forfeit question holds the game for 5 s while the match clock runs on.
+    router->back();
+    settle();
+    ASSERT_TRUE(screen->forfeitDialog());
+    time->advance(5s);
+    click(screen->forfeitDialog()->cancelButton());
+    // Every block answered, so no life is lost, until the last seconds leave one falling at the clock's end.
+    for (int i = 0; i < 1000 && state().matchTimer > 0; ++i) {
+        time->advance(100ms);
+        settle();
+        if (state().matchTimer > 4)
+            clickCorrect(screen);
+    }
+    ASSERT_EQ(state().matchTimer, 0);
+    ASSERT_EQ(state().status, NinjaMatchStatus::playing);
+    ASSERT_TRUE(screen->timesUpOverlay()->isVisible());
+    // The game has time left: where no block happens to fall, its own frames bring one in.
+    for (int i = 0; i < 600 && screen->game()->fallingBlocks().empty(); ++i)
+        screen->game()->loop().step(GameLoop::kStep);
+    ASSERT_FALSE(screen->game()->fallingBlocks().empty());
+    settle();
+    auto *answers = qobject_cast<AnswersOverlay *>(screen->gameView()->overlay(QStringLiteral("Answers")));
+    ASSERT_TRUE(answers);
+    ASSERT_FALSE(answers->buttons().isEmpty()) << "the row stays under the overlay";
+    const int scoreAtZero = state().playerState->score;
+    const int batchesAtZero = sent("ninja:batch_events");
+    const QList<double> choicesAtZero = screen->game()->session().currentChoices;
+    const QList<AnswerButton *> row = answers->buttons();
+    const QList<QPointer<AnswerButton>> buttons(row.begin(), row.end());
+    for (const QPointer<AnswerButton> &button : buttons)
+        if (button)
+            QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    time->advance(NinjaMultiplayerRepositoryImpl::kBatchInterval);
+    settle();
+    EXPECT_EQ(state().playerState->score, scoreAtZero);
+    EXPECT_EQ(screen->game()->session().currentChoices, choicesAtZero);
+    EXPECT_EQ(sent("ninja:batch_events"), batchesAtZero);
 }
 
 TEST_F(MultiplayerMatchScreenTest, QuitForfeitsAndLeavesAndTheCardGoesWhenPlayEnds)

@@ -379,6 +379,8 @@ TEST(NumberNinjaScreens, TheStreakFigureFollowsTheStoredRow)
     changes.highestStreak = 12;
     runTask(dao.updateNinjaProgress(changes));
     EXPECT_TRUE(waitUntil([&] { return home->header()->chipLabel() == QStringLiteral("12"); }));
+    // The figure is the best run of answers, not days in a row.
+    EXPECT_EQ(home->header()->chip()->accessibleName(), QStringLiteral("Best streak: 12"));
 }
 
 // The game's backdrop keeps the night sky only at the size it covers: the full-size original (8 MB decoded)

@@ -9,6 +9,7 @@
 #include "app/features/school_auth/presentation/widgets/sign_in_footer.h"
 #include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/animations/circular_progress.h"
+#include "app/shared/widgets/buttons/pressable_widget.h"
 #include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
@@ -146,6 +147,11 @@ TEST_F(StudentSignInViewTest, PicksTheSchoolByKeyboardAndSignsIn)
     EXPECT_TRUE(view->pinField()->editorHasFocus()) << "Enter moves on";
     QTest::keyClicks(view->pinField()->editor(), QStringLiteral("48179x"));
     EXPECT_EQ(view->pinField()->text(), kPin) << "digits only, four at most";
+    // The eye names what it shows.
+    EXPECT_EQ(view->pinField()->obscureToggle()->accessibleName(), QStringLiteral("Show PIN"));
+    view->pinField()->toggleObscured();
+    EXPECT_EQ(view->pinField()->obscureToggle()->accessibleName(), QStringLiteral("Hide PIN"));
+    view->pinField()->toggleObscured();
     EXPECT_TRUE(view->signInButton()->isActionEnabled());
     save(QStringLiteral("login-school"), QStringLiteral("filled"));
     // A held Enter: the first starts the sign-in, the rest find an empty PIN.

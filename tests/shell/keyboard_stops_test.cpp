@@ -264,11 +264,11 @@ TEST(KeyboardStops, TheAccessibleTreeReadsWhatIsShown)
         {"settings", kSignedIn, at("/settings")},
         {"help", kSignedIn, at("/help-support")},
         {"quiz", kSignedIn, at("/game/vantrel-quiz")},
-        {"falling sums home", kSignedIn, at("/game/raduza-dired"), {{QAccessible::StaticText, QStringLiteral("Streak 0 days")}}},
+        {"falling sums home", kSignedIn, at("/game/raduza-dired"), {{QAccessible::StaticText, QStringLiteral("Best streak: 0")}}},
         {"puzzle list", kSignedIn, at("/game/zuno"), {{QAccessible::StaticText, QStringLiteral("0 of 300 stars")}},
          {QStringLiteral("Section 2 locked"), QStringLiteral("Section 3 locked"), QStringLiteral("Section 4 locked"),
           QStringLiteral("Section 5 locked")}},
-        {"maths hub", kSignedIn, at("/game/maths-challenge"), {{QAccessible::StaticText, QStringLiteral("Streak 0 days")}}},
+        {"maths hub", kSignedIn, at("/game/maths-challenge"), {{QAccessible::StaticText, QStringLiteral("Best streak: 0")}}},
         {"players", kSignedIn, at("/global-players")},
     };
     for (const TreeCase &c : cases) {

@@ -160,6 +160,39 @@ TEST(AppTextField, FormattersFilterTypedText)
     EXPECT_EQ(lineOf(nameField)->text(), QStringLiteral("Grace"));
 }
 
+// Text an assistive tool sets through the accessibility interface counts as typed: it passes the field's
+// formatters, reaches its controller and is validated as the user's own edit.
+TEST(AppTextField, TextSetThroughTheAccessibilityInterfaceCountsAsTyped)
+{
+    const QList<std::pair<const char *, std::function<void(QAccessibleInterface *, const QString &)>>> ways{
+        {"value", [](QAccessibleInterface *a, const QString &text) { a->setText(QAccessible::Value, text); }},
+        {"editable text",
+         [](QAccessibleInterface *a, const QString &text) {
+             QAccessibleEditableTextInterface *edit = a->editableTextInterface();
+             ASSERT_TRUE(edit);
+             edit->replaceText(0, a->textInterface()->characterCount(), text);
+         }},
+    };
+    for (const auto &[name, set] : ways) {
+        SCOPED_TRACE(name);
+        FormFixture fx;
+        TextEditingController pin;
+        auto *field = fx.add({.controller = &pin,
+                              .validator = required(QStringLiteral("Required")),
+                              .inputFormatters = {TextInputFormatters::digitsOnly()},
+                              .autovalidateMode = AppTextField::AutovalidateMode::onUserInteraction});
+        fx.show();
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(field->editor());
+        ASSERT_TRUE(a);
+        set(a, QStringLiteral("1a2b3"));
+        EXPECT_EQ(pin.text(), QStringLiteral("123"));
+        EXPECT_EQ(lineOf(field)->text(), QStringLiteral("123"));
+        set(a, QString());
+        EXPECT_EQ(pin.text(), QString());
+        EXPECT_EQ(field->errorText(), QStringLiteral("Required"));
+    }
+}
+
 TEST(TextInputFormatters, LengthAndAllowedCharacters)
 {
     const auto limit = TextInputFormatters::lengthLimit(3);

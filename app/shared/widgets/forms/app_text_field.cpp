@@ -96,7 +96,12 @@ AppTextField::AppTextField(Config config, QWidget *parent)
         edit->setFrame(false);
         edit->setPlaceholderText(m_config.hint);
         edit->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
-        connect(edit, &QLineEdit::textEdited, this, [this] { onUserEdit(); });
+        // Any change the field did not make itself counts as typed: keys, and text an assistive tool sets
+        // through the accessibility interface (which never emits textEdited).
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (!m_syncing)
+                onUserEdit();
+        });
         m_editor = edit;
     }
     m_editor->setAutoFillBackground(false);

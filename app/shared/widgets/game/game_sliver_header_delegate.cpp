@@ -94,10 +94,7 @@ GameSliverHeaderDelegate::GameSliverHeaderDelegate(Config config, QWidget *paren
     m_chip->setAccessibleName(m_config.chipAccessibleName);
 }
 
-QString GameSliverHeaderDelegate::streakChipName(int days)
-{
-    return days == 1 ? QStringLiteral("Streak 1 day") : QStringLiteral("Streak %1 days").arg(days);
-}
+QString GameSliverHeaderDelegate::bestStreakChipName(int best) { return QStringLiteral("Best streak: %1").arg(best); }
 
 void GameSliverHeaderDelegate::setChipLabel(const QString &label, const QString &accessibleName)
 {

@@ -78,8 +78,9 @@ public:
     AppPressedContainer *chip() const { return m_chip; }
     // A new figure for the chip (a best streak that changed), with what a screen reader says for it.
     void setChipLabel(const QString &label, const QString &accessibleName);
-    // A streak chip's reading: "Streak 3 days".
-    static QString streakChipName(int days);
+    // A best-streak chip's reading: "Best streak: 10". The hubs' figure is a game's best run of answers,
+    // not days in a row, so it is never read as days.
+    static QString bestStreakChipName(int best);
     QString chipLabel() const { return m_config.chipLabel; }
 
     QSize sizeHint() const override;

@@ -10,6 +10,7 @@
 #include "app/core/providers/classroom_workstation_provider.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/layout/design_box.h"
+#include "app/shared/widgets/modals/snack_bar_messenger.h"
 
 namespace {
 const QString schoolSubtitle = QStringLiteral("Sign in with your school, username and PIN.");
@@ -32,6 +33,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Inputs inputs, QWidget *p
     DesignBox *column = m_page->column();
     column->addWidget(m_header);
     column->addWidget(m_tabs);
+    SnackBarMessenger::keepClear(m_tabs); // a failed sign-in's message leaves the tabs in sight too
     column->addDesignSpacing(20);
     if (m_school)
         column->addWidget(m_school, 1);

@@ -54,8 +54,10 @@ PersonalLoginView::PersonalLoginView(std::shared_ptr<AuthController> controller,
     box->addWidget(m_forgot, 0, Qt::AlignRight);
     box->addDesignSpacing(16);
     box->addWidget(m_signIn);
-    // A failed sign-in's message floats above the button rather than over it: trying again stays in sight.
-    SnackBarMessenger::keepClear(m_signIn);
+    // A failed sign-in's message floats clear of the whole form rather than over it: the fields with their
+    // messages and every way on stay in sight while the learner tries again.
+    for (QWidget *part : QList<QWidget *>{m_google, m_emailField, m_passwordField, m_forgot, m_signIn})
+        SnackBarMessenger::keepClear(part);
     box->addStretch(1);
     box->addDesignSpacing(24);
     box->addWidget(m_signUp);

@@ -26,6 +26,7 @@ const QString kOpponentEvent = QStringLiteral("ninja:opponent_event");
 const QString kOpponentGesture = QStringLiteral("ninja:opponent_gesture");
 const QString kForfeit = QStringLiteral("ninja:forfeit");
 const QString kResume = QStringLiteral("ninja:resume");
+const QString kMatchResults = QStringLiteral("ninja:match_results");
 const QString kDefaultGesture = QStringLiteral("\U0001F60A");
 
 std::optional<QString> wirePowerUpName(const QString &name)
@@ -182,6 +183,15 @@ Subscription NinjaMultiplayerRepositoryImpl::subscribeToOpponentGestures(Gesture
                                      [onGesture = std::move(onGesture)](const QJsonObject &envelope) {
                                          onGesture(LiveMatchEvents::gestureOf(envelope).value_or(kDefaultGesture));
                                      });
+}
+
+Subscription NinjaMultiplayerRepositoryImpl::subscribeToMatchResults(const QString &matchId, ResultsHandler onResults)
+{
+    return LiveMatchEvents::listen(*m_deps.service, {kMatchResults}, matchId,
+                                   [onResults = std::move(onResults)](const QJsonObject &envelope) {
+                                       if (onResults)
+                                           onResults(LiveMatchEvents::dataOf(envelope));
+                                   });
 }
 
 MultiplayerMatch NinjaMultiplayerRepositoryImpl::matchFromStart(const QString &matchId, const QJsonObject &payload,

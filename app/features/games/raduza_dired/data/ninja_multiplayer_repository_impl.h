@@ -42,6 +42,7 @@ public:
     void requestResume(const std::optional<QString> &matchId) override;
     Subscription subscribeToOpponentEvents(const QString &matchId, EventHandler onEvent, ErrorHandler onError) override;
     Subscription subscribeToOpponentGestures(GestureHandler onGesture) override;
+    Subscription subscribeToMatchResults(const QString &matchId, ResultsHandler onResults) override;
     QCoro::Task<MultiplayerMatch> acknowledgeMatchAndStart(QString matchId, QString localPlayerId) override;
     void dispose() override;
 

@@ -5,6 +5,7 @@
 #include "app/features/games/raduza_dired/domain/multiplayer_models/multiplayer_game_event.h"
 #include "app/features/games/raduza_dired/domain/multiplayer_models/multiplayer_match.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -13,7 +14,7 @@
 #include <optional>
 
 // A duel's messages: the learner's events go out in batches, gestures, forfeits and resume requests at once, the
-// opponent's events and gestures come in, and the start handshake yields the match. Listeners run inside the
+// opponent's events and gestures and the server's results come in, and the start handshake yields the match. Listeners run inside the
 // connection's own delivery, in arrival order with every other message of it.
 class NinjaMultiplayerRepository {
 public:
@@ -21,6 +22,8 @@ public:
     // A relayed event that did not read; later ones still arrive.
     using ErrorHandler = std::function<void(const StreamError &)>;
     using GestureHandler = std::function<void(const QString &)>;
+    // The "data" object of the server's results message.
+    using ResultsHandler = std::function<void(const QJsonObject &data)>;
 
     virtual ~NinjaMultiplayerRepository() = default;
 
@@ -35,6 +38,8 @@ public:
     [[nodiscard]] virtual Subscription subscribeToOpponentEvents(const QString &matchId, EventHandler onEvent,
                                                                  ErrorHandler onError) = 0;
     [[nodiscard]] virtual Subscription subscribeToOpponentGestures(GestureHandler onGesture) = 0;
+    // The server's results of the match (its tallies and the winner).
+    [[nodiscard]] virtual Subscription subscribeToMatchResults(const QString &matchId, ResultsHandler onResults) = 0;
     // Fails with MatchAbortedException or the gate's time-out.
     virtual QCoro::Task<MultiplayerMatch> acknowledgeMatchAndStart(QString matchId, QString localPlayerId) = 0;
     // Sends what the batch holds and stops its timer.

@@ -2,6 +2,7 @@
 
 #include "app/core/exceptions/api_error.h"
 #include "app/core/exceptions/app_exception.h"
+#include "app/core/utils/failure.h"
 
 std::optional<QString> challengeErrorText(const std::optional<QString> &code, bool namesTarget, const QString &name,
                                           std::optional<int> status)
@@ -32,4 +33,9 @@ std::optional<QString> challengeErrorFromDio(const HttpClientException &error, c
     const bool namesTarget = body->details && body->details->contains(QStringLiteral("targetId"))
         && !body->details->value(QStringLiteral("targetId")).isNull();
     return challengeErrorText(body->code, namesTarget, name, body->statusCode);
+}
+
+bool challengeTargetUnavailable(const Failure &failure)
+{
+    return failure.code == QLatin1String("USER_IS_OFFLINE") || failure.code == QLatin1String("USER_IS_IN_MATCH");
 }

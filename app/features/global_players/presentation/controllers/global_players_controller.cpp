@@ -2,6 +2,7 @@
 
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/json_fields.h"
+#include "app/features/global_players/domain/repositories/global_players_repository.h"
 #include "app/features/global_players/domain/services/challenge_cancel.h"
 #include "app/features/global_players/presentation/controllers/online_players_fetch.h"
 
@@ -58,6 +59,11 @@ void GlobalPlayersController::applyPresence(const QString &userId, const QString
     QList<GlobalPlayer> shorter = players;
     shorter.removeIf([&](const GlobalPlayer &p) { return p.id == userId; });
     setState(OnlinePlayers::data(std::move(shorter)));
+}
+
+QCoro::Task<Result<QString>> GlobalPlayersController::sendChallenge(GlobalPlayer target, QString gameType, QuestionTopic topic)
+{
+    return m_deps.repository->sendChallenge(std::move(target), std::move(gameType), topic);
 }
 
 QCoro::Task<void> GlobalPlayersController::cancelChallenge(QString challengeId)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/core/domain/question_topic.h"
 #include "app/core/providers/async_value.h"
+#include "app/core/utils/failure.h"
 #include "app/core/utils/notifier.h"
 #include "app/core/utils/subscription.h"
 #include "app/features/global_players/domain/models/global_player.h"
@@ -39,6 +41,8 @@ public:
     // One socket event; only "player_presence_update" with text "userId" and "status" is read.
     void onSocketEvent(const QJsonObject &event);
     void applyPresence(const QString &userId, const QString &status);
+    // The new challenge's id, or the refusal to tell the learner.
+    QCoro::Task<Result<QString>> sendChallenge(GlobalPlayer target, QString gameType, QuestionTopic topic);
     // Never fails: the outcome is only logged.
     QCoro::Task<void> cancelChallenge(QString challengeId);
     // The socket subscription, cancelled with the controller.

@@ -12,15 +12,12 @@
 #include "app/core/session/session_lifecycle_service.h"
 #include "app/core/sync/cloud_sync_manager.h"
 #include "app/core/theme/app_colors.h"
-#include "app/core/utils/app_logger.h"
-#include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/utils/wall_clock.h"
+#include "app/features/global_players/domain/services/challenge_error_text.h"
 #include "app/features/global_players/presentation/controllers/global_players_controller.h"
 #include "app/features/global_players/presentation/providers/global_players_controller_provider.h"
-#include "app/features/global_players/presentation/providers/global_players_providers.h"
 #include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
-#include "app/features/global_players/presentation/utils/challenge_send_failure.h"
 #include "app/features/global_players/presentation/widgets/available_players_title.h"
 #include "app/features/global_players/presentation/widgets/global_player_card.h"
 #include "app/features/global_players/presentation/widgets/pending_challenge_view.h"
@@ -328,26 +325,20 @@ void GlobalPlayersScreen::sendChallenge(const GlobalPlayer &player, const QStrin
         ContextExtensions::showErrorSnackBar(this, offlineSendText);
         return;
     }
-    const std::shared_ptr<ChallengesRemoteDataSource> source = m_container.read(challengesRemoteDataSourceProvider);
+    if (!m_controller)
+        return;
+    const std::shared_ptr<GlobalPlayersController> controller = m_controller;
     const LivenessToken alive = m_mounted.token();
     QPointer<GlobalPlayersScreen> self(this);
-    spawnGuarded([source, alive, self, player, gameType, topic]() -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<QString> send = source->sendChallengeRequest(player.id, gameType, topic);
-            const QString challengeId = co_await std::move(send);
-            if (!alive || !self)
-                co_return;
-            self->challengeSent(player, gameType, challengeId);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!failure)
-            co_return;
-        AppLogger::d(QStringLiteral("Failed to send challenge: ") + exceptionText(failure));
+    spawnGuarded([controller, alive, self, player, gameType, topic]() -> QCoro::Task<void> {
+        QCoro::Task<Result<QString>> send = controller->sendChallenge(player, gameType, topic);
+        const Result<QString> sent = co_await std::move(send);
         if (!alive || !self)
             co_return;
-        self->challengeFailed(failure, player);
+        if (sent)
+            self->challengeSent(player, gameType, *sent);
+        else
+            self->challengeFailed(sent.error());
     });
 }
 
@@ -363,14 +354,13 @@ void GlobalPlayersScreen::challengeSent(const GlobalPlayer &player, const QStrin
     armExpiry(kExpirySeconds);
 }
 
-void GlobalPlayersScreen::challengeFailed(const std::exception_ptr &error, const GlobalPlayer &player)
+void GlobalPlayersScreen::challengeFailed(const Failure &failure)
 {
     m_pending->clearChallenge();
     cancelExpiry();
-    const ChallengeSendFailure outcome = challengeSendFailure(error, player.name);
-    if (outcome.refetchPlayers)
+    if (challengeTargetUnavailable(failure))
         refetchPlayers();
-    ContextExtensions::showErrorSnackBar(this, outcome.text);
+    ContextExtensions::showErrorSnackBar(this, failure.message);
 }
 
 void GlobalPlayersScreen::cancelPending()

@@ -82,7 +82,7 @@ private:
     void setOnline(bool online);
     void refetchPlayers();
     void challengeSent(const GlobalPlayer &player, const QString &gameType, const QString &challengeId);
-    void challengeFailed(const std::exception_ptr &error, const GlobalPlayer &player);
+    void challengeFailed(const Failure &failure);
     void cancelPending();
     void backToWaitingRoom();
     bool liveConnected() const;

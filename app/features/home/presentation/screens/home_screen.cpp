@@ -10,7 +10,6 @@
 #include "app/features/home/presentation/widgets/home_shimmer_loading.h"
 #include "app/features/home/presentation/widgets/home_view.h"
 #include "app/features/home/presentation/widgets/lab_student_header.h"
-#include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/features/profile/presentation/screens/profile_view.h"
 #include "app/features/ranking/presentation/screens/ranking_view.h"
 #include "app/shared/widgets/layout/widget_disposal.h"

@@ -4,8 +4,8 @@
 #include "app/core/providers/is_desktop_provider.h"
 #include "app/core/providers/session_exit_providers.h"
 #include "app/core/providers/session_providers.h"
+#include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/home/domain/services/home_texts.h"
-#include "app/features/home/presentation/providers/home_stand_ins.h"
 #include "app/core/providers/classroom_workstation_provider.h"
 #include "app/shared/widgets/buttons/app_button.h"
 #include "app/shared/widgets/layout/scaled_box.h"
@@ -33,7 +33,7 @@ LabStudentHeader::LabStudentHeader(ProviderContainer &container, QWidget *parent
     m_subscriptions.push_back(m_container.listen<bool>(isDesktopProvider, follow));
     m_subscriptions.push_back(m_container.listen<ClassroomWorkstationSetting>(classroomWorkstationProvider, follow));
     m_subscriptions.push_back(m_container.listen<SessionState>(sessionStateProvider, follow));
-    m_subscriptions.push_back(m_container.listen<std::optional<QString>>(homePupilNameProvider, follow));
+    m_subscriptions.push_back(m_container.listen<std::optional<QString>>(labStudentNameProvider, follow));
     refresh();
 }
 
@@ -44,7 +44,7 @@ void LabStudentHeader::refresh()
     m_shown = HomeTexts::pupilBarVisible(m_container.read(isDesktopProvider),
                                          m_container.read(classroomWorkstationProvider).isWorkstation,
                                          m_container.read(sessionStateProvider).isStudent);
-    m_label->setText(HomeTexts::pupilBarLabel(m_container.read(homePupilNameProvider)));
+    m_label->setText(HomeTexts::pupilBarLabel(m_container.read(labStudentNameProvider)));
     setVisible(m_shown);
     updateGeometry();
 }

@@ -67,7 +67,10 @@ StreakCard::Form StreakCard::currentForm() const
 void StreakCard::refresh()
 {
     const QDateTime now = m_container.read(wallClockProvider)->now();
-    m_model = streakCardModel(m_container.read(dailyStreakStreamProvider), now);
+    const AsyncValue<DailyStreakData> row = m_container.read(dailyStreakStreamProvider);
+    // While the row loads the streak is unknown, not 0: the card shows its empty face meanwhile.
+    m_known = !row.isLoading();
+    m_model = streakCardModel(row, now);
     rebuild();
 }
 
@@ -79,8 +82,11 @@ void StreakCard::rebuild()
         discardWidget(old);
     }
     m_card->setChild(buildContent());
-    m_card->setAccessibleName(m_model.streak == 1 ? QStringLiteral("Current streak: 1 day")
-                                                  : QStringLiteral("Current streak: %1 days").arg(m_model.streak));
+    // Laid out while hidden, so the card keeps the size it will have.
+    m_card->child()->setVisible(m_known);
+    m_card->setAccessibleName(!m_known               ? QStringLiteral("Current streak: loading")
+                              : m_model.streak == 1 ? QStringLiteral("Current streak: 1 day")
+                                                    : QStringLiteral("Current streak: %1 days").arg(m_model.streak));
     updateGeometry();
     m_hover->setGeometry(rect());
 }

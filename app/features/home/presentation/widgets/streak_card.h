@@ -21,6 +21,8 @@ public:
     explicit StreakCard(ProviderContainer &container, QWidget *parent = nullptr);
 
     const StreakCardModel &model() const { return m_model; }
+    // False while the streak row loads: the card shows no figure and no week then.
+    bool isFigureKnown() const { return m_known; }
     Form form() const { return m_form; }
     FireText *streakNumber() const { return m_number; }
     HoverNudge *hover() const { return m_hover; }
@@ -35,6 +37,7 @@ protected:
 private:
     ProviderContainer &m_container;
     StreakCardModel m_model;
+    bool m_known = false;
     Form m_form = Form::phone;
     bool m_rebuildQueued = false;
     HoverNudge *m_hover = nullptr;

@@ -45,6 +45,7 @@ AppTextField *makePinField()
     AppTextField::Config config;
     config.hint = QStringLiteral("4 digits");
     config.obscureText = true;
+    config.obscuredName = QStringLiteral("PIN");
     config.inputFormatters = {TextInputFormatters::digitsOnly(), TextInputFormatters::lengthLimit(4)};
     config.accessibleName = QStringLiteral("PIN, 4 digits");
     return new AppTextField(config);

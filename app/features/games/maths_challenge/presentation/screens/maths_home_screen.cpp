@@ -79,7 +79,7 @@ MathsHomeScreen::MathsHomeScreen(ProviderContainer &container, QWidget *parent) 
         [this](const AsyncValue<MathsProgressData> &value) {
             m_bestStreak = value.hasData() ? value.value().highestStreak : 0;
             if (m_header)
-                m_header->setChipLabel(streakFigure(), GameSliverHeaderDelegate::streakChipName(m_bestStreak));
+                m_header->setChipLabel(streakFigure(), GameSliverHeaderDelegate::bestStreakChipName(m_bestStreak));
         },
         true);
     buildHeader();
@@ -99,7 +99,7 @@ void MathsHomeScreen::buildHeader()
     config.background = kHeaderFace;
     config.edge = kHeaderEdge;
     config.chipLabel = streakFigure();
-    config.chipAccessibleName = GameSliverHeaderDelegate::streakChipName(m_bestStreak);
+    config.chipAccessibleName = GameSliverHeaderDelegate::bestStreakChipName(m_bestStreak);
     config.chipImage = QStringLiteral("assets/animated_gifs/fire.gif");
     config.isTablet = ResponsiveLayout::isTablet(this);
     config.navigation = routerHeaderNavigation(m_container.read(routerProvider));

@@ -1,7 +1,6 @@
 #include "app/features/games/raduza_dired/presentation/controllers/ninja_multiplayer_controller.h"
 
 #include "app/core/services/app_clock.h"
-#include "app/core/services/live_match_events.h"
 #include "app/core/services/vantrel_ws_service.h"
 #include "app/core/utils/app_logger.h"
 #include "app/features/games/raduza_dired/domain/ninja_multiplayer_repository.h"
@@ -12,7 +11,6 @@
 
 namespace {
 
-const QString kMatchResults = QStringLiteral("ninja:match_results");
 const QStringList kOpponentForfeits{QStringLiteral("match_forfeited"), QStringLiteral("forfeit"),
                                     QStringLiteral("ninja:forfeit"), QStringLiteral("ninja:match_forfeited")};
 
@@ -105,11 +103,10 @@ QCoro::Task<void> NinjaMultiplayerController::initializeMatch(QString matchId)
     m_life.started(match->matchId);
     startCountdown();
     m_life.followOpponent();
-    m_life.hold(LiveMatchEvents::listen(*m_deps.service, {kMatchResults}, match->matchId,
-                                        [this](const QJsonObject &envelope) {
-                                            if (isMounted())
-                                                onResults(envelope);
-                                        }));
+    m_life.hold(m_deps.repository->subscribeToMatchResults(match->matchId, [this](const QJsonObject &data) {
+        if (isMounted())
+            onResults(data);
+    }));
 }
 
 // ---- countdown and clock ----------------------------------------------------------------------------------
@@ -362,13 +359,13 @@ void NinjaMultiplayerController::onResumeState(const DuelResumeSnapshot &snapsho
     m_link.resume(state().playerState, state().matchTimer);
 }
 
-void NinjaMultiplayerController::onResults(const QJsonObject &envelope)
+void NinjaMultiplayerController::onResults(const QJsonObject &data)
 {
     if (!state().match)
         return;
     AppLogger::i(QStringLiteral("NinjaMultiplayer: Server authoritative match end received."));
     const DuelResults results =
-        readDuelResults(LiveMatchEvents::dataOf(envelope), state().playerState, state().opponentState);
+        readDuelResults(data, state().playerState, state().opponentState);
     NinjaMultiplayerData next = state();
     if (results.winnerId)
         next.matchWinnerId = results.winnerId;

@@ -81,7 +81,7 @@ private:
     // The opponent and the server.
     void onOpponentEvent(const MultiplayerGameEvent &event);
     void onResumeState(const DuelResumeSnapshot &snapshot);
-    void onResults(const QJsonObject &envelope);
+    void onResults(const QJsonObject &data);
 
     void startCountdown();
     void startPlay();

@@ -170,9 +170,11 @@ void NumberNinjaGame::updateChoices()
     setSession(m_session.copyWith({.currentChoices = m_falling.front()->expression.choices}));
 }
 
+bool NumberNinjaGame::takesAnswers() const { return m_session.status == GameStatus::playing && !m_loop->isPaused(); }
+
 bool NumberNinjaGame::handleAnswer(double value)
 {
-    if (m_session.status != GameStatus::playing || m_falling.empty())
+    if (!takesAnswers() || m_falling.empty())
         return false;
     const auto &oldest = m_falling.front();
     const auto &choices = oldest->expression.choices;

@@ -64,8 +64,10 @@ public:
     void onLoad();
     // One frame of `dt` seconds of the loop.
     void update(double dt);
-    // True when `value` answers the oldest block.
+    // True when `value` answers the oldest block. Answers count only while takesAnswers().
     bool handleAnswer(double value);
+    // A run being played whose loop runs: a paused game (a question over it, a duel's clock at 0) takes none.
+    bool takesAnswers() const;
     // A fresh ready run; the loop runs again. Blocks stay until clearAllObjects.
     void resetGame();
     // Every falling block bursts (a fire effect each) and goes.

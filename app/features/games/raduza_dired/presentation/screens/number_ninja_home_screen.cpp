@@ -86,7 +86,7 @@ NumberNinjaHomeScreen::NumberNinjaHomeScreen(ProviderContainer &container, QWidg
     config.chipImage = QStringLiteral("assets/animated_gifs/fire.gif");
     const int streak = bestStreak(container.read(ninjaProgressStreamProvider));
     config.chipLabel = QString::number(streak);
-    config.chipAccessibleName = GameSliverHeaderDelegate::streakChipName(streak);
+    config.chipAccessibleName = GameSliverHeaderDelegate::bestStreakChipName(streak);
     config.topInset = kTopInset;
     config.isTablet = tablet;
     // Back pops when a page lies below, else goes home (the hub may have been reached by `go`).
@@ -100,7 +100,7 @@ NumberNinjaHomeScreen::NumberNinjaHomeScreen(ProviderContainer &container, QWidg
         ninjaProgressStreamProvider, [self](const AsyncValue<NinjaProgressData> &progress) {
             if (self)
                 self->m_header->setChipLabel(QString::number(bestStreak(progress)),
-                                             GameSliverHeaderDelegate::streakChipName(bestStreak(progress)));
+                                             GameSliverHeaderDelegate::bestStreakChipName(bestStreak(progress)));
         });
 }
 

@@ -58,7 +58,8 @@ QColor AnswerButton::faceColour() const { return m_wrong ? ninja_palette::red() 
 
 void AnswerButton::handleTap()
 {
-    if (!m_game)
+    // A game that takes no answers now (paused, or its play over) leaves the tap without any effect.
+    if (!m_game || !m_game->takesAnswers())
         return;
     if (m_game->handleAnswer(m_value))
         return;

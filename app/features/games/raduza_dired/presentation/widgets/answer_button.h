@@ -9,8 +9,9 @@ class NumberNinjaGame;
 class QVariantAnimation;
 class TimerFactory;
 
-// One answer of the answer row. A tap answers the oldest block; a wrong answer (or one with nothing to
-// answer) turns the button red and shakes it, and 400 ms after that tap it takes its colour again.
+// One answer of the answer row. While the game takes answers, a tap answers the oldest block; a wrong answer
+// (or one with nothing to answer) turns the button red and shakes it, and 400 ms after that tap it takes its
+// colour again.
 class AnswerButton : public AppPressedContainer {
     Q_OBJECT
 public:
