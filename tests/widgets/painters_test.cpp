@@ -258,7 +258,11 @@ TEST(DecorativeScroll, UnrollFramesKeepTheirReferencePictures)
     for (const auto &[frame, name] : {std::pair{0, "first"}, std::pair{middle, "middle"}, std::pair{frames - 1, "last"}}) {
         SCOPED_TRACE(name);
         scroll.controller()->setCurrentTime(timeOf(frame));
-        expectMatchesReference(scroll.grab().toImage(), QStringLiteral("scroll-unroll-%1-683").arg(QString::fromLatin1(name)));
+        // Over nothing: a grab would lay the application palette's window colour, which earlier tests set, under it.
+        QImage frameImage(scroll.size(), QImage::Format_ARGB32_Premultiplied);
+        frameImage.fill(Qt::transparent);
+        scroll.render(&frameImage, QPoint(), QRegion(), QWidget::DrawChildren);
+        expectMatchesReference(frameImage, QStringLiteral("scroll-unroll-%1-683").arg(QString::fromLatin1(name)));
     }
 }
 
