@@ -41,6 +41,7 @@
 #include "tests/live/ws_service_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/reference_picture.h"
 #include "tests/support/scripted_pupil_sign_out.h"
 #include "tests/support/screen_harness.h"
 
@@ -269,10 +270,14 @@ protected:
                 sun->animation()->setCurrentTime(0); // the same picture on every run
             }
             for (QLabel *label : window.findChildren<QLabel *>())
-                if (label->movie())
+                if (label->movie()) {
                     label->movie()->setPaused(true);
+                    label->movie()->jumpToFrame(0);
+                }
+            // The pill's sweep ends as it does after its last run: no gleam.
             for (FunGamesSection *games : window.findChildren<FunGamesSection *>())
-                games->pillSweep()->stop();
+                if (games->pillSweep()->state() == QAbstractAnimation::Running)
+                    games->pillSweep()->setCurrentTime(games->pillSweep()->totalDuration());
         }
     }
     HomeScreen *home() const { return topScreenAs<HomeScreen>(); }
@@ -343,6 +348,18 @@ TEST_F(HomeScreenTest, TheNavigationFollowsTheWidthAndKeepsTheTab)
     settle();
     EXPECT_EQ(home()->selectedIndex(), 2);
     save("home", "profile");
+}
+
+// The home tab in the default window on a 1366 x 768 screen keeps its kept picture (the flame and the cards'
+// sweep held still).
+TEST_F(HomeScreenTest, TheHomeTabKeepsItsReferencePicture)
+{
+    http.on("GET", boardPath, FakeReply::json(200, fiveBoard()));
+    open({.size = QSize(1093, 680), .user = learner("Ada Lovelace")});
+    ASSERT_TRUE(homeView());
+    ASSERT_TRUE(waitFor([&] { return homeView()->header()->xpText() == QStringLiteral("650"); })) << "the board's score is in";
+    save("home", "home-reference");
+    expectMatchesReference(window.grab().toImage().convertToFormat(QImage::Format_RGB32), QStringLiteral("home-1093"));
 }
 
 // After each change of tab the floating bar lays its tabs out again: the selected one wide enough for its
@@ -526,6 +543,7 @@ TEST_F(HomeScreenTest, ThePodiumsNamesAndScoresCanBeRead)
             ASSERT_NE(sun->animation()->state(), QAbstractAnimation::Running) << "the rays are held still";
         save("home", "ranking-podium");
         const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        expectMatchesReference(shot, QStringLiteral("ranking-podium-%1").arg(size.width()));
         const auto podium = ranking()->board()->findChildren<PodiumUser *>();
         ASSERT_EQ(podium.size(), 3);
         for (PodiumUser *user : podium) {

@@ -19,6 +19,7 @@
 #include "app/shared/widgets/modals/overlay_modal.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/maths_challenge/maths_screen_harness.h"
+#include "tests/support/reference_picture.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -94,6 +95,17 @@ bool reach(SoloQuestionScreen *s, SoloGameState state)
 }
 
 } // namespace
+
+// The hub's hand-made header (its band, title, streak chip and back button) keeps its kept picture.
+TEST(MathsScreens, TheHubHeaderKeepsItsReferencePicture)
+{
+    MathsScreenHarness h(QSize(1280, 720));
+    MathsHomeScreen *hub = openHub(h);
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(waitUntil([&] { return hub->streakFigure() == QStringLiteral("0"); }));
+    h.settleForPicture();
+    expectMatchesReference(hub->header()->grab().toImage(), QStringLiteral("maths-hub-header-1280"));
+}
 
 // The whole solo path by real clicks, at a landscape and a portrait window: hub, selector, a hard run with
 // hints, a right and a wrong answer, a time-out, back and Resume, the results; Replay or Go Home at the end.

@@ -7,6 +7,7 @@
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/ray_fan.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
+#include "tests/support/reference_picture.h"
 #include "tests/support/widget_test_helpers.h"
 #include "tests/widgets/root_fixture.h"
 
@@ -231,6 +232,37 @@ TEST(ScrollPainter, EveryUnrollFrameKeepsItsPicture)
             if (now != before)
                 FAIL() << differingPixels(now, before) << " pixels differ";
         }
+    }
+}
+
+// The unroll's first, middle and last frames, parchment and content window together, keep their kept pictures.
+TEST(DecorativeScroll, UnrollFramesKeepTheirReferencePictures)
+{
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, QColor(0x2E, 0x7D, 0x32));
+    content->setPalette(palette);
+    content->setFixedHeight(300);
+    DecorativeScroll scroll(content, {}, QMarginsF(20, 20, 20, 20));
+    scroll.resize(683, 384);
+    const int frames = 74, duration = scroll.controller()->duration();
+    const auto timeOf = [&](int frame) { return frame * duration / (frames - 1); };
+    // The curve overshoots and holds open for its second half: the middle of the unroll is the frame half open.
+    int middle = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        scroll.controller()->setCurrentTime(timeOf(frame));
+        if (scroll.progress() <= 0.5)
+            middle = frame;
+    }
+    for (const auto &[frame, name] : {std::pair{0, "first"}, std::pair{middle, "middle"}, std::pair{frames - 1, "last"}}) {
+        SCOPED_TRACE(name);
+        scroll.controller()->setCurrentTime(timeOf(frame));
+        // Over nothing: a grab would lay the application palette's window colour, which earlier tests set, under it.
+        QImage frameImage(scroll.size(), QImage::Format_ARGB32_Premultiplied);
+        frameImage.fill(Qt::transparent);
+        scroll.render(&frameImage, QPoint(), QRegion(), QWidget::DrawChildren);
+        expectMatchesReference(frameImage, QStringLiteral("scroll-unroll-%1-683").arg(QString::fromLatin1(name)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/shared/widgets/buttons/hover_nudge.h"
 #include "app/shared/widgets/buttons/options_block.h"
 #include "app/shared/widgets/buttons/prompt_link_row.h"
+#include "app/shared/widgets/buttons/round_icon_button.h"
 #include "app/shared/widgets/layout/desktop_scale.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -125,6 +126,36 @@ TEST(AppPressedContainer, KeyboardActivationAndFocusRing)
     EXPECT_NE(focused, unfocused);
     const QColor ringPixel = focused.pixelColor(focused.width() / 2, 1);
     EXPECT_LT(ringPixel.red() + ringPixel.green(), 120) << ringPixel.name().toStdString();
+}
+
+// The round icon button shades its circle while pressed, and while hovered only when its look asks for it;
+// a tap runs its action and it is read by its name.
+TEST(RoundIconButton, ShadesOnPressAndOnHoverWhenAskedAndTaps)
+{
+    for (const bool shadeOnHover : {false, true}) {
+        SCOPED_TRACE(shadeOnHover);
+        QWidget window;
+        window.resize(100, 100);
+        int taps = 0;
+        auto *button = new RoundIconButton(QStringLiteral("close"), QStringLiteral("Close"),
+                                           {.diameter = 36, .iconSize = 20, .ink = Qt::black, .shade = QColor(255, 0, 0),
+                                            .shadeOnHover = shadeOnHover},
+                                           [&] { ++taps; }, &window);
+        button->setGeometry(QRect(QPoint(10, 10), button->sizeHint()));
+        activateForTest(&window);
+        EXPECT_EQ(button->size(), QSize(36, 36));
+        EXPECT_EQ(button->accessibleName(), QStringLiteral("Close"));
+        const auto shaded = [&] { return button->grab().toImage().pixelColor(5, 18) == QColor(255, 0, 0); };
+        EXPECT_FALSE(shaded());
+        QEnterEvent enter(QPointF(5, 18), QPointF(15, 28), QPointF(15, 28));
+        QCoreApplication::sendEvent(button, &enter);
+        ASSERT_TRUE(button->isHovered());
+        EXPECT_EQ(shaded(), shadeOnHover);
+        pressInWindow(&window, QPoint(28, 28));
+        EXPECT_TRUE(shaded());
+        releaseInWindow(&window, QPoint(28, 28));
+        EXPECT_EQ(taps, 1);
+    }
 }
 
 TEST(AppButton, DisabledWithoutActionAndIgnoresTaps)

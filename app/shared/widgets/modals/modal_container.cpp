@@ -2,7 +2,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
-#include "app/shared/widgets/buttons/pressable_widget.h"
+#include "app/shared/widgets/buttons/round_icon_button.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/hosted_child.h"
 #include "app/shared/widgets/modals/context_extensions.h"
@@ -14,35 +14,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-class CloseButton : public PressableWidget {
-public:
-    explicit CloseButton(QWidget *parent) : PressableWidget(parent) { setAccessibleName(QStringLiteral("Close")); }
-    QSize sizeHint() const override { return QSize(px(32), px(32)); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        if (isPressed())
-            p.fillPath(shape, AppColors::withOpacity(AppColors::black(), 0.08));
-        AppIcon::paint(p, rect(), QStringLiteral("close"), pxf(24), AppColors::grey800());
-        paintFocusRing(p, shape);
-    }
-};
-} // namespace
-
 ModalContainer::ModalContainer(QWidget *child, bool showCloseButton, std::function<void()> onClose, QWidget *parent)
     : ScaledWidget(parent)
 {
     setContentWidget(child);
     if (showCloseButton) {
-        m_close = new CloseButton(this);
-        m_close->setAccessibleName(QStringLiteral("Close")); // an icon alone says nothing to a screen reader
-        m_close->setOnTap(onClose ? std::move(onClose) : std::function<void()>([] { ContextExtensions::removeModal(); }));
+        m_close = new RoundIconButton(QStringLiteral("close"), QStringLiteral("Close"),
+                                      {.diameter = 32, .iconSize = 24, .ink = AppColors::grey800(),
+                                       .shade = AppColors::withOpacity(AppColors::black(), 0.08)},
+                                      onClose ? std::move(onClose) : std::function<void()>([] { ContextExtensions::removeModal(); }), this);
         m_close->raise();
     }
 }

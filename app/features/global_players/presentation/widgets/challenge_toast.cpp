@@ -3,7 +3,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/buttons/app_button.h"
-#include "app/shared/widgets/buttons/pressable_widget.h"
+#include "app/shared/widgets/buttons/round_icon_button.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -16,37 +16,11 @@ namespace {
 constexpr double toastTop = 60, toastSide = 20, toastMaxWidth = 480, toastSlide = 100, toastRadius = 16;
 constexpr double toastCloseBox = 36, toastCloseIcon = 20;
 
-// The × of the toast: an icon-only control named "Close".
-class ChallengeToastCloseButton final : public PressableWidget {
-public:
-    explicit ChallengeToastCloseButton(std::function<void()> onTap)
-    {
-        setOnTap(std::move(onTap));
-        setAccessibleName(QStringLiteral("Close"));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        setFixedSize(px(toastCloseBox), px(toastCloseBox));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        if (isPressed() || isHovered())
-            p.fillPath(shape, AppColors::blackAlpha(20));
-        const double icon = pxf(toastCloseIcon);
-        const QRectF box(QRectF(rect()).center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon));
-        AppIcon::paint(p, box, AppIcons::close.name, icon, AppColors::grey600());
-        paintFocusRing(p, shape);
-    }
-    void scaleChanged() override
-    {
-        PressableWidget::scaleChanged();
-        setFixedSize(px(toastCloseBox), px(toastCloseBox));
-    }
-};
+RoundIconButton::Look toastCloseLook()
+{
+    return {.diameter = toastCloseBox, .iconSize = toastCloseIcon, .ink = AppColors::grey600(), .shade = AppColors::blackAlpha(20),
+            .shadeOnHover = true};
+}
 
 } // namespace
 
@@ -54,7 +28,7 @@ ChallengeToast::ChallengeToast(const QString &challengerName, std::function<void
                                QWidget *parent)
     : ScaledWidget(parent), m_name(new AppText(challengerName, AppTextVariant::titleMedium)),
       m_accept(new AppButton(QStringLiteral("Accept"), std::move(onAccept))),
-      m_close(new ChallengeToastCloseButton(std::move(onClose)))
+      m_close(new RoundIconButton(AppIcons::close.name, QStringLiteral("Close"), toastCloseLook(), std::move(onClose)))
 {
     setObjectName(QStringLiteral("challengeToast"));
     auto *row = new DesignBox(QBoxLayout::LeftToRight, this);

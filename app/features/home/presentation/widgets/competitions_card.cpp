@@ -10,34 +10,15 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/images/asset_image.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/tinted_box.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 
-#include <QPainter>
 #include <QPointer>
 
 namespace {
 
 constexpr double gapBelow = 24;
-
-// A rounded chip or badge behind a row of content.
-class Chip : public ScaledBox {
-public:
-    Chip(QColor fill) : ScaledBox(QBoxLayout::LeftToRight), m_fill(fill) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    }
-
-private:
-    QColor m_fill;
-};
 
 std::optional<QString> institutionOf(const AsyncValue<std::optional<AuthUser>> &user)
 {
@@ -137,7 +118,7 @@ void CompetitionsCard::rebuild()
     auto *column = new ScaledBox;
     column->box()->setDesignSpacing(8);
     if (m_liveCount > 0) {
-        auto *badge = new Chip(HomePalette::liveRed());
+        auto *badge = new TintedBox(HomePalette::liveRed(), TintedBox::kPill, QBoxLayout::LeftToRight);
         badge->box()->setDesignMargins(10, 4, 10, 4);
         badge->box()->setDesignSpacing(6);
         badge->box()->addWidget(new AppIcon(QStringLiteral("circle"), 8, Qt::white), 0, Qt::AlignVCenter);
@@ -158,7 +139,7 @@ void CompetitionsCard::rebuild()
     line->setMaxLines(2);
     line->setOverflow(AppTextOverflow::ellipsis);
     column->box()->addWidget(line);
-    auto *chip = new Chip(Qt::white);
+    auto *chip = new TintedBox(Qt::white, TintedBox::kPill, QBoxLayout::LeftToRight);
     chip->box()->setDesignMargins(14, 6, 10, 6);
     chip->box()->setDesignSpacing(4);
     auto *play = new AppText(QStringLiteral("Play now"), AppTextVariant::labelLarge);

@@ -13,32 +13,12 @@
 #include "app/shared/widgets/buttons/hover_nudge.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/layout/tinted_box.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
-#include <QPainter>
-
-namespace {
-
-// A rounded panel behind the desktop's flame and number.
-class StreakPanel : public ScaledBox {
-public:
-    using ScaledBox::ScaledBox;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(HomePalette::panel());
-        p.drawRoundedRect(QRectF(rect()), pxf(20), pxf(20));
-    }
-};
-
-} // namespace
 
 StreakCard::StreakCard(ProviderContainer &container, QWidget *parent) : ScaledWidget(parent), m_container(container)
 {
@@ -116,7 +96,7 @@ QWidget *StreakCard::buildContent()
     const QString number = QString::number(m_model.streak);
     auto *content = new ScaledBox(m_form == Form::desktop ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (m_form == Form::desktop) {
-        auto *panel = new StreakPanel(QBoxLayout::LeftToRight);
+        auto *panel = new TintedBox(HomePalette::panel(), 20, QBoxLayout::LeftToRight);
         panel->box()->setDesignMargins(16, 12, 20, 12);
         panel->box()->setDesignSpacing(12);
         panel->box()->addWidget(buildFlame(48), 0, Qt::AlignVCenter);

@@ -109,10 +109,10 @@ void MathsHomeScreen::buildHeader()
     m_header->setProperty("tablet", config.isTablet);
     m_header->attachTo(m_scroll);
     m_header->setShrinkOffset(m_scroll->verticalScrollBar()->value() / scale());
-    connect(m_header, &GameSliverHeaderDelegate::extentChanged, this, [this] { place(); });
+    connect(m_header, &GameSliverHeaderDelegate::extentChanged, this, [this] { placeChildren(); });
     m_header->show();
     m_header->raise();
-    place();
+    placeChildren();
 }
 
 void MathsHomeScreen::showModeSelector()
@@ -150,22 +150,16 @@ void MathsHomeScreen::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), theme().scaffoldBackgroundColor);
 }
 
-void MathsHomeScreen::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 void MathsHomeScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     // The header's sizes follow the width class it was made for.
     if (m_header && ResponsiveLayout::isTablet(this) != m_header->property("tablet").toBool())
         buildHeader();
-    place();
+    placeChildren();
 }
 
-void MathsHomeScreen::place()
+void MathsHomeScreen::placeChildren()
 {
     if (!m_header)
         return;

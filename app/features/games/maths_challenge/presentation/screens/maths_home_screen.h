@@ -35,7 +35,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -51,7 +50,7 @@ private:
     void showModeSelector();
     void openRace();
     void buildHeader();
-    void place();
+    void placeChildren() override;
 
     Subscription m_progress;
 };

@@ -184,7 +184,7 @@ ResultsScreen::ResultsScreen(SessionStats stats, std::function<void()> onReplay,
     addItem(m_title, 300, 500, 0.2, true);
     addItem(m_card, 500, 500, 0.2, true);
     addItem(m_buttons, 900, 500, 0.5, true);
-    connect(m_entry, &ClockAnimation::frameTicked, this, &ResultsScreen::place);
+    connect(m_entry, &ClockAnimation::frameTicked, this, &ResultsScreen::placeChildren);
 }
 
 QString ResultsScreen::xpText() const { return QStringLiteral("+%1 XP").arg(m_stats.totalXP); }
@@ -240,21 +240,15 @@ void ResultsScreen::paintEvent(QPaintEvent *)
     p.fillRect(rect(), MathsPalette::blue900());
 }
 
-void ResultsScreen::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 void ResultsScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     if (auto *trophy = static_cast<PopIn *>(m_trophy))
         trophy->showIcon(AppIcons::trophy, pick(160, 100), MathsPalette::amber());
-    place();
+    placeChildren();
 }
 
-void ResultsScreen::place()
+void ResultsScreen::placeChildren()
 {
     m_scroll->setGeometry(rect());
     const int pad = px(24);

@@ -34,7 +34,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void scaleChanged() override;
 
@@ -57,7 +56,7 @@ private:
     QWidget *m_buttons;
     AppPressedContainer *m_goHome;
     AppPressedContainer *m_replay;
-    void place();
+    void placeChildren() override;
     QWidget *buildCard(QWidget *xp);
     QWidget *buildButtons(std::function<void()> onReplay, std::function<void()> onGoHome);
 };

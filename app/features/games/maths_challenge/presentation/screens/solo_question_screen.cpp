@@ -389,20 +389,14 @@ void SoloQuestionScreen::showEvent(QShowEvent *event)
     attachToRoute();
 }
 
-void SoloQuestionScreen::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 void SoloQuestionScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     m_countdown->setLook({.numberSize = pick(200, 120), .fontFamily = QStringLiteral("din_rounded")});
-    place();
+    placeChildren();
 }
 
-void SoloQuestionScreen::place()
+void SoloQuestionScreen::placeChildren()
 {
     m_spinnerPage->setGeometry(rect());
     if (auto *spinner = m_spinnerPage->findChild<CircularProgress *>()) {

@@ -70,7 +70,6 @@ public:
     static double pulseScale(qint64 ms);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void scaleChanged() override;
 
@@ -104,7 +103,7 @@ private:
     void showForfeitDialog();
     void leave();
     void attachToRoute();
-    void place();
+    void placeChildren() override;
 
     Subscription m_keepAlive;
 };

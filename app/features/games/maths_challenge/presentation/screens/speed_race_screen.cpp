@@ -422,20 +422,14 @@ void SpeedRaceScreen::showEvent(QShowEvent *event)
     attachToRoute();
 }
 
-void SpeedRaceScreen::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 void SpeedRaceScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     m_countdown->setLook({.numberSize = 100, .fontFamily = {}});
-    place();
+    placeChildren();
 }
 
-void SpeedRaceScreen::place()
+void SpeedRaceScreen::placeChildren()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{m_page, m_breather, m_countdown, m_playerWave, m_opponentWave,
                                                        m_failure, m_results}) {

@@ -72,7 +72,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void scaleChanged() override;
 
@@ -118,7 +117,7 @@ private:
     void leave();
     void goToHub();
     void attachToRoute();
-    void place();
+    void placeChildren() override;
     void placeColumn();
 
     // Declared last: cancelled before the members their callbacks use.

@@ -106,7 +106,7 @@ HintSystemCard::HintSystemCard(QStringList hints, int hintsUsed, std::function<v
     m_floating->setObjectName(QStringLiteral("hintFloatingButton"));
     m_floating->setOnTap([this] { onFloatingTap(); });
     connect(m_wobble, &ClockAnimation::frameTicked, m_floating, qOverload<>(&QWidget::update));
-    connect(m_slide, &ClockAnimation::frameTicked, this, &HintSystemCard::place);
+    connect(m_slide, &ClockAnimation::frameTicked, this, &HintSystemCard::placeChildren);
     buildPanel();
     refresh();
     // The first showing starts the wait, without the reopening that a change back to 0 brings.
@@ -178,7 +178,7 @@ void HintSystemCard::buildPanel()
 bool HintSystemCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_panel && event->type() == QEvent::LayoutRequest)
-        QMetaObject::invokeMethod(this, &HintSystemCard::place, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &HintSystemCard::placeChildren, Qt::QueuedConnection);
     return ScaledWidget::eventFilter(watched, event);
 }
 
@@ -295,7 +295,7 @@ void HintSystemCard::refresh()
     m_floating->setVisible(isFloatingButtonShown());
     m_floating->setLabel(floatingLabel());
     m_floating->update();
-    place();
+    placeChildren();
 }
 
 int HintSystemCard::panelWidth() const
@@ -315,7 +315,7 @@ int HintSystemCard::panelReach() const
     return m_panel->isHidden() ? 0 : panelHeight(panelWidth()) + px(16) - px(12);
 }
 
-void HintSystemCard::place()
+void HintSystemCard::placeChildren()
 {
     QRegion mask;
     if (!m_panel->isHidden()) {
@@ -338,14 +338,8 @@ void HintSystemCard::place()
     setMask(mask.isEmpty() ? QRegion(-1, -1, 1, 1) : mask);
 }
 
-void HintSystemCard::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 void HintSystemCard::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }

@@ -55,7 +55,6 @@ public:
     QStringList shownHintLines() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -88,5 +87,5 @@ private:
     void refresh();
     void resetIdleTimer();
     void onFloatingTap();
-    void place();
+    void placeChildren() override;
 };

@@ -55,7 +55,7 @@ MathAnswerButton::MathAnswerButton(const QString &answer, MotionClock motion, QW
     m_tile->setAccessibleName(m_label->text());
     m_tile->setEnableHover(false);
     m_motion = new ClockAnimation(std::move(motion), MathAnswerLook::shakeTime, this);
-    connect(m_motion, &ClockAnimation::frameTicked, this, &MathAnswerButton::place);
+    connect(m_motion, &ClockAnimation::frameTicked, this, &MathAnswerButton::placeChildren);
     restyle();
 }
 
@@ -100,7 +100,7 @@ void MathAnswerButton::restyle()
         m_tile->setOnTap([onTap] { onTap(); });
     }
     updateGeometry();
-    place();
+    placeChildren();
 }
 
 QSize MathAnswerButton::sizeHint() const
@@ -112,19 +112,13 @@ QSize MathAnswerButton::sizeHint() const
 
 QSize MathAnswerButton::minimumSizeHint() const { return QSize(px(60), sizeHint().height()); }
 
-void MathAnswerButton::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 void MathAnswerButton::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     restyle();
 }
 
-void MathAnswerButton::place()
+void MathAnswerButton::placeChildren()
 {
     const double room = pxf(motionRoom);
     QRectF box = QRectF(QPointF(0, 0), QSizeF(size())).adjusted(room, room, -room, -room);

@@ -49,7 +49,6 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -63,5 +62,5 @@ private:
     AppText *m_label;
     ClockAnimation *m_motion;
     void restyle();
-    void place();
+    void placeChildren() override;
 };

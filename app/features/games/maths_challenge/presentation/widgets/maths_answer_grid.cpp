@@ -31,7 +31,7 @@ void MathsAnswerGrid::setData(const Data &data)
         button->setState(data.selectedAnswer == option, isCorrect, !data.isEnabled);
     }
     updateGeometry();
-    place();
+    placeChildren();
 }
 
 int MathsAnswerGrid::rowHeight() const
@@ -63,22 +63,16 @@ QRect MathsAnswerGrid::cellRect(int index) const
     return QRect(room + column * (cellWidth + g), room + row * (rowHeight() + g), cellWidth, rowHeight());
 }
 
-void MathsAnswerGrid::place()
+void MathsAnswerGrid::placeChildren()
 {
     const int room = px(MathAnswerButton::motionRoom);
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setGeometry(cellRect(i).adjusted(-room, -room, room, room));
 }
 
-void MathsAnswerGrid::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
-
 void MathsAnswerGrid::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     updateGeometry();
-    place();
+    placeChildren();
 }

@@ -41,7 +41,6 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -50,5 +49,5 @@ private:
     Data m_data;
     QList<MathAnswerButton *> m_buttons;
     int rowHeight() const;
-    void place();
+    void placeChildren() override;
 };

@@ -36,18 +36,12 @@ int MathsGameModesGrid::heightForWidth(int width) const
 
 QSize MathsGameModesGrid::sizeHint() const { return QSize(px(500), heightForWidth(px(500))); }
 
-void MathsGameModesGrid::place()
+void MathsGameModesGrid::placeChildren()
 {
     const int w = (width() - px(kGap)) / 2;
     const int h = heightForWidth(width()) - px(4);
     m_solo->setGeometry(0, px(4), w, h);
     m_race->setGeometry(width() - w, px(4), w, h);
-}
-
-void MathsGameModesGrid::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
 }
 
 void MathsGameModesGrid::scaleChanged()
@@ -57,5 +51,5 @@ void MathsGameModesGrid::scaleChanged()
         if (auto *image = tile->findChild<AssetImage *>(QStringLiteral("modePicture")))
             image->setDesignHeight(pick(150, 100));
     updateGeometry();
-    place();
+    placeChildren();
 }

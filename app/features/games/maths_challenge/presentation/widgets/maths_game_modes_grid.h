@@ -20,11 +20,10 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
     AppPressedContainer *m_solo;
     AppPressedContainer *m_race;
-    void place();
+    void placeChildren() override;
 };

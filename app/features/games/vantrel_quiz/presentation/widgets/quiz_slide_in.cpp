@@ -42,10 +42,10 @@ void QuizSlideInSlot::setAnimationValue(double t)
     m_offset = quizOptionSlideOffset(m_index, t);
     m_effect->setOpacity(std::clamp(t, 0.0, 1.0));
     m_effect->setEnabled(t < 1.0);
-    place();
+    placeChildren();
 }
 
-void QuizSlideInSlot::place()
+void QuizSlideInSlot::placeChildren()
 {
     if (m_child)
         m_child->setGeometry(qRound(m_offset * width()), 0, width(), height());
@@ -55,12 +55,6 @@ QSize QuizSlideInSlot::sizeHint() const { return m_child ? m_child->sizeHint() :
 QSize QuizSlideInSlot::minimumSizeHint() const { return m_child ? m_child->minimumSizeHint() : QSize(); }
 bool QuizSlideInSlot::hasHeightForWidth() const { return m_child && m_child->hasHeightForWidth(); }
 int QuizSlideInSlot::heightForWidth(int width) const { return m_child ? m_child->heightForWidth(width) : 0; }
-
-void QuizSlideInSlot::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    place();
-}
 
 QuizSlideIn::QuizSlideIn(QObject *parent) : QObject(parent), m_anim(new QVariantAnimation(this))
 {

@@ -38,14 +38,13 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPointer<QWidget> m_child;
     int m_index;
     double m_offset = 0;
     QGraphicsOpacityEffect *m_effect;
-    void place();
+    void placeChildren() override;
 };
 
 // The one 550 ms entrance animation of a question's options: options are wrapped in slots, and `restart` runs the

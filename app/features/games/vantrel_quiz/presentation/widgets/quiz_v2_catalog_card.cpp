@@ -4,6 +4,7 @@
 #include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
+#include "app/shared/widgets/layout/tinted_box.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -41,31 +42,6 @@ CatalogCardPill catalogCardPill(QuizV2Status status)
     }
     return {};
 }
-
-// A box painted in one colour with a corner radius, holding one row or column.
-class CatalogCardTint : public ScaledBox {
-public:
-    CatalogCardTint(QColor back, double radius, QBoxLayout::Direction direction)
-        : ScaledBox(direction), m_back(back), m_radius(radius)
-    {
-        setAutoFillBackground(false);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_back);
-        const double r = m_radius < 0 ? height() / 2.0 : px(m_radius);
-        p.drawRoundedRect(QRectF(rect()), r, r);
-    }
-
-private:
-    QColor m_back;
-    double m_radius; // below 0: a pill
-};
 
 // The 7 × 7 dot before the status text.
 class CatalogCardDot : public ScaledWidget {
@@ -126,7 +102,7 @@ QuizV2CatalogCard::QuizV2CatalogCard(const QuizV2CatalogItem &item, const QuizV2
     auto *top = new ScaledBox(QBoxLayout::LeftToRight);
     top->setAutoFillBackground(false);
     top->box()->setDesignSpacing(12);
-    auto *badge = new CatalogCardTint(QColor(tint.red(), tint.green(), tint.blue(), 0x1F), 14, QBoxLayout::LeftToRight);
+    auto *badge = new TintedBox(QColor(tint.red(), tint.green(), tint.blue(), 0x1F), 14, QBoxLayout::LeftToRight);
     badge->box()->setDesignMargins(10);
     badge->box()->addWidget(new AppIcon(catalogCardIcon(item.type), 24, tint));
     top->box()->addWidget(badge, 0, Qt::AlignTop);
@@ -145,7 +121,7 @@ QuizV2CatalogCard::QuizV2CatalogCard(const QuizV2CatalogItem &item, const QuizV2
     titles->box()->addWidget(audience);
     top->box()->addWidget(titles, 1);
     const CatalogCardPill pill = catalogCardPill(item.status);
-    auto *pillBox = new CatalogCardTint(pill.back, -1, QBoxLayout::LeftToRight);
+    auto *pillBox = new TintedBox(pill.back, TintedBox::kPill, QBoxLayout::LeftToRight);
     pillBox->box()->setDesignMargins(10, 5, 10, 5);
     pillBox->box()->setDesignSpacing(6);
     pillBox->box()->addWidget(new CatalogCardDot(pill.ink), 0, Qt::AlignVCenter);
