@@ -28,6 +28,8 @@ struct SignOutFixture {
     int syncs = 0;
     bool syncFinished = false;
     QList<std::optional<SessionEndReason>> ends;
+    // What the pupil session was told of the sign-out: "confirmed" and "withdrawn".
+    QStringList told;
     std::shared_ptr<CycleCompletion> hang = std::make_shared<CycleCompletion>();
     std::unique_ptr<StudentSignOutController> controller;
 
@@ -55,6 +57,8 @@ struct SignOutFixture {
             co_return;
         };
         d.unsentAnswerCount = [this] { return unsentAnswers; };
+        d.signOutConfirmed = [this] { told << QStringLiteral("confirmed"); };
+        d.signOutWithdrawn = [this] { told << QStringLiteral("withdrawn"); };
         controller = std::make_unique<StudentSignOutController>(std::move(d));
     }
 
@@ -120,6 +124,9 @@ TEST(StudentSignOutControllerTest, PrepareTable)
         EXPECT_EQ(f.syncs, c.syncs);
         EXPECT_FALSE(f.controller->uploading());
         EXPECT_EQ(f.controller->hasPendingConfirmation(), c.result == SignOutResult::needsConfirm);
+        // Kept from the start, so a window closed during the upload cannot lose it; dropped once the pupil is asked.
+        const QStringList told = c.result == SignOutResult::needsConfirm ? QStringList{"confirmed", "withdrawn"} : QStringList{"confirmed"};
+        EXPECT_EQ(f.told, told);
     }
 }
 

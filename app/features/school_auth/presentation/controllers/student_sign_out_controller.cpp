@@ -68,10 +68,14 @@ QCoro::Task<SignOutResult> StudentSignOutController::prepare()
     Dependencies d = d_;
     const LivenessToken self = aliveToken();
     const qint64 epoch = d.currentEpoch();
+    if (d.signOutConfirmed)
+        d.signOutConfirmed();
     QCoro::Task<int> counting = upload();
     const int count = co_await std::move(counting);
     if (d.currentEpoch() == epoch) {
         if (count != 0) {
+            if (d.signOutWithdrawn)
+                d.signOutWithdrawn();
             if (self)
                 pending_ = epoch;
             co_return SignOutResult::needsConfirm;

@@ -29,6 +29,10 @@ public:
         std::function<QCoro::Task<void>(std::optional<SessionEndReason>)> endSession;
         // The competitions' unsent answers.
         std::function<int()> unsentAnswerCount;
+        // The confirmed sign-out is kept until the session ends (a closed window cannot lose it), and dropped
+        // when the pupil is asked about unsent progress.
+        std::function<void()> signOutConfirmed;
+        std::function<void()> signOutWithdrawn;
     };
 
     static constexpr std::chrono::seconds reachabilityLimit{2};
@@ -37,7 +41,8 @@ public:
 
     bool uploading() const { return state(); }
 
-    // Uploads, counts, and ends the session when nothing is unsent; otherwise keeps a pending confirmation.
+    // Uploads, counts, and ends the session when nothing is unsent; otherwise keeps a pending confirmation. The
+    // pupil has confirmed the sign-out when this is called.
     QCoro::Task<SignOutResult> prepare();
     // Ends the session if the pending confirmation still belongs to the current session.
     QCoro::Task<void> confirm();

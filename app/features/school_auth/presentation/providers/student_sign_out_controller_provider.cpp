@@ -39,6 +39,14 @@ const Provider<std::shared_ptr<StudentSignOutController>> studentSignOutControll
             auto p = pupils.lock();
             return p ? p->unsentAnswerCount() : 0;
         };
+        d.signOutConfirmed = [pupils]() {
+            if (auto p = pupils.lock())
+                p->signOutConfirmed();
+        };
+        d.signOutWithdrawn = [pupils]() {
+            if (auto p = pupils.lock())
+                p->signOutWithdrawn();
+        };
         return std::make_shared<StudentSignOutController>(std::move(d));
     },
     ProviderLifetime::autoDispose);
