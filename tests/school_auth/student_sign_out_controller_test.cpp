@@ -2,6 +2,7 @@
 #include "app/features/school_auth/presentation/controllers/student_sign_out_controller.h"
 #include "app/core/sync/cycle_completion.h"
 #include "tests/support/fake_network_info.h"
+#include "tests/support/scripted_pupil_sign_out.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/task_probe.h"
@@ -14,12 +15,12 @@ using namespace std::chrono_literals;
 
 enum class Upload { ok, fails, hangs };
 
-// The controller over the real 5 s upload limit: the sync and the answer resend are the test's, the session
-// end moves the epoch like the real one.
+// The controller over the real 5 s upload limit, with a scripted pupil session and a holder whose end moves the
+// epoch like the real one: the sync and the answer resend are the test's.
 struct SignOutFixture {
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
     std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
-    qint64 epoch = 1;
+    PupilSignOutWorld world;
     Upload upload = Upload::ok;
     int pendingRows = 0;
     int unsentAnswers = 0;
@@ -27,42 +28,36 @@ struct SignOutFixture {
     bool moveEpochDuringUpload = false;
     int syncs = 0;
     bool syncFinished = false;
-    QList<std::optional<SessionEndReason>> ends;
+    const QList<std::optional<SessionEndReason>> &ends = world.end->ends;
+    // What the pupil session was told of the sign-out: "confirmed" and "withdrawn".
+    const QStringList &told = world.pupils->told;
     std::shared_ptr<CycleCompletion> hang = std::make_shared<CycleCompletion>();
-    std::unique_ptr<StudentSignOutController> controller;
+    std::shared_ptr<StudentSignOutController> controller;
 
     SignOutFixture()
     {
-        StudentSignOutController::Dependencies d;
-        d.network = network;
-        d.timers = time;
-        d.currentEpoch = [this] { return epoch; };
-        d.uploadStudentProgress = [this]() -> QCoro::Task<void> {
+        world.pupils->upload = [this]() -> QCoro::Task<void> {
             // The sync may outlive the upload's limit: it reads only the fixture, handed to it as an argument.
             auto syncNow = [this]() { return standInSync(this); };
             auto resend = []() -> QCoro::Task<void> { co_return; };
             QCoro::Task<void> sending = uploadStudentProgress(syncNow, resend, time);
             co_await std::move(sending);
         };
-        d.pendingSyncCount = [this]() -> QCoro::Task<int> {
+        world.pupils->unsentRows = [this]() -> QCoro::Task<int> {
             if (countThrows)
                 throw std::runtime_error("database locked");
             co_return pendingRows;
         };
-        d.endSession = [this](std::optional<SessionEndReason> reason) -> QCoro::Task<void> {
-            ends.append(reason);
-            ++epoch;
-            co_return;
-        };
-        d.unsentAnswerCount = [this] { return unsentAnswers; };
-        controller = std::make_unique<StudentSignOutController>(std::move(d));
+        world.pupils->unsentAnswers = [this] { return unsentAnswers; };
+        controller = world.controller(network, time);
     }
+    void moveEpoch() { world.end->epoch->bump(); }
 
     static QCoro::Task<void> standInSync(SignOutFixture *f)
     {
         ++f->syncs;
         if (f->moveEpochDuringUpload)
-            ++f->epoch;
+            f->moveEpoch();
         if (f->upload == Upload::fails)
             throw std::runtime_error("HTTP 500");
         if (f->upload == Upload::hangs) {
@@ -120,6 +115,9 @@ TEST(StudentSignOutControllerTest, PrepareTable)
         EXPECT_EQ(f.syncs, c.syncs);
         EXPECT_FALSE(f.controller->uploading());
         EXPECT_EQ(f.controller->hasPendingConfirmation(), c.result == SignOutResult::needsConfirm);
+        // Kept from the start, so a window closed during the upload cannot lose it; dropped once the pupil is asked.
+        const QStringList told = c.result == SignOutResult::needsConfirm ? QStringList{"confirmed", "withdrawn"} : QStringList{"confirmed"};
+        EXPECT_EQ(f.told, told);
     }
 }
 
@@ -177,7 +175,7 @@ TEST(StudentSignOutControllerTest, ConfirmEndsOnlyTheSessionThatAskedAndCancelFo
         if (cancelFirst)
             f.controller->cancel();
         else
-            ++f.epoch; // the idle guard ended the session meanwhile
+            f.moveEpoch(); // the idle guard ended the session meanwhile
         TaskProbe<bool> confirm([](StudentSignOutController &c) -> QCoro::Task<bool> {
             co_await c.confirm();
             co_return true;

@@ -7,6 +7,7 @@
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/school_auth/pupil_screen_helpers.h"
 #include "tests/support/fake_network_info.h"
+#include "tests/support/scripted_pupil_sign_out.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/run_task.h"
 #include "tests/support/task_probe.h"
@@ -27,37 +28,26 @@ struct SignOutFixture {
     RootFixture root;
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
     std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
-    qint64 epoch = 1;
+    PupilSignOutWorld world;
     int unsent = 0;
-    QList<std::optional<SessionEndReason>> ends;
+    const QList<std::optional<SessionEndReason>> &ends = world.end->ends;
     int signInPages = 0;
-    std::shared_ptr<SessionLifecycleService> session =
-        std::make_shared<SessionLifecycleService>(SessionState{SessionStatus::ready, QStringLiteral("p1"), true, std::nullopt});
     std::shared_ptr<StudentSignOutController> controller;
     std::unique_ptr<SessionExitAction> exit;
 
     SignOutFixture()
     {
-        StudentSignOutController::Dependencies d;
-        d.network = network;
-        d.timers = time;
-        d.currentEpoch = [this] { return epoch; };
-        d.uploadStudentProgress = [this]() -> QCoro::Task<void> { co_await time->sleep(3s); };
-        d.pendingSyncCount = [this]() -> QCoro::Task<int> { co_return unsent; };
-        d.endSession = [this](std::optional<SessionEndReason> reason) -> QCoro::Task<void> {
-            ends.append(reason);
-            ++epoch;
-            co_return;
-        };
-        d.unsentAnswerCount = [] { return 0; };
-        controller = std::make_shared<StudentSignOutController>(std::move(d));
+        world.pupils->upload = [this]() -> QCoro::Task<void> { co_await time->sleep(3s); };
+        world.pupils->unsentRows = [this]() -> QCoro::Task<int> { co_return unsent; };
+        controller = world.controller(network, time);
         SessionExitAction::Dependencies exitNeeds;
-        exitNeeds.session = session;
+        exitNeeds.session = world.session;
         exitNeeds.timers = time;
         exitNeeds.pupilSignOut = [this]() { return SessionExitAction::PupilSignOut{controller, {}}; };
         exitNeeds.toSignIn = [this]() { ++signInPages; };
         exit = std::make_unique<SessionExitAction>(std::move(exitNeeds));
     }
+    void moveEpoch() { world.end->epoch->bump(); }
 };
 
 TEST(SessionExitActionTest, FlowConfirmsSavesAndAsksBeforeLosingProgress)
@@ -118,7 +108,7 @@ TEST(SessionExitActionTest, FlowTable)
         QTest::keyClick(confirm->confirmButton(), Qt::Key_Space);
         FakeTime::flush();
         if (c.moveEpochDuringUpload)
-            ++f.epoch;
+            f.moveEpoch();
         f.time->advance(3s);
         FakeTime::flush();
         if (!flow.done()) {

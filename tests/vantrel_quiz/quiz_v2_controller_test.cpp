@@ -9,6 +9,7 @@
 #include "app/platform/preferences_store.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_network_info.h"
+#include "tests/support/scripted_pupil_sign_out.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
@@ -426,23 +427,15 @@ TEST_F(QuizV2ControllerTest, PupilSignOutCountsAnAnswerTheResendCannotSend)
     server.on("POST", kAnswer, FakeReply::closeConnection());
     quiz()->selectAnswer(1);
     ASSERT_TRUE(waitUntil([&] { return quiz()->unsentAnswerCount() == 1; }));
-    int ended = 0;
-    StudentSignOutController::Dependencies d;
-    d.network = std::make_shared<FakeNetworkInfo>();
-    d.timers = time;
-    d.currentEpoch = [] { return qint64(1); };
-    d.uploadStudentProgress = [this]() { return quiz()->resendUnsentAnswers(); };
-    d.pendingSyncCount = []() -> QCoro::Task<int> { co_return 0; };
-    d.endSession = [&ended](std::optional<SessionEndReason>) -> QCoro::Task<void> {
-        ++ended;
-        co_return;
-    };
-    d.unsentAnswerCount = [this]() { return container->read(quizV2ControllerProvider)->unsentAnswerCount(); };
-    StudentSignOutController signOut(std::move(d));
+    PupilSignOutWorld world;
+    world.pupils->upload = [this]() { return quiz()->resendUnsentAnswers(); };
+    world.pupils->unsentAnswers = [this]() { return container->read(quizV2ControllerProvider)->unsentAnswerCount(); };
+    const QList<std::optional<SessionEndReason>> &ends = world.end->ends;
+    const std::shared_ptr<StudentSignOutController> signOut = world.controller(std::make_shared<FakeNetworkInfo>(), time);
     // Still offline for the answer: the flow asks before losing it ("Progress not saved").
-    EXPECT_EQ(runTask(signOut.prepare()), SignOutResult::needsConfirm);
-    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(runTask(signOut->prepare()), SignOutResult::needsConfirm);
+    EXPECT_EQ(ends.size(), 0);
     server.on("POST", kAnswer, FakeReply::json(200, QJsonObject{}));
-    EXPECT_EQ(runTask(signOut.prepare()), SignOutResult::signedOut);
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(runTask(signOut->prepare()), SignOutResult::signedOut);
+    EXPECT_EQ(ends.size(), 1);
 }

@@ -1,5 +1,7 @@
 #include "app/core/providers/session_providers.h"
 
+#include "app/core/providers/shared_preferences_provider.h"
+
 const Provider<std::shared_ptr<SessionEpoch>> sessionEpochProvider(
     QStringLiteral("sessionEpochProvider"), [](Ref &) { return std::make_shared<SessionEpoch>(); });
 
@@ -25,4 +27,13 @@ const Provider<std::optional<QString>> sessionUserIdProvider(QStringLiteral("ses
         }));
     ref.onDispose([subscription]() { subscription->cancel(); });
     return ref.read(sessionStateProvider).userId;
+});
+
+const Provider<std::shared_ptr<PendingSignOut>> pendingSignOutProvider(QStringLiteral("pendingSignOutProvider"), [](Ref &ref) {
+    std::weak_ptr<Ref> weak = ref.weak_from_this();
+    // The preferences store is read when used: a container may get its store after this is built.
+    return std::make_shared<PendingSignOut>([weak]() -> std::shared_ptr<PreferencesStore> {
+        auto self = weak.lock();
+        return self ? self->read(sharedPreferencesProvider) : nullptr;
+    });
 });

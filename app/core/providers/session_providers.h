@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/providers/provider_container.h"
+#include "app/core/session/pending_sign_out.h"
 #include "app/core/session/pupil_sessions.h"
 #include "app/core/session/session_epoch.h"
 #include "app/core/session/session_lifecycle_service.h"
@@ -19,3 +20,5 @@ extern const Provider<std::shared_ptr<PupilSessions>> pupilSessionsProvider;
 extern const Provider<SessionState> sessionStateProvider;
 // The session's user id only; watchers are rebuilt when the id changes, not on other state changes.
 extern const Provider<std::optional<QString>> sessionUserIdProvider;
+// The learner's confirmed sign-out that has not ended yet, kept in the preferences store across starts.
+extern const Provider<std::shared_ptr<PendingSignOut>> pendingSignOutProvider;

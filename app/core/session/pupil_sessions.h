@@ -25,6 +25,11 @@ public:
     virtual int unsentAnswerCount() = 0;
     // The sync and the resend of unsent competition answers together, waited for at most 5 s; never fails.
     virtual QCoro::Task<void> uploadStudentProgress() = 0;
+    // The pupil confirmed the sign-out: kept until the session has ended, so that a start finds it and finishes
+    // the sign-out before any page of the pupil shows.
+    virtual void signOutConfirmed() = 0;
+    // The pupil stays signed in (something is still unsent and the pupil was asked): no start finishes it.
+    virtual void signOutWithdrawn() = 0;
     // "completed" reached during a pupil session: ready, with the pupil's live features.
     virtual void registrationCompleted() = 0;
     // The pupil half of a session end, after the token was cleared: the revocation of `tokenToRevoke` (none when

@@ -96,6 +96,15 @@ bool PersonalSessionFlow::attach()
         return true;
     }
     publish(SessionState::unauthenticated());
+    if (d_.pendingSignOut && d_.pendingSignOut->userId()) {
+        // The account went before the window closed, the wipe did not: the end finishes it, and a sign-in waits.
+        postToEventLoop([holder = QPointer<SessionLifecycleService>(d_.session)]() {
+            spawnGuarded([holder]() -> QCoro::Task<void> {
+                if (holder)
+                    co_await holder->endSession();
+            });
+        });
+    }
     return true;
 }
 
@@ -132,6 +141,11 @@ std::optional<SessionState> PersonalSessionFlow::restorePupil()
         });
     });
     return SessionState{SessionStatus::authenticating, *userId, true, std::nullopt};
+}
+
+bool PersonalSessionFlow::signOutPending(const QString &userId) const
+{
+    return d_.pendingSignOut && d_.pendingSignOut->userId() == userId;
 }
 
 bool PersonalSessionFlow::holdsPupilSession() const
@@ -211,8 +225,9 @@ QCoro::Task<void> PersonalSessionFlow::restoreConsumer(QString userId)
     if (!attached_)
         co_return;
     const bool pupilHeld = holdsPupilSession();
+    const bool pending = signOutPending(userId);
     bool workstation = false;
-    if (!pupilHeld) {
+    if (!pupilHeld && !pending) {
         try {
             auto check = d_.isClassroomWorkstation();
             workstation = co_await std::move(check);
@@ -222,15 +237,19 @@ QCoro::Task<void> PersonalSessionFlow::restoreConsumer(QString userId)
         if (!self || !self->attached_)
             co_return;
     }
-    if (!pupilHeld && !workstation) {
+    if (!pupilHeld && !workstation && !pending) {
         co_await startSession(userId);
         co_return;
     }
-    AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase user not allowed at launch; signing it out."));
+    if (pending)
+        AppLogger::i(QStringLiteral("SessionLifecycleService: finishing the sign-out the last run confirmed"));
+    else
+        AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase user not allowed at launch; signing it out."));
+    const std::optional<SessionEndReason> reason = pending ? std::optional(SessionEndReason::signOut) : std::nullopt;
     if (state().status == SessionStatus::unauthenticated)
         co_await signOutPersonalAccount();
     else
-        co_await d_.session->endSession(std::nullopt);
+        co_await d_.session->endSession(reason);
 }
 
 QCoro::Task<void> PersonalSessionFlow::startSession(QString userId)
@@ -519,6 +538,14 @@ QCoro::Task<void> PersonalSessionFlow::runTeardown(std::optional<SessionEndReaso
     auto clearing = clearPupilToken(); // runs up to its first wait now
     if (state().status == SessionStatus::unauthenticated || !attached_) {
         co_await std::move(clearing);
+        if (self && self->attached_ && d_.pendingSignOut && d_.pendingSignOut->userId()) {
+            // The end a closed window interrupted after the session had gone: only the wipe is left.
+            QCoro::Task<void> wiping = warnOnFailure([self]() { return self->wipeStores(); },
+                                                     QStringLiteral("could not finish the last run's sign-out: "));
+            co_await std::move(wiping);
+            if (self)
+                d_.pendingSignOut->clear();
+        }
         co_return;
     }
     AppLogger::i(QStringLiteral("SessionLifecycleService: Ending session for user: ") + state().userId.value_or(QString()));
@@ -564,6 +591,8 @@ QCoro::Task<void> PersonalSessionFlow::runTeardown(std::optional<SessionEndReaso
         co_await std::move(wiping);
         if (!self || !self->attached_)
             co_return;
+        if (d_.pendingSignOut)
+            d_.pendingSignOut->clear();
         d_.forgetLearner();
         AppLogger::i(QStringLiteral("SessionLifecycleService: System cleared! All local data has been successfully wiped."));
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "app/core/services/notification_service.h"
 #include "app/platform/preferences_store.h"
 #include "app/core/session/auth_user.h"
+#include "app/core/session/pending_sign_out.h"
 #include "app/core/session/pupil_sessions.h"
 #include "app/core/session/session_epoch.h"
 #include "app/core/session/session_lifecycle_service.h"
@@ -42,6 +43,8 @@ public:
         std::shared_ptr<SessionEpoch> epoch;
         // None when the container holds no pupil sessions.
         std::shared_ptr<PupilSessions> pupils;
+        // The confirmed sign-out a closed window left behind: a start finishes it.
+        std::shared_ptr<PendingSignOut> pendingSignOut;
         // The personal account: its current user, its user stream and its sign-out (a failure is returned). The
         // first two throw when the account store is not available.
         std::function<std::optional<AuthUser>()> accountUser;
@@ -95,6 +98,7 @@ private:
     std::optional<SessionState> restorePupil();
     void onAuthValue(const AsyncValue<std::optional<AuthUser>> &value);
     bool holdsPupilSession() const;
+    bool signOutPending(const QString &userId) const;
     QCoro::Task<void> restoreConsumer(QString userId);
     QCoro::Task<void> backgroundLogin(QString userId, qint64 epoch);
     QCoro::Task<void> syncProfileToLocalDb(QJsonValue reply, QString userId);

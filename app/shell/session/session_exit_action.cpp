@@ -84,6 +84,9 @@ QCoro::Task<bool> SessionExitAction::personalSignOut(Dependencies d, QPointer<QW
     QCoro::Task<bool> asking = askLogOut(from);
     if (!co_await std::move(asking))
         co_return false;
+    const std::optional<QString> leaving = d.session->state().userId;
+    if (d.pendingSignOut && leaving)
+        d.pendingSignOut->record(*leaving);
     // The account goes first, so a window closed under the card leaves nobody signed in; the session's end, which
     // the signed-out account brings, waits for the card's second.
     auto cardShown = std::make_shared<CycleCompletion>();
@@ -114,6 +117,8 @@ QCoro::Task<bool> SessionExitAction::personalSignOut(Dependencies d, QPointer<QW
     cardShown->complete();
     if (d.session->accountEndHold() == cardShown)
         d.session->holdAccountEnd(nullptr);
+    if ((failure || !done) && d.pendingSignOut)
+        d.pendingSignOut->clear(); // the account stays: so does the session
     if (failure)
         std::rethrow_exception(failure);
     if (!done)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/session/pending_sign_out.h"
 #include "app/core/session/session_exit.h"
 #include "app/core/utils/failure.h"
 #include "app/core/utils/subscription.h"
@@ -26,6 +27,8 @@ public:
         std::function<QCoro::Task<VoidResult>()> signOut;
         std::function<QCoro::Task<VoidResult>(std::optional<QString> password)> deleteAccount;
         std::shared_ptr<TimerFactory> timers;
+        // The confirmed sign-out, kept until its end has run (a window closed under the card cannot lose it).
+        std::shared_ptr<PendingSignOut> pendingSignOut;
         // Taken when a pupil confirms the sign-out.
         std::function<PupilSignOut()> pupilSignOut;
         // Shows the sign-in page.

@@ -15,6 +15,9 @@ QCoro::Task<bool> StudentSessionFlow::prepareStudentSignIn()
     Dependencies d = d_;
     QCoro::Task<void> teardown = d.awaitTeardown();
     co_await std::move(teardown);
+    // A sign-in from the form is the pupil's own: no sign-out left from an earlier session may end it.
+    if (d.pendingSignOut)
+        d.pendingSignOut->clear();
     if (!d.hasPersonalUser())
         co_return true;
     std::exception_ptr failure;
@@ -52,6 +55,11 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
     try {
         QCoro::Task<void> wiping = d.wipeIfAnotherUser(userId);
         co_await std::move(wiping);
+        if (d.pendingSignOut && d.pendingSignOut->userId() == userId) {
+            QCoro::Task<bool> finishing = finishSignOut(userId, epoch);
+            if (co_await std::move(finishing) || !self)
+                co_return;
+        }
         const std::shared_ptr<StudentAuthRepository> repository = d.repository();
         QCoro::Task<std::optional<StudentAccount>> reading = repository->cachedAccount(userId);
         const std::optional<StudentAccount> cached = co_await std::move(reading);
@@ -94,6 +102,27 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
             co_await std::move(ending);
         }
     }
+}
+
+QCoro::Task<bool> StudentSessionFlow::finishSignOut(QString userId, qint64 epoch)
+{
+    Dependencies d = d_;
+    AppLogger::i(QStringLiteral("SessionLifecycleService: finishing the sign-out the last run confirmed"));
+    const std::shared_ptr<StudentAuthRepository> repository = d.repository();
+    QCoro::Task<Result<StudentAccount>> loading = repository->loadAccount(userId);
+    const Result<StudentAccount> loaded = co_await std::move(loading);
+    if (d.epoch->value() != epoch)
+        co_return true;
+    if (!loaded) {
+        // Nothing can be uploaded now: the pupil stays signed in with the progress, and a Log Out asks again.
+        AppLogger::w(QStringLiteral("SessionLifecycleService: the back end is out of reach; the sign-out waits for the pupil"));
+        signOutWithdrawn();
+        co_return false;
+    }
+    d.markSnapshotMerged(epoch);
+    QCoro::Task<bool> signingOut = d.finishSignOut();
+    const bool ended = co_await std::move(signingOut);
+    co_return ended || d.epoch->value() != epoch;
 }
 
 QCoro::Task<void> StudentSessionFlow::routeStudent(StudentAccount account, qint64 epoch)
@@ -193,6 +222,19 @@ QCoro::Task<void> StudentSessionFlow::uploadStudentProgress()
 {
     QCoro::Task<void> upload = ::uploadStudentProgress(d_.syncNow, d_.resendUnsentAnswers, d_.timers);
     co_await std::move(upload);
+}
+
+void StudentSessionFlow::signOutConfirmed()
+{
+    const SessionState state = d_.sessionState();
+    if (d_.pendingSignOut && state.isStudent && state.userId)
+        d_.pendingSignOut->record(*state.userId);
+}
+
+void StudentSessionFlow::signOutWithdrawn()
+{
+    if (d_.pendingSignOut)
+        d_.pendingSignOut->clear();
 }
 
 void StudentSessionFlow::registrationCompleted()

@@ -3,6 +3,7 @@
 #include "app/core/network/network_info.h"
 #include "app/core/services/app_clock.h"
 #include "app/core/session/session_epoch.h"
+#include "app/core/session/pending_sign_out.h"
 #include "app/core/session/pupil_sessions.h"
 #include "app/core/session/session_state.h"
 #include "app/shell/session/snapshot_retry.h"
@@ -61,6 +62,10 @@ public:
         std::function<QCoro::Task<void>()> syncNow;
         std::function<QCoro::Task<void>()> resendUnsentAnswers;
         std::function<int()> unsentAnswerCount;
+        // The confirmed sign-out a closed window left behind, and the sign-out that finishes it once the back end
+        // answers (the upload, then the end); true when the session has ended.
+        std::shared_ptr<PendingSignOut> pendingSignOut;
+        std::function<QCoro::Task<bool>()> finishSignOut;
     };
 
     static constexpr std::chrono::seconds localUserLimit{2};
@@ -73,6 +78,8 @@ public:
     QCoro::Task<int> pendingSyncCount() override;
     int unsentAnswerCount() override { return d_.unsentAnswerCount ? d_.unsentAnswerCount() : 0; }
     QCoro::Task<void> uploadStudentProgress() override;
+    void signOutConfirmed() override;
+    void signOutWithdrawn() override;
     void registrationCompleted() override;
     // The pupil token was cleared elsewhere (rejected by the back end or ended by the server).
     void tokenCleared();
@@ -82,6 +89,9 @@ public:
     SnapshotRetry *retry() const { return retry_; }
 
 private:
+    // The sign-out confirmed before the window closed: the snapshot first, so the sync may upload, then the
+    // sign-out itself; true when the session has ended or changed meanwhile. Offline it waits for the pupil.
+    QCoro::Task<bool> finishSignOut(QString userId, qint64 epoch);
     QCoro::Task<void> routeStudent(StudentAccount account, qint64 epoch);
     QCoro::Task<void> onSnapshotMerged(StudentAccount account, qint64 epoch);
     QCoro::Task<void> loadSnapshot(QString userId, qint64 epoch);

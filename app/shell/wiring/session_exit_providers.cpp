@@ -19,6 +19,7 @@ const Provider<std::shared_ptr<SessionExit>> sessionExitProvider(
             return container->read(deleteAccountUseCaseProvider)->execute(std::move(password));
         };
         d.timers = ref.read(timerFactoryProvider);
+        d.pendingSignOut = ref.read(pendingSignOutProvider);
         d.pupilSignOut = [container]() {
             SessionExitAction::PupilSignOut pupil;
             // The listener only keeps the controller from being disposed while the sign-out waits.

@@ -26,6 +26,7 @@
 #include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/school_auth/presentation/providers/student_auth_repository_provider.h"
+#include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
 #include "app/shell/session/personal_session_flow.h"
 #include "app/shell/session/student_session_flow.h"
 
@@ -126,6 +127,23 @@ StudentSessionFlow::Dependencies pupilDependencies(ProviderContainer &c, Session
     };
     // Taken when counting: the competition in progress is the one that may hold unsent answers.
     d.unsentAnswerCount = [container]() { return container->read(quizV2ControllerProvider)->unsentAnswerCount(); };
+    d.pendingSignOut = c.read(pendingSignOutProvider);
+    d.finishSignOut = [container]() -> QCoro::Task<bool> {
+        // The listener only keeps the controller from being disposed while it uploads.
+        Subscription keepAlive = container->listen(studentSignOutControllerProvider,
+                                                   std::function<void(const std::shared_ptr<StudentSignOutController> &)>(
+                                                       [](const std::shared_ptr<StudentSignOutController> &) {}));
+        std::shared_ptr<StudentSignOutController> controller = container->read(studentSignOutControllerProvider);
+        QCoro::Task<SignOutResult> signingOut = controller->prepare();
+        const SignOutResult result = co_await std::move(signingOut);
+        if (result != SignOutResult::signedOut) {
+            // The pupil confirmed in the last run and the upload has been tried against a back end that answered.
+            QCoro::Task<void> confirming = controller->confirm();
+            co_await std::move(confirming);
+        }
+        keepAlive.cancel();
+        co_return true;
+    };
     return d;
 }
 
@@ -137,6 +155,7 @@ PersonalSessionFlow::Dependencies personalDependencies(ProviderContainer &c, Ses
     d.session = holder;
     d.epoch = c.read(sessionEpochProvider);
     d.pupils = std::move(pupils);
+    d.pendingSignOut = c.read(pendingSignOutProvider);
     d.accountUser = [container]() { return container->read(authRepositoryProvider)->currentUser(); };
     d.followAccount = [container](std::function<void(const AsyncValue<std::optional<AuthUser>> &)> listener) {
         return container->listen<AsyncValue<std::optional<AuthUser>>>(authStateChangesProvider, std::move(listener));

@@ -40,8 +40,10 @@ QCoro::Task<int> StudentSignOutController::upload()
                 setState(true);
             std::exception_ptr uploadFailure;
             try {
-                QCoro::Task<void> send = d.uploadStudentProgress();
-                co_await std::move(send);
+                if (std::shared_ptr<PupilSessions> pupils = d.pupils.lock()) {
+                    QCoro::Task<void> send = pupils->uploadStudentProgress();
+                    co_await std::move(send);
+                }
             } catch (...) {
                 uploadFailure = std::current_exception();
             }
@@ -50,9 +52,12 @@ QCoro::Task<int> StudentSignOutController::upload()
             if (uploadFailure)
                 std::rethrow_exception(uploadFailure);
         }
-        QCoro::Task<int> pending = d.pendingSyncCount();
-        const int rows = co_await std::move(pending);
-        count = rows + d.unsentAnswerCount();
+        count = 0;
+        if (std::shared_ptr<PupilSessions> pupils = d.pupils.lock()) {
+            QCoro::Task<int> pending = pupils->pendingSyncCount();
+            count = co_await std::move(pending);
+            count += pupils->unsentAnswerCount();
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -63,20 +68,32 @@ QCoro::Task<int> StudentSignOutController::upload()
     co_return count;
 }
 
+QCoro::Task<void> StudentSignOutController::endSession(Dependencies d, SessionEndReason reason)
+{
+    if (std::shared_ptr<SessionLifecycleService> session = d.session.lock()) {
+        QCoro::Task<void> ending = session->endSession(reason);
+        co_await std::move(ending);
+    }
+}
+
 QCoro::Task<SignOutResult> StudentSignOutController::prepare()
 {
     Dependencies d = d_;
     const LivenessToken self = aliveToken();
-    const qint64 epoch = d.currentEpoch();
+    const qint64 epoch = d.epoch->value();
+    if (std::shared_ptr<PupilSessions> pupils = d.pupils.lock())
+        pupils->signOutConfirmed();
     QCoro::Task<int> counting = upload();
     const int count = co_await std::move(counting);
-    if (d.currentEpoch() == epoch) {
+    if (d.epoch->value() == epoch) {
         if (count != 0) {
+            if (std::shared_ptr<PupilSessions> pupils = d.pupils.lock())
+                pupils->signOutWithdrawn();
             if (self)
                 pending_ = epoch;
             co_return SignOutResult::needsConfirm;
         }
-        QCoro::Task<void> end = d.endSession(SessionEndReason::signOut);
+        QCoro::Task<void> end = endSession(d, SessionEndReason::signOut);
         co_await std::move(end);
     }
     co_return SignOutResult::signedOut;
@@ -85,21 +102,21 @@ QCoro::Task<SignOutResult> StudentSignOutController::prepare()
 QCoro::Task<void> StudentSignOutController::confirm()
 {
     const std::optional<qint64> pending = std::exchange(pending_, std::nullopt);
-    if (!pending || d_.currentEpoch() != *pending)
+    if (!pending || d_.epoch->value() != *pending)
         co_return;
-    QCoro::Task<void> end = d_.endSession(SessionEndReason::signOut);
+    QCoro::Task<void> end = endSession(d_, SessionEndReason::signOut);
     co_await std::move(end);
 }
 
 QCoro::Task<int> StudentSignOutController::silent(SessionEndReason reason)
 {
     Dependencies d = d_;
-    const qint64 epoch = d.currentEpoch();
+    const qint64 epoch = d.epoch->value();
     // upload() never throws: a failed check counts one unsent item.
     QCoro::Task<int> counting = upload();
     const int count = co_await std::move(counting);
-    if (d.currentEpoch() == epoch) {
-        QCoro::Task<void> end = d.endSession(reason);
+    if (d.epoch->value() == epoch) {
+        QCoro::Task<void> end = endSession(d, reason);
         co_await std::move(end);
     }
     co_return count;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "app/core/network/network_info.h"
+#include "app/core/session/pupil_sessions.h"
+#include "app/core/session/session_epoch.h"
+#include "app/core/session/session_lifecycle_service.h"
 #include "app/core/session/session_state.h"
 #include "app/core/utils/notifier.h"
 #include "app/platform/timer_factory.h"
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,13 +24,11 @@ public:
     struct Dependencies {
         std::shared_ptr<INetworkInfo> network;
         std::shared_ptr<TimerFactory> timers;
-        std::function<qint64()> currentEpoch;
-        // The session's operations.
-        std::function<QCoro::Task<void>()> uploadStudentProgress;
-        std::function<QCoro::Task<int>()> pendingSyncCount;
-        std::function<QCoro::Task<void>(std::optional<SessionEndReason>)> endSession;
-        // The competitions' unsent answers.
-        std::function<int()> unsentAnswerCount;
+        std::shared_ptr<SessionEpoch> epoch;
+        // The pupil session's upload and counts, and the holder that ends it. Weak: both live for the whole run,
+        // and a controller kept by a waiting screen must not extend them. Gone, they count nothing and end nothing.
+        std::weak_ptr<PupilSessions> pupils;
+        std::weak_ptr<SessionLifecycleService> session;
     };
 
     static constexpr std::chrono::seconds reachabilityLimit{2};
@@ -37,7 +37,8 @@ public:
 
     bool uploading() const { return state(); }
 
-    // Uploads, counts, and ends the session when nothing is unsent; otherwise keeps a pending confirmation.
+    // Uploads, counts, and ends the session when nothing is unsent; otherwise keeps a pending confirmation. The
+    // pupil has confirmed the sign-out when this is called.
     QCoro::Task<SignOutResult> prepare();
     // Ends the session if the pending confirmation still belongs to the current session.
     QCoro::Task<void> confirm();
@@ -48,6 +49,7 @@ public:
 
 private:
     QCoro::Task<int> upload();
+    static QCoro::Task<void> endSession(Dependencies d, SessionEndReason reason);
 
     Dependencies d_;
     std::optional<qint64> pending_;
