@@ -1,8 +1,7 @@
-#include "app/features/school_auth/data/datasources/classroom_workstation_reader.h"
+#include "app/core/session/classroom_workstation_reader.h"
 
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/json_fields.h"
-#include "app/features/school_auth/data/models/school_dto.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,9 +44,15 @@ ClassroomWorkstationSetting ClassroomWorkstationReader::parse(const QByteArray &
     if (!school.isObject())
         throw ClassroomSettingException(QStringLiteral("a workstation needs its school"));
     try {
+        using namespace json_fields;
         const QJsonObject object = school.toObject();
-        InstitutionInfo info = SchoolDto::fromJson(object).toEntity();
-        info.role = json_fields::optionalText(object, QStringLiteral("role"));
+        InstitutionInfo info;
+        info.id = required(optionalText(object, QStringLiteral("id")), QStringLiteral("id"));
+        info.name = required(optionalText(object, QStringLiteral("name")), QStringLiteral("name"));
+        info.code = text(object, QStringLiteral("code"), QString());
+        info.logoUrl = optionalText(object, QStringLiteral("logoUrl"));
+        info.region = optionalText(object, QStringLiteral("region"));
+        info.role = optionalText(object, QStringLiteral("role"));
         if (info.id.trimmed().isEmpty() || info.name.trimmed().isEmpty())
             throw ClassroomSettingException(QStringLiteral("the school needs an id and a name"));
         setting.school = std::move(info);
