@@ -253,6 +253,8 @@ TEST_F(BootstrapTest, APersonalSignInFoundAtLaunchFollowsTheMachineWideSetting)
     for (const WorkstationLaunchCase &c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture::clear();
+        AppConfig::resetForTests(); // each case is a start of its own
+        resetDesktopWindowSetUpForTests();
         QTemporaryDir home;
         FakeHttpServer backend;
         FakeIdentityService service(backend);

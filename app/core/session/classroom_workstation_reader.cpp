@@ -44,15 +44,9 @@ ClassroomWorkstationSetting ClassroomWorkstationReader::parse(const QByteArray &
     if (!school.isObject())
         throw ClassroomSettingException(QStringLiteral("a workstation needs its school"));
     try {
-        using namespace json_fields;
         const QJsonObject object = school.toObject();
-        InstitutionInfo info;
-        info.id = required(optionalText(object, QStringLiteral("id")), QStringLiteral("id"));
-        info.name = required(optionalText(object, QStringLiteral("name")), QStringLiteral("name"));
-        info.code = text(object, QStringLiteral("code"), QString());
-        info.logoUrl = optionalText(object, QStringLiteral("logoUrl"));
-        info.region = optionalText(object, QStringLiteral("region"));
-        info.role = optionalText(object, QStringLiteral("role"));
+        InstitutionInfo info = institutionFromJson(object);
+        info.role = json_fields::optionalText(object, QStringLiteral("role"));
         if (info.id.trimmed().isEmpty() || info.name.trimmed().isEmpty())
             throw ClassroomSettingException(QStringLiteral("the school needs an id and a name"));
         setting.school = std::move(info);
