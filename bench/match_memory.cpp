@@ -36,7 +36,7 @@
 #include "app/features/games/maths_challenge/presentation/widgets/math_answer_button.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_answer_grid.h"
 #include "app/features/global_players/domain/models/global_player.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/shared/widgets/game/game_view.h"
 #include "host/peak_memory.h"
 #include "tests/maths_challenge/maths_screen_harness.h"

@@ -19,7 +19,7 @@
 #include "app/core/theme/app_fonts.h"
 #include "app/features/home/presentation/screens/home_screen.h"
 #include "app/features/ranking/presentation/screens/ranking_view.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/shared/widgets/navigation/app_floating_navbar.h"
 #include "app/shared/widgets/navigation/app_side_navbar.h"
 #include "app/shared/widgets/navigation/navbar_tab.h"

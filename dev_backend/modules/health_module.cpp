@@ -36,7 +36,9 @@ void HealthModule::install(BackendContext &context)
     context.router.add(QStringLiteral("GET"), QStringLiteral("/health"), health);
     context.router.add(QStringLiteral("HEAD"), QStringLiteral("/health"), health);
 
-    const QString version = context.options.offerVersion.value_or(QStringLiteral(VANTREL_APP_VERSION));
+    // A required version is one the program must be able to fetch, so the feed offers it when nothing else is named.
+    const QString version = context.options.offerVersion.value_or(
+        context.options.requireVersion.value_or(QStringLiteral(VANTREL_APP_VERSION)));
     const QString base = QStringLiteral("http://127.0.0.1:%1%2").arg(context.http.port()).arg(context.addresses.downloadsPrefix);
     context.router.addSite(QStringLiteral("GET"), context.addresses.downloadsPrefix + QStringLiteral("/windows/appcast.xml"),
                            [version, base](const BackendRequest &) {

@@ -3,7 +3,7 @@
 #include "app/features/auth/presentation/screens/personal_login_view.h"
 #include "app/features/auth/presentation/widgets/auth_page.h"
 #include "app/features/auth/presentation/widgets/login_tab_bar.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/buttons/pressable_widget.h"
 #include "app/shared/widgets/typography/app_text.h"

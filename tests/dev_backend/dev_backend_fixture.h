@@ -7,7 +7,7 @@
 #include "app/core/managers/token_manager.h"
 #include "app/core/services/app_update_gate.h"
 #include "app/core/sync/snapshot_merge.h"
-#include "app/features/school_auth/data/datasources/classroom_workstation_reader.h"
+#include "app/core/session/classroom_workstation_reader.h"
 #include "app/features/school_auth/data/repositories/student_auth_repository_impl.h"
 #include "app/platform/identity/identity_client.h"
 #include "app/platform/preferences_store.h"

@@ -314,7 +314,7 @@ TEST_F(DevBackendSmokeTest, RequiredVersionRaisesTheUpdateGateButLeavesTheHealth
     EXPECT_TRUE(runTask(std::move(current)).isArray());
 }
 
-TEST_F(DevBackendSmokeTest, UpdateFeedOffersANewerReleaseOnlyWhenAsked)
+TEST_F(DevBackendSmokeTest, UpdateFeedOffersTheNamedOrRequiredRelease)
 {
     const auto feedVersion = [this]() {
         QNetworkAccessManager manager;
@@ -327,6 +327,11 @@ TEST_F(DevBackendSmokeTest, UpdateFeedOffersANewerReleaseOnlyWhenAsked)
     };
     EXPECT_EQ(feedVersion(), QStringLiteral(VANTREL_APP_VERSION));
     startBackend(BackendOptions{.offerVersion = QStringLiteral("9.9.0")});
+    EXPECT_EQ(feedVersion(), QStringLiteral("9.9.0"));
+    // A required version with nothing else offered: "Update now" must find that release.
+    startBackend(BackendOptions{.requireVersion = QStringLiteral("9.1.0")});
+    EXPECT_EQ(feedVersion(), QStringLiteral("9.1.0"));
+    startBackend(BackendOptions{.requireVersion = QStringLiteral("9.1.0"), .offerVersion = QStringLiteral("9.9.0")});
     EXPECT_EQ(feedVersion(), QStringLiteral("9.9.0"));
 }
 

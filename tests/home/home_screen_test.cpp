@@ -24,7 +24,7 @@
 #include "app/features/home/presentation/widgets/streak_card.h"
 #include "app/features/home/presentation/widgets/streak_section.h"
 #include "app/features/ranking/presentation/screens/ranking_view.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
 #include "app/shared/widgets/animations/shared_element.h"
 #include "app/shared/widgets/buttons/app_button.h"

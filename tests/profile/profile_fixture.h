@@ -25,7 +25,7 @@
 #include "app/core/providers/session_exit_providers.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/home/presentation/screens/home_screen.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_provider.h"

@@ -19,7 +19,7 @@
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_match_hud.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_match_results_view.h"
 #include "app/features/global_players/domain/models/global_player.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/platform/game/game_loop.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/back_request_filter.h"

@@ -1,7 +1,7 @@
 #include "app/features/school_auth/data/models/school_dto.h"
 #include "app/features/school_auth/data/student_api_call.h"
 #include "app/features/school_auth/data/models/student_user_dto.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/features/school_auth/presentation/utils/sign_in_error_texts.h"
 #include "tests/school_auth/school_auth_fixture.h"
 #include "tests/support/task_probe.h"

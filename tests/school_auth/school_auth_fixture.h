@@ -3,7 +3,7 @@
 #include "app/core/api/api_client.h"
 #include "app/core/db/app_database.h"
 #include "app/core/managers/token_manager.h"
-#include "app/features/school_auth/data/datasources/classroom_workstation_reader.h"
+#include "app/core/session/classroom_workstation_reader.h"
 #include "app/features/school_auth/data/repositories/student_auth_repository_impl.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_identity_auth.h"

@@ -1,7 +1,7 @@
 #include "app/features/school_auth/presentation/controllers/student_sign_in_controller.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/session_providers.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/features/school_auth/presentation/providers/student_auth_repository_provider.h"
 #include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "tests/school_auth/school_auth_fixture.h"

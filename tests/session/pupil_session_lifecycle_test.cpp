@@ -12,7 +12,7 @@
 #include "app/core/providers/sync_providers.h"
 #include "app/core/providers/token_manager_provider.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
 #include "app/core/db/db_session.h"
 #include "tests/session/session_test_base.h"

@@ -6,7 +6,7 @@
 #include "app/core/providers/app_config_provider.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/app_settings_provider.h"
-#include "app/core/providers/classroom_workstation_query_provider.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/identity_client_provider.h"
@@ -305,8 +305,8 @@ TEST_F(SessionLifecycleTest, ASignOutDuringEitherLoginLeavesNoRowMergeSocketOrRe
 TEST_F(SessionLifecycleTest, OnAClassroomWorkstationAUserFoundAtLaunchIsSignedOut)
 {
     signIn(); // kept from an earlier run
-    start({overrideWithValue(classroomWorkstationQueryProvider,
-                             ClassroomWorkstationQuery([]() -> QCoro::Task<bool> { co_return true; }))});
+    ASSERT_TRUE(writeTestFile(classroomFile(), R"({"workstation": true, "school": {"id": "s-lab", "name": "Lab School"}})"));
+    start();
     EXPECT_EQ(session->state().status, SessionStatus::authenticating) << "restoring at creation";
     ASSERT_TRUE(settlesAt(SessionStatus::unauthenticated));
     EXPECT_FALSE(identity->currentUser());
@@ -327,21 +327,22 @@ TEST_F(SessionLifecycleTest, AStoredPupilSessionAlsoSignsTheUserFoundAtLaunchOut
 TEST_F(SessionLifecycleTest, AWorkstationQueryThatKeepsFailingCountsAsAnOrdinaryComputer)
 {
     signIn();
-    int asked = 0;
-    start({overrideWithValue(classroomWorkstationQueryProvider, ClassroomWorkstationQuery([&asked]() -> QCoro::Task<bool> {
-                                 ++asked;
-                                 throw std::runtime_error("setting unreadable");
-                                 co_return true;
-                             }))});
+    ASSERT_TRUE(writeTestFile(classroomFile(), "{\"workstation\": tru"));
+    const auto asked = [] {
+        auto reads = LogCapture::entries(LogLevel::error);
+        reads.removeIf([](const LogEntry &e) { return !e.message.contains(QStringLiteral("invalid classroom setting")); });
+        return reads.size();
+    };
+    start();
     ASSERT_TRUE(waitUntil([&]() {
         // The pauses between the three reads; then time stands, so no request timer runs out while the
         // login travels over the real socket.
-        if (asked < 3)
+        if (asked() < 3)
             time->advance(std::chrono::seconds(1));
         FakeTime::flush();
         return session->state().status == SessionStatus::ready;
     }));
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(asked(), 3) << LogCapture::dump().toStdString();
     // A kept profile reaches ready before its background login does.
     ASSERT_TRUE(waitUntil([&]() {
         FakeTime::flush();

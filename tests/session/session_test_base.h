@@ -5,6 +5,7 @@
 #include "app/core/providers/app_build_info_provider.h"
 #include "app/core/providers/app_config_provider.h"
 #include "app/core/providers/app_lifecycle_provider.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/identity_client_provider.h"
@@ -53,6 +54,7 @@ protected:
             overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
             overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
             overrideWithValue(desktopGoogleSignInProvider, std::shared_ptr<DesktopGoogleSignIn>()),
+            overrideWithValue(classroomWorkstationReaderProvider, std::make_shared<const ClassroomWorkstationReader>(classroomFile())),
         };
     }
     // Ends the session and lets its background work finish before the container goes away.
@@ -74,6 +76,8 @@ protected:
         });
     }
     qint64 epoch() { return container->read(sessionEpochProvider)->value(); }
+    // This computer's classroom setting: none (an ordinary computer) until a test writes it.
+    QString classroomFile() const { return dir.filePath(QStringLiteral("classroom.json")); }
 
     FakeHttpServer backend;
     FakeIdentityService service{backend};

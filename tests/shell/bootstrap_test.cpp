@@ -12,13 +12,18 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
+#include "tests/support/fake_identity_service.h"
+#include "tests/support/test_files.h"
 #include "app/core/providers/secure_key_store_provider.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 
 #include "app/core/providers/clock_providers.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/route_page.h"
 #include "app/shared/routing/router_provider.h"
+#include "app/core/providers/desktop_updater_provider.h"
+#include "app/core/services/desktop_updater.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/shell/screens/splash_screen.h"
 #include "tests/support/widget_test_helpers.h"
 
@@ -229,6 +234,86 @@ TEST_F(BootstrapTest, OnAClassroomWorkstationTheStoredPupilSessionIsGoneBeforeTh
     EXPECT_EQ(container.read(classroomWorkstationReaderProvider), reader);
 }
 
+// A learner kept signed in from an earlier run of this computer meets the installation's setting at launch.
+struct WorkstationLaunchCase {
+    const char *name;
+    QByteArray setting; // the machine-wide file's contents
+    bool staysSignedIn;
+    QString firstPage;
+};
+
+TEST_F(BootstrapTest, APersonalSignInFoundAtLaunchFollowsTheMachineWideSetting)
+{
+    const WorkstationLaunchCase cases[] = {
+        {"classroom workstation", R"({"workstation": true, "school": {"id": "s-lab", "name": "Lab School"}})", false,
+         QStringLiteral("/login")},
+        // Three reads that fail count as an ordinary computer.
+        {"setting unreadable", R"({"workstation": tru)", true, QStringLiteral("/")},
+    };
+    for (const WorkstationLaunchCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture::clear();
+        AppConfig::resetForTests(); // each case is a start of its own
+        resetDesktopWindowSetUpForTests();
+        QTemporaryDir home;
+        FakeHttpServer backend;
+        FakeIdentityService service(backend);
+        const QString uid = service.addAccount(QStringLiteral("sam@example.com"), QStringLiteral("sam-pw"), QStringLiteral("Sam"));
+        auto time = std::make_shared<FakeTime>();
+        auto keys = std::make_shared<MemoryKeyStore>();
+        const auto identityOn = [&] {
+            return std::make_shared<IdentityClient>(IdentityClient::Config{service.identityBaseUrl(), service.tokenBaseUrl(),
+                                                                           service.apiKey(), keys, time, time});
+        };
+        runTask(identityOn()->signInWithPassword(QStringLiteral("sam@example.com"), QStringLiteral("sam-pw")));
+        {
+            PreferencesStore earlier(home.filePath(QStringLiteral("preferences.json")));
+            earlier.setBool(kInstallMarkerKey, true);
+            earlier.setBool(QStringLiteral("has_completed_onboarding"), true);
+            earlier.setBool(uid + QStringLiteral("_profile_completed"), true);
+        }
+        ASSERT_TRUE(writeTestFile(home.filePath(QStringLiteral("classroom.json")), c.setting));
+
+        std::shared_ptr<IdentityClient> identity;
+        BootstrapHooks hooks = hooksFailingAt(Step::none);
+        hooks.openPreferences = [&] { return std::make_shared<PreferencesStore>(home.filePath(QStringLiteral("preferences.json"))); };
+        hooks.createIdentity = [&](const AppSettings &) { return identity = identityOn(); };
+        hooks.openKeyStore = [keys]() -> std::shared_ptr<SecureKeyStore> { return keys; };
+        hooks.createDatabase = [&] { return std::make_shared<AppDatabase>(home.filePath(QStringLiteral("db.sqlite"))); };
+        hooks.classroomReader = [&] { return std::make_shared<const ClassroomWorkstationReader>(home.filePath(QStringLiteral("classroom.json"))); };
+        hooks.timers = [time]() -> std::shared_ptr<TimerFactory> { return time; };
+        hooks.extraOverrides = {
+            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time)),
+            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
+            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
+        };
+        QWidget host;
+        host.resize(1280, 720);
+        activateForTest(&host);
+        bootstrap(&host, hooks);
+        // The launch rules' reads pause a second between attempts; the splash holds the first page back.
+        SplashScreen *splash = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            time->advance(std::chrono::milliseconds(500));
+            auto *scope = host.findChild<ProviderScope *>();
+            if (!scope)
+                return false;
+            Route *top = scope->container().read(routerProvider)->navigator()->topRoute();
+            auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
+            splash = page ? qobject_cast<SplashScreen *>(page->screen()) : nullptr;
+            return splash != nullptr;
+        })) << LogCapture::dump().toStdString();
+        splash->animation()->setCurrentTime(2500);
+        const std::shared_ptr<AppRouter> router = host.findChild<ProviderScope *>()->container().read(routerProvider);
+        ASSERT_TRUE(waitUntil([&] {
+            time->advance(std::chrono::milliseconds(500));
+            return router->currentLocation() != AppRouter::initialLocation;
+        })) << LogCapture::dump().toStdString();
+        EXPECT_EQ(router->currentLocation(), c.firstPage);
+        EXPECT_EQ(identity->currentUser().has_value(), c.staysSignedIn);
+    }
+}
+
 TEST_F(BootstrapTest, TheRealAssetGivesTheShippedConfiguration)
 {
     QWidget host;
@@ -271,4 +356,66 @@ TEST_F(BootstrapTest, TheRealRootViewShowsTheSplashThenTheFirstRoute)
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/onboard"));
 }
 
+TEST_F(BootstrapTest, AnUpdateOfferRaisedDuringTheSplashWaitsForTheFirstPageAndStays)
+{
+    feed.on(QStringLiteral("GET"), QStringLiteral("/windows/appcast.xml"),
+            FakeReply::text(200,
+                            "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
+                            "<item><title>Version 9.9.9</title><sparkle:version>9.9.9</sparkle:version>"
+                            "<link>https://example.com/zuzu-9.9.9</link></item></channel></rss>",
+                            "application/xml"));
+    auto time = std::make_shared<FakeTime>();
+    BootstrapHooks hooks = hooksFailingAt(Step::none);
+    hooks.classroomReader = [this] { return std::make_shared<const ClassroomWorkstationReader>(dir.filePath(QStringLiteral("none.json"))); };
+    hooks.extraOverrides = {
+        overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time)),
+        overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
+        overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
+    };
+    // Where the router stands when the updater makes its offer (watched from before the root view exists).
+    std::optional<QString> offeredAt;
+    hooks.makeRootView = [&offeredAt](ProviderContainer &container) {
+        std::shared_ptr<AppRouter> router = container.read(routerProvider);
+        QObject::connect(container.read(desktopUpdaterProvider).get(), &DesktopUpdater::updateOffered, router.get(),
+                         [&offeredAt, router = router.get()] { offeredAt = router->currentLocation(); });
+        return BootstrapHooks::defaults().makeRootView(container);
+    };
+    QWidget host;
+    host.resize(1280, 720);
+    activateForTest(&host);
+    bootstrap(&host, hooks);
+    ASSERT_TRUE(waitUntil([&] { return offeredAt.has_value(); })) << LogCapture::dump().toStdString();
+    EXPECT_EQ(*offeredAt, AppRouter::initialLocation);
+
+    const std::shared_ptr<AppRouter> router = host.findChild<ProviderScope *>()->container().read(routerProvider);
+    time->advance(SplashScreen::startDelay);
+    auto *page = qobject_cast<RoutePage *>(router->navigator()->topRoute()->view());
+    auto *splash = page ? qobject_cast<SplashScreen *>(page->screen()) : nullptr;
+    ASSERT_TRUE(splash);
+    splash->animation()->setCurrentTime(2500);
+    // The offer's buttons, shown on the top route of the first page's stack.
+    const auto offerButtons = [&] {
+        QStringList shown;
+        Route *top = router->navigator()->topRoute();
+        if (!top || top->kind() != Route::Kind::dialog)
+            return shown;
+        for (QWidget *w : top->view()->findChildren<QWidget *>()) {
+            if (w->isVisible() && (w->accessibleName() == QStringLiteral("Download") || w->accessibleName() == QStringLiteral("Later")))
+                shown << w->accessibleName();
+        }
+        shown.sort();
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        FakeTime::flush();
+        return router->currentLocation() == QStringLiteral("/onboard") && !offerButtons().isEmpty();
+    })) << router->currentLocation().toStdString();
+    // The fade to the first page has ended and the offer is still there.
+    time->advance(std::chrono::seconds(5));
+    for (int i = 0; i < 5; ++i) {
+        FakeTime::flush();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(offerButtons(), (QStringList{QStringLiteral("Download"), QStringLiteral("Later")}));
+}
 } // namespace

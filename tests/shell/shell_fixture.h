@@ -13,7 +13,7 @@
 #include "app/core/providers/provider_container.h"
 #include "app/core/providers/shared_preferences_provider.h"
 #include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/db/app_database.h"
 #include "app/core/api/api_client.h"

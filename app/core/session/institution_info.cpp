@@ -1,6 +1,7 @@
 #include "app/core/session/institution_info.h"
 
 #include "app/core/session/school_model_text.h"
+#include "app/core/utils/json_fields.h"
 
 using school_model_text::shown;
 
@@ -8,6 +9,18 @@ QString InstitutionInfo::toString() const
 {
     return QStringLiteral("InstitutionInfo(id: %1, name: %2, code: %3, logoUrl: %4, role: %5, region: %6)")
         .arg(id, name, code, shown(logoUrl), shown(role), shown(region));
+}
+
+InstitutionInfo institutionFromJson(const QJsonObject &json)
+{
+    using namespace json_fields;
+    InstitutionInfo info;
+    info.id = required(optionalText(json, QStringLiteral("id")), QStringLiteral("id"));
+    info.name = required(optionalText(json, QStringLiteral("name")), QStringLiteral("name"));
+    info.code = text(json, QStringLiteral("code"), QString());
+    info.logoUrl = optionalText(json, QStringLiteral("logoUrl"));
+    info.region = optionalText(json, QStringLiteral("region"));
+    return info;
 }
 
 size_t qHash(const InstitutionInfo &info, size_t seed)

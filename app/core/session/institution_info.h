@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDebug>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,10 @@ struct InstitutionInfo {
     // "InstitutionInfo(id: ..., name: ..., code: ..., logoUrl: ..., role: ..., region: ...)"
     QString toString() const;
 };
+
+// A school as the back end and the installation setting write it: "id" and "name" required, "code" (empty when
+// missing), "logoUrl" and "region" optional; no role. Bad input throws the JSON readers' FormatException.
+InstitutionInfo institutionFromJson(const QJsonObject &json);
 
 size_t qHash(const InstitutionInfo &info, size_t seed = 0);
 QDebug operator<<(QDebug debug, const InstitutionInfo &info);

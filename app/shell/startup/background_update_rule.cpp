@@ -2,7 +2,7 @@
 
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/desktop_updater_provider.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 
 #include <QTimer>
 

@@ -22,8 +22,7 @@
 #include "app/core/session/session_storage_cleaner.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
-#include "app/core/utils/retry.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/platform/file_secure_key_store.h"
 #include "app/platform/main_window_lifecycle.h"
 
@@ -160,11 +159,7 @@ QCoro::Task<void> runBootstrapSteps(QPointer<QWidget> host, BootstrapHooks hooks
     const std::shared_ptr<TimerFactory> timers = hooks.timers();
     StudentSessionPreflightInput preflight;
     preflight.wipe = [cleaner]() { return cleaner->wipe(); };
-    preflight.isClassroomWorkstation = [classroomReader, timers]() -> QCoro::Task<bool> {
-        std::function<QCoro::Task<bool>()> query = [classroomReader]() { return isClassroomWorkstation(classroomReader); };
-        QCoro::Task<bool> retried = retry<bool>(std::move(query), timers);
-        co_return co_await std::move(retried);
-    };
+    preflight.isClassroomWorkstation = [classroomReader, timers]() { return askIsClassroomWorkstation(classroomReader, timers); };
     preflight.preferences = preferences;
     preflight.tokens = tokens;
     preflight.keyStore = keyStore;

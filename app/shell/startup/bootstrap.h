@@ -6,7 +6,7 @@
 #include "app/core/config/env_parser.h"
 #include "app/core/providers/provider_container.h"
 #include "app/shell/session/student_session_preflight.h"
-#include "app/features/school_auth/data/datasources/classroom_workstation_reader.h"
+#include "app/core/session/classroom_workstation_reader.h"
 #include "app/platform/timer_factory.h"
 #include "app/platform/identity/identity_client.h"
 #include "app/platform/preferences_store.h"

@@ -59,7 +59,7 @@ MyApp::MyApp(ProviderContainer &container, QWidget *parent)
     auto *upgrade = new MyUpgradeAlert(upgrader, navigator, guards);
     m_scale->setChild(upgrade);
 
-    new UpdateOfferPresenter(container.read(desktopUpdaterProvider), container.read(urlLauncherProvider), navigator, this);
+    new UpdateOfferPresenter(container.read(desktopUpdaterProvider), container.read(urlLauncherProvider), m_router.get(), this);
     new BackRequestFilter(this, m_router);
     m_router->start();
 }

@@ -1,7 +1,7 @@
 #include "app/core/providers/session_providers.h"
 
 #include "app/core/providers/app_lifecycle_provider.h"
-#include "app/core/providers/classroom_workstation_query_provider.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/network_info_provider.h"
@@ -18,7 +18,6 @@
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/json_fields.h"
-#include "app/core/utils/retry.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
@@ -171,7 +170,7 @@ PersonalSessionFlow::Dependencies personalDependencies(ProviderContainer &c, Ses
     d.storageCleaner = [container]() { return container->read(sessionStorageCleanerProvider); };
     d.wallClock = [container]() { return container->read(wallClockProvider); };
     d.isClassroomWorkstation = [container]() {
-        return retry<bool>(container->read(classroomWorkstationQueryProvider), container->read(timerFactoryProvider));
+        return askIsClassroomWorkstation(container->read(classroomWorkstationReaderProvider), container->read(timerFactoryProvider));
     };
     d.loginToBackend = [container]() { return container->read(loginToBackendUseCaseProvider)->execute(LoginPayload{}); };
     d.sessionLeft = [container]() {

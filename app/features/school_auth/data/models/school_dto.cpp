@@ -4,14 +4,7 @@
 
 SchoolDto SchoolDto::fromJson(const QJsonObject &json)
 {
-    using namespace json_fields;
-    SchoolDto dto;
-    dto.id = required(optionalText(json, QStringLiteral("id")), QStringLiteral("id"));
-    dto.name = required(optionalText(json, QStringLiteral("name")), QStringLiteral("name"));
-    dto.code = text(json, QStringLiteral("code"), QString());
-    dto.logoUrl = optionalText(json, QStringLiteral("logoUrl"));
-    dto.region = optionalText(json, QStringLiteral("region"));
-    return dto;
+    return fromEntity(institutionFromJson(json));
 }
 
 QList<SchoolDto> SchoolDto::listFromJson(const QJsonValue &json)

@@ -2,7 +2,7 @@
 
 #include "app/core/db/app_database.h"
 #include "app/core/managers/token_manager.h"
-#include "app/features/school_auth/data/datasources/classroom_workstation_reader.h"
+#include "app/core/session/classroom_workstation_reader.h"
 #include "app/features/school_auth/data/datasources/school_auth_local_data_source.h"
 #include "app/features/school_auth/data/datasources/school_auth_remote_data_source.h"
 #include "app/features/school_auth/domain/repositories/student_auth_repository.h"

@@ -6,7 +6,7 @@
 #include "app/core/providers/is_desktop_provider.h"
 #include "app/core/providers/session_providers.h"
 #include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/core/providers/token_manager_provider.h"
 #include "app/core/sync/snapshot_merge.h"
 #include "app/features/school_auth/data/repositories/student_auth_repository_impl.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/features/school_auth/presentation/providers/school_auth_data_providers.h"
 
 const Provider<std::shared_ptr<StudentAuthRepository>> studentAuthRepositoryProvider(

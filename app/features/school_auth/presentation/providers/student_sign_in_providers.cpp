@@ -3,7 +3,7 @@
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/session/student_session_events.h"
-#include "app/features/school_auth/presentation/providers/classroom_workstation_providers.h"
+#include "app/core/providers/classroom_workstation_provider.h"
 #include "app/features/school_auth/presentation/providers/student_auth_repository_provider.h"
 
 const Provider<std::shared_ptr<StudentSignInController>> studentSignInControllerProvider(

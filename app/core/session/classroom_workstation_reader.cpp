@@ -1,8 +1,7 @@
-#include "app/features/school_auth/data/datasources/classroom_workstation_reader.h"
+#include "app/core/session/classroom_workstation_reader.h"
 
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/json_fields.h"
-#include "app/features/school_auth/data/models/school_dto.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +45,7 @@ ClassroomWorkstationSetting ClassroomWorkstationReader::parse(const QByteArray &
         throw ClassroomSettingException(QStringLiteral("a workstation needs its school"));
     try {
         const QJsonObject object = school.toObject();
-        InstitutionInfo info = SchoolDto::fromJson(object).toEntity();
+        InstitutionInfo info = institutionFromJson(object);
         info.role = json_fields::optionalText(object, QStringLiteral("role"));
         if (info.id.trimmed().isEmpty() || info.name.trimmed().isEmpty())
             throw ClassroomSettingException(QStringLiteral("the school needs an id and a name"));
