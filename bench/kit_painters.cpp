@@ -1,6 +1,7 @@
 // Time of one sunburst frame (cache built, only the rays turn), of one full scroll paint (a frame of its unroll)
 // and of the unrolled scroll painted again, all at the 1366 × 768 desktop size, into an offscreen image. Each
-// gives the calling thread's CPU (the benchmark's own figure) and the whole process's ("process_ms").
+// gives its wall time, the calling thread's CPU (the benchmark's own figure) and the whole process's
+// ("process_ms"), which counts the threads that Qt, or the scroll, hands work to.
 #include "app/shared/widgets/painting/animated_sunburst.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
@@ -39,14 +40,12 @@ void BM_SunburstFrame(benchmark::State &state)
 // A paint of the scroll at a new progress, as every frame of its unroll is.
 void BM_ScrollPaint(benchmark::State &state)
 {
-    QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
     const ScrollPainter painter{QColor::fromRgba(0xFFFDFBF7), QColor::fromRgba(0xFF8B5A2B), QColor::fromRgba(0xFF4A2F13),
                                 1.0};
     const ProcessCpuPerIteration process(state);
     for (auto _ : state) {
-        target.fill(Qt::transparent);
-        QPainter p(&target);
-        painter.paint(p, QSizeF(desktop));
+        const QImage picture = painter.picture(desktop, 1); // as the scroll widget paints it
+        benchmark::DoNotOptimize(picture.constBits());
     }
 }
 // The unrolled scroll painted again, as it is whenever anything drawn over it changes.

@@ -357,6 +357,54 @@ TEST(AnimatedSunburst, AFrameHidesWhateverIsUnderIt)
     EXPECT_FALSE(AnimatedSunburst(seeThrough).testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+namespace {
+// A sunburst on a screen of the scale the test sets, as when its window moves from one screen to another:
+// the size stays, the ratio of device pixels changes.
+class SunburstOnScreen : public AnimatedSunburst {
+public:
+    qreal ratio = 1;
+
+    QImage frame()
+    {
+        QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        paintFrame(p);
+        return image;
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        if (m == PdmDevicePixelRatio)
+            return int(ratio);
+        if (m == PdmDevicePixelRatioScaled)
+            return int(ratio * devicePixelRatioFScale());
+        return AnimatedSunburst::metric(m);
+    }
+};
+} // namespace
+
+TEST(AnimatedSunburst, AWindowMovedToAnotherScreenScaleGetsThatScalesPicture)
+{
+    for (const auto &[from, to] : {std::pair{1.0, 2.0}, std::pair{2.0, 1.0}}) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to);
+        SunburstOnScreen moved, fresh;
+        for (SunburstOnScreen *sun : {&moved, &fresh}) {
+            sun->resize(400, 300);
+            sun->animation()->setCurrentTime(4321);
+        }
+        moved.ratio = from;
+        moved.frame();
+        moved.ratio = to;
+        fresh.ratio = to;
+        const QImage seen = moved.frame(), expected = fresh.frame();
+        if (seen != expected)
+            FAIL() << differingPixels(seen, expected) << " of " << seen.width() * seen.height() << " pixels differ";
+    }
+}
+
 TEST(AnimatedSunburst, TurnsOnlyWhileItsPageIsShown)
 {
     RootFixture root;

@@ -60,14 +60,14 @@ QColor AnimatedSunburst::rayColour() const
     return ray;
 }
 
-void AnimatedSunburst::rebuild(QSize size)
+void AnimatedSunburst::rebuild(QSize size, qreal dpr)
 {
     ++m_builds;
     m_cachedSize = size;
+    m_cachedRatio = dpr;
     const double W = size.width(), H = size.height();
     m_centre = QPointF(W / 2, H);
     const double R = 1.5 * std::sqrt(W * W + H * H); // the background's gradient radius
-    const qreal dpr = devicePixelRatioF();
 
     QImage background(size * dpr, QImage::Format_ARGB32_Premultiplied);
     background.setDevicePixelRatio(dpr);
@@ -111,9 +111,10 @@ void AnimatedSunburst::paintFrame(QPainter &p)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    if (size() != m_cachedSize)
-        rebuild(size());
+    // A window moved to a screen of another scale keeps its size but needs pictures of other pixels.
     const qreal dpr = devicePixelRatioF();
+    if (size() != m_cachedSize || dpr != m_cachedRatio)
+        rebuild(size(), dpr);
     const double turn = turnDegrees() * pi / 180;
     const int raySlots = qMax(2, m_settings.raySlots);
     p.save();

@@ -17,7 +17,7 @@ struct AnimatedSunburstSettings {
 };
 
 // A radial glow with light rays turning slowly about the middle of the bottom edge. The background and the core
-// are pictures built once per size, with the rays between them; a frame composes the turned rays between the
+// are pictures built once per size and screen scale, with the rays between them; a frame composes the turned rays between the
 // two from what was built, mostly by copying.
 class AnimatedSunburst : public ScaledWidget {
     Q_OBJECT
@@ -47,6 +47,7 @@ private:
     const Settings m_settings;
     QVariantAnimation *m_controller;
     QSize m_cachedSize;
+    qreal m_cachedRatio = 0; // the device pixel ratio the pictures were built at
     QPointF m_centre;
     RayFanLayers m_layers;         // the background under the rays and the core over them, when opaque
     QImage m_background, m_core;   // the two apart, when what lies under the sunburst shows through
@@ -54,5 +55,5 @@ private:
     int m_builds = 0;
     int m_lastFrameMs = -1000; // animation time of the last frame asked for
     QColor rayColour() const;
-    void rebuild(QSize size);
+    void rebuild(QSize size, qreal dpr);
 };

@@ -118,11 +118,7 @@ void DecorativeScroll::paintEvent(QPaintEvent *)
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     const double p = progress();
     if (m_picture.isNull() || m_pictureProgress != p || m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio) {
-        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
-        QPainter into(&m_picture);
-        painter().paint(into, QSizeF(size()));
+        m_picture = painter().picture(size(), ratio);
         m_pictureProgress = p;
     }
     QPainter(this).drawImage(0, 0, m_picture);

@@ -2,6 +2,7 @@
 
 #include "app/core/domain/seeded_random.h"
 #include "app/shared/widgets/painting/blurred_layer.h"
+#include "app/shared/widgets/painting/picture_job.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -67,19 +68,32 @@ void ScrollPainter::paint(QPainter &painter, QSizeF size) const
     if (b > 0) {
         const QRectF P(a, y0, b, D);
         painter.fillRect(P, parchment);
+        // The shades below are transparent over most of the parchment, where blending them changes no pixel, so
+        // each is filled over the part it can colour only: the vertical one over its top and bottom rows (cut at
+        // whole pixels, a pixel past where it fades out), the left one up to a few pixels past its end. A shade's
+        // colours are stepped along each row from the row's first pixel, so a row is only ever cut at its end:
+        // the right one, which starts at the parchment's left edge, is filled whole.
         QLinearGradient vertical(QPointF(a, y0), QPointF(a, y0 + D));
         vertical.setColorAt(0, alpha(ink, 0.10));
         vertical.setColorAt(0.12, Qt::transparent);
         vertical.setColorAt(0.88, Qt::transparent);
         vertical.setColorAt(1, alpha(ink, 0.12));
-        painter.fillRect(P, vertical);
+        const double topShadeEnd = std::ceil(y0 + 0.12 * D) + 1, bottomShadeStart = std::floor(y0 + 0.88 * D) - 1;
+        if (topShadeEnd < bottomShadeStart) {
+            painter.fillRect(QRectF(QPointF(a, y0), QPointF(a + b, topShadeEnd)), vertical);
+            painter.fillRect(QRectF(QPointF(a, bottomShadeStart), QPointF(a + b, y0 + D)), vertical);
+        } else {
+            painter.fillRect(P, vertical);
+        }
         for (const auto &[from, to] : {std::pair{a, a + 0.26 * b}, std::pair{a + b, a + b - 0.26 * b}}) {
             QLinearGradient side(QPointF(from, 0), QPointF(to, 0));
             side.setColorAt(0, alpha(ink, 0.45));
             side.setColorAt(0.25, alpha(ink, 0.18));
             side.setColorAt(0.6, alpha(ink, 0.05));
             side.setColorAt(1, Qt::transparent);
-            painter.fillRect(P, side);
+            // Cut by whole pixels, so the cut edge is antialiased as P's own edge is, on a pixel left clear.
+            const double cut = from < to ? std::max(0.0, std::floor(a + b - to - 2)) : 0;
+            painter.fillRect(P.adjusted(0, 0, -cut, 0), side);
         }
         // The curl shadows: half ovals along the top and bottom edges, stroked and blurred. Only two thin bands
         // of their layer hold anything, so each curl is blurred on its own band of that layer's pixels.
@@ -122,6 +136,15 @@ void ScrollPainter::paint(QPainter &painter, QSizeF size) const
     paintRod(painter, g.leftRod, g.rodWidth, y0, D);
     paintRod(painter, g.rightRod, g.rodWidth, y0, D);
     painter.restore();
+}
+
+QImage ScrollPainter::picture(QSize size, qreal ratio) const
+{
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    paintAsOneJob(image, [this, size](QPainter &into) { paint(into, QSizeF(size)); });
+    return image;
 }
 
 void ScrollPainter::paintRod(QPainter &painter, double x, double w, double y0, double D) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QSizeF>
 
@@ -21,6 +22,9 @@ struct ScrollPainter {
     static QColor lightened(const QColor &color, double amount);
 
     void paint(QPainter &painter, QSizeF size) const;
+    // The scroll alone on a transparent picture of `size` at `ratio` device pixels per pixel: what `paint` draws
+    // there, painted on one thread (see paintAsOneJob).
+    QImage picture(QSize size, qreal ratio) const;
     // A new painter must repaint exactly when its progress differs.
     bool shouldRepaint(const ScrollPainter &previous) const { return previous.progress != progress; }
 
