@@ -287,30 +287,37 @@ TEST_F(BootstrapTest, APersonalSignInFoundAtLaunchFollowsTheMachineWideSetting)
             overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
             overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
         };
-        QWidget host;
-        host.resize(1280, 720);
-        activateForTest(&host);
-        bootstrap(&host, hooks);
-        // The launch rules' reads pause a second between attempts; the splash holds the first page back.
-        SplashScreen *splash = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            time->advance(std::chrono::milliseconds(500));
-            auto *scope = host.findChild<ProviderScope *>();
-            if (!scope)
-                return false;
-            Route *top = scope->container().read(routerProvider)->navigator()->topRoute();
-            auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
-            splash = page ? qobject_cast<SplashScreen *>(page->screen()) : nullptr;
-            return splash != nullptr;
-        })) << LogCapture::dump().toStdString();
-        splash->animation()->setCurrentTime(2500);
-        const std::shared_ptr<AppRouter> router = host.findChild<ProviderScope *>()->container().read(routerProvider);
-        ASSERT_TRUE(waitUntil([&] {
-            time->advance(std::chrono::milliseconds(500));
-            return router->currentLocation() != AppRouter::initialLocation;
-        })) << LogCapture::dump().toStdString();
-        EXPECT_EQ(router->currentLocation(), c.firstPage);
-        EXPECT_EQ(identity->currentUser().has_value(), c.staysSignedIn);
+        {
+            QWidget host;
+            host.resize(1280, 720);
+            activateForTest(&host);
+            bootstrap(&host, hooks);
+            // The launch rules' reads pause a second between attempts; the splash holds the first page back.
+            SplashScreen *splash = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                time->advance(std::chrono::milliseconds(500));
+                auto *scope = host.findChild<ProviderScope *>();
+                if (!scope)
+                    return false;
+                Route *top = scope->container().read(routerProvider)->navigator()->topRoute();
+                auto *page = top ? qobject_cast<RoutePage *>(top->view()) : nullptr;
+                splash = page ? qobject_cast<SplashScreen *>(page->screen()) : nullptr;
+                return splash != nullptr;
+            })) << LogCapture::dump().toStdString();
+            splash->animation()->setCurrentTime(2500);
+            const std::shared_ptr<AppRouter> router = host.findChild<ProviderScope *>()->container().read(routerProvider);
+            ASSERT_TRUE(waitUntil([&] {
+                time->advance(std::chrono::milliseconds(500));
+                return router->currentLocation() != AppRouter::initialLocation;
+            })) << LogCapture::dump().toStdString();
+            EXPECT_EQ(router->currentLocation(), c.firstPage);
+            EXPECT_EQ(identity->currentUser().has_value(), c.staysSignedIn);
+        }
+        // A request of the page left behind waits on this case's clock for its retry: run it out here, so its
+        // closed-client warning is logged now and not in whichever test flushes the clocks next.
+        time->advance(std::chrono::minutes(1));
+        FakeTime::flush();
+        QCoreApplication::processEvents();
     }
 }
 
