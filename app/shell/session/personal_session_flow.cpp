@@ -4,7 +4,6 @@
 #include "app/core/db/tables/users_companion.h"
 #include "app/core/services/monitoring_service.h"
 #include "app/core/sync/cloud_snapshot_payload.h"
-#include "app/core/sync/cycle_completion.h"
 #include "app/core/sync/snapshot_merge.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
@@ -161,13 +160,8 @@ void PersonalSessionFlow::onAuthValue(const AsyncValue<std::optional<AuthUser>> 
         if (state().status != SessionStatus::unauthenticated) {
             AppLogger::i(QStringLiteral("SessionLifecycleService: Auth is null. Triggering cleanup."));
             const QPointer<SessionLifecycleService> holder(session);
-            // A sign-out behind its card ends the session when the card's time is up, not before.
-            std::shared_ptr<CycleCompletion> card = session->accountEndHold();
-            spawnGuarded([holder, card]() -> QCoro::Task<void> {
-                if (card) {
-                    QCoro::Task<void> shown = card->wait();
-                    co_await std::move(shown);
-                }
+            // A sign-out behind its card has started the end already, held until the card's time is up: this joins it.
+            spawnGuarded([holder]() -> QCoro::Task<void> {
                 if (holder)
                     co_await holder->endSession();
             });

@@ -243,22 +243,12 @@ const Provider<std::shared_ptr<SessionFlows>> sessionFlowsProvider(
         ProviderContainer &c = ref.container();
         auto flows = std::make_shared<SessionFlows>();
         flows->holder = std::make_shared<SessionLifecycleService>();
-        std::exception_ptr unavailable;
-        try {
-            c.read(authRepositoryProvider)->currentUser();
-        } catch (...) {
-            unavailable = std::current_exception();
-        }
-        if (unavailable) {
-            // A container without the personal accounts' collaborators (a test of another part) only holds state.
-            AppLogger::w(QStringLiteral("SessionLifecycleService: personal sign-in is not available: ") + exceptionText(unavailable));
-            return flows;
-        }
         flows->live = std::make_shared<SessionLiveFeatures>(liveDependencies(c));
         flows->teardown = std::make_shared<SessionTeardown>(teardownDependencies(c, flows->holder.get(), flows->live));
         flows->pupils = buildPupilSessions(c, *flows);
         auto personal = std::make_shared<PersonalSessionFlow>(personalDependencies(c, *flows));
         flows->holder->setRunner(personal);
+        // A container without the personal accounts' collaborators (a test of another part) only holds state.
         if (!personal->attach()) {
             flows->pupilTokenCleared.cancel();
             flows->holder->setRunner(nullptr);
