@@ -45,7 +45,8 @@ QCoro::Task<void> SessionLifecycleService::awaitTeardown()
     co_await std::move(finished);
 }
 
-QCoro::Task<void> SessionLifecycleService::endSession(std::optional<SessionEndReason> reason)
+QCoro::Task<void> SessionLifecycleService::endSession(std::optional<SessionEndReason> reason,
+                                                     std::function<QCoro::Task<bool>()> hold)
 {
     if (teardownRunning_) {
         auto running = awaitTeardown();
@@ -59,8 +60,15 @@ QCoro::Task<void> SessionLifecycleService::endSession(std::optional<SessionEndRe
     teardownRunning_ = true;
     std::exception_ptr failure;
     try {
-        auto teardown = runner->runTeardown(reason);
-        co_await std::move(teardown);
+        bool accountWent = true;
+        if (hold) {
+            QCoro::Task<bool> holding = hold();
+            accountWent = co_await std::move(holding);
+        }
+        if (accountWent && self) {
+            auto teardown = runner->runTeardown(reason);
+            co_await std::move(teardown);
+        }
     } catch (...) {
         // Every step guards itself; this only keeps a surprise from leaving the teardown marked as running.
         failure = std::current_exception();

@@ -7,10 +7,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
-
-class CycleCompletion;
 
 // The steps behind the session holder's entry points. The shell's personal session flow is the one runner; a
 // holder without one only holds state.
@@ -43,16 +42,15 @@ public:
     // "avatarSelection" or "completed"; completes when applied.
     QCoro::Task<void> advanceRegistrationStatus(QString status);
     // Single-flight: while one teardown runs, further calls wait for it (their reason is ignored). The state is
-    // already unauthenticated when the call first suspends. Never fails.
-    QCoro::Task<void> endSession(std::optional<SessionEndReason> reason = SessionEndReason::signOut);
+    // already unauthenticated when the call first suspends, unless `hold` is given: a sign-out shown on a card
+    // starts the end before the account goes, and the end waits for `hold` (the card's time), which answers
+    // whether the account went; false ends nothing. Never fails.
+    QCoro::Task<void> endSession(std::optional<SessionEndReason> reason = SessionEndReason::signOut,
+                                 std::function<QCoro::Task<bool>()> hold = {});
     // Waits for the session end in flight, if any.
     QCoro::Task<void> awaitTeardown();
 
     bool isEnding() const { return teardownRunning_; }
-    // A sign-out shown on a card: until `shown` completes, the end that the account's own sign-out brings waits
-    // for it, so the account goes at once and the card still keeps its time. None: no card holds the end.
-    void holdAccountEnd(std::shared_ptr<CycleCompletion> shown) { accountEndHold_ = std::move(shown); }
-    const std::shared_ptr<CycleCompletion> &accountEndHold() const { return accountEndHold_; }
     // Whether the session follows the application going to the background and back.
     bool hasLifecycleListener() const { return runner_ && runner_->hasLifecycleListener(); }
 
@@ -63,5 +61,4 @@ signals:
 private:
     std::shared_ptr<SessionRunner> runner_;
     bool teardownRunning_ = false;
-    std::shared_ptr<CycleCompletion> accountEndHold_;
 };

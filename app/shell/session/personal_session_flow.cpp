@@ -1,12 +1,9 @@
 #include "app/shell/session/personal_session_flow.h"
 
 #include "app/core/db/daos/user_dao.h"
-#include "app/core/db/tables/user.h"
 #include "app/core/db/tables/users_companion.h"
 #include "app/core/services/monitoring_service.h"
-#include "app/core/session/session_lifecycle_listener.h"
 #include "app/core/sync/cloud_snapshot_payload.h"
-#include "app/core/sync/cycle_completion.h"
 #include "app/core/sync/snapshot_merge.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
@@ -23,21 +20,6 @@ struct EpochMoved {};
 QString profileCompletedKey(const QString &userId)
 {
     return userId + QStringLiteral("_profile_completed");
-}
-
-// Runs the step `start` makes (a throw while making it counts too); a failure is logged after `what`, never
-// thrown: the session goes on without it.
-QCoro::Task<void> warnOnFailure(std::function<QCoro::Task<void>()> start, QString what)
-{
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> step = start();
-        co_await std::move(step);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        AppLogger::w(QStringLiteral("SessionLifecycleService: ") + what + exceptionText(failure));
 }
 
 std::optional<QString> registrationStatusOf(const QJsonValue &reply)
@@ -75,6 +57,8 @@ bool PersonalSessionFlow::attach()
         return false;
     }
     attached_ = true;
+    d_.teardown->attach();
+    d_.live->attach();
     if (current) {
         // The stream's first value is this same user; it starts nothing, restoreConsumer handles the user.
         previousAuth_.emplace(current);
@@ -113,7 +97,8 @@ void PersonalSessionFlow::detach()
     accountSubscription_.cancel();
     if (d_.pupils)
         d_.pupils->stopBackgroundWork();
-    lifecycleListener_.reset();
+    d_.live->detach();
+    d_.teardown->detach();
     attached_ = false;
 }
 
@@ -175,13 +160,8 @@ void PersonalSessionFlow::onAuthValue(const AsyncValue<std::optional<AuthUser>> 
         if (state().status != SessionStatus::unauthenticated) {
             AppLogger::i(QStringLiteral("SessionLifecycleService: Auth is null. Triggering cleanup."));
             const QPointer<SessionLifecycleService> holder(session);
-            // A sign-out behind its card ends the session when the card's time is up, not before.
-            std::shared_ptr<CycleCompletion> card = session->accountEndHold();
-            spawnGuarded([holder, card]() -> QCoro::Task<void> {
-                if (card) {
-                    QCoro::Task<void> shown = card->wait();
-                    co_await std::move(shown);
-                }
+            // A sign-out behind its card has started the end already, held until the card's time is up: this joins it.
+            spawnGuarded([holder]() -> QCoro::Task<void> {
                 if (holder)
                     co_await holder->endSession();
             });
@@ -208,7 +188,7 @@ void PersonalSessionFlow::onAuthValue(const AsyncValue<std::optional<AuthUser>> 
     AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase user during a student session; signing it out."));
     spawnGuarded([self]() -> QCoro::Task<void> {
         if (self)
-            co_await self->signOutPersonalAccount();
+            co_await self->d_.teardown->signOutAccount();
     });
 }
 
@@ -247,7 +227,7 @@ QCoro::Task<void> PersonalSessionFlow::restoreConsumer(QString userId)
         AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase user not allowed at launch; signing it out."));
     const std::optional<SessionEndReason> reason = pending ? std::optional(SessionEndReason::signOut) : std::nullopt;
     if (state().status == SessionStatus::unauthenticated)
-        co_await signOutPersonalAccount();
+        co_await d_.teardown->signOutAccount();
     else
         co_await d_.session->endSession(reason);
 }
@@ -276,11 +256,11 @@ QCoro::Task<void> PersonalSessionFlow::startSession(QString userId)
 
     std::exception_ptr error;
     try {
-        auto clearing = clearPupilToken();
+        auto clearing = d_.teardown->clearPupilToken();
         co_await std::move(clearing);
         if (!self || epochMoved(epoch))
             throw EpochMoved{};
-        auto wipe = wipeIfAnotherUser(userId);
+        auto wipe = d_.teardown->wipeIfAnotherUser(userId);
         co_await std::move(wipe);
         if (!self || epochMoved(epoch))
             throw EpochMoved{};
@@ -356,7 +336,7 @@ QCoro::Task<void> PersonalSessionFlow::backgroundLogin(QString userId, qint64 ep
     if (!result) {
         AppLogger::w(QStringLiteral("SessionLifecycleService: Failed to background-sync on startup: ") + result.error().message);
         d_.sync()->startListening();
-        auto connect = connectSocket();
+        auto connect = d_.live->connectSocket();
         co_await std::move(connect);
         co_return;
     }
@@ -368,7 +348,7 @@ QCoro::Task<void> PersonalSessionFlow::backgroundLogin(QString userId, qint64 ep
     co_await std::move(merge);
     if (!self || epochMoved(epoch))
         co_return;
-    auto connect = connectSocket();
+    auto connect = d_.live->connectSocket();
     co_await std::move(connect);
     if (!self || epochMoved(epoch))
         co_return;
@@ -402,30 +382,17 @@ QCoro::Task<void> PersonalSessionFlow::mergeSnapshot(QJsonValue reply, qint64 ep
     co_await std::move(merge);
 }
 
-QCoro::Task<void> PersonalSessionFlow::connectSocket()
-{
-    std::function<std::shared_ptr<VantrelWsService>()> socket = d_.socket;
-    auto connect = [socket]() -> QCoro::Task<void> {
-        const std::shared_ptr<VantrelWsService> ws = socket(); // kept while it connects
-        co_await ws->connect();
-    };
-    QCoro::Task<void> connecting = warnOnFailure(std::move(connect), QStringLiteral("WebSocket connection failed: "));
-    co_await std::move(connecting);
-}
-
 void PersonalSessionFlow::activateSession(bool startSync)
 {
     if (!attached_)
         return;
     const QPointer<PersonalSessionFlow> self(this);
     if (startSync) {
-        spawnGuarded([self]() -> QCoro::Task<void> {
-            if (self)
-                co_await self->connectSocket();
-        });
+        const std::shared_ptr<SessionLiveFeatures> live = d_.live;
+        spawnGuarded([live]() -> QCoro::Task<void> { co_await live->connectSocket(); });
         d_.sync()->startListening();
     }
-    setupLifecycleListener();
+    d_.live->followLifecycle();
     NotificationService *notifications = d_.notifications();
     spawnGuarded([notifications]() -> QCoro::Task<void> {
         std::exception_ptr error;
@@ -441,49 +408,6 @@ void PersonalSessionFlow::activateSession(bool startSync)
         if (error)
             AppLogger::w(QStringLiteral("SessionLifecycleService: Non-fatal error subscribing to topic: ") + exceptionText(error));
     });
-}
-
-void PersonalSessionFlow::startRealtime()
-{
-    const QPointer<PersonalSessionFlow> self(this);
-    spawnGuarded([self]() -> QCoro::Task<void> {
-        if (self)
-            co_await self->connectSocket();
-    });
-    setupLifecycleListener();
-}
-
-void PersonalSessionFlow::setupLifecycleListener()
-{
-    lifecycleListener_.reset();
-    if (!attached_)
-        return;
-    const QPointer<PersonalSessionFlow> self(this);
-    const std::shared_ptr<WallClock> clock = d_.wallClock();
-    lifecycleListener_ = std::make_unique<SessionLifecycleListener>(
-        d_.appLifecycle(),
-        [self, clock]() {
-            if (!self || !self->attached_)
-                return;
-            self->backgroundedAt_ = clock->now();
-            AppLogger::i(QStringLiteral("App went to background. Disconnecting WebSocket instantly to trigger grace period..."));
-            self->d_.socket()->disconnect();
-        },
-        [self, clock]() {
-            if (!self || !self->attached_ || !self->backgroundedAt_)
-                return;
-            const qint64 minutes = self->backgroundedAt_->secsTo(clock->now()) / 60;
-            if (minutes > 4) {
-                AppLogger::i(QStringLiteral("App returned from background after 5+ minutes. Triggering full background sync..."));
-                const std::shared_ptr<CloudSyncManager> sync = self->d_.sync();
-                spawnGuarded([sync]() -> QCoro::Task<void> { co_await sync->triggerSync(); });
-            }
-            self->backgroundedAt_.reset();
-            spawnGuarded([self]() -> QCoro::Task<void> {
-                if (self)
-                    co_await self->connectSocket();
-            });
-        });
 }
 
 QCoro::Task<void> PersonalSessionFlow::advanceRegistrationStatus(QString status)
@@ -506,153 +430,9 @@ QCoro::Task<void> PersonalSessionFlow::advanceRegistrationStatus(QString status)
         d_.pupils->registrationCompleted();
 }
 
-// ---- The end: the fixed teardown order, the identity sign-out and the wipe before another user.
-
-QCoro::Task<void> PersonalSessionFlow::clearPupilToken()
-{
-    std::shared_ptr<TokenManager> tokens;
-    try {
-        if (attached_)
-            tokens = d_.tokens();
-    } catch (...) {
-    }
-    if (!tokens)
-        co_return;
-    QCoro::Task<void> clearing =
-        warnOnFailure([tokens]() { return tokens->clearStudentToken(); }, QStringLiteral("could not clear the pupil session: "));
-    co_await std::move(clearing);
-}
-
 QCoro::Task<void> PersonalSessionFlow::runTeardown(std::optional<SessionEndReason> reason)
 {
-    const QPointer<PersonalSessionFlow> self(this);
-    const bool wasStudent = state().isStudent;
-    std::optional<QString> tokenToRevoke;
-    if (reason != SessionEndReason::tokenRejected && attached_) {
-        try {
-            tokenToRevoke = d_.tokens()->studentToken();
-        } catch (...) {
-            tokenToRevoke.reset();
-        }
-    }
-    auto clearing = clearPupilToken(); // runs up to its first wait now
-    if (state().status == SessionStatus::unauthenticated || !attached_) {
-        co_await std::move(clearing);
-        if (self && self->attached_ && d_.pendingSignOut && d_.pendingSignOut->userId()) {
-            // The end a closed window interrupted after the session had gone: only the wipe is left.
-            QCoro::Task<void> wiping = warnOnFailure([self]() { return self->wipeStores(); },
-                                                     QStringLiteral("could not finish the last run's sign-out: "));
-            co_await std::move(wiping);
-            if (self)
-                d_.pendingSignOut->clear();
-        }
-        co_return;
-    }
-    AppLogger::i(QStringLiteral("SessionLifecycleService: Ending session for user: ") + state().userId.value_or(QString()));
-    d_.epoch->bump();
-    publish(SessionState{SessionStatus::unauthenticated, std::nullopt, false, reason});
-    d_.sessionLeft();
-    co_await std::move(clearing);
-    if (!self || !self->attached_)
-        co_return;
-
-    if (!wasStudent) {
-        auto signOut = signOutPersonalAccount();
-        co_await std::move(signOut);
-    } else if (d_.pupils) {
-        auto pupilEnd = d_.pupils->endStudentSession(tokenToRevoke, reason);
-        co_await std::move(pupilEnd);
-    }
-    if (!self || !self->attached_)
-        co_return;
-
-    std::exception_ptr failure;
-    try {
-        std::exception_ptr disconnectFailure;
-        try {
-            d_.socket()->disconnect();
-            d_.sync()->stopListening();
-            lifecycleListener_.reset();
-            if (d_.pupils)
-                d_.pupils->stopBackgroundWork();
-        } catch (...) {
-            disconnectFailure = std::current_exception();
-        }
-        if (disconnectFailure)
-            AppLogger::w(QStringLiteral("SessionLifecycleService: Non-fatal error disconnecting services: ") + exceptionText(disconnectFailure));
-
-        QCoro::Task<void> clearing = warnOnFailure([]() { return MonitoringService::instance().clearUser(); },
-                                                    QStringLiteral("Non-fatal error clearing monitoring: "));
-        co_await std::move(clearing);
-        if (!self || !self->attached_)
-            co_return;
-
-        QCoro::Task<void> wiping = wipeStores();
-        co_await std::move(wiping);
-        if (!self || !self->attached_)
-            co_return;
-        if (d_.pendingSignOut)
-            d_.pendingSignOut->clear();
-        d_.forgetLearner();
-        AppLogger::i(QStringLiteral("SessionLifecycleService: System cleared! All local data has been successfully wiped."));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !self->attached_)
-        co_return;
-    if (failure)
-        AppLogger::e(QStringLiteral("SessionLifecycleService: Error ending session"), exceptionText(failure));
-    try {
-        d_.resetHome();
-    } catch (...) {
-        AppLogger::w(QStringLiteral("SessionLifecycleService: could not reset the home tab"));
-    }
-}
-
-QCoro::Task<void> PersonalSessionFlow::signOutPersonalAccount()
-{
-    if (!attached_)
-        co_return;
-    // Nobody held: nothing to sign out, and a sign-in under way (one that signed the old account out
-    // itself) must not be cancelled by this session's end.
-    bool held = true;
-    try {
-        held = d_.accountUser().has_value();
-    } catch (...) {
-        held = true; // unknown: sign out to be sure
-    }
-    if (!held)
-        co_return;
-    std::exception_ptr error;
-    try {
-        auto call = d_.signOutAccount();
-        const VoidResult result = co_await std::move(call);
-        Q_UNUSED(result); // a returned failure is only logged by the repository
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error)
-        AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase sign-out failed: ") + exceptionText(error));
-}
-
-QCoro::Task<void> PersonalSessionFlow::wipeIfAnotherUser(QString userId)
-{
-    const QPointer<PersonalSessionFlow> self(this);
-    const std::shared_ptr<AppDatabase> database = d_.database();
-    auto read = database->userDao().getAllUsers();
-    const std::vector<User> users = co_await std::move(read);
-    const bool another = std::any_of(users.begin(), users.end(), [&userId](const User &u) { return u.uid != userId; });
-    if (!another || !self || !self->attached_)
-        co_return;
-    QCoro::Task<void> wiping = self->wipeStores();
-    co_await std::move(wiping);
-}
-
-QCoro::Task<void> PersonalSessionFlow::wipeStores()
-{
-    const std::shared_ptr<SessionStorageCleaner> cleaner = d_.storageCleaner();
-    if (!cleaner)
-        throw std::runtime_error("no storage cleaner");
-    QCoro::Task<void> wipe = cleaner->wipe();
-    co_await std::move(wipe);
+    // A copy: the teardown stays while it runs.
+    const std::shared_ptr<SessionTeardown> teardown = d_.teardown;
+    co_await teardown->run(reason, d_.pupils.get());
 }

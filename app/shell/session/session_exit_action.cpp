@@ -4,6 +4,7 @@
 #include "app/core/sync/cycle_completion.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
+#include "app/core/utils/guarded_zone.h"
 #include "app/shared/widgets/modals/async_action_helper.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/loading_dialog.h"
@@ -87,10 +88,20 @@ QCoro::Task<bool> SessionExitAction::personalSignOut(Dependencies d, QPointer<QW
     const std::optional<QString> leaving = d.session->state().userId;
     if (d.pendingSignOut && leaving)
         d.pendingSignOut->record(*leaving);
-    // The account goes first, so a window closed under the card leaves nobody signed in; the session's end, which
-    // the signed-out account brings, waits for the card's second.
+    // The account goes first, so a window closed under the card leaves nobody signed in; the session's end starts
+    // now, so the one the signed-out account brings joins it, and waits for the card's second.
     auto cardShown = std::make_shared<CycleCompletion>();
-    d.session->holdAccountEnd(cardShown);
+    auto accountWent = std::make_shared<bool>(false);
+    spawnGuarded([holder = QPointer<SessionLifecycleService>(d.session.get()), cardShown, accountWent]() -> QCoro::Task<void> {
+        if (!holder)
+            co_return;
+        QCoro::Task<void> ending = holder->endSession(SessionEndReason::signOut, [cardShown, accountWent]() -> QCoro::Task<bool> {
+            QCoro::Task<void> shown = cardShown->wait();
+            co_await std::move(shown);
+            co_return *accountWent;
+        });
+        co_await std::move(ending);
+    });
     std::function<QCoro::Task<VoidResult>()> action = [signOut = d.signOut, timers = d.timers]() -> QCoro::Task<VoidResult> {
         QCoro::Task<void> pause = timers->sleep(signOutCardAtLeast); // counts from now
         VoidResult result;
@@ -114,9 +125,8 @@ QCoro::Task<bool> SessionExitAction::personalSignOut(Dependencies d, QPointer<QW
     } catch (...) {
         failure = std::current_exception();
     }
+    *accountWent = done && !failure;
     cardShown->complete();
-    if (d.session->accountEndHold() == cardShown)
-        d.session->holdAccountEnd(nullptr);
     if ((failure || !done) && d.pendingSignOut)
         d.pendingSignOut->clear(); // the account stays: so does the session
     if (failure)

@@ -27,6 +27,8 @@
 #include "app/features/school_auth/presentation/providers/student_auth_repository_provider.h"
 #include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
 #include "app/shell/session/personal_session_flow.h"
+#include "app/shell/session/session_live_features.h"
+#include "app/shell/session/session_teardown.h"
 #include "app/shell/session/student_session_flow.h"
 
 // The session holder and its flows, wired once per container: this is where the container is read for what the
@@ -36,6 +38,9 @@ namespace {
 
 struct SessionFlows {
     std::shared_ptr<SessionLifecycleService> holder;
+    // The end and the live features both kinds of session share; made before the flows that take them.
+    std::shared_ptr<SessionLiveFeatures> live;
+    std::shared_ptr<SessionTeardown> teardown;
     std::shared_ptr<PersonalSessionFlow> personal;
     std::shared_ptr<StudentSessionFlow> pupils;
     Subscription pupilTokenCleared;
@@ -65,7 +70,8 @@ QCoro::Task<void> firstLocalUser(ProviderContainer *container)
 }
 
 StudentSessionFlow::Dependencies pupilDependencies(ProviderContainer &c, SessionLifecycleService *holder,
-                                                   std::shared_ptr<QPointer<PersonalSessionFlow>> personal)
+                                                   std::shared_ptr<SessionTeardown> teardown,
+                                                   std::shared_ptr<SessionLiveFeatures> live)
 {
     ProviderContainer *container = &c;
     StudentSessionFlow::Dependencies d;
@@ -73,16 +79,8 @@ StudentSessionFlow::Dependencies pupilDependencies(ProviderContainer &c, Session
     d.publishSession = [holder](SessionState state) { holder->setState(std::move(state)); };
     d.awaitTeardown = [holder]() { return holder->awaitTeardown(); };
     d.endSession = [holder](std::optional<SessionEndReason> reason) { return holder->endSession(reason); };
-    d.wipeIfAnotherUser = [personal](QString userId) -> QCoro::Task<void> {
-        if (QPointer<PersonalSessionFlow> flow = *personal) {
-            QCoro::Task<void> wiping = flow->wipeIfAnotherUser(std::move(userId));
-            co_await std::move(wiping);
-        }
-    };
-    d.startRealtime = [personal]() {
-        if (QPointer<PersonalSessionFlow> flow = *personal)
-            flow->startRealtime();
-    };
+    d.wipeIfAnotherUser = [teardown](QString userId) { return teardown->wipeIfAnotherUser(std::move(userId)); };
+    d.startRealtime = [live]() { live->start(); };
     d.epoch = c.read(sessionEpochProvider);
     d.repository = [container]() { return container->read(studentAuthRepositoryProvider); };
     d.events = c.read(studentSessionEventsProvider);
@@ -146,33 +144,31 @@ StudentSessionFlow::Dependencies pupilDependencies(ProviderContainer &c, Session
     return d;
 }
 
-PersonalSessionFlow::Dependencies personalDependencies(ProviderContainer &c, SessionLifecycleService *holder,
-                                                       std::shared_ptr<PupilSessions> pupils)
+SessionLiveFeatures::Dependencies liveDependencies(ProviderContainer &c)
 {
     ProviderContainer *container = &c;
-    PersonalSessionFlow::Dependencies d;
+    SessionLiveFeatures::Dependencies d;
+    d.socket = [container]() { return container->read(vantrelWsServiceProvider); };
+    d.sync = [container]() { return container->read(cloudSyncManagerProvider); };
+    d.appLifecycle = [container]() { return container->read(appLifecycleProvider); };
+    d.wallClock = [container]() { return container->read(wallClockProvider); };
+    return d;
+}
+
+SessionTeardown::Dependencies teardownDependencies(ProviderContainer &c, SessionLifecycleService *holder,
+                                                   std::shared_ptr<SessionLiveFeatures> live)
+{
+    ProviderContainer *container = &c;
+    SessionTeardown::Dependencies d;
     d.session = holder;
     d.epoch = c.read(sessionEpochProvider);
-    d.pupils = std::move(pupils);
+    d.live = std::move(live);
     d.pendingSignOut = c.read(pendingSignOutProvider);
     d.accountUser = [container]() { return container->read(authRepositoryProvider)->currentUser(); };
-    d.followAccount = [container](std::function<void(const AsyncValue<std::optional<AuthUser>> &)> listener) {
-        return container->listen<AsyncValue<std::optional<AuthUser>>>(authStateChangesProvider, std::move(listener));
-    };
     d.signOutAccount = [container]() { return container->read(signOutUseCaseProvider)->execute(); };
     d.tokens = [container]() { return container->read(tokenManagerProvider); };
-    d.preferences = [container]() { return container->read(sharedPreferencesProvider); };
     d.database = [container]() { return container->read(databaseProvider); };
-    d.sync = [container]() { return container->read(cloudSyncManagerProvider); };
-    d.socket = [container]() { return container->read(vantrelWsServiceProvider); };
-    d.notifications = [container]() { return container->read(notificationServiceProvider); };
-    d.appLifecycle = [container]() { return container->read(appLifecycleProvider); };
     d.storageCleaner = [container]() { return container->read(sessionStorageCleanerProvider); };
-    d.wallClock = [container]() { return container->read(wallClockProvider); };
-    d.isClassroomWorkstation = [container]() {
-        return askIsClassroomWorkstation(container->read(classroomWorkstationReaderProvider), container->read(timerFactoryProvider));
-    };
-    d.loginToBackend = [container]() { return container->read(loginToBackendUseCaseProvider)->execute(LoginPayload{}); };
     d.sessionLeft = [container]() {
         // The challenge shown to this learner must not wait for the next one (the toast stays through the overlay
         // closer, which closes dialogs only).
@@ -188,16 +184,42 @@ PersonalSessionFlow::Dependencies personalDependencies(ProviderContainer &c, Ses
     return d;
 }
 
+PersonalSessionFlow::Dependencies personalDependencies(ProviderContainer &c, const SessionFlows &flows)
+{
+    ProviderContainer *container = &c;
+    PersonalSessionFlow::Dependencies d;
+    d.session = flows.holder.get();
+    d.epoch = c.read(sessionEpochProvider);
+    d.pupils = flows.pupils;
+    d.teardown = flows.teardown;
+    d.live = flows.live;
+    d.pendingSignOut = c.read(pendingSignOutProvider);
+    d.accountUser = [container]() { return container->read(authRepositoryProvider)->currentUser(); };
+    d.followAccount = [container](std::function<void(const AsyncValue<std::optional<AuthUser>> &)> listener) {
+        return container->listen<AsyncValue<std::optional<AuthUser>>>(authStateChangesProvider, std::move(listener));
+    };
+    d.tokens = [container]() { return container->read(tokenManagerProvider); };
+    d.preferences = [container]() { return container->read(sharedPreferencesProvider); };
+    d.database = [container]() { return container->read(databaseProvider); };
+    d.sync = [container]() { return container->read(cloudSyncManagerProvider); };
+    d.notifications = [container]() { return container->read(notificationServiceProvider); };
+    d.wallClock = [container]() { return container->read(wallClockProvider); };
+    d.isClassroomWorkstation = [container]() {
+        return askIsClassroomWorkstation(container->read(classroomWorkstationReaderProvider), container->read(timerFactoryProvider));
+    };
+    d.loginToBackend = [container]() { return container->read(loginToBackendUseCaseProvider)->execute(LoginPayload{}); };
+    return d;
+}
+
 // The pupil sessions, or none when the container lacks their collaborators (a test of another part).
-std::shared_ptr<StudentSessionFlow> buildPupilSessions(ProviderContainer &c, SessionFlows &flows,
-                                                       std::shared_ptr<QPointer<PersonalSessionFlow>> personal)
+std::shared_ptr<StudentSessionFlow> buildPupilSessions(ProviderContainer &c, SessionFlows &flows)
 {
     std::shared_ptr<TokenManager> tokens;
     std::shared_ptr<StudentSessionFlow> pupils;
     std::exception_ptr unavailable;
     try {
         tokens = c.read(tokenManagerProvider);
-        pupils = std::make_shared<StudentSessionFlow>(pupilDependencies(c, flows.holder.get(), std::move(personal)));
+        pupils = std::make_shared<StudentSessionFlow>(pupilDependencies(c, flows.holder.get(), flows.teardown, flows.live));
     } catch (...) {
         unavailable = std::current_exception();
     }
@@ -220,22 +242,12 @@ const Provider<std::shared_ptr<SessionFlows>> sessionFlowsProvider(
         ProviderContainer &c = ref.container();
         auto flows = std::make_shared<SessionFlows>();
         flows->holder = std::make_shared<SessionLifecycleService>();
-        std::exception_ptr unavailable;
-        try {
-            c.read(authRepositoryProvider)->currentUser();
-        } catch (...) {
-            unavailable = std::current_exception();
-        }
-        if (unavailable) {
-            // A container without the personal accounts' collaborators (a test of another part) only holds state.
-            AppLogger::w(QStringLiteral("SessionLifecycleService: personal sign-in is not available: ") + exceptionText(unavailable));
-            return flows;
-        }
-        auto personalHandle = std::make_shared<QPointer<PersonalSessionFlow>>();
-        flows->pupils = buildPupilSessions(c, *flows, personalHandle);
-        auto personal = std::make_shared<PersonalSessionFlow>(personalDependencies(c, flows->holder.get(), flows->pupils));
-        *personalHandle = personal.get();
+        flows->live = std::make_shared<SessionLiveFeatures>(liveDependencies(c));
+        flows->teardown = std::make_shared<SessionTeardown>(teardownDependencies(c, flows->holder.get(), flows->live));
+        flows->pupils = buildPupilSessions(c, *flows);
+        auto personal = std::make_shared<PersonalSessionFlow>(personalDependencies(c, *flows));
         flows->holder->setRunner(personal);
+        // A container without the personal accounts' collaborators (a test of another part) only holds state.
         if (!personal->attach()) {
             flows->pupilTokenCleared.cancel();
             flows->holder->setRunner(nullptr);
