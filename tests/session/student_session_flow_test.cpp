@@ -13,8 +13,6 @@ struct FakeHost {
     SessionState state;
     QList<SessionState> published;
     QList<std::optional<SessionEndReason>> ends;
-    QStringList wipes;
-    int realtimeStarts = 0;
     std::shared_ptr<SessionEpoch> epoch;
     // Moves the repository's view of the epoch along.
     std::function<void()> onEnd;
@@ -32,11 +30,6 @@ struct FakeHost {
             onEnd();
         state = SessionState{SessionStatus::unauthenticated, std::nullopt, false, reason};
         published.append(state);
-        co_return;
-    }
-    QCoro::Task<void> wipeIfAnotherUser(QString userId)
-    {
-        wipes << userId;
         co_return;
     }
 };
@@ -59,8 +52,9 @@ protected:
         d.publishSession = [this](SessionState next) { host.publishSession(std::move(next)); };
         d.awaitTeardown = []() -> QCoro::Task<void> { co_return; };
         d.endSession = [this](std::optional<SessionEndReason> reason) { return host.endSession(reason); };
-        d.wipeIfAnotherUser = [this](QString userId) { return host.wipeIfAnotherUser(std::move(userId)); };
-        d.startRealtime = [this] { ++host.realtimeStarts; };
+        d.teardown = teardown;
+        d.tokens = [this] { return tokens; };
+        d.live = live;
         d.epoch = sessionEpoch;
         d.repository = [r = repository()] { return r; };
         d.events = std::make_shared<StudentSessionEvents>([this](const QString &name, const QVariantMap &params) {
@@ -101,7 +95,25 @@ protected:
     }
     int snapshots() const { return server.count(QStringLiteral("GET"), QStringLiteral("/sync/snapshot")); }
 
+    // The real teardown over the fixture's stores; its wipe is the only piece the pupil start takes.
+    std::shared_ptr<SessionTeardown> makeTeardown()
+    {
+        SessionTeardown::Dependencies d;
+        d.database = [this] { return database; };
+        d.storageCleaner = [this] {
+            return std::make_shared<SessionStorageCleaner>(database, [this] {
+                return std::shared_ptr<PreferencesStore>(std::shared_ptr<void>(), &prefs);
+            });
+        };
+        auto made = std::make_shared<SessionTeardown>(std::move(d));
+        made->attach();
+        return made;
+    }
+
     std::shared_ptr<SessionEpoch> sessionEpoch = std::make_shared<SessionEpoch>();
+    std::shared_ptr<SessionTeardown> teardown = makeTeardown();
+    // Not attached: a ready session's live features stay off in these tests.
+    std::shared_ptr<SessionLiveFeatures> live = std::make_shared<SessionLiveFeatures>(SessionLiveFeatures::Dependencies{});
     std::shared_ptr<FakeNetworkInfo> network = std::make_shared<FakeNetworkInfo>();
     FakeHost host;
     QList<std::pair<QString, QVariantMap>> events;
@@ -172,10 +184,20 @@ TEST_F(StudentSessionFlowTest, StartMatrixRoutesRestoresAndRetries)
         if (c.snapshot != Snapshot::ok) {
             EXPECT_TRUE(merged.isEmpty());
         }
-        EXPECT_EQ(host.wipes, QStringList{QStringLiteral("p-1")});
         server.clearRequests();
         (void)flowPtr;
     }
+}
+
+TEST_F(StudentSessionFlowTest, AStartWipesWhatAnotherLearnerLeft)
+{
+    runTask(database->userDao().upsertUser(UsersCompanion::insert(QStringLiteral("x-9"), QString(), QStringLiteral("Kim"))));
+    runTask(tokens->saveStudentSession(kToken, false, QStringLiteral("p-1")));
+    server.handle(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"),
+                  [&](const RecordedRequest &) { return FakeReply::json(200, QJsonObject{{"user", pupilJson()}}); });
+    auto f = flow();
+    runTask(f->startStudentSession(QStringLiteral("p-1")));
+    EXPECT_FALSE(runTask(database->userDao().getUser(QStringLiteral("x-9"))).has_value());
 }
 
 TEST_F(StudentSessionFlowTest, RetrierRecoversAndStopsOnTheFirstSuccess)

@@ -30,6 +30,8 @@ QCoro::Task<void> SessionLiveFeatures::connectSocket()
 
 void SessionLiveFeatures::start()
 {
+    if (!attached_)
+        return;
     const QPointer<SessionLiveFeatures> self(this);
     spawnGuarded([self]() -> QCoro::Task<void> {
         if (self)

@@ -35,8 +35,21 @@ QCoro::Task<bool> StudentSessionFlow::prepareStudentSignIn()
     co_return signedOut;
 }
 
+void StudentSessionFlow::followTokenClears()
+{
+    if (tokenClears_.active())
+        return;
+    // The clearing done by a session end itself arrives after the state is unauthenticated and starts nothing.
+    const QPointer<StudentSessionFlow> self(this);
+    tokenClears_ = d_.tokens()->studentTokenCleared().listen([self](const std::monostate &) {
+        if (self)
+            self->tokenCleared();
+    });
+}
+
 QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
 {
+    followTokenClears();
     Dependencies d = d_;
     QPointer<StudentSessionFlow> self(this);
     QCoro::Task<void> teardown = d.awaitTeardown();
@@ -47,13 +60,13 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
     const auto started = d.clock->elapsed();
     // The sign-in time of the held session, a restored one included: progress earned before this launch and
     // never sent still counts at the sign-out.
-    sessionStart_ = d.sessionStartedAt ? d.sessionStartedAt() : std::nullopt;
+    sessionStart_ = d.tokens()->studentSessionStartedAt();
     d.publishSession(SessionState{SessionStatus::authenticating, userId, true, std::nullopt});
     auto elapsedMs = [d, started]() { return static_cast<qint64>((d.clock->elapsed() - started).count()); };
 
     std::exception_ptr failure;
     try {
-        QCoro::Task<void> wiping = d.wipeIfAnotherUser(userId);
+        QCoro::Task<void> wiping = d.teardown->wipeIfAnotherUser(userId);
         co_await std::move(wiping);
         if (d.pendingSignOut && d.pendingSignOut->userId() == userId) {
             QCoro::Task<bool> finishing = finishSignOut(userId, epoch);
@@ -151,7 +164,7 @@ QCoro::Task<void> StudentSessionFlow::routeStudent(StudentAccount account, qint6
     if (!self || d.epoch->value() != epoch)
         co_return;
     d.publishSession(SessionState{SessionStatus::ready, account.id, true, std::nullopt});
-    d.startRealtime();
+    d.live->start();
 }
 
 QCoro::Task<void> StudentSessionFlow::onSnapshotMerged(StudentAccount account, qint64 epoch)
@@ -243,7 +256,7 @@ void StudentSessionFlow::registrationCompleted()
     if (!state.userId)
         return;
     d_.publishSession(SessionState{SessionStatus::ready, state.userId, true, std::nullopt});
-    d_.startRealtime();
+    d_.live->start();
 }
 
 void StudentSessionFlow::tokenCleared()

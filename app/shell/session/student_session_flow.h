@@ -1,13 +1,17 @@
 #pragma once
 
+#include "app/core/managers/token_manager.h"
 #include "app/core/network/network_info.h"
 #include "app/core/services/app_clock.h"
 #include "app/core/session/session_epoch.h"
 #include "app/core/session/pending_sign_out.h"
 #include "app/core/session/pupil_sessions.h"
 #include "app/core/session/session_state.h"
+#include "app/shell/session/session_live_features.h"
+#include "app/shell/session/session_teardown.h"
 #include "app/shell/session/snapshot_retry.h"
 #include "app/core/session/student_session_events.h"
+#include "app/core/utils/subscription.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/school_auth/domain/repositories/student_auth_repository.h"
 #include "app/platform/timer_factory.h"
@@ -35,10 +39,9 @@ public:
         // Waits for the session end in flight, if any.
         std::function<QCoro::Task<void>()> awaitTeardown;
         std::function<QCoro::Task<void>(std::optional<SessionEndReason> reason)> endSession;
-        // The steps shared with the personal sessions: the wipe when the users table holds anyone but
-        // `userId`, and the live features of a ready session.
-        std::function<QCoro::Task<void>(QString userId)> wipeIfAnotherUser;
-        std::function<void()> startRealtime;
+        // Shared with the personal sessions: the wipe before another user, and the live features of a ready session.
+        std::shared_ptr<SessionTeardown> teardown;
+        std::shared_ptr<SessionLiveFeatures> live;
         std::shared_ptr<SessionEpoch> epoch;
         // Taken when first needed: the flow is created before anything of a pupil session exists.
         std::function<std::shared_ptr<StudentAuthRepository>()> repository;
@@ -55,8 +58,9 @@ public:
         std::function<void()> startSyncListening;
         // Completes with the first value of the local users row of the session user.
         std::function<QCoro::Task<void>()> firstLocalUser;
-        // When the held pupil session was signed in (kept across restarts with the stored session); none when unknown.
-        std::function<std::optional<QDateTime>()> sessionStartedAt;
+        // The pupil token's keeper: when the held session was signed in (kept across restarts with it), and
+        // its clearing by the back end or the server.
+        std::function<std::shared_ptr<TokenManager>()> tokens;
         // Unsent progress rows (see PendingSyncCounter::count for `since`).
         std::function<QCoro::Task<int>(std::optional<QDateTime> since)> countPendingSync;
         std::function<QCoro::Task<void>()> syncNow;
@@ -81,8 +85,6 @@ public:
     void signOutConfirmed() override;
     void signOutWithdrawn() override;
     void registrationCompleted() override;
-    // The pupil token was cleared elsewhere (rejected by the back end or ended by the server).
-    void tokenCleared();
     QCoro::Task<void> endStudentSession(std::optional<QString> tokenToRevoke, std::optional<SessionEndReason> reason) override;
     void stopBackgroundWork() override { cancelRetry(); }
     void cancelRetry();
@@ -98,7 +100,13 @@ private:
     void retrySnapshot(QString userId, qint64 epoch);
     bool current(qint64 epoch) const { return d_.epoch->value() == epoch; }
 
+    // From the first pupil start on: a token cleared elsewhere (rejected by the back end or ended by the
+    // server) ends the pupil session without revoking it.
+    void followTokenClears();
+    void tokenCleared();
+
     Dependencies d_;
+    Subscription tokenClears_;
     std::optional<QDateTime> sessionStart_;
     QPointer<SnapshotRetry> retry_;
 };

@@ -15,8 +15,6 @@
 #include "app/core/providers/ws_service_providers.h"
 #include "app/core/sync/cycle_completion.h"
 #include "app/core/sync/pending_sync_counter.h"
-#include "app/core/utils/app_logger.h"
-#include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/json_fields.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
 #include "app/features/auth/presentation/providers/auth_providers.h"
@@ -43,7 +41,6 @@ struct SessionFlows {
     std::shared_ptr<SessionTeardown> teardown;
     std::shared_ptr<PersonalSessionFlow> personal;
     std::shared_ptr<StudentSessionFlow> pupils;
-    Subscription pupilTokenCleared;
 };
 
 // Completes with the first value of the local users row that is no longer loading; an error is thrown.
@@ -69,18 +66,17 @@ QCoro::Task<void> firstLocalUser(ProviderContainer *container)
         throw std::runtime_error(failure->value().message.toStdString());
 }
 
-StudentSessionFlow::Dependencies pupilDependencies(ProviderContainer &c, SessionLifecycleService *holder,
-                                                   std::shared_ptr<SessionTeardown> teardown,
-                                                   std::shared_ptr<SessionLiveFeatures> live)
+StudentSessionFlow::Dependencies pupilDependencies(ProviderContainer &c, const SessionFlows &flows)
 {
+    SessionLifecycleService *holder = flows.holder.get();
     ProviderContainer *container = &c;
     StudentSessionFlow::Dependencies d;
     d.sessionState = [holder]() { return holder->state(); };
     d.publishSession = [holder](SessionState state) { holder->setState(std::move(state)); };
     d.awaitTeardown = [holder]() { return holder->awaitTeardown(); };
     d.endSession = [holder](std::optional<SessionEndReason> reason) { return holder->endSession(reason); };
-    d.wipeIfAnotherUser = [teardown](QString userId) { return teardown->wipeIfAnotherUser(std::move(userId)); };
-    d.startRealtime = [live]() { live->start(); };
+    d.teardown = flows.teardown;
+    d.live = flows.live;
     d.epoch = c.read(sessionEpochProvider);
     d.repository = [container]() { return container->read(studentAuthRepositoryProvider); };
     d.events = c.read(studentSessionEventsProvider);
@@ -98,13 +94,7 @@ StudentSessionFlow::Dependencies pupilDependencies(ProviderContainer &c, Session
     d.markSnapshotMerged = [container](qint64 epoch) { container->read(syncSessionGateProvider)->setMergedEpoch(epoch); };
     d.startSyncListening = [container]() { container->read(cloudSyncManagerProvider)->startListening(); };
     d.firstLocalUser = [container]() { return firstLocalUser(container); };
-    d.sessionStartedAt = [container]() -> std::optional<QDateTime> {
-        try {
-            return container->read(tokenManagerProvider)->studentSessionStartedAt();
-        } catch (...) {
-            return std::nullopt; // unknown: every unsent row with progress counts
-        }
-    };
+    d.tokens = [container]() { return container->read(tokenManagerProvider); };
     d.countPendingSync = [container](std::optional<QDateTime> since) -> QCoro::Task<int> {
         std::shared_ptr<AppDatabase> database = container->read(databaseProvider);
         PendingSyncCounter counter(*database);
@@ -211,32 +201,6 @@ PersonalSessionFlow::Dependencies personalDependencies(ProviderContainer &c, con
     return d;
 }
 
-// The pupil sessions, or none when the container lacks their collaborators (a test of another part).
-std::shared_ptr<StudentSessionFlow> buildPupilSessions(ProviderContainer &c, SessionFlows &flows)
-{
-    std::shared_ptr<TokenManager> tokens;
-    std::shared_ptr<StudentSessionFlow> pupils;
-    std::exception_ptr unavailable;
-    try {
-        tokens = c.read(tokenManagerProvider);
-        pupils = std::make_shared<StudentSessionFlow>(pupilDependencies(c, flows.holder.get(), flows.teardown, flows.live));
-    } catch (...) {
-        unavailable = std::current_exception();
-    }
-    if (unavailable) {
-        AppLogger::w(QStringLiteral("SessionLifecycleService: pupil sessions are not available: ") + exceptionText(unavailable));
-        return nullptr;
-    }
-    // A pupil token the back end rejected or the server ended: the session ends without revoking it. The
-    // clearing done by a session end itself arrives after the state is unauthenticated and starts nothing.
-    const QPointer<StudentSessionFlow> flow(pupils.get());
-    flows.pupilTokenCleared = tokens->studentTokenCleared().listen([flow](const std::monostate &) {
-        if (flow)
-            flow->tokenCleared();
-    });
-    return pupils;
-}
-
 const Provider<std::shared_ptr<SessionFlows>> sessionFlowsProvider(
     QStringLiteral("sessionFlowsProvider"), [](Ref &ref) {
         ProviderContainer &c = ref.container();
@@ -244,23 +208,19 @@ const Provider<std::shared_ptr<SessionFlows>> sessionFlowsProvider(
         flows->holder = std::make_shared<SessionLifecycleService>();
         flows->live = std::make_shared<SessionLiveFeatures>(liveDependencies(c));
         flows->teardown = std::make_shared<SessionTeardown>(teardownDependencies(c, flows->holder.get(), flows->live));
-        flows->pupils = buildPupilSessions(c, *flows);
+        flows->pupils = std::make_shared<StudentSessionFlow>(pupilDependencies(c, *flows));
         auto personal = std::make_shared<PersonalSessionFlow>(personalDependencies(c, *flows));
         flows->holder->setRunner(personal);
         // A container without the personal accounts' collaborators (a test of another part) only holds state.
         if (!personal->attach()) {
-            flows->pupilTokenCleared.cancel();
             flows->holder->setRunner(nullptr);
             flows->pupils.reset();
             return flows;
         }
         flows->personal = personal;
         ref.onDispose([weak = std::weak_ptr<SessionFlows>(flows)]() {
-            if (auto f = weak.lock()) {
-                f->pupilTokenCleared.cancel();
-                if (f->personal)
-                    f->personal->detach();
-            }
+            if (auto f = weak.lock(); f && f->personal)
+                f->personal->detach();
         });
         return flows;
     });
