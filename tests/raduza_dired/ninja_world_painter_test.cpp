@@ -106,7 +106,10 @@ TEST_F(NinjaPlayfieldTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThrea
     EXPECT_EQ(viewPicture(), painted);
 }
 
+// Held closer than a hand-made look: what makes the frame cheaper (one job, the labels' empty rows left out)
+// must move no pixel beyond a rounding step.
 TEST_F(NinjaPlayfieldTest, AFrameKeepsItsReferencePicture)
 {
-    expectMatchesReference(viewPicture(), QStringLiteral("raduza-playfield-1093"));
+    expectMatchesReference(viewPicture(), QStringLiteral("raduza-playfield-1093"),
+                           {.channelTolerance = 2, .changedPerMillion = 0});
 }

@@ -92,7 +92,12 @@ void paintBlock(QPainter &p, const FallingBlock &block)
         const double ratio = block.label.devicePixelRatio();
         const double units = block.label.width() / ratio;
         const double labelWidth = units >= w + 1 / ratio ? units : w;
-        p.drawImage(QRectF((w - labelWidth) / 2, 0, labelWidth, h), block.label);
+        // Only the rows with ink: the rows above and below are transparent, and smoothly scaling them changed
+        // no pixel but cost about a third of the label's time.
+        const QRect rows = block.labelRows.isNull() ? block.label.rect() : block.labelRows;
+        const double unitsPerRow = h / block.label.height();
+        p.drawImage(QRectF((w - labelWidth) / 2, rows.y() * unitsPerRow, labelWidth, rows.height() * unitsPerRow),
+                    block.label, QRectF(rows));
     }
     p.restore();
 }
