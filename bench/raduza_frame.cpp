@@ -1,18 +1,21 @@
 // Time of one Raduza Dired frame at the 1366 × 768 desktop size: one game update plus one paint of the
 // playfield into an offscreen image, with 30 blocks falling across the whole play area and a few stars
-// flying. Goal: update + paint under 1 ms (measure a Release build). The calling thread's CPU and the whole
-// process's ("process_ms").
+// flying. The playfield is painted as the program paints it: by the game view's own paint event (its render
+// hints and scale, the world painted as one job of Qt's pool), with the shipped fonts. The view clears
+// nothing: what lies under it is the page's backdrop, a widget of its own, so the image is not cleared between
+// frames either. Goal: update + paint under 1 ms for the whole process (measure a Release build). The calling
+// thread's CPU and the whole process's ("process_ms").
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/raduza_dired/presentation/game/ninja_world_painter.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 #include "app/platform/audio/audio_service.h"
 #include "app/platform/timer_factory.h"
+#include "app/shared/widgets/game/game_view.h"
 #include "bench/support/process_cpu.h"
 #include "bench/support/widget_bench_main.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -49,17 +52,18 @@ void BM_FrameWithThirtyBlocks(benchmark::State &state)
     for (int i = 0; i < qRound(kFallSeconds / kFrameSeconds) + 2; ++i)
         frame();
 
+    GameView view;
+    view.resize(desktop);
+    view.setWorldPainter([&game](QPainter &p, QSizeF) { paintNinjaWorld(p, game); });
     QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::black);
     const ProcessCpuPerIteration process(state);
     for (auto _ : state) {
         // A wrong answer throws a star that misses: a few are always in flight.
         if (game.stars().size() < kStars)
             game.handleAnswer(-1e9);
         frame();
-        target.fill(Qt::black);
-        QPainter p(&target);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintNinjaWorld(p, game);
+        view.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
     }
     state.counters["blocks"] = static_cast<double>(game.fallingBlocks().size());
     state.counters["stars"] = static_cast<double>(game.stars().size());

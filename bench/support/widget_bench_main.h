@@ -1,15 +1,17 @@
 #pragma once
 
+#include "app/core/theme/app_fonts.h"
 #include "bench/support/run_benchmarks.h"
 
 #include <QApplication>
 
-// The main of a bench that paints widgets: off screen unless a platform is chosen, then every benchmark
-// registered.
+// The main of a bench that paints widgets: off screen unless a platform is chosen, with the shipped fonts
+// registered as the program's start registers them, then every benchmark registered.
 inline int runWidgetBenchmarks(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    AppFonts::registerAll();
     return runRegisteredBenchmarks(argc, argv);
 }

@@ -13,6 +13,13 @@ bool columnIsClear(const QImage &image, int x)
             return false;
     return true;
 }
+bool rowIsClear(const QImage &image, int y)
+{
+    for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) != 0)
+            return false;
+    return true;
+}
 } // namespace
 
 TEST(BlockLabel, TextIsDrawnWholeAndAShortOneKeepsTheBlocksSize)
@@ -34,4 +41,24 @@ TEST(BlockLabel, TextIsDrawnWholeAndAShortOneKeepsTheBlocksSize)
         EXPECT_TRUE(columnIsClear(label, 0));
         EXPECT_TRUE(columnIsClear(label, label.width() - 1));
     }
+}
+
+// Only rows of ink and their transparent margin are drawn: every row left out is fully transparent, and a
+// label without ink has none.
+TEST(BlockLabel, InkRowsHoldEveryDrawnRow)
+{
+    const QImage label = renderBlockLabel(QStringLiteral("3 + 4"), QSizeF(130, 50));
+    const QRect rows = labelInkRows(label);
+    ASSERT_FALSE(rows.isNull());
+    EXPECT_EQ(rows.width(), label.width());
+    EXPECT_LT(rows.height(), label.height());
+    for (int y = 0; y < label.height(); ++y) {
+        const bool leftOutOrMargin = !rows.contains(0, y) || y < rows.top() + 8 || y > rows.bottom() - 8;
+        if (leftOutOrMargin) {
+            EXPECT_TRUE(rowIsClear(label, y)) << "row " << y;
+        }
+    }
+    EXPECT_FALSE(rowIsClear(label, rows.top() + 8));
+    EXPECT_FALSE(rowIsClear(label, rows.bottom() - 8));
+    EXPECT_TRUE(labelInkRows(renderBlockLabel(QString(), QSizeF(130, 50))).isNull());
 }

@@ -2,6 +2,7 @@
 
 #include "app/platform/game/game_loop.h"
 #include "app/shared/widgets/layout/scale_context.h"
+#include "app/shared/widgets/painting/picture_job.h"
 
 #include <QPainter>
 
@@ -36,7 +37,10 @@ void GameView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(unitScale(), unitScale());
-    m_painter(painter, designSize());
+    // A world of many small transformed pictures (every block's label, each turning star) would otherwise be
+    // split into pool pieces picture by picture, dozens of hand-offs a frame: painted as one job it is one.
+    const QSizeF size = designSize();
+    paintInOneJob([this, &painter, size] { m_painter(painter, size); });
 }
 
 void GameView::resizeEvent(QResizeEvent *)

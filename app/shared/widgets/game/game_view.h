@@ -15,6 +15,8 @@ class GameLoop;
 class GameView : public QWidget {
     Q_OBJECT
 public:
+    // Paints the world; it runs as one job of Qt's thread pool while the view waits (see paintInOneJob), so
+    // it reads the game and changes no widget.
     using WorldPainter = std::function<void(QPainter &painter, QSizeF designSize)>;
 
     explicit GameView(QWidget *parent = nullptr);

@@ -5,12 +5,8 @@
 #include <QThread>
 #include <QThreadPool>
 
-void paintAsOneJob(QImage &image, const std::function<void(QPainter &)> &draw)
+void paintInOneJob(const std::function<void()> &paint)
 {
-    const auto paint = [&image, &draw] {
-        QPainter painter(&image);
-        draw(painter);
-    };
     QThreadPool *pool = QThreadPool::globalInstance();
     if (pool->contains(QThread::currentThread())) {
         paint();
@@ -25,4 +21,12 @@ void paintAsOneJob(QImage &image, const std::function<void(QPainter &)> &draw)
         return;
     }
     done.acquire();
+}
+
+void paintAsOneJob(QImage &image, const std::function<void(QPainter &)> &draw)
+{
+    paintInOneJob([&image, &draw] {
+        QPainter painter(&image);
+        draw(painter);
+    });
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QSizeF>
 
 // One expression block of the playfield, in design units, anchored at its top-left corner. It falls from
@@ -32,6 +33,8 @@ struct FallingBlock {
     QSizeF size{kWidth, kHeight};
     // The text and its shadow, drawn once when the block is made.
     QImage label;
+    // The label's rows that are drawn (its ink and a transparent margin); null: all of them.
+    QRect labelRows;
 
     // Where the block is at `progress` (0 at the start, 1 on the landing line) in a view of `view`.
     void updatePosition(double progress, QSizeF view);

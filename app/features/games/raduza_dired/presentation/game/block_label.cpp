@@ -14,6 +14,13 @@ namespace {
 constexpr double kFontSize = 22;
 constexpr double kShadowBlur = 2;
 constexpr double kShadowOpacity = 0.3;
+constexpr int kInkMarginRows = 8;
+
+bool labelRowHasInk(const QImage &image, int y)
+{
+    const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    return std::any_of(row, row + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 0; });
+}
 } // namespace
 
 QImage renderBlockLabel(const QString &text, QSizeF blockSize, double pixelRatio)
@@ -44,4 +51,20 @@ QImage renderBlockLabel(const QString &text, QSizeF blockSize, double pixelRatio
     p.setPen(Qt::white);
     p.drawText(box, Qt::AlignCenter, text);
     return label;
+}
+
+QRect labelInkRows(const QImage &label)
+{
+    const QImage image = label.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int top = 0;
+    while (top < image.height() && !labelRowHasInk(image, top))
+        ++top;
+    if (top == image.height())
+        return {};
+    int bottom = image.height() - 1;
+    while (!labelRowHasInk(image, bottom))
+        --bottom;
+    top = std::max(0, top - kInkMarginRows);
+    bottom = std::min(image.height() - 1, bottom + kInkMarginRows);
+    return QRect(0, top, image.width(), bottom - top + 1);
 }

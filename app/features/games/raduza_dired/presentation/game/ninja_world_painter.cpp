@@ -4,9 +4,9 @@
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QtMath>
 
 #include <cmath>
@@ -44,10 +44,12 @@ void paintBlockBody(QPainter &p, const FallingBlock &block)
 
 // Bodies differ only by colour, size and the resolution they are drawn at, so each is painted once into a
 // picture and then copied: filling three anti-aliased rounded paths per block every frame costs far more.
-const QPixmap &cachedBlockBody(const FallingBlock &block, double resolution)
+// The pictures are images, not pixmaps: the game view paints the world on a thread of Qt's pool, where a
+// pixmap is not safe on every platform.
+const QImage &cachedBlockBody(const FallingBlock &block, double resolution)
 {
     using Key = std::pair<quint64, quint64>;
-    static QHash<Key, QPixmap> cache;
+    static QHash<Key, QImage> cache;
     const auto tenths = [](double v) { return static_cast<quint64>(std::clamp(qRound(v * 10), 0, 0xFFFFF)); };
     const Key key{(quint64(block.blockColor.rgba()) << 32) | block.depthColor.rgba(),
                   (tenths(block.size.width()) << 40) | (tenths(block.size.height()) << 20) | tenths(resolution * 10)};
@@ -57,7 +59,8 @@ const QPixmap &cachedBlockBody(const FallingBlock &block, double resolution)
     if (cache.size() >= 64)
         cache.clear();
     const QSizeF units(block.size.width(), block.size.height() + kUnderside);
-    QPixmap body(qCeil(units.width() * resolution), qCeil(units.height() * resolution));
+    QImage body(qCeil(units.width() * resolution), qCeil(units.height() * resolution),
+                QImage::Format_ARGB32_Premultiplied);
     body.fill(Qt::transparent);
     {
         QPainter p(&body);
@@ -81,31 +84,36 @@ void paintBlock(QPainter &p, const FallingBlock &block)
     p.scale(block.scale, block.scale);
     p.translate(-w / 2, -h / 2);
     p.setOpacity(std::clamp(block.opacity, 0.0, 1.0));
-    const QPixmap &body = cachedBlockBody(block, resolution);
-    p.drawPixmap(QRectF(0, 0, w, h + kUnderside), body, QRectF(body.rect()));
+    const QImage &body = cachedBlockBody(block, resolution);
+    p.drawImage(QRectF(0, 0, w, h + kUnderside), body, QRectF(body.rect()));
     if (!block.label.isNull()) {
         // A label of the block's width (its last pixel rounded up) fills the block exactly; a wider one
         // stands out evenly on both sides.
         const double ratio = block.label.devicePixelRatio();
         const double units = block.label.width() / ratio;
         const double labelWidth = units >= w + 1 / ratio ? units : w;
-        p.drawImage(QRectF((w - labelWidth) / 2, 0, labelWidth, h), block.label);
+        // Only the rows with ink: the rows above and below are transparent, and smoothly scaling them changed
+        // no pixel but cost about a third of the label's time.
+        const QRect rows = block.labelRows.isNull() ? block.label.rect() : block.labelRows;
+        const double unitsPerRow = h / block.label.height();
+        p.drawImage(QRectF((w - labelWidth) / 2, rows.y() * unitsPerRow, labelWidth, rows.height() * unitsPerRow),
+                    block.label, QRectF(rows));
     }
     p.restore();
 }
 
 // The star glyph drawn once per resolution: a colour emoji is a compressed bitmap that the text engine
 // decodes again for every new rotation, which made each flying star cost more than all the blocks.
-const QPixmap &cachedStarGlyph(double resolution)
+const QImage &cachedStarGlyph(double resolution)
 {
-    static QHash<int, QPixmap> cache;
+    static QHash<int, QImage> cache;
     const int key = qRound(resolution * 100);
     if (const auto found = cache.constFind(key); found != cache.constEnd())
         return *found;
     if (cache.size() >= 8)
         cache.clear();
     const int side = qCeil(NinjaStar::kSize * resolution);
-    QPixmap glyph(side, side);
+    QImage glyph(side, side, QImage::Format_ARGB32_Premultiplied);
     glyph.fill(Qt::transparent);
     {
         QPainter p(&glyph);
@@ -119,13 +127,13 @@ const QPixmap &cachedStarGlyph(double resolution)
     return *cache.insert(key, glyph);
 }
 
-void paintStar(QPainter &p, const NinjaStar &star, const QPixmap &glyph)
+void paintStar(QPainter &p, const NinjaStar &star, const QImage &glyph)
 {
     p.save();
     p.translate(star.position());
     p.rotate(star.angle() * 180.0 / M_PI);
     const double half = NinjaStar::kSize / 2;
-    p.drawPixmap(QRectF(-half, -half, NinjaStar::kSize, NinjaStar::kSize), glyph, QRectF(glyph.rect()));
+    p.drawImage(QRectF(-half, -half, NinjaStar::kSize, NinjaStar::kSize), glyph, QRectF(glyph.rect()));
     p.restore();
 }
 
@@ -138,7 +146,7 @@ void paintNinjaWorld(QPainter &painter, const NumberNinjaGame &game)
     for (const auto &block : game.blocks())
         paintBlock(painter, *block);
     if (!game.stars().empty()) {
-        const QPixmap &glyph = cachedStarGlyph(pixelsPerUnit(painter));
+        const QImage &glyph = cachedStarGlyph(pixelsPerUnit(painter));
         for (const auto &star : game.stars())
             paintStar(painter, star, glyph);
     }

@@ -158,6 +158,7 @@ void NumberNinjaGame::spawnExpression()
     block->randomFraction = random.nextDouble();
     block->updatePosition(0, m_viewSize);
     block->label = renderBlockLabel(expression.text, block->size);
+    block->labelRows = labelInkRows(block->label);
     m_falling.push_back(block);
     m_blocks.push_back(block);
     updateChoices();

@@ -1,0 +1,115 @@
+#include "app/features/games/raduza_dired/presentation/game/ninja_world_painter.h"
+#include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
+#include "app/platform/audio/audio_service.h"
+#include "app/shared/widgets/game/game_view.h"
+#include "app/shared/widgets/layout/scale_context.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/reference_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// The default window, where the game is drawn at 0.85 of its design size: every block, label and star is
+// scaled, the stars turned, one block bursting.
+const QSize kPlayfieldWindow(1093, 680);
+constexpr double kPlayfieldScale = 0.85;
+constexpr double kPlayfieldFrame = 1.0 / 60;
+
+class NinjaPlayfieldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScaleContext::setFactor(&page, kPlayfieldScale);
+        page.resize(kPlayfieldWindow);
+        view = new GameView(&page);
+        view->setGeometry(page.rect());
+        view->setWorldPainter([this](QPainter &p, QSizeF) { paintNinjaWorld(p, *game); });
+
+        NumberNinjaGame::Dependencies deps;
+        deps.timers = time;
+        deps.clock = time;
+        deps.wallClock = time;
+        deps.audio = std::make_shared<SilentAudioService>();
+        game = std::make_unique<NumberNinjaGame>(GameDifficulty::hard, 42, deps);
+        game->setViewSize(view->designSize());
+        // A block every 0.2 s, each falling 4 s: the field is full from top to bottom.
+        NinjaGameConfig crowded;
+        crowded.fallTimeHard = crowded.minFallTime = 4;
+        crowded.spawnRateHard = crowded.minSpawnRate = 0.2;
+        game->setConfig(crowded);
+        game->onLoad();
+        game->setSession(game->session().copyWith({.status = GameStatus::playing}));
+        frames(250);
+        game->handleAnswer(game->fallingBlocks().front()->expression.answer); // a hit: its star flies, then it bursts
+        frames(12);
+        game->handleAnswer(-1e9); // two stars that miss, in flight
+        frames(3);
+        game->handleAnswer(-1e9);
+        frames(3);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            game->setSession(game->session().copyWith({.lives = 3}));
+            game->update(kPlayfieldFrame);
+        }
+    }
+    // The frame as the window paints it: the view's own paint event over the black page.
+    QImage viewPicture()
+    {
+        QImage picture(kPlayfieldWindow, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::black);
+        view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        return picture;
+    }
+
+    QWidget page;
+    GameView *view = nullptr;
+    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
+    std::unique_ptr<NumberNinjaGame> game;
+};
+
+} // namespace
+
+// The view paints its world as one job of Qt's pool; the pixels are those of the same painter settings used
+// on the calling thread, with every kind of picture the world holds on the field. On the calling thread Qt
+// cuts a turned picture's rows into pieces for its pool, and a pixel where two pieces meet may be sampled a
+// rounding step apart: no pixel may move by more than that.
+TEST_F(NinjaPlayfieldTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThread)
+{
+    ASSERT_GE(game->fallingBlocks().size(), 15u);
+    ASSERT_GE(game->stars().size(), 2u);
+    ASSERT_TRUE(std::ranges::any_of(game->blocks(), [](const auto &b) { return b->isExploding && b->scale > 1; }));
+
+    // The view first: the pictures the world keeps (block bodies, the star) are made on the pool's thread.
+    const QImage painted = viewPicture();
+    QImage here(kPlayfieldWindow, QImage::Format_ARGB32_Premultiplied);
+    here.fill(Qt::black);
+    {
+        QPainter p(&here);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(kPlayfieldScale, kPlayfieldScale);
+        paintNinjaWorld(p, *game);
+    }
+    const ReferenceComparison same = compareWithReference(painted, here, {.channelTolerance = 2, .changedPerMillion = 0});
+    EXPECT_TRUE(same.matches()) << same.changedPixels << " pixels differ in " << same.changedArea.x() << ","
+                                << same.changedArea.y() << " " << same.changedArea.width() << "x"
+                                << same.changedArea.height();
+    // And again, with the pictures the first paint kept.
+    EXPECT_EQ(viewPicture(), painted);
+}
+
+// Held closer than a hand-made look: what makes the frame cheaper (one job, the labels' empty rows left out)
+// must move no pixel beyond a rounding step.
+TEST_F(NinjaPlayfieldTest, AFrameKeepsItsReferencePicture)
+{
+    expectMatchesReference(viewPicture(), QStringLiteral("raduza-playfield-1093"),
+                           {.channelTolerance = 2, .changedPerMillion = 0});
+}
