@@ -2,9 +2,10 @@
 // playfield into an offscreen image, with 30 blocks falling across the whole play area and a few stars
 // flying. The playfield is painted as the program paints it: by the game view's own paint event (its render
 // hints and scale, the world painted as one job of Qt's pool), with the shipped fonts. The view clears
-// nothing: what lies under it is the page's backdrop, a widget of its own, so the image is not cleared between
-// frames either. Goal: update + paint under 1 ms for the whole process (measure a Release build). The calling
-// thread's CPU and the whole process's ("process_ms").
+// nothing itself: what lies under it is the page's backdrop, a widget of its own, repainted under every frame;
+// the image is filled black before each frame as the least that backdrop costs. Goal: update + paint under
+// 1 ms for the whole process (measure a Release build). The calling thread's CPU and the whole process's
+// ("process_ms").
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/raduza_dired/presentation/game/ninja_world_painter.h"
@@ -56,13 +57,13 @@ void BM_FrameWithThirtyBlocks(benchmark::State &state)
     view.resize(desktop);
     view.setWorldPainter([&game](QPainter &p, QSizeF) { paintNinjaWorld(p, game); });
     QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
-    target.fill(Qt::black);
     const ProcessCpuPerIteration process(state);
     for (auto _ : state) {
         // A wrong answer throws a star that misses: a few are always in flight.
         if (game.stars().size() < kStars)
             game.handleAnswer(-1e9);
         frame();
+        target.fill(Qt::black);
         view.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
     }
     state.counters["blocks"] = static_cast<double>(game.fallingBlocks().size());
