@@ -386,13 +386,12 @@ void PersonalSessionFlow::activateSession(bool startSync)
 {
     if (!attached_)
         return;
-    const QPointer<PersonalSessionFlow> self(this);
     if (startSync) {
-        const std::shared_ptr<SessionLiveFeatures> live = d_.live;
-        spawnGuarded([live]() -> QCoro::Task<void> { co_await live->connectSocket(); });
+        d_.live->start();
         d_.sync()->startListening();
+    } else {
+        d_.live->followLifecycle();
     }
-    d_.live->followLifecycle();
     NotificationService *notifications = d_.notifications();
     spawnGuarded([notifications]() -> QCoro::Task<void> {
         std::exception_ptr error;
