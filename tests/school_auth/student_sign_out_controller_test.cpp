@@ -115,9 +115,8 @@ TEST(StudentSignOutControllerTest, PrepareTable)
         EXPECT_EQ(f.syncs, c.syncs);
         EXPECT_FALSE(f.controller->uploading());
         EXPECT_EQ(f.controller->hasPendingConfirmation(), c.result == SignOutResult::needsConfirm);
-        // Kept from the start, so a window closed during the upload cannot lose it; dropped once the pupil is asked.
-        const QStringList told = c.result == SignOutResult::needsConfirm ? QStringList{"confirmed", "withdrawn"} : QStringList{"confirmed"};
-        EXPECT_EQ(f.told, told);
+        // Kept from the start, so a window closed during the upload or the question cannot lose it.
+        EXPECT_EQ(f.told, QStringList{"confirmed"});
     }
 }
 
@@ -152,7 +151,7 @@ TEST(StudentSignOutControllerTest, UnansweredReachabilityCountsAsOfflineAfterTwo
     f.network->releaseChecks();
 }
 
-TEST(StudentSignOutControllerTest, ConfirmEndsOnlyTheSessionThatAskedAndCancelForgets)
+TEST(StudentSignOutControllerTest, ConfirmEndsOnlyTheSessionThatAskedStayingWithdrawsAndNoAnswerKeepsTheConfirmation)
 {
     {
         SignOutFixture f;
@@ -167,13 +166,16 @@ TEST(StudentSignOutControllerTest, ConfirmEndsOnlyTheSessionThatAskedAndCancelFo
         EXPECT_EQ(f.ends, (QList<std::optional<SessionEndReason>>{SessionEndReason::signOut}));
         EXPECT_FALSE(f.controller->hasPendingConfirmation());
     }
-    for (const bool cancelFirst : {true, false}) {
+    enum class Then { stay, noAnswer, sessionMoved };
+    for (const Then then : {Then::stay, Then::noAnswer, Then::sessionMoved}) {
         SignOutFixture f;
         f.pendingRows = 1;
         TaskProbe<SignOutResult> prepare(f.controller->prepare());
         ASSERT_EQ(f.finish(prepare), SignOutResult::needsConfirm);
-        if (cancelFirst)
+        if (then == Then::stay)
             f.controller->cancel();
+        else if (then == Then::noAnswer)
+            f.controller->forget();
         else
             f.moveEpoch(); // the idle guard ended the session meanwhile
         TaskProbe<bool> confirm([](StudentSignOutController &c) -> QCoro::Task<bool> {
@@ -182,6 +184,8 @@ TEST(StudentSignOutControllerTest, ConfirmEndsOnlyTheSessionThatAskedAndCancelFo
         }(*f.controller));
         f.finish(confirm);
         EXPECT_TRUE(f.ends.isEmpty());
+        // Only the pupil's own "Stay signed in" withdraws the sign-out the next start would finish.
+        EXPECT_EQ(f.told, then == Then::stay ? QStringList({"confirmed", "withdrawn"}) : QStringList{"confirmed"});
     }
 }
 
@@ -217,7 +221,7 @@ TEST(StudentSignOutControllerTest, SilentEndsTheSessionWhateverIsUnsentAndYields
         if (c.ends) {
             EXPECT_EQ(f.ends.first(), SessionEndReason::idle);
         }
-        EXPECT_EQ(LogCapture::contains(QStringLiteral("StudentSignOutController: upload check failed: ")), c.countThrows);
+        EXPECT_EQ(LogCapture::contains(QStringLiteral("StudentSessionFlow: upload check failed: ")), c.countThrows);
         LogCapture::clear();
     }
 }

@@ -43,7 +43,7 @@ TEST_F(AudioSettingsSessionTest, SigningOutKeepsBothFlagsAndTheNotifiersState)
 
     runTask(session->endSession());
     ASSERT_EQ(session->state().status, SessionStatus::unauthenticated);
-    ASSERT_TRUE(LogCapture::contains(QStringLiteral("SessionLifecycleService: System cleared!"))) << "the storage was wiped";
+    ASSERT_TRUE(LogCapture::contains(QStringLiteral("SessionTeardown: System cleared!"))) << "the storage was wiped";
 
     EXPECT_EQ(container->read(audioSettingsNotifierProvider), notifier) << "not rebuilt at sign-out";
     EXPECT_EQ(notifier->state(), (AudioSettings{false, false}));

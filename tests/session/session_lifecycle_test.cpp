@@ -263,7 +263,7 @@ TEST_F(SessionLifecycleTest, AnExceptionDuringTheStartSignsOutTheSessionAndTheNe
     db = std::make_shared<AppDatabase>(broken);
     start();
     signIn();
-    ASSERT_TRUE(waitUntil([&]() { return LogCapture::contains(QStringLiteral("SessionLifecycleService: Error starting session")); }));
+    ASSERT_TRUE(waitUntil([&]() { return LogCapture::contains(QStringLiteral("PersonalSessionFlow: Error starting session")); }));
     EXPECT_TRUE(settlesAt(SessionStatus::unauthenticated));
     EXPECT_EQ(epoch(), 1);
     signIn(); // signs the held user out first, then in again
@@ -311,7 +311,7 @@ TEST_F(SessionLifecycleTest, OnAClassroomWorkstationAUserFoundAtLaunchIsSignedOu
     ASSERT_TRUE(settlesAt(SessionStatus::unauthenticated));
     EXPECT_FALSE(identity->currentUser());
     EXPECT_EQ(logins, 0);
-    EXPECT_TRUE(LogCapture::contains(QStringLiteral("SessionLifecycleService: Firebase user not allowed at launch; signing it out.")));
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("PersonalSessionFlow: Firebase user not allowed at launch; signing it out.")));
 }
 
 TEST_F(SessionLifecycleTest, AStoredPupilSessionAlsoSignsTheUserFoundAtLaunchOut)
@@ -408,7 +408,7 @@ TEST_F(SessionLifecycleTest, TheTeardownRunsInOrderAndLeavesTheComputerClean)
     EXPECT_EQ(container->read(pendingChallengeNotifierProvider)->state(), PendingChallengeState{});
     EXPECT_FALSE(session->hasLifecycleListener());
     EXPECT_FALSE(container->read(cloudSyncManagerProvider)->isListening());
-    EXPECT_TRUE(LogCapture::contains(QStringLiteral("SessionLifecycleService: System cleared!")));
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("SessionTeardown: System cleared!")));
 
     // While unauthenticated only the pupil token is cleared.
     runTask(tokens->saveStudentSession(QStringLiteral("pupil-token"), false, QStringLiteral("p1")));
@@ -429,7 +429,7 @@ TEST_F(SessionLifecycleTest, TheHomeTabIsResetEvenWhenTheCleanUpFails)
     const Subscription keepTab = container->listen<std::shared_ptr<NavbarIndexNotifier>>(navbarIndexProvider, [](const auto &) {});
     container->read(navbarIndexProvider)->setIndex(2);
     runTask(session->endSession());
-    EXPECT_TRUE(LogCapture::contains(QStringLiteral("SessionLifecycleService: Error ending session")));
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("SessionTeardown: Error ending session")));
     EXPECT_EQ(container->read(navbarIndexProvider)->index(), 0);
 }
 
@@ -441,7 +441,7 @@ TEST_F(SessionLifecycleTest, TheAccountSigningOutEndsThePersonalSession)
     runTask(identity->signOut());
     ASSERT_TRUE(settlesAt(SessionStatus::unauthenticated));
     EXPECT_EQ(epoch(), 2);
-    EXPECT_TRUE(LogCapture::contains(QStringLiteral("SessionLifecycleService: Auth is null. Triggering cleanup.")));
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("PersonalSessionFlow: Auth is null. Triggering cleanup.")));
 }
 
 TEST_F(SessionLifecycleTest, RegistrationStepsMoveTheSessionOnToReady)

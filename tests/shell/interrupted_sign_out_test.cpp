@@ -1,5 +1,6 @@
 #include "app/core/db/daos/user_dao.h"
 #include "app/core/db/db_session.h"
+#include "app/core/db/tables/match_history.h"
 #include "app/core/db/tables/users_companion.h"
 #include "app/core/managers/token_manager.h"
 #include "app/core/providers/clock_providers.h"
@@ -24,7 +25,12 @@
 #include "tests/support/run_task.h"
 #include "tests/support/task_probe.h"
 #include "tests/support/widget_test_helpers.h"
+#include "app/core/session/pending_sign_out.h"
+#include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/modals/confirm_dialog.h"
+#include "app/shared/widgets/navigation/navigator.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -37,6 +43,16 @@ using namespace std::chrono_literals;
 
 const QString kPupilId = QStringLiteral("p-ada");
 const QString kUnsentMatch = QStringLiteral("match-played-before-log-out");
+
+// How the back end answers a start: whole, with the upload refused or left unanswered, or not at all (every
+// connection closed unanswered: no snapshot, no reachability, no upload).
+enum class Backend { up, uploadAnswers500, uploadAnswers503, uploadNeverAnswered, down };
+
+// Presses a control as assistive technology does: by its accessible press action.
+void pressByAccessibility(QWidget *control)
+{
+    QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
 
 // The program started over the same stores and the fake back end, as often as a test closes and opens it, with a
 // pupil's session kept from an earlier run.
@@ -54,11 +70,29 @@ protected:
         qputenv("VANTREL_ENV_FILE", env.fileName().toUtf8());
 
         const QJsonObject pupil{{"id", kPupilId}, {"displayName", "Ada"}, {"registrationStatus", "completed"}};
-        backend.on(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"), FakeReply::json(200, QJsonObject{{"user", pupil}}));
+        backend.handle(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"), [this, pupil](const RecordedRequest &) {
+            if (mode == Backend::down)
+                return FakeReply::closeConnection();
+            return snapshotHangs ? FakeReply::neverAnswer() : FakeReply::json(200, QJsonObject{{"user", pupil}});
+        });
         backend.handle(QStringLiteral("POST"), QStringLiteral("/sync/bulk"), [this](const RecordedRequest &) {
+            switch (mode) {
+            case Backend::down:
+                return FakeReply::closeConnection();
+            case Backend::uploadAnswers500:
+                return FakeReply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("Internal error"));
+            case Backend::uploadAnswers503:
+                return FakeReply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("Try again later"));
+            case Backend::uploadNeverAnswered:
+                return FakeReply::neverAnswer();
+            case Backend::up:
+                break;
+            }
             return uploadHangs ? FakeReply::neverAnswer() : FakeReply::json(200, QJsonObject{});
         });
-        backend.setFallback([](const RecordedRequest &) { return FakeReply::json(200, QJsonObject{}); });
+        backend.setFallback([this](const RecordedRequest &) {
+            return mode == Backend::down ? FakeReply::closeConnection() : FakeReply::json(200, QJsonObject{});
+        });
 
         PreferencesStore earlier(dir.filePath(QStringLiteral("preferences.json")));
         earlier.setBool(kInstallMarkerKey, true);
@@ -123,8 +157,79 @@ protected:
         return false;
     }
 
+    // The stores as SetUp leaves them, for the next case of a table.
+    void freshMachine()
+    {
+        TearDown();
+        for (const char *file : {"db.sqlite", "db.sqlite-wal", "db.sqlite-shm", "preferences.json"})
+            QFile::remove(dir.filePath(QLatin1String(file)));
+        keys->entries.clear();
+        mode = Backend::up;
+        snapshotHangs = false;
+        backend.clearRequests();
+        LogCapture::clear();
+        SetUp();
+    }
+    // A Log Out the last run confirmed, with a match played before it that the back end never got.
+    void leaveConfirmedLogOutWithAnUnsentMatch()
+    {
+        auto preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("preferences.json")));
+        PendingSignOut([preferences]() { return preferences; }).record(kPupilId);
+        AppDatabase database(dir.filePath(QStringLiteral("db.sqlite")));
+        runTask(database.run([](DbSession &s) {
+            s.execute(QStringLiteral("INSERT INTO match_history (id, game_type, opponent_name, result, xp_earned, played_at, "
+                                     "sync_status) VALUES (?, 'speed_race', 'Ada', 'win', 3, 1714557600, 'pending_sync')"),
+                      {kUnsentMatch}, {QStringLiteral("match_history")});
+        }));
+        runTask(database.close());
+    }
+    std::optional<QString> pendingSignOut() const
+    {
+        auto preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("preferences.json")));
+        return PendingSignOut([preferences]() { return preferences; }).userId();
+    }
+    // The "Progress not saved" question over the program's pages, once it shows.
+    ConfirmDialog *progressQuestion(ProviderContainer &c)
+    {
+        ConfirmDialog *found = nullptr;
+        waitUntil([&] {
+            FakeTime::flush();
+            time->advance(std::chrono::milliseconds(100));
+            for (ConfirmDialog *dialog : c.read(routerProvider)->navigator()->findChildren<ConfirmDialog *>())
+                if (dialog->cancelButton()->accessibleName() == QStringLiteral("Stay signed in"))
+                    found = dialog;
+            return found != nullptr;
+        });
+        return found;
+    }
+    int unsentMatches(ProviderContainer &c)
+    {
+        const std::shared_ptr<AppDatabase> database = c.read(databaseProvider);
+        const AppDatabase *db = database.get();
+        return runTask(database->run([db](DbSession &s) {
+            return static_cast<int>(s.selectRows(db->matchHistory(), QStringLiteral("\"id\" = ?"), {kUnsentMatch}).size());
+        }));
+    }
+    QString seen() const
+    {
+        QString all;
+        for (const RecordedRequest &r : backend.requests())
+            all += r.method + QStringLiteral(" ") + r.path + QStringLiteral("\n");
+        return all;
+    }
+    // The program's end: the window closes and the database file is let go.
+    void close(ProviderContainer &c)
+    {
+        std::shared_ptr<AppDatabase> database = c.read(databaseProvider);
+        host.reset();
+        runTask(database->close());
+        FakeTime::flush();
+    }
+
     QTemporaryDir dir;
     FakeHttpServer backend;
+    Backend mode = Backend::up;
+    bool snapshotHangs = false;
     bool uploadHangs = false;
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
     std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();
@@ -222,6 +327,115 @@ TEST_F(RestartFixture, APersonalSignOutClosedUnderItsCardWipesAtTheNextStart)
     EXPECT_FALSE(after.containsKey(QStringLiteral("u-sam_last_tab")));
     EXPECT_EQ(PendingSignOut([&]() { return std::make_shared<PreferencesStore>(after.filePath()); }).userId(), std::nullopt);
     EXPECT_TRUE(after.getBool(kInstallMarkerKey).value_or(false)) << "device settings stay";
+}
+
+// The start that finds a confirmed Log Out but cannot upload everything keeps what the back end did not take and
+// asks the pupil before anything of theirs shows; each answer is the pupil's own.
+TEST_F(RestartFixture, AConfirmedLogOutWithProgressTheBackEndDidNotTakeAsksThePupil)
+{
+    struct Case {
+        const char *name;
+        Backend backend;
+        bool signOutAnyway;
+    };
+    const QList<Case> cases = {
+        {"upload answered 500, stays", Backend::uploadAnswers500, false},
+        {"upload answered 503, signs out anyway", Backend::uploadAnswers503, true},
+        {"upload never answered, stays", Backend::uploadNeverAnswered, false},
+        {"back end down, signs out anyway", Backend::down, true},
+        {"back end down, stays", Backend::down, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMachine();
+        leaveConfirmedLogOutWithAnUnsentMatch();
+        mode = c.backend;
+        ProviderContainer &next = start();
+        ConfirmDialog *question = progressQuestion(next);
+        ASSERT_TRUE(question) << seen().toStdString() << LogCapture::dump().toStdString();
+        const auto session = next.read(sessionLifecycleServiceProvider);
+        EXPECT_EQ(session->state().status, SessionStatus::authenticating) << "no page of the pupil before the answer";
+        EXPECT_EQ(next.read(routerProvider)->currentLocation(), QStringLiteral("/splash"));
+        EXPECT_EQ(backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")), 0) << seen().toStdString();
+        EXPECT_EQ(unsentMatches(next), 1);
+        EXPECT_EQ(pendingSignOut(), kPupilId);
+
+        pressByAccessibility(c.signOutAnyway ? question->confirmButton() : question->cancelButton());
+        if (c.signOutAnyway) {
+            EXPECT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::unauthenticated; }));
+            EXPECT_EQ(pendingSignOut(), std::nullopt);
+            EXPECT_EQ(unsentMatches(next), 0) << "discarded at the pupil's word";
+        } else {
+            EXPECT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::ready; }))
+                << LogCapture::dump().toStdString();
+            EXPECT_EQ(pendingSignOut(), std::nullopt) << "the pupil chose to stay";
+            EXPECT_EQ(unsentMatches(next), 1);
+            EXPECT_TRUE(keys->read(TokenManager::kSessionKey).value().has_value());
+        }
+        close(next);
+    }
+}
+
+// A question nobody answered (the window closed) withdraws nothing: the next start, with the back end back, uploads
+// and ends the session without asking.
+TEST_F(RestartFixture, AConfirmedLogOutIsKeptUntilTheBackEndIsBack)
+{
+    leaveConfirmedLogOutWithAnUnsentMatch();
+    mode = Backend::down;
+    {
+        ProviderContainer &first = start();
+        ASSERT_TRUE(progressQuestion(first)) << LogCapture::dump().toStdString();
+        close(first);
+    }
+    EXPECT_EQ(pendingSignOut(), kPupilId);
+    mode = Backend::up;
+    backend.clearRequests();
+    ProviderContainer &next = start();
+    ASSERT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::unauthenticated; }))
+        << seen().toStdString() << LogCapture::dump().toStdString();
+    EXPECT_TRUE(uploaded()) << seen().toStdString();
+    EXPECT_EQ(pendingSignOut(), std::nullopt);
+    EXPECT_EQ(backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")), 1) << seen().toStdString();
+    // Counted before the wipe: the back end took everything.
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("student_session_end | Params: {pendingSyncCount: 0"))) << LogCapture::dump().toStdString();
+}
+
+// The window closed while a pupil's start waits for the snapshot: the start stops with its container and ends
+// nothing, the confirmed Log Out and the pupil's session stay for the next start.
+TEST_F(RestartFixture, AWindowClosedWhileAStartWaitsForTheSnapshotEndsNothing)
+{
+    struct Case {
+        const char *name;
+        bool pendingLogOut;
+        std::chrono::milliseconds closedAfter;
+    };
+    const QList<Case> cases = {
+        {"finishing a Log Out, 0.5 s", true, 500ms},
+        {"finishing a Log Out, 2 s", true, 2000ms},
+        {"restored without a users row, 0.5 s", false, 500ms},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMachine();
+        if (c.pendingLogOut) {
+            leaveConfirmedLogOutWithAnUnsentMatch();
+        } else {
+            AppDatabase database(dir.filePath(QStringLiteral("db.sqlite")));
+            runTask(database.run([](DbSession &s) { s.execute(QStringLiteral("DELETE FROM users"), {}, {QStringLiteral("users")}); }));
+            runTask(database.close());
+        }
+        snapshotHangs = true;
+        ProviderContainer &next = start();
+        ASSERT_TRUE(waitUntil([&] {
+            FakeTime::flush();
+            return backend.count(QStringLiteral("GET"), QStringLiteral("/sync/snapshot")) > 0;
+        }));
+        time->advance(c.closedAfter);
+        close(next);
+        EXPECT_EQ(pendingSignOut(), c.pendingLogOut ? std::optional<QString>(kPupilId) : std::nullopt);
+        EXPECT_TRUE(keys->read(TokenManager::kSessionKey).value().has_value()) << "the pupil's session was ended";
+        EXPECT_FALSE(LogCapture::contains(QStringLiteral("student start failed"))) << LogCapture::dump().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosedAfter, InterruptedPupilSignOutTest, ::testing::Values(100ms, 250ms),

@@ -4,6 +4,7 @@
 #include "app/core/session/session_epoch.h"
 #include "app/core/session/session_lifecycle_service.h"
 #include "app/features/school_auth/presentation/controllers/student_sign_out_controller.h"
+#include "app/shell/session/student_progress_upload.h"
 #include "tests/support/fake_network_info.h"
 
 #include <QStringList>
@@ -11,9 +12,11 @@
 #include <functional>
 #include <memory>
 
-// A pupil session as the sign-out controller reaches it: the upload, the unsent rows and answers are the test's,
-// and what it is told of the sign-out is kept ("confirmed", "withdrawn").
+// A pupil session as the sign-out controller reaches it: the program's own upload and count over the test's
+// network, upload, unsent rows and answers; what it is told of the sign-out is kept ("confirmed", "withdrawn").
 struct ScriptedPupilSessions final : PupilSessions {
+    std::shared_ptr<INetworkInfo> network;
+    std::shared_ptr<TimerFactory> timers;
     std::function<QCoro::Task<void>()> upload = []() -> QCoro::Task<void> { co_return; };
     std::function<QCoro::Task<int>()> unsentRows = []() -> QCoro::Task<int> { co_return 0; };
     std::function<int()> unsentAnswers = [] { return 0; };
@@ -26,11 +29,18 @@ struct ScriptedPupilSessions final : PupilSessions {
         QCoro::Task<int> counting = unsentRows();
         co_return co_await std::move(counting);
     }
-    int unsentAnswerCount() override { return unsentAnswers(); }
-    QCoro::Task<void> uploadStudentProgress() override
+    QCoro::Task<int> uploadAndCount(std::function<void(bool)> uploading) override
     {
-        QCoro::Task<void> sending = upload();
-        co_await std::move(sending);
+        UnsentProgress parts;
+        parts.network = [this] { return network; };
+        parts.timers = timers;
+        parts.upload = upload;
+        parts.count = [this]() -> QCoro::Task<int> {
+            QCoro::Task<int> counting = pendingSyncCount();
+            const int rows = co_await std::move(counting);
+            co_return rows + unsentAnswers();
+        };
+        return uploadAndCountUnsent(std::move(parts), std::move(uploading));
     }
     void signOutConfirmed() override { told << QStringLiteral("confirmed"); }
     void signOutWithdrawn() override { told << QStringLiteral("withdrawn"); }
@@ -72,9 +82,9 @@ struct PupilSignOutWorld {
 
     std::shared_ptr<StudentSignOutController> controller(std::shared_ptr<INetworkInfo> network, std::shared_ptr<TimerFactory> timers)
     {
+        pupils->network = std::move(network);
+        pupils->timers = std::move(timers);
         StudentSignOutController::Dependencies d;
-        d.network = std::move(network);
-        d.timers = std::move(timers);
         d.epoch = end->epoch;
         d.pupils = pupils;
         d.session = session;

@@ -126,12 +126,15 @@ TEST_F(CloudSyncManagerTest, PushStampsAndPullsAgain)
     EXPECT_TRUE(LogCapture::contains("executeSyncInternal pushing because: mathsToSync=true, ninjaToSync=false, zunoToSync=false, "
                                      "zunoLevelsToSync=false, streakToSync=false, pendingQuizzes=false, pendingMatches=true"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM match_history WHERE sync_status = 'synced'"), 1);
-    // Changed in the stamp's own second: still pending for the next cycle.
-    EXPECT_EQ(scalar("SELECT last_synced_local FROM maths_progress"), nowSeconds() - 1);
+    // Read back as it was pushed: stamped, so the next cycle pushes it only once it changes again.
+    EXPECT_EQ(scalar("SELECT last_synced_local FROM maths_progress"), nowSeconds());
     time->advance(10s);
     trigger();
-    EXPECT_EQ(bulkPushes(), 2);
-    EXPECT_TRUE(lastBulkBody().contains("mathsProgress"));
+    EXPECT_EQ(bulkPushes(), 1) << "nothing changed since: nothing to push";
+    touchMaths(nowSeconds(), 41);
+    time->advance(10s);
+    trigger();
+    EXPECT_EQ(lastBulkBody().value("mathsProgress").toObject().value("totalXp").toInt(), 41);
 }
 
 TEST_F(CloudSyncManagerTest, OnlyAQuizPendingPostsAnEmptyBody)

@@ -123,24 +123,29 @@ TEST(BulkPayloadTest, BodyCarriesOnlyWhatIsPresent)
 
 class PendingRowsTest : public SyncFixture {};
 
-TEST_F(PendingRowsTest, StampLeavesARowChangedInTheStampSecondPending)
+TEST_F(PendingRowsTest, StampClearsARowPushedAsItIsAndLeavesOneChangedAfterTheReadPending)
 {
+    // Both changed in the very second of the stamp time; the ninja row changes again after the push read it.
     markAllClean();
     const qint64 t = nowSeconds();
-    // Changed in the very second of the stamp time, after it was taken: it must still upload next time.
     touchMaths(t);
+    exec("UPDATE ninja_progress SET total_xp = 7, last_modified_local = ?", {t}, {"ninja_progress"});
     PendingSync pending = onDb([this](DbSession &s) { return PendingSync::collect(s, *db); });
     ASSERT_TRUE(pending.maths);
-    EXPECT_FALSE(pending.ninja);
+    ASSERT_TRUE(pending.ninja);
+    exec("UPDATE ninja_progress SET total_xp = 9, last_modified_local = ?", {t}, {"ninja_progress"});
     const QDateTime stampTime = time->now().addMSecs(400);
     onDb([this, pending, stampTime](DbSession &s) { PendingSync::stamp(s, *db, pending, stampTime); });
-    EXPECT_EQ(scalar("SELECT last_synced_local FROM maths_progress"), t - 1);
+
+    EXPECT_EQ(scalar("SELECT last_synced_local FROM maths_progress"), t);
     EXPECT_EQ(scalar("SELECT last_modified_local FROM maths_progress"), t);
-    EXPECT_TRUE(onDb([this](DbSession &s) { return PendingSync::collect(s, *db); }).maths);
+    EXPECT_EQ(scalar("SELECT last_synced_local FROM ninja_progress"), t - 1);
+    const PendingSync after = onDb([this](DbSession &s) { return PendingSync::collect(s, *db); });
+    EXPECT_FALSE(after.maths) << "what the back end took counts as unsent";
+    EXPECT_TRUE(after.ninja) << "a change the push never read must upload next time";
+    EXPECT_EQ(runTask(PendingSyncCounter(*db).count(std::nullopt)), 1);
 
     // Equal stamps are clean; one second later it is pending again.
-    exec("UPDATE maths_progress SET last_synced_local = last_modified_local", {}, {"maths_progress"});
-    EXPECT_FALSE(onDb([this](DbSession &s) { return PendingSync::collect(s, *db); }).maths);
     touchMaths(t + 1);
     EXPECT_TRUE(onDb([this](DbSession &s) { return PendingSync::collect(s, *db); }).maths);
 }

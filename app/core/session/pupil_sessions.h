@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 // The pupil sessions as the rest of the program reaches them: the sign-in prepares and starts one, the sign-out
@@ -21,14 +22,15 @@ public:
     virtual QCoro::Task<void> startStudentSession(QString userId) = 0;
     // Progress rows changed since the pupil session started that are not uploaded yet.
     virtual QCoro::Task<int> pendingSyncCount() = 0;
-    // Competition answers not yet accepted by the back end.
-    virtual int unsentAnswerCount() = 0;
-    // The sync and the resend of unsent competition answers together, waited for at most 5 s; never fails.
-    virtual QCoro::Task<void> uploadStudentProgress() = 0;
-    // The pupil confirmed the sign-out: kept until the session has ended, so that a start finds it and finishes
-    // the sign-out before any page of the pupil shows.
+    // The sign-out's upload and count: when the internet answers within 2 s, the sync and the resend of unsent
+    // competition answers (at most 5 s, `uploading` told before and after); then the progress rows changed since
+    // the pupil session started that are still unsent, plus the competition answers not yet accepted. A failed
+    // check or count counts 1, so the pupil is asked before anything is discarded. Never fails.
+    virtual QCoro::Task<int> uploadAndCount(std::function<void(bool uploading)> uploading) = 0;
+    // The pupil confirmed the sign-out: kept until the session has ended or the pupil chose to stay, so that a
+    // start finds it and finishes the sign-out (or asks again) before any page of the pupil shows.
     virtual void signOutConfirmed() = 0;
-    // The pupil stays signed in (something is still unsent and the pupil was asked): no start finishes it.
+    // The pupil chose to stay signed in (something is still unsent and the pupil was asked): no start finishes it.
     virtual void signOutWithdrawn() = 0;
     // "completed" reached during a pupil session: ready, with the pupil's live features.
     virtual void registrationCompleted() = 0;

@@ -14,6 +14,8 @@
 #include "app/core/db/tables/zuno_level_progress.h"
 #include "app/core/db/tables/zuno_progress.h"
 
+#include <algorithm>
+
 namespace {
 
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -66,23 +68,47 @@ PendingSync PendingSync::collect(DbSession &s, const AppDatabase &db)
     return pending;
 }
 
+namespace {
+
+// The upload stamp of one pushed row. A row read back exactly as it was pushed has not changed since: stamped at
+// the push's time or its own change stamp, whichever is later, it stops counting as unsent. A row that changed
+// meanwhile (stored times are whole seconds, so within the same second too) gets the earlier stamp and goes with
+// the next push.
+template <typename Row>
+SqlValue pushedRowStamp(const std::optional<Row> &current, const Row &pushed, const QDateTime &stampTime)
+{
+    if (current && *current == pushed)
+        return SqlValue(std::max(dateTimeToSeconds(stampTime), dateTimeToSeconds(pushed.lastModifiedLocal)));
+    return SqlValue(dateTimeToSeconds(PendingSync::uploadStamp(stampTime)));
+}
+
+ColumnMap syncedAt(SqlValue stamp) { return ColumnMap{{QStringLiteral("last_synced_local"), std::move(stamp)}}; }
+
+} // namespace
+
 void PendingSync::stamp(DbSession &s, const AppDatabase &db, const PendingSync &pushed, const QDateTime &stampTime)
 {
-    const SqlValue stampValue = dateTimeToSeconds(uploadStamp(stampTime));
-    const ColumnMap synced{{QStringLiteral("last_synced_local"), stampValue}};
-    if (pushed.maths)
-        s.update(db.mathsProgress(), synced, QStringLiteral("\"id\" = ?"), {pushed.maths->id});
-    if (pushed.ninja)
-        s.update(db.ninjaProgress(), synced, QStringLiteral("\"id\" = ?"), {pushed.ninja->id});
+    const QString byId = QStringLiteral("\"id\" = ?");
+    if (pushed.maths) {
+        const auto current = s.selectFirst(db.mathsProgress(), byId, {pushed.maths->id});
+        s.update(db.mathsProgress(), syncedAt(pushedRowStamp(current, *pushed.maths, stampTime)), byId, {pushed.maths->id});
+    }
+    if (pushed.ninja) {
+        const auto current = s.selectFirst(db.ninjaProgress(), byId, {pushed.ninja->id});
+        s.update(db.ninjaProgress(), syncedAt(pushedRowStamp(current, *pushed.ninja, stampTime)), byId, {pushed.ninja->id});
+    }
     if (pushed.zuno)
-        s.update(db.zunoProgress(), synced);
-    for (const auto &level : pushed.zunoLevels)
-        s.update(db.zunoLevelProgress(), synced, QStringLiteral("\"level_id\" = ?"), {level.levelId});
+        s.update(db.zunoProgress(), syncedAt(pushedRowStamp(s.selectFirst(db.zunoProgress()), *pushed.zuno, stampTime)));
+    const QString byLevel = QStringLiteral("\"level_id\" = ?");
+    for (const auto &level : pushed.zunoLevels) {
+        const auto current = s.selectFirst(db.zunoLevelProgress(), byLevel, {level.levelId});
+        s.update(db.zunoLevelProgress(), syncedAt(pushedRowStamp(current, level, stampTime)), byLevel, {level.levelId});
+    }
     if (pushed.streak)
-        s.update(db.dailyStreak(), synced);
+        s.update(db.dailyStreak(), syncedAt(pushedRowStamp(s.selectFirst(db.dailyStreak()), *pushed.streak, stampTime)));
     const ColumnMap matchSynced{{QStringLiteral("sync_status"), QStringLiteral("synced")}};
     for (const auto &match : pushed.matches)
-        s.update(db.matchHistory(), matchSynced, QStringLiteral("\"id\" = ?"), {match.id});
+        s.update(db.matchHistory(), matchSynced, byId, {match.id});
 }
 
 QDateTime PendingSync::uploadStamp(const QDateTime &time)

@@ -15,5 +15,5 @@ QCoro::Task<void> runLoggingFailure(std::function<QCoro::Task<void>()> start, QS
         failure = std::current_exception();
     }
     if (failure)
-        AppLogger::w(QStringLiteral("SessionLifecycleService: ") + what + exceptionText(failure));
+        AppLogger::w(what + exceptionText(failure));
 }

@@ -53,7 +53,7 @@ bool PersonalSessionFlow::attach()
     }
     if (unavailable) {
         // A container without the personal accounts' collaborators (a test of another part) only holds state.
-        AppLogger::w(QStringLiteral("SessionLifecycleService: personal sign-in is not available: ") + exceptionText(unavailable));
+        AppLogger::w(QStringLiteral("PersonalSessionFlow: personal sign-in is not available: ") + exceptionText(unavailable));
         return false;
     }
     attached_ = true;
@@ -117,13 +117,13 @@ std::optional<SessionState> PersonalSessionFlow::restorePupil()
     if (!userId)
         return std::nullopt;
     // After the initial state is published, so the first watchers see authenticating before any step.
-    postToEventLoop([self = QPointer<PersonalSessionFlow>(this), pupils = d_.pupils, id = *userId]() {
-        if (!self)
+    // Weakly: the start must not keep the pupil flow beyond its container.
+    postToEventLoop([self = QPointer<PersonalSessionFlow>(this), weakPupils = std::weak_ptr<PupilSessions>(d_.pupils), id = *userId]() {
+        const std::shared_ptr<PupilSessions> pupils = weakPupils.lock();
+        if (!self || !pupils)
             return;
-        spawnGuarded([pupils, id]() -> QCoro::Task<void> {
-            QCoro::Task<void> starting = pupils->startStudentSession(id);
-            co_await std::move(starting);
-        });
+        QCoro::Task<void> starting = pupils->startStudentSession(id);
+        spawnGuarded(std::move(starting));
     });
     return SessionState{SessionStatus::authenticating, *userId, true, std::nullopt};
 }
@@ -158,7 +158,7 @@ void PersonalSessionFlow::onAuthValue(const AsyncValue<std::optional<AuthUser>> 
         if (state().isStudent)
             return;
         if (state().status != SessionStatus::unauthenticated) {
-            AppLogger::i(QStringLiteral("SessionLifecycleService: Auth is null. Triggering cleanup."));
+            AppLogger::i(QStringLiteral("PersonalSessionFlow: Auth is null. Triggering cleanup."));
             const QPointer<SessionLifecycleService> holder(session);
             // A sign-out behind its card has started the end already, held until the card's time is up: this joins it.
             spawnGuarded([holder]() -> QCoro::Task<void> {
@@ -173,7 +173,7 @@ void PersonalSessionFlow::onAuthValue(const AsyncValue<std::optional<AuthUser>> 
 
     const QString uid = next->uid;
     if (!state().isStudent && !holdsPupilSession()) {
-        AppLogger::i(QStringLiteral("SessionLifecycleService: Auth valid. Triggering startSession."));
+        AppLogger::i(QStringLiteral("PersonalSessionFlow: Auth valid. Triggering startSession."));
         const bool first = !std::exchange(firstPersonalUserHandled_, true);
         spawnGuarded([self, uid, first]() -> QCoro::Task<void> {
             if (!self)
@@ -185,7 +185,7 @@ void PersonalSessionFlow::onAuthValue(const AsyncValue<std::optional<AuthUser>> 
         });
         return;
     }
-    AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase user during a student session; signing it out."));
+    AppLogger::w(QStringLiteral("PersonalSessionFlow: Firebase user during a student session; signing it out."));
     spawnGuarded([self]() -> QCoro::Task<void> {
         if (self)
             co_await self->d_.teardown->signOutAccount();
@@ -222,9 +222,9 @@ QCoro::Task<void> PersonalSessionFlow::restoreConsumer(QString userId)
         co_return;
     }
     if (pending)
-        AppLogger::i(QStringLiteral("SessionLifecycleService: finishing the sign-out the last run confirmed"));
+        AppLogger::i(QStringLiteral("PersonalSessionFlow: finishing the sign-out the last run confirmed"));
     else
-        AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase user not allowed at launch; signing it out."));
+        AppLogger::w(QStringLiteral("PersonalSessionFlow: Firebase user not allowed at launch; signing it out."));
     const std::optional<SessionEndReason> reason = pending ? std::optional(SessionEndReason::signOut) : std::nullopt;
     if (state().status == SessionStatus::unauthenticated)
         co_await d_.teardown->signOutAccount();
@@ -236,7 +236,7 @@ QCoro::Task<void> PersonalSessionFlow::startSession(QString userId)
 {
     const QPointer<PersonalSessionFlow> self(this);
     if (d_.session->isEnding()) {
-        AppLogger::i(QStringLiteral("SessionLifecycleService: Waiting for previous session cleanup..."));
+        AppLogger::i(QStringLiteral("PersonalSessionFlow: Waiting for previous session cleanup..."));
         co_await d_.session->awaitTeardown();
         if (!self)
             co_return;
@@ -249,7 +249,7 @@ QCoro::Task<void> PersonalSessionFlow::startSession(QString userId)
     // start (its login may never answer) must not keep the next sign-in out.
     if (personalStartEpoch_ && !epochMoved(*personalStartEpoch_))
         co_return;
-    AppLogger::i(QStringLiteral("SessionLifecycleService: Starting session for user: ") + userId);
+    AppLogger::i(QStringLiteral("PersonalSessionFlow: Starting session for user: ") + userId);
     const qint64 epoch = d_.epoch->bump();
     personalStartEpoch_ = epoch;
     publish(SessionState{SessionStatus::authenticating, userId, false, std::nullopt});
@@ -284,7 +284,7 @@ QCoro::Task<void> PersonalSessionFlow::startSession(QString userId)
             if (!self || epochMoved(epoch))
                 throw EpochMoved{};
             if (!result) {
-                AppLogger::w(QStringLiteral("SessionLifecycleService: Failed to sync backend on startup: ") + result.error().message);
+                AppLogger::w(QStringLiteral("PersonalSessionFlow: Failed to sync backend on startup: ") + result.error().message);
                 publish(SessionState{SessionStatus::ready, userId, false, std::nullopt});
                 d_.sync()->startListening();
             } else {
@@ -317,7 +317,7 @@ QCoro::Task<void> PersonalSessionFlow::startSession(QString userId)
     if (!self)
         co_return;
     if (error) {
-        AppLogger::e(QStringLiteral("SessionLifecycleService: Error starting session"), exceptionText(error));
+        AppLogger::e(QStringLiteral("PersonalSessionFlow: Error starting session"), exceptionText(error));
         if (!epochMoved(epoch))
             publish(SessionState::unauthenticated());
     }
@@ -334,7 +334,7 @@ QCoro::Task<void> PersonalSessionFlow::backgroundLogin(QString userId, qint64 ep
     if (!self || epochMoved(epoch))
         co_return;
     if (!result) {
-        AppLogger::w(QStringLiteral("SessionLifecycleService: Failed to background-sync on startup: ") + result.error().message);
+        AppLogger::w(QStringLiteral("PersonalSessionFlow: Failed to background-sync on startup: ") + result.error().message);
         d_.sync()->startListening();
         auto connect = d_.live->connectSocket();
         co_await std::move(connect);
@@ -365,12 +365,12 @@ QCoro::Task<void> PersonalSessionFlow::syncProfileToLocalDb(QJsonValue reply, QS
         const UsersCompanion row = snapshotUserCompanion(userId, user.toObject());
         auto upsert = d_.database()->userDao().upsertUser(row);
         co_await std::move(upsert);
-        AppLogger::i(QStringLiteral("SessionLifecycleService: Synced profile to local DB for ") + userId);
+        AppLogger::i(QStringLiteral("PersonalSessionFlow: Synced profile to local DB for ") + userId);
     } catch (...) {
         error = std::current_exception();
     }
     if (error)
-        AppLogger::w(QStringLiteral("SessionLifecycleService: Failed to sync profile to local DB: ") + exceptionText(error)
+        AppLogger::w(QStringLiteral("PersonalSessionFlow: Failed to sync profile to local DB: ") + exceptionText(error)
                      + QStringLiteral("\n"));
 }
 
@@ -405,7 +405,7 @@ void PersonalSessionFlow::activateSession(bool startSync)
             error = std::current_exception();
         }
         if (error)
-            AppLogger::w(QStringLiteral("SessionLifecycleService: Non-fatal error subscribing to topic: ") + exceptionText(error));
+            AppLogger::w(QStringLiteral("PersonalSessionFlow: Non-fatal error subscribing to topic: ") + exceptionText(error));
     });
 }
 
@@ -413,7 +413,7 @@ QCoro::Task<void> PersonalSessionFlow::advanceRegistrationStatus(QString status)
 {
     if (!state().userId || !attached_)
         co_return;
-    AppLogger::i(QStringLiteral("SessionLifecycleService: Advancing registration status to ") + status);
+    AppLogger::i(QStringLiteral("PersonalSessionFlow: Advancing registration status to ") + status);
     const QString userId = *state().userId;
     if (!state().isStudent) {
         if (status == QStringLiteral("avatarSelection")) {

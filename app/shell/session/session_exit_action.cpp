@@ -10,6 +10,7 @@
 #include "app/shared/widgets/modals/loading_dialog.h"
 #include "app/shared/widgets/modals/owned_dialog.h"
 #include "app/shared/widgets/modals/saving_progress_dialog.h"
+#include "app/shell/session/progress_not_saved_question.h"
 
 #include <exception>
 
@@ -186,15 +187,14 @@ QCoro::Task<bool> SessionExitAction::pupilSignOut(Dependencies d, QPointer<QWidg
         const SignOutResult result = co_await std::move(preparing);
         closeSaving();
         if (result != SignOutResult::signedOut) {
-            bool signOutAnyway = false;
-            if (from) {
-                QCoro::Task<bool> second = showConfirmDialog(from, QStringLiteral("Sign out anyway"), QStringLiteral("Stay signed in"),
-                                                             QStringLiteral("Some progress isn't saved yet. Sign out anyway?"),
-                                                             QStringLiteral("Progress not saved"));
-                signOutAnyway = co_await std::move(second);
-            }
-            // A view that went meanwhile cancels too: the session must not end behind a question nobody saw.
-            if (signOutAnyway && from) {
+            QCoro::Task<std::optional<bool>> second = askProgressNotSaved(from);
+            const std::optional<bool> signOutAnyway = co_await std::move(second);
+            // A question nobody answered (its view went) ends nothing and withdraws nothing: the confirmed sign-out
+            // stays recorded for the next start.
+            if (!signOutAnyway || !from) {
+                controller->forget();
+                signedOut = false;
+            } else if (*signOutAnyway) {
                 QCoro::Task<void> confirming = controller->confirm();
                 co_await std::move(confirming);
             } else {

@@ -24,7 +24,7 @@ QCoro::Task<void> SessionLiveFeatures::connectSocket()
         const std::shared_ptr<VantrelWsService> ws = socket(); // kept while it connects
         co_await ws->connect();
     };
-    QCoro::Task<void> connecting = runLoggingFailure(std::move(connect), QStringLiteral("WebSocket connection failed: "));
+    QCoro::Task<void> connecting = runLoggingFailure(std::move(connect), QStringLiteral("SessionLiveFeatures: WebSocket connection failed: "));
     co_await std::move(connecting);
 }
 

@@ -13,6 +13,12 @@
 
 SessionTeardown::SessionTeardown(Dependencies dependencies, QObject *parent) : QObject(parent), d_(std::move(dependencies)) {}
 
+SessionState SessionTeardown::state() const
+{
+    const std::shared_ptr<SessionLifecycleService> session = d_.session.lock();
+    return session ? session->state() : SessionState::unauthenticated();
+}
+
 QCoro::Task<void> SessionTeardown::clearPupilToken()
 {
     std::shared_ptr<TokenManager> tokens;
@@ -24,7 +30,7 @@ QCoro::Task<void> SessionTeardown::clearPupilToken()
     if (!tokens)
         co_return;
     QCoro::Task<void> clearing =
-        runLoggingFailure([tokens]() { return tokens->clearStudentToken(); }, QStringLiteral("could not clear the pupil session: "));
+        runLoggingFailure([tokens]() { return tokens->clearStudentToken(); }, QStringLiteral("SessionTeardown: could not clear the pupil session: "));
     co_await std::move(clearing);
 }
 
@@ -46,16 +52,17 @@ QCoro::Task<void> SessionTeardown::run(std::optional<SessionEndReason> reason, P
         if (self && self->attached_ && d_.pendingSignOut && d_.pendingSignOut->userId()) {
             // The end a closed window interrupted after the session had gone: only the wipe is left.
             QCoro::Task<void> wiping = runLoggingFailure([self]() { return self->wipeStores(); },
-                                                         QStringLiteral("could not finish the last run's sign-out: "));
+                                                         QStringLiteral("SessionTeardown: could not finish the last run's sign-out: "));
             co_await std::move(wiping);
             if (self)
                 d_.pendingSignOut->clear();
         }
         co_return;
     }
-    AppLogger::i(QStringLiteral("SessionLifecycleService: Ending session for user: ") + state().userId.value_or(QString()));
+    AppLogger::i(QStringLiteral("SessionTeardown: Ending session for user: ") + state().userId.value_or(QString()));
     d_.epoch->bump();
-    d_.session->setState(SessionState{SessionStatus::unauthenticated, std::nullopt, false, reason});
+    if (const std::shared_ptr<SessionLifecycleService> session = d_.session.lock())
+        session->setState(SessionState{SessionStatus::unauthenticated, std::nullopt, false, reason});
     d_.sessionLeft();
     co_await std::move(clearing);
     if (!self || !self->attached_)
@@ -82,10 +89,10 @@ QCoro::Task<void> SessionTeardown::run(std::optional<SessionEndReason> reason, P
             disconnectFailure = std::current_exception();
         }
         if (disconnectFailure)
-            AppLogger::w(QStringLiteral("SessionLifecycleService: Non-fatal error disconnecting services: ") + exceptionText(disconnectFailure));
+            AppLogger::w(QStringLiteral("SessionTeardown: Non-fatal error disconnecting services: ") + exceptionText(disconnectFailure));
 
         QCoro::Task<void> unmonitoring = runLoggingFailure([]() { return MonitoringService::instance().clearUser(); },
-                                                           QStringLiteral("Non-fatal error clearing monitoring: "));
+                                                           QStringLiteral("SessionTeardown: Non-fatal error clearing monitoring: "));
         co_await std::move(unmonitoring);
         if (!self || !self->attached_)
             co_return;
@@ -97,18 +104,18 @@ QCoro::Task<void> SessionTeardown::run(std::optional<SessionEndReason> reason, P
         if (d_.pendingSignOut)
             d_.pendingSignOut->clear();
         d_.forgetLearner();
-        AppLogger::i(QStringLiteral("SessionLifecycleService: System cleared! All local data has been successfully wiped."));
+        AppLogger::i(QStringLiteral("SessionTeardown: System cleared! All local data has been successfully wiped."));
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self || !self->attached_)
         co_return;
     if (failure)
-        AppLogger::e(QStringLiteral("SessionLifecycleService: Error ending session"), exceptionText(failure));
+        AppLogger::e(QStringLiteral("SessionTeardown: Error ending session"), exceptionText(failure));
     try {
         d_.resetHome();
     } catch (...) {
-        AppLogger::w(QStringLiteral("SessionLifecycleService: could not reset the home tab"));
+        AppLogger::w(QStringLiteral("SessionTeardown: could not reset the home tab"));
     }
 }
 
@@ -135,7 +142,7 @@ QCoro::Task<void> SessionTeardown::signOutAccount()
         error = std::current_exception();
     }
     if (error)
-        AppLogger::w(QStringLiteral("SessionLifecycleService: Firebase sign-out failed: ") + exceptionText(error));
+        AppLogger::w(QStringLiteral("SessionTeardown: Firebase sign-out failed: ") + exceptionText(error));
 }
 
 QCoro::Task<void> SessionTeardown::wipeIfAnotherUser(QString userId)

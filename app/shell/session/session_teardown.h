@@ -27,8 +27,8 @@ class SessionTeardown : public QObject {
     Q_OBJECT
 public:
     struct Dependencies {
-        // The holder the end publishes to; it outlives the teardown.
-        SessionLifecycleService *session = nullptr;
+        // The holder the end publishes to; gone, the end publishes nothing.
+        std::weak_ptr<SessionLifecycleService> session;
         std::shared_ptr<SessionEpoch> epoch;
         std::shared_ptr<SessionLiveFeatures> live;
         // The confirmed sign-out a closed window left behind: the end clears it once the stores are wiped.
@@ -66,7 +66,7 @@ public:
     QCoro::Task<void> wipeIfAnotherUser(QString userId);
 
 private:
-    const SessionState &state() const { return d_.session->state(); }
+    SessionState state() const;
     // Every local store of the learner; throws when there is no cleaner.
     QCoro::Task<void> wipeStores();
 

@@ -1,5 +1,6 @@
 #include "app/shell/session/student_progress_upload.h"
 
+#include "app/core/network/reachable_within.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/event_dispatch.h"
 #include "app/core/utils/wait_at_most.h"
@@ -51,7 +52,50 @@ QCoro::Task<void> uploadStudentProgress(std::function<QCoro::Task<void>()> syncN
         failure = std::current_exception();
     }
     if (failure)
-        AppLogger::w(QStringLiteral("SessionLifecycleService: student upload stopped: ") + exceptionText(failure));
+        AppLogger::w(QStringLiteral("StudentSessionFlow: student upload stopped: ") + exceptionText(failure));
     else if (!inTime)
-        AppLogger::w(QStringLiteral("SessionLifecycleService: student upload stopped: TimeoutException after 5 s"));
+        AppLogger::w(QStringLiteral("StudentSessionFlow: student upload stopped: TimeoutException after 5 s"));
+}
+
+QCoro::Task<int> countUnsentProgress(std::function<QCoro::Task<int>()> count)
+{
+    int unsent = 1;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<int> counting = count();
+        unsent = co_await std::move(counting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        AppLogger::w(QStringLiteral("StudentSessionFlow: upload check failed: ") + exceptionText(failure));
+        unsent = 1;
+    }
+    co_return unsent;
+}
+
+QCoro::Task<int> uploadAndCountUnsent(UnsentProgress parts, std::function<void(bool uploading)> uploading)
+{
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<bool> asking = reachableWithin(parts.network(), kReachabilityLimit, parts.timers);
+        if (co_await std::move(asking)) {
+            if (uploading)
+                uploading(true);
+            QCoro::Task<void> upload = parts.upload();
+            co_await std::move(upload); // never fails
+            if (uploading)
+                uploading(false);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (uploading)
+            uploading(false);
+        AppLogger::w(QStringLiteral("StudentSessionFlow: upload check failed: ") + exceptionText(failure));
+        co_return 1;
+    }
+    QCoro::Task<int> counting = countUnsentProgress(std::move(parts.count));
+    co_return co_await std::move(counting);
 }

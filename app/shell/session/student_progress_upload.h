@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/network/network_info.h"
 #include "app/platform/timer_factory.h"
 
 #include <qcoro/qcorotask.h>
@@ -14,3 +15,21 @@ QCoro::Task<void> uploadStudentProgress(std::function<QCoro::Task<void>()> syncN
                                         std::shared_ptr<TimerFactory> timers);
 
 inline constexpr std::chrono::seconds kStudentUploadLimit{5};
+
+inline constexpr std::chrono::seconds kReachabilityLimit{2};
+
+// What the sign-out's upload and count reach: the reachability check (taken when needed), the upload (the call
+// above with its pieces) and the count of what is still unsent (progress rows and competition answers).
+struct UnsentProgress {
+    std::function<std::shared_ptr<INetworkInfo>()> network;
+    std::shared_ptr<TimerFactory> timers;
+    std::function<QCoro::Task<void>()> upload;
+    std::function<QCoro::Task<int>()> count;
+};
+
+// The count of what is unsent; a failure is logged and counts 1, so the pupil is asked before anything is discarded.
+QCoro::Task<int> countUnsentProgress(std::function<QCoro::Task<int>()> count);
+
+// The sign-out's upload and count: when the back end answers the reachability check within 2 s, the upload runs
+// (`uploading` is told before and after it); then the count. A failed check counts 1 as well. Never fails.
+QCoro::Task<int> uploadAndCountUnsent(UnsentProgress parts, std::function<void(bool uploading)> uploading);

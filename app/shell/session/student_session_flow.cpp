@@ -29,7 +29,7 @@ QCoro::Task<bool> StudentSessionFlow::prepareStudentSignIn()
         failure = std::current_exception();
     }
     if (failure) {
-        AppLogger::w(QStringLiteral("SessionLifecycleService: leftover Firebase sign-out failed: ") + exceptionText(failure));
+        AppLogger::w(QStringLiteral("StudentSessionFlow: leftover Firebase sign-out failed: ") + exceptionText(failure));
         co_return false;
     }
     co_return signedOut;
@@ -52,11 +52,13 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
     followTokenClears();
     Dependencies d = d_;
     QPointer<StudentSessionFlow> self(this);
+    const std::shared_ptr<bool> detached = detached_;
     QCoro::Task<void> teardown = d.awaitTeardown();
     co_await std::move(teardown);
-    if (!self)
+    if (!self || *detached)
         co_return;
     const qint64 epoch = d.epoch->bump();
+    auto live = [self, epoch]() { return self && self->current(epoch); };
     const auto started = d.clock->elapsed();
     // The sign-in time of the held session, a restored one included: progress earned before this launch and
     // never sent still counts at the sign-out.
@@ -68,21 +70,30 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
     try {
         QCoro::Task<void> wiping = d.teardown->wipeIfAnotherUser(userId);
         co_await std::move(wiping);
+        if (!live())
+            co_return;
         if (d.pendingSignOut && d.pendingSignOut->userId() == userId) {
-            QCoro::Task<bool> finishing = finishSignOut(userId, epoch);
-            if (co_await std::move(finishing) || !self)
+            QCoro::Task<SignOutFinish> finishing = self->finishSignOut(userId, epoch);
+            const SignOutFinish finished = co_await std::move(finishing);
+            if (finished.ended || !live())
                 co_return;
+            if (finished.snapshot) {
+                d.events->sessionRestore(StudentRestoreSource::snapshot, elapsedMs());
+                QCoro::Task<void> merged = self->onSnapshotMerged(*finished.snapshot, epoch);
+                co_await std::move(merged);
+                co_return;
+            }
         }
         const std::shared_ptr<StudentAuthRepository> repository = d.repository();
         QCoro::Task<std::optional<StudentAccount>> reading = repository->cachedAccount(userId);
         const std::optional<StudentAccount> cached = co_await std::move(reading);
-        if (d.epoch->value() != epoch || !self)
+        if (!live())
             co_return;
         if (cached && !cached->needsOnboarding()) {
-            QCoro::Task<void> routing = routeStudent(*cached, epoch);
+            QCoro::Task<void> routing = self->routeStudent(*cached, epoch);
             co_await std::move(routing);
             d.events->sessionRestore(StudentRestoreSource::cache, elapsedMs());
-            if (self && d.epoch->value() == epoch) {
+            if (live()) {
                 QCoro::Task<void> background = self->loadSnapshot(userId, epoch);
                 spawnGuarded(std::move(background));
             }
@@ -90,26 +101,27 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
         }
         QCoro::Task<Result<StudentAccount>> loading = repository->loadAccount(userId);
         const Result<StudentAccount> loaded = co_await std::move(loading);
-        if (d.epoch->value() != epoch || !self)
+        if (!live())
             co_return;
         d.events->sessionRestore(loaded ? StudentRestoreSource::snapshot : StudentRestoreSource::failed, elapsedMs());
         if (loaded) {
-            QCoro::Task<void> merged = onSnapshotMerged(*loaded, epoch);
+            QCoro::Task<void> merged = self->onSnapshotMerged(*loaded, epoch);
             co_await std::move(merged);
         } else if (!cached) {
             QCoro::Task<void> ending = d.endSession(SessionEndReason::restoreFailed);
             co_await std::move(ending);
         } else {
-            QCoro::Task<void> routing = routeStudent(*cached, epoch);
+            QCoro::Task<void> routing = self->routeStudent(*cached, epoch);
             co_await std::move(routing);
-            if (self && d.epoch->value() == epoch)
+            if (live())
                 self->retrySnapshot(userId, epoch);
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        AppLogger::e(QStringLiteral("SessionLifecycleService: student start failed"), exceptionText(failure));
+    // A container going away ends nothing: the session is kept for the next start.
+    if (failure && !*detached) {
+        AppLogger::e(QStringLiteral("StudentSessionFlow: student start failed"), exceptionText(failure));
         if (d.epoch->value() == epoch) {
             QCoro::Task<void> ending = d.endSession(SessionEndReason::error);
             co_await std::move(ending);
@@ -117,25 +129,49 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
     }
 }
 
-QCoro::Task<bool> StudentSessionFlow::finishSignOut(QString userId, qint64 epoch)
+QCoro::Task<StudentSessionFlow::SignOutFinish> StudentSessionFlow::finishSignOut(QString userId, qint64 epoch)
 {
     Dependencies d = d_;
-    AppLogger::i(QStringLiteral("SessionLifecycleService: finishing the sign-out the last run confirmed"));
+    QPointer<StudentSessionFlow> self(this);
+    auto live = [self, epoch]() { return self && self->current(epoch); };
+    AppLogger::i(QStringLiteral("StudentSessionFlow: finishing the sign-out the last run confirmed"));
     const std::shared_ptr<StudentAuthRepository> repository = d.repository();
     QCoro::Task<Result<StudentAccount>> loading = repository->loadAccount(userId);
     const Result<StudentAccount> loaded = co_await std::move(loading);
-    if (d.epoch->value() != epoch)
-        co_return true;
-    if (!loaded) {
-        // Nothing can be uploaded now: the pupil stays signed in with the progress, and a Log Out asks again.
-        AppLogger::w(QStringLiteral("SessionLifecycleService: the back end is out of reach; the sign-out waits for the pupil"));
-        signOutWithdrawn();
-        co_return false;
+    if (!live())
+        co_return SignOutFinish{true, std::nullopt};
+    int unsent = 1;
+    if (loaded) {
+        d.markSnapshotMerged(epoch);
+        QCoro::Task<int> counting = self->uploadAndCount({});
+        unsent = co_await std::move(counting);
+    } else {
+        // Nothing can be uploaded without the snapshot: what is unsent stays unless the pupil lets it go.
+        AppLogger::w(QStringLiteral("StudentSessionFlow: the back end is out of reach; counting what is unsent"));
+        QCoro::Task<int> counting = countUnsentProgress(self->unsentProgress().count);
+        unsent = co_await std::move(counting);
     }
-    d.markSnapshotMerged(epoch);
-    QCoro::Task<bool> signingOut = d.finishSignOut();
-    const bool ended = co_await std::move(signingOut);
-    co_return ended || d.epoch->value() != epoch;
+    if (!live())
+        co_return SignOutFinish{true, std::nullopt};
+    if (unsent != 0) {
+        AppLogger::w(QStringLiteral("StudentSessionFlow: %1 unsent item(s) at the sign-out; asking the pupil").arg(unsent));
+        std::optional<bool> signOutAnyway;
+        if (d.askSignOutAnyway) {
+            QCoro::Task<std::optional<bool>> asking = d.askSignOutAnyway();
+            signOutAnyway = co_await std::move(asking);
+        }
+        if (!live())
+            co_return SignOutFinish{true, std::nullopt};
+        if (!signOutAnyway || !*signOutAnyway) {
+            // Unanswered, the confirmation stays for the next start; answered, the pupil stays signed in.
+            if (signOutAnyway)
+                self->signOutWithdrawn();
+            co_return SignOutFinish{false, loaded ? std::optional<StudentAccount>(*loaded) : std::nullopt};
+        }
+    }
+    QCoro::Task<void> ending = d.endSession(SessionEndReason::signOut);
+    co_await std::move(ending);
+    co_return SignOutFinish{true, std::nullopt};
 }
 
 QCoro::Task<void> StudentSessionFlow::routeStudent(StudentAccount account, qint64 epoch)
@@ -158,10 +194,10 @@ QCoro::Task<void> StudentSessionFlow::routeStudent(StudentAccount account, qint6
         failure = std::current_exception();
     }
     if (failure)
-        AppLogger::w(QStringLiteral("SessionLifecycleService: student row not ready: ") + exceptionText(failure));
+        AppLogger::w(QStringLiteral("StudentSessionFlow: student row not ready: ") + exceptionText(failure));
     else if (!inTime)
-        AppLogger::w(QStringLiteral("SessionLifecycleService: student row not ready: TimeoutException after 2 s"));
-    if (!self || d.epoch->value() != epoch)
+        AppLogger::w(QStringLiteral("StudentSessionFlow: student row not ready: TimeoutException after 2 s"));
+    if (!self || !self->current(epoch))
         co_return;
     d.publishSession(SessionState{SessionStatus::ready, account.id, true, std::nullopt});
     d.live->start();
@@ -231,10 +267,25 @@ QCoro::Task<int> StudentSessionFlow::pendingSyncCount()
     co_return co_await std::move(counting);
 }
 
-QCoro::Task<void> StudentSessionFlow::uploadStudentProgress()
+UnsentProgress StudentSessionFlow::unsentProgress() const
 {
-    QCoro::Task<void> upload = ::uploadStudentProgress(d_.syncNow, d_.resendUnsentAnswers, d_.timers);
-    co_await std::move(upload);
+    Dependencies d = d_;
+    UnsentProgress parts;
+    parts.network = d.network;
+    parts.timers = d.timers;
+    parts.upload = [d]() { return uploadStudentProgress(d.syncNow, d.resendUnsentAnswers, d.timers); };
+    // The session's start as it is now: the count must not reach back into a flow that may be gone.
+    parts.count = [d, since = sessionStart_]() -> QCoro::Task<int> {
+        QCoro::Task<int> counting = d.countPendingSync(since);
+        const int rows = co_await std::move(counting);
+        co_return rows + d.unsentAnswerCount();
+    };
+    return parts;
+}
+
+QCoro::Task<int> StudentSessionFlow::uploadAndCount(std::function<void(bool uploading)> uploading)
+{
+    return uploadAndCountUnsent(unsentProgress(), std::move(uploading));
 }
 
 void StudentSessionFlow::signOutConfirmed()
@@ -248,6 +299,13 @@ void StudentSessionFlow::signOutWithdrawn()
 {
     if (d_.pendingSignOut)
         d_.pendingSignOut->clear();
+}
+
+void StudentSessionFlow::detach()
+{
+    *detached_ = true;
+    tokenClears_.cancel();
+    cancelRetry();
 }
 
 void StudentSessionFlow::registrationCompleted()
@@ -284,7 +342,7 @@ QCoro::Task<void> StudentSessionFlow::endStudentSession(std::optional<QString> t
         failure = std::current_exception();
     }
     if (failure) {
-        AppLogger::w(QStringLiteral("SessionLifecycleService: could not count unsent progress: ") + exceptionText(failure));
+        AppLogger::w(QStringLiteral("StudentSessionFlow: could not count unsent progress: ") + exceptionText(failure));
         count = 0;
     }
     d.events->sessionEnd(reason.value_or(SessionEndReason::signOut), count);

@@ -10,6 +10,7 @@
 #include "app/shell/session/session_live_features.h"
 #include "app/shell/session/session_teardown.h"
 #include "app/shell/session/snapshot_retry.h"
+#include "app/shell/session/student_progress_upload.h"
 #include "app/core/session/student_session_events.h"
 #include "app/core/utils/subscription.h"
 #include "app/core/utils/wall_clock.h"
@@ -66,10 +67,11 @@ public:
         std::function<QCoro::Task<void>()> syncNow;
         std::function<QCoro::Task<void>()> resendUnsentAnswers;
         std::function<int()> unsentAnswerCount;
-        // The confirmed sign-out a closed window left behind, and the sign-out that finishes it once the back end
-        // answers (the upload, then the end); true when the session has ended.
+        // The confirmed sign-out a closed window left behind; a start that finds it uploads, counts and ends it.
         std::shared_ptr<PendingSignOut> pendingSignOut;
-        std::function<QCoro::Task<bool>()> finishSignOut;
+        // The pupil's own "Progress not saved" question: true to sign out anyway, false to stay signed in, none when
+        // nobody answered (the window went).
+        std::function<QCoro::Task<std::optional<bool>>()> askSignOutAnyway;
     };
 
     static constexpr std::chrono::seconds localUserLimit{2};
@@ -79,9 +81,8 @@ public:
 
     QCoro::Task<bool> prepareStudentSignIn() override;
     QCoro::Task<void> startStudentSession(QString userId) override;
+    QCoro::Task<int> uploadAndCount(std::function<void(bool uploading)> uploading) override;
     QCoro::Task<int> pendingSyncCount() override;
-    int unsentAnswerCount() override { return d_.unsentAnswerCount ? d_.unsentAnswerCount() : 0; }
-    QCoro::Task<void> uploadStudentProgress() override;
     void signOutConfirmed() override;
     void signOutWithdrawn() override;
     void registrationCompleted() override;
@@ -89,16 +90,27 @@ public:
     void stopBackgroundWork() override { cancelRetry(); }
     void cancelRetry();
     SnapshotRetry *retry() const { return retry_; }
+    // The container that built this flow is going: every step still waiting stops before its next read.
+    void detach();
 
 private:
-    // The sign-out confirmed before the window closed: the snapshot first, so the sync may upload, then the
-    // sign-out itself; true when the session has ended or changed meanwhile. Offline it waits for the pupil.
-    QCoro::Task<bool> finishSignOut(QString userId, qint64 epoch);
+    // What a start did with the sign-out the last run confirmed: ended the session (or saw it end), or kept it
+    // because the pupil chose to stay, with the snapshot when it was loaded meanwhile.
+    struct SignOutFinish {
+        bool ended = false;
+        std::optional<StudentAccount> snapshot;
+    };
+    // The snapshot first, so the sync may upload, then the upload and the count; nothing unsent ends the session,
+    // anything left is the pupil's to keep or discard. The confirmation stays until one of them happens.
+    QCoro::Task<SignOutFinish> finishSignOut(QString userId, qint64 epoch);
+    // The pieces of the sign-out's upload and count for this session.
+    UnsentProgress unsentProgress() const;
     QCoro::Task<void> routeStudent(StudentAccount account, qint64 epoch);
     QCoro::Task<void> onSnapshotMerged(StudentAccount account, qint64 epoch);
     QCoro::Task<void> loadSnapshot(QString userId, qint64 epoch);
     void retrySnapshot(QString userId, qint64 epoch);
-    bool current(qint64 epoch) const { return d_.epoch->value() == epoch; }
+    // Whether the start of `epoch` may go on: the flow is attached and no other session took over.
+    bool current(qint64 epoch) const { return !*detached_ && d_.epoch->value() == epoch; }
 
     // From the first pupil start on: a token cleared elsewhere (rejected by the back end or ended by the
     // server) ends the pupil session without revoking it.
@@ -106,6 +118,8 @@ private:
     void tokenCleared();
 
     Dependencies d_;
+    // Shared with the steps in flight, which may outlive the flow.
+    std::shared_ptr<bool> detached_ = std::make_shared<bool>(false);
     Subscription tokenClears_;
     std::optional<QDateTime> sessionStart_;
     QPointer<SnapshotRetry> retry_;

@@ -3,6 +3,7 @@
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/classroom_workstation_provider.h"
 #include "app/core/providers/clock_providers.h"
+#include "app/core/providers/container_link.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/notification_service_provider.h"
@@ -23,8 +24,12 @@
 #include "app/features/global_players/presentation/providers/pending_challenge_provider.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/school_auth/presentation/providers/student_auth_repository_provider.h"
-#include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
+#include "app/shared/routing/app_router.h"
+#include "app/shared/routing/router_provider.h"
 #include "app/shell/session/personal_session_flow.h"
+#include "app/shell/session/progress_not_saved_question.h"
+
+#include <qcoro/qcorosignal.h>
 #include "app/shell/session/session_live_features.h"
 #include "app/shell/session/session_teardown.h"
 #include "app/shell/session/student_session_flow.h"
@@ -44,7 +49,7 @@ struct SessionFlows {
 };
 
 // Completes with the first value of the local users row that is no longer loading; an error is thrown.
-QCoro::Task<void> firstLocalUser(ProviderContainer *container)
+QCoro::Task<void> firstLocalUser(ContainerLink link)
 {
     using Value = AsyncValue<std::optional<AuthUser>>;
     auto arrived = std::make_shared<CycleCompletion>();
@@ -55,7 +60,7 @@ QCoro::Task<void> firstLocalUser(ProviderContainer *container)
         *failure = value.failure();
         arrived->complete();
     };
-    auto subscription = std::make_shared<Subscription>(container->listen<Value>(localUserProvider, settle, true));
+    auto subscription = std::make_shared<Subscription>(link.container().listen<Value>(localUserProvider, settle, true));
     // The listener goes with the first value, also when nobody waits any more.
     QObject::connect(arrived.get(), &CycleCompletion::completed, arrived.get(), [subscription]() { subscription->cancel(); });
     if (arrived->isDone())
@@ -66,150 +71,160 @@ QCoro::Task<void> firstLocalUser(ProviderContainer *container)
         throw std::runtime_error(failure->value().message.toStdString());
 }
 
-StudentSessionFlow::Dependencies pupilDependencies(ProviderContainer &c, const SessionFlows &flows)
+// The pupil's "Progress not saved" question at a start, over the first page (the splash stays while the pupil
+// session is being set up); none when the window went before an answer.
+QCoro::Task<std::optional<bool>> askAtStart(ContainerLink link)
 {
-    SessionLifecycleService *holder = flows.holder.get();
-    ProviderContainer *container = &c;
+    const std::shared_ptr<AppRouter> router = link.read(routerProvider);
+    QPointer<Navigator> navigator = router->navigator();
+    // The router's first navigation replaces every route: a question shown before it would go unanswered.
+    while (navigator && router->currentLocation().isEmpty())
+        co_await qCoro(navigator.data(), &Navigator::routesChanged);
+    QCoro::Task<std::optional<bool>> asking = askProgressNotSaved(QPointer<QWidget>(navigator.data()));
+    co_return co_await std::move(asking);
+}
+
+StudentSessionFlow::Dependencies pupilDependencies(Ref &ref, const SessionFlows &flows)
+{
+    const ContainerLink link(ref);
+    const std::weak_ptr<SessionLifecycleService> holder = flows.holder;
     StudentSessionFlow::Dependencies d;
-    d.sessionState = [holder]() { return holder->state(); };
-    d.publishSession = [holder](SessionState state) { holder->setState(std::move(state)); };
-    d.awaitTeardown = [holder]() { return holder->awaitTeardown(); };
-    d.endSession = [holder](std::optional<SessionEndReason> reason) { return holder->endSession(reason); };
+    d.sessionState = [holder]() {
+        const std::shared_ptr<SessionLifecycleService> session = holder.lock();
+        return session ? session->state() : SessionState::unauthenticated();
+    };
+    d.publishSession = [holder](SessionState state) {
+        if (const std::shared_ptr<SessionLifecycleService> session = holder.lock())
+            session->setState(std::move(state));
+    };
+    d.awaitTeardown = [holder]() -> QCoro::Task<void> {
+        if (const std::shared_ptr<SessionLifecycleService> session = holder.lock())
+            co_await session->awaitTeardown();
+    };
+    d.endSession = [holder](std::optional<SessionEndReason> reason) -> QCoro::Task<void> {
+        if (const std::shared_ptr<SessionLifecycleService> session = holder.lock())
+            co_await session->endSession(reason);
+    };
     d.teardown = flows.teardown;
     d.live = flows.live;
-    d.epoch = c.read(sessionEpochProvider);
-    d.repository = [container]() { return container->read(studentAuthRepositoryProvider); };
-    d.events = c.read(studentSessionEventsProvider);
-    d.network = [container]() { return container->read(networkInfoProvider); };
-    d.timers = c.read(timerFactoryProvider);
-    d.clock = c.read(appClockProvider);
-    d.wallClock = c.read(wallClockProvider);
-    d.hasPersonalUser = [container]() { return container->read(authRepositoryProvider)->currentUser().has_value(); };
-    d.signOutPersonal = [container]() -> QCoro::Task<bool> {
-        std::shared_ptr<SignOutUseCase> useCase = container->read(signOutUseCaseProvider);
+    d.epoch = ref.read(sessionEpochProvider);
+    d.repository = [link]() { return link.read(studentAuthRepositoryProvider); };
+    d.events = ref.read(studentSessionEventsProvider);
+    d.network = [link]() { return link.read(networkInfoProvider); };
+    d.timers = ref.read(timerFactoryProvider);
+    d.clock = ref.read(appClockProvider);
+    d.wallClock = ref.read(wallClockProvider);
+    d.hasPersonalUser = [link]() { return link.read(authRepositoryProvider)->currentUser().has_value(); };
+    d.signOutPersonal = [link]() -> QCoro::Task<bool> {
+        std::shared_ptr<SignOutUseCase> useCase = link.read(signOutUseCaseProvider);
         QCoro::Task<VoidResult> signingOut = useCase->execute();
         const VoidResult result = co_await std::move(signingOut);
         co_return result.has_value();
     };
-    d.markSnapshotMerged = [container](qint64 epoch) { container->read(syncSessionGateProvider)->setMergedEpoch(epoch); };
-    d.startSyncListening = [container]() { container->read(cloudSyncManagerProvider)->startListening(); };
-    d.firstLocalUser = [container]() { return firstLocalUser(container); };
-    d.tokens = [container]() { return container->read(tokenManagerProvider); };
-    d.countPendingSync = [container](std::optional<QDateTime> since) -> QCoro::Task<int> {
-        std::shared_ptr<AppDatabase> database = container->read(databaseProvider);
+    d.markSnapshotMerged = [link](qint64 epoch) { link.read(syncSessionGateProvider)->setMergedEpoch(epoch); };
+    d.startSyncListening = [link]() { link.read(cloudSyncManagerProvider)->startListening(); };
+    d.firstLocalUser = [link]() { return firstLocalUser(link); };
+    d.tokens = [link]() { return link.read(tokenManagerProvider); };
+    d.countPendingSync = [link](std::optional<QDateTime> since) -> QCoro::Task<int> {
+        std::shared_ptr<AppDatabase> database = link.read(databaseProvider);
         PendingSyncCounter counter(*database);
         QCoro::Task<qint64> counting = counter.count(since);
         const qint64 count = co_await std::move(counting);
         co_return json_fields::clampedInt(count);
     };
-    d.syncNow = [container]() -> QCoro::Task<void> {
-        std::shared_ptr<CloudSyncManager> sync = container->read(cloudSyncManagerProvider);
+    d.syncNow = [link]() -> QCoro::Task<void> {
+        std::shared_ptr<CloudSyncManager> sync = link.read(cloudSyncManagerProvider);
         QCoro::Task<void> syncing = sync->syncNow();
         co_await std::move(syncing);
     };
-    d.resendUnsentAnswers = [container]() -> QCoro::Task<void> {
-        std::shared_ptr<QuizV2Controller> quiz = container->read(quizV2ControllerProvider);
+    d.resendUnsentAnswers = [link]() -> QCoro::Task<void> {
+        std::shared_ptr<QuizV2Controller> quiz = link.read(quizV2ControllerProvider);
         QCoro::Task<void> resending = quiz->resendUnsentAnswers();
         co_await std::move(resending);
     };
     // Taken when counting: the competition in progress is the one that may hold unsent answers.
-    d.unsentAnswerCount = [container]() { return container->read(quizV2ControllerProvider)->unsentAnswerCount(); };
-    d.pendingSignOut = c.read(pendingSignOutProvider);
-    d.finishSignOut = [container]() -> QCoro::Task<bool> {
-        // The listener only keeps the controller from being disposed while it uploads.
-        Subscription keepAlive = container->listen(studentSignOutControllerProvider,
-                                                   std::function<void(const std::shared_ptr<StudentSignOutController> &)>(
-                                                       [](const std::shared_ptr<StudentSignOutController> &) {}));
-        std::shared_ptr<StudentSignOutController> controller = container->read(studentSignOutControllerProvider);
-        QCoro::Task<SignOutResult> signingOut = controller->prepare();
-        const SignOutResult result = co_await std::move(signingOut);
-        if (result != SignOutResult::signedOut) {
-            // The pupil confirmed in the last run and the upload has been tried against a back end that answered.
-            QCoro::Task<void> confirming = controller->confirm();
-            co_await std::move(confirming);
-        }
-        keepAlive.cancel();
-        co_return true;
-    };
+    d.unsentAnswerCount = [link]() { return link.read(quizV2ControllerProvider)->unsentAnswerCount(); };
+    d.pendingSignOut = ref.read(pendingSignOutProvider);
+    d.askSignOutAnyway = [link]() { return askAtStart(link); };
     return d;
 }
 
-SessionLiveFeatures::Dependencies liveDependencies(ProviderContainer &c)
+SessionLiveFeatures::Dependencies liveDependencies(Ref &ref)
 {
-    ProviderContainer *container = &c;
+    const ContainerLink link(ref);
     SessionLiveFeatures::Dependencies d;
-    d.socket = [container]() { return container->read(vantrelWsServiceProvider); };
-    d.sync = [container]() { return container->read(cloudSyncManagerProvider); };
-    d.appLifecycle = [container]() { return container->read(appLifecycleProvider); };
-    d.wallClock = [container]() { return container->read(wallClockProvider); };
+    d.socket = [link]() { return link.read(vantrelWsServiceProvider); };
+    d.sync = [link]() { return link.read(cloudSyncManagerProvider); };
+    d.appLifecycle = [link]() { return link.read(appLifecycleProvider); };
+    d.wallClock = [link]() { return link.read(wallClockProvider); };
     return d;
 }
 
-SessionTeardown::Dependencies teardownDependencies(ProviderContainer &c, SessionLifecycleService *holder,
-                                                   std::shared_ptr<SessionLiveFeatures> live)
+SessionTeardown::Dependencies teardownDependencies(Ref &ref, const SessionFlows &flows)
 {
-    ProviderContainer *container = &c;
+    const ContainerLink link(ref);
     SessionTeardown::Dependencies d;
-    d.session = holder;
-    d.epoch = c.read(sessionEpochProvider);
-    d.live = std::move(live);
-    d.pendingSignOut = c.read(pendingSignOutProvider);
-    d.accountUser = [container]() { return container->read(authRepositoryProvider)->currentUser(); };
-    d.signOutAccount = [container]() { return container->read(signOutUseCaseProvider)->execute(); };
-    d.tokens = [container]() { return container->read(tokenManagerProvider); };
-    d.database = [container]() { return container->read(databaseProvider); };
-    d.storageCleaner = [container]() { return container->read(sessionStorageCleanerProvider); };
-    d.sessionLeft = [container]() {
+    d.session = flows.holder;
+    d.epoch = ref.read(sessionEpochProvider);
+    d.live = flows.live;
+    d.pendingSignOut = ref.read(pendingSignOutProvider);
+    d.accountUser = [link]() { return link.read(authRepositoryProvider)->currentUser(); };
+    d.signOutAccount = [link]() { return link.read(signOutUseCaseProvider)->execute(); };
+    d.tokens = [link]() { return link.read(tokenManagerProvider); };
+    d.database = [link]() { return link.read(databaseProvider); };
+    d.storageCleaner = [link]() { return link.read(sessionStorageCleanerProvider); };
+    d.sessionLeft = [link]() {
         // The challenge shown to this learner must not wait for the next one (the toast stays through the overlay
         // closer, which closes dialogs only).
-        if (container->exists(incomingChallengeNotifierProvider))
-            container->read(incomingChallengeNotifierProvider)->clearChallenge();
+        ProviderContainer &container = link.container();
+        if (container.exists(incomingChallengeNotifierProvider))
+            container.read(incomingChallengeNotifierProvider)->clearChallenge();
     };
-    d.forgetLearner = [container]() {
-        container->invalidate(registrationNotifierProvider);
+    d.forgetLearner = [link]() {
+        ProviderContainer &container = link.container();
+        container.invalidate(registrationNotifierProvider);
         // The outgoing challenge belongs to the learner who sent it: the next one starts with none.
-        container->invalidate(pendingChallengeNotifierProvider);
+        container.invalidate(pendingChallengeNotifierProvider);
     };
-    d.resetHome = [container]() { container->read(navbarIndexProvider)->setIndex(0); };
+    d.resetHome = [link]() { link.read(navbarIndexProvider)->setIndex(0); };
     return d;
 }
 
-PersonalSessionFlow::Dependencies personalDependencies(ProviderContainer &c, const SessionFlows &flows)
+PersonalSessionFlow::Dependencies personalDependencies(Ref &ref, const SessionFlows &flows)
 {
-    ProviderContainer *container = &c;
+    const ContainerLink link(ref);
     PersonalSessionFlow::Dependencies d;
     d.session = flows.holder.get();
-    d.epoch = c.read(sessionEpochProvider);
+    d.epoch = ref.read(sessionEpochProvider);
     d.pupils = flows.pupils;
     d.teardown = flows.teardown;
     d.live = flows.live;
-    d.pendingSignOut = c.read(pendingSignOutProvider);
-    d.accountUser = [container]() { return container->read(authRepositoryProvider)->currentUser(); };
-    d.followAccount = [container](std::function<void(const AsyncValue<std::optional<AuthUser>> &)> listener) {
-        return container->listen<AsyncValue<std::optional<AuthUser>>>(authStateChangesProvider, std::move(listener));
+    d.pendingSignOut = ref.read(pendingSignOutProvider);
+    d.accountUser = [link]() { return link.read(authRepositoryProvider)->currentUser(); };
+    d.followAccount = [link](std::function<void(const AsyncValue<std::optional<AuthUser>> &)> listener) {
+        return link.container().listen<AsyncValue<std::optional<AuthUser>>>(authStateChangesProvider, std::move(listener));
     };
-    d.tokens = [container]() { return container->read(tokenManagerProvider); };
-    d.preferences = [container]() { return container->read(sharedPreferencesProvider); };
-    d.database = [container]() { return container->read(databaseProvider); };
-    d.sync = [container]() { return container->read(cloudSyncManagerProvider); };
-    d.notifications = [container]() { return container->read(notificationServiceProvider); };
-    d.wallClock = [container]() { return container->read(wallClockProvider); };
-    d.isClassroomWorkstation = [container]() {
-        return askIsClassroomWorkstation(container->read(classroomWorkstationReaderProvider), container->read(timerFactoryProvider));
+    d.tokens = [link]() { return link.read(tokenManagerProvider); };
+    d.preferences = [link]() { return link.read(sharedPreferencesProvider); };
+    d.database = [link]() { return link.read(databaseProvider); };
+    d.sync = [link]() { return link.read(cloudSyncManagerProvider); };
+    d.notifications = [link]() { return link.read(notificationServiceProvider); };
+    d.wallClock = [link]() { return link.read(wallClockProvider); };
+    d.isClassroomWorkstation = [link]() {
+        return askIsClassroomWorkstation(link.read(classroomWorkstationReaderProvider), link.read(timerFactoryProvider));
     };
-    d.loginToBackend = [container]() { return container->read(loginToBackendUseCaseProvider)->execute(LoginPayload{}); };
+    d.loginToBackend = [link]() { return link.read(loginToBackendUseCaseProvider)->execute(LoginPayload{}); };
     return d;
 }
 
 const Provider<std::shared_ptr<SessionFlows>> sessionFlowsProvider(
     QStringLiteral("sessionFlowsProvider"), [](Ref &ref) {
-        ProviderContainer &c = ref.container();
         auto flows = std::make_shared<SessionFlows>();
         flows->holder = std::make_shared<SessionLifecycleService>();
-        flows->live = std::make_shared<SessionLiveFeatures>(liveDependencies(c));
-        flows->teardown = std::make_shared<SessionTeardown>(teardownDependencies(c, flows->holder.get(), flows->live));
-        flows->pupils = std::make_shared<StudentSessionFlow>(pupilDependencies(c, *flows));
-        auto personal = std::make_shared<PersonalSessionFlow>(personalDependencies(c, *flows));
+        flows->live = std::make_shared<SessionLiveFeatures>(liveDependencies(ref));
+        flows->teardown = std::make_shared<SessionTeardown>(teardownDependencies(ref, *flows));
+        flows->pupils = std::make_shared<StudentSessionFlow>(pupilDependencies(ref, *flows));
+        auto personal = std::make_shared<PersonalSessionFlow>(personalDependencies(ref, *flows));
         flows->holder->setRunner(personal);
         // A container without the personal accounts' collaborators (a test of another part) only holds state.
         if (!personal->attach()) {
@@ -218,9 +233,14 @@ const Provider<std::shared_ptr<SessionFlows>> sessionFlowsProvider(
             return flows;
         }
         flows->personal = personal;
+        // Before any value goes: a step still waiting (on the network, a question) stops instead of reading them.
         ref.onDispose([weak = std::weak_ptr<SessionFlows>(flows)]() {
-            if (auto f = weak.lock(); f && f->personal)
-                f->personal->detach();
+            if (auto f = weak.lock()) {
+                if (f->pupils)
+                    f->pupils->detach();
+                if (f->personal)
+                    f->personal->detach();
+            }
         });
         return flows;
     });

@@ -105,13 +105,13 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogLook &look, std::function<void(b
     setContentWidget(column);
 }
 
-QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
-                                    QString title)
+QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
+                                                  QString title)
 {
     Navigator *nav = Navigator::rootOf(context);
     if (!nav) {
         AppLogger::w(QStringLiteral("showConfirmDialog: no navigator above the view"));
-        co_return false;
+        co_return std::nullopt;
     }
     QPointer<Navigator> guard(nav);
     auto routeHolder = std::make_shared<QPointer<Route>>();
@@ -124,5 +124,16 @@ QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QStr
     Route *route = nav->pushDialog(dialog, true);
     *routeHolder = route;
     const QVariant result = co_await qCoro(route, &Route::closed);
-    co_return result.isValid() && result.toBool();
+    if (!result.isValid())
+        co_return std::nullopt;
+    co_return result.toBool();
+}
+
+QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
+                                    QString title)
+{
+    QCoro::Task<std::optional<bool>> asking =
+        askConfirmDialog(context, std::move(confirmLabel), std::move(cancelLabel), std::move(message), std::move(title));
+    const std::optional<bool> answer = co_await std::move(asking);
+    co_return answer.value_or(false);
 }

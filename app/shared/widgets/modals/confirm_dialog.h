@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class AppPressedContainer;
 
@@ -23,6 +24,11 @@ private:
     AppPressedContainer *m_confirm = nullptr;
 };
 
-// Opens the kit's question on the root navigator; true only for the confirm button, false for every other way out.
+// Opens the kit's question on the root navigator: true for the confirm button, false for the cancel button, the close
+// button or a back request, none when the question went without an answer (its navigator or the routes under it
+// were replaced).
+QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
+                                                  QString title);
+// The same question where only a yes counts: true only for the confirm button, false for every other way out.
 QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
                                     QString title);

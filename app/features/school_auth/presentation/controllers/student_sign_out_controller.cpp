@@ -1,23 +1,5 @@
 #include "app/features/school_auth/presentation/controllers/student_sign_out_controller.h"
 
-#include "app/core/utils/app_logger.h"
-#include "app/core/utils/event_dispatch.h"
-#include "app/core/utils/wait_at_most.h"
-
-namespace {
-
-struct Reachability {
-    bool reachable = false;
-};
-
-QCoro::Task<void> askReachable(std::shared_ptr<INetworkInfo> network, std::shared_ptr<Reachability> answer)
-{
-    QCoro::Task<bool> check = network->isConnected();
-    answer->reachable = co_await std::move(check);
-}
-
-} // namespace
-
 StudentSignOutController::StudentSignOutController(Dependencies dependencies, QObject *parent)
     : Notifier(false, parent), d_(std::move(dependencies))
 {
@@ -28,44 +10,14 @@ QCoro::Task<int> StudentSignOutController::upload()
     // Copies: the controller may go while this runs.
     Dependencies d = d_;
     const LivenessToken self = aliveToken();
-    std::exception_ptr failure;
-    int count = 1;
-    try {
-        auto answer = std::make_shared<Reachability>();
-        QCoro::Task<void> ask = askReachable(d.network, answer);
-        QCoro::Task<bool> waiting = waitAtMost(std::move(ask), reachabilityLimit, d.timers);
-        const bool inTime = co_await std::move(waiting);
-        if (inTime && answer->reachable) {
-            if (self)
-                setState(true);
-            std::exception_ptr uploadFailure;
-            try {
-                if (std::shared_ptr<PupilSessions> pupils = d.pupils.lock()) {
-                    QCoro::Task<void> send = pupils->uploadStudentProgress();
-                    co_await std::move(send);
-                }
-            } catch (...) {
-                uploadFailure = std::current_exception();
-            }
-            if (self)
-                setState(false);
-            if (uploadFailure)
-                std::rethrow_exception(uploadFailure);
-        }
-        count = 0;
-        if (std::shared_ptr<PupilSessions> pupils = d.pupils.lock()) {
-            QCoro::Task<int> pending = pupils->pendingSyncCount();
-            count = co_await std::move(pending);
-            count += pupils->unsentAnswerCount();
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        AppLogger::w(QStringLiteral("StudentSignOutController: upload check failed: ") + exceptionText(failure));
-        count = 1;
-    }
-    co_return count;
+    std::shared_ptr<PupilSessions> pupils = d.pupils.lock();
+    if (!pupils)
+        co_return 0; // no pupil sessions in this run: nothing of a pupil to count
+    QCoro::Task<int> counting = pupils->uploadAndCount([this, self](bool running) {
+        if (self)
+            setState(running);
+    });
+    co_return co_await std::move(counting);
 }
 
 QCoro::Task<void> StudentSignOutController::endSession(Dependencies d, SessionEndReason reason)
@@ -87,8 +39,6 @@ QCoro::Task<SignOutResult> StudentSignOutController::prepare()
     const int count = co_await std::move(counting);
     if (d.epoch->value() == epoch) {
         if (count != 0) {
-            if (std::shared_ptr<PupilSessions> pupils = d.pupils.lock())
-                pupils->signOutWithdrawn();
             if (self)
                 pending_ = epoch;
             co_return SignOutResult::needsConfirm;
@@ -108,11 +58,20 @@ QCoro::Task<void> StudentSignOutController::confirm()
     co_await std::move(end);
 }
 
+void StudentSignOutController::cancel()
+{
+    const std::optional<qint64> pending = std::exchange(pending_, std::nullopt);
+    if (!pending || d_.epoch->value() != *pending)
+        return;
+    if (std::shared_ptr<PupilSessions> pupils = d_.pupils.lock())
+        pupils->signOutWithdrawn();
+}
+
 QCoro::Task<int> StudentSignOutController::silent(SessionEndReason reason)
 {
     Dependencies d = d_;
     const qint64 epoch = d.epoch->value();
-    // upload() never throws: a failed check counts one unsent item.
+    // Never throws: a failed check counts one unsent item.
     QCoro::Task<int> counting = upload();
     const int count = co_await std::move(counting);
     if (d.epoch->value() == epoch) {

@@ -1,15 +1,11 @@
 #include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
 
-#include "app/core/providers/clock_providers.h"
-#include "app/core/providers/network_info_provider.h"
 #include "app/core/providers/session_providers.h"
 
 const Provider<std::shared_ptr<StudentSignOutController>> studentSignOutControllerProvider(
     QStringLiteral("studentSignOutControllerProvider"),
     [](Ref &ref) {
         StudentSignOutController::Dependencies d;
-        d.network = ref.read(networkInfoProvider);
-        d.timers = ref.read(timerFactoryProvider);
         d.epoch = ref.read(sessionEpochProvider);
         d.pupils = ref.read(pupilSessionsProvider);
         d.session = ref.read(sessionLifecycleServiceProvider);
