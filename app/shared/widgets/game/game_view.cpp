@@ -11,11 +11,14 @@
 #include <cstring>
 
 namespace {
-// View pixels to the picture's pixels, grown outwards to whole pixels.
+// View pixels to the picture's pixels, each edge rounded: the pieces of a region still tile without overlap at
+// a fractional pixel ratio (a pixel drawn twice would be blended twice). The world's area has a pixel to spare
+// around what it painted, so rounding loses none of it.
 QRect pictureRect(const QRect &viewRect, double ratio)
 {
-    const QRectF scaled(QPointF(viewRect.topLeft()) * ratio, QSizeF(viewRect.size()) * ratio);
-    return scaled.toAlignedRect();
+    const QPoint topLeft(qRound(viewRect.left() * ratio), qRound(viewRect.top() * ratio));
+    const QPoint end(qRound((viewRect.right() + 1) * ratio), qRound((viewRect.bottom() + 1) * ratio));
+    return QRect(topLeft, end - QPoint(1, 1));
 }
 } // namespace
 
