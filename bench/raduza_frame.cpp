@@ -77,10 +77,9 @@ void BM_FrameWithThirtyBlocks(benchmark::State &state)
             game.handleAnswer(-1e9);
         frame();
         // As after every frame of the game's loop: the world's picture anew, then what the view asks to repaint.
-        const QRegion changed = view->refreshWorld().translated(view->pos());
-        page.render(&target, changed.boundingRect().topLeft(), changed, QWidget::DrawChildren);
-        for (const QRect &r : changed)
-            repaintedPixels += static_cast<double>(r.width()) * r.height();
+        const QRect changed = view->refreshWorld().translated(view->pos());
+        page.render(&target, changed.topLeft(), QRegion(changed), QWidget::DrawChildren);
+        repaintedPixels += static_cast<double>(changed.width()) * changed.height();
     }
     state.counters["blocks"] = static_cast<double>(game.fallingBlocks().size());
     state.counters["stars"] = static_cast<double>(game.stars().size());

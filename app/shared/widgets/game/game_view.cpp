@@ -56,10 +56,10 @@ bool GameView::worldPictureFits() const
            m_world.size() == (QSizeF(size()) * ratio).toSize();
 }
 
-QRegion GameView::refreshWorld()
+QRect GameView::refreshWorld()
 {
     const QRegion before = m_worldArea;
-    const QRegion changed = paintWorld() ? before.united(m_worldArea) : QRegion(rect());
+    const QRect changed = paintWorld() ? before.united(m_worldArea).boundingRect() : rect();
     update(changed);
     return changed;
 }

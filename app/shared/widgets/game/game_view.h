@@ -17,7 +17,7 @@ class GameLoop;
 //
 // The world is painted into a picture the view owns, as one job of Qt's thread pool while the view waits (see
 // paintInOneJob), and that picture is then drawn on the GUI thread. Only what moved is cleared and repainted:
-// the part of the view the world covered before a frame and the part it covers after it.
+// the part of the view the world covered before a frame and the part it covers after it, within one rectangle.
 class GameView : public QWidget {
     Q_OBJECT
 public:
@@ -31,9 +31,10 @@ public:
     void setWorldPainter(WorldPainter painter);
     // Paints the world anew after every frame of `loop`.
     void follow(GameLoop *loop);
-    // Paints the world's picture anew and asks to repaint where the world was and where it is now; returns
-    // that part of the view.
-    QRegion refreshWorld();
+    // Paints the world's picture anew and asks to repaint the rectangle around where the world was and where
+    // it is now (one rectangle: Qt's raster engine paints through a clip of many pieces span by span, which
+    // costs more than the pixels it saves); returns that rectangle.
+    QRect refreshWorld();
 
     void addOverlay(const QString &name, QWidget *overlay);
     QWidget *overlay(const QString &name) const { return m_overlays.value(name); }
