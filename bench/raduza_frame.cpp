@@ -1,15 +1,17 @@
-// Time of one Raduza Dired frame at the 1366 × 768 desktop size: one game update plus one paint of the
-// playfield into an offscreen image, with 30 blocks falling across the whole play area and a few stars
-// flying. The playfield is painted as the program paints it: by the game view's own paint event (its render
-// hints and scale, the world painted as one job of Qt's pool), with the shipped fonts. The view clears
-// nothing itself: what lies under it is the page's backdrop, a widget of its own, repainted under every frame;
-// the image is filled black before each frame as the least that backdrop costs. Goal: update + paint under
-// 1 ms for the whole process (measure a Release build). The calling thread's CPU and the whole process's
-// ("process_ms").
+// Time of one Raduza Dired frame at the 1366 × 768 desktop size, as the program makes it: one game update, the
+// world painted into the game view's picture (one job of Qt's pool), then a repaint of what the view asks to
+// repaint, into an offscreen image: the page's backdrop under it, the world's picture, and the HUD and the
+// answer row over it. 30 blocks fall across the whole play area and a few stars fly. The view spans the whole
+// page, as the duel lays it out (the solo page narrows it to 700 units), with the solo game's HUD and answer
+// row; the shipped fonts. Goal: at most 4 yardsticks (one picture drawn over another, see image_yardstick.h),
+// in wall time and in the whole process's CPU ("process_ms"); the calling thread's CPU as well.
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/raduza_dired/presentation/game/ninja_world_painter.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
+#include "app/features/games/raduza_dired/presentation/widgets/answers_overlay.h"
+#include "app/features/games/raduza_dired/presentation/widgets/hud_overlay.h"
+#include "app/features/games/raduza_dired/presentation/widgets/ninja_backdrop.h"
 #include "app/platform/audio/audio_service.h"
 #include "app/platform/timer_factory.h"
 #include "app/shared/widgets/game/game_view.h"
@@ -53,21 +55,36 @@ void BM_FrameWithThirtyBlocks(benchmark::State &state)
     for (int i = 0; i < qRound(kFallSeconds / kFrameSeconds) + 2; ++i)
         frame();
 
-    GameView view;
-    view.resize(desktop);
-    view.setWorldPainter([&game](QPainter &p, QSizeF) { paintNinjaWorld(p, game); });
+    // The page as the game's screens stack it: the backdrop, the view over it with its overlays.
+    QWidget page;
+    page.setAttribute(Qt::WA_OpaquePaintEvent);
+    page.resize(desktop);
+    auto *backdrop = new NinjaBackdrop(&page);
+    backdrop->setGeometry(page.rect());
+    auto *view = new GameView(&page);
+    view->setGeometry(page.rect());
+    view->setWorldPainter([&game](QPainter &p, QSizeF) { return paintNinjaWorld(p, game); });
+    view->addOverlay(QStringLiteral("HUD"), new HudOverlay(&game));
+    view->addOverlay(QStringLiteral("Answers"), new AnswersOverlay(&game, deps.timers));
     QImage target(desktop, QImage::Format_ARGB32_Premultiplied);
+    page.render(&target, QPoint(), QRegion(), QWidget::DrawChildren); // the whole page once, as when it opens
+
+    double repaintedPixels = 0;
     const ProcessCpuPerIteration process(state);
     for (auto _ : state) {
         // A wrong answer throws a star that misses: a few are always in flight.
         if (game.stars().size() < kStars)
             game.handleAnswer(-1e9);
         frame();
-        target.fill(Qt::black);
-        view.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+        // As after every frame of the game's loop: the world's picture anew, then what the view asks to repaint.
+        const QRect changed = view->refreshWorld().translated(view->pos());
+        page.render(&target, changed.topLeft(), QRegion(changed), QWidget::DrawChildren);
+        repaintedPixels += static_cast<double>(changed.width()) * changed.height();
     }
     state.counters["blocks"] = static_cast<double>(game.fallingBlocks().size());
     state.counters["stars"] = static_cast<double>(game.stars().size());
+    state.counters["repainted_share"] =
+        repaintedPixels / std::max<double>(1, static_cast<double>(state.iterations())) / (desktop.width() * desktop.height());
 }
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
         page.resize(kPlayfieldWindow);
         view = new GameView(&page);
         view->setGeometry(page.rect());
-        view->setWorldPainter([this](QPainter &p, QSizeF) { paintNinjaWorld(p, *game); });
+        view->setWorldPainter([this](QPainter &p, QSizeF) { return paintNinjaWorld(p, *game); });
 
         NumberNinjaGame::Dependencies deps;
         deps.timers = time;
@@ -61,12 +61,27 @@ protected:
         }
     }
     // The frame as the window paints it: the view's own paint event over the black page.
-    QImage viewPicture()
+    QImage viewPicture() { return pictureOf(*view); }
+    static QImage pictureOf(GameView &shown)
     {
         QImage picture(kPlayfieldWindow, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::black);
-        view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        shown.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
         return picture;
+    }
+    // The world painted on the calling thread with the view's settings, over `background`.
+    QImage paintedHere(QColor background, QRegion *painted = nullptr)
+    {
+        QImage here(kPlayfieldWindow, QImage::Format_ARGB32_Premultiplied);
+        here.fill(background);
+        QPainter p(&here);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(kPlayfieldScale, kPlayfieldScale);
+        const QRegion area = paintNinjaWorld(p, *game);
+        if (painted)
+            *painted = area;
+        return here;
     }
 
     QWidget page;
@@ -77,10 +92,12 @@ protected:
 
 } // namespace
 
-// The view paints its world as one job of Qt's pool; the pixels are those of the same painter settings used
-// on the calling thread, with every kind of picture the world holds on the field. On the calling thread Qt
-// cuts a turned picture's rows into pieces for its pool, and a pixel where two pieces meet may be sampled a
-// rounding step apart: no pixel may move by more than that.
+// The view paints its world into its own picture as one job of Qt's pool and draws that picture in its paint
+// event; the pixels are those of the same painter settings used on the calling thread straight onto the page,
+// with every kind of picture the world holds on the field. On the calling thread Qt cuts a turned picture's
+// rows into pieces for its pool, a pixel where two pieces meet may be sampled a rounding step apart, and a
+// blend over the picture's transparency and then over the page rounds once more: no pixel may move by more
+// than that.
 TEST_F(NinjaPlayfieldTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThread)
 {
     ASSERT_GE(game->fallingBlocks().size(), 15u);
@@ -89,15 +106,7 @@ TEST_F(NinjaPlayfieldTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThrea
 
     // The view first: the pictures the world keeps (block bodies, the star) are made on the pool's thread.
     const QImage painted = viewPicture();
-    QImage here(kPlayfieldWindow, QImage::Format_ARGB32_Premultiplied);
-    here.fill(Qt::black);
-    {
-        QPainter p(&here);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.scale(kPlayfieldScale, kPlayfieldScale);
-        paintNinjaWorld(p, *game);
-    }
+    const QImage here = paintedHere(Qt::black);
     const ReferenceComparison same = compareWithReference(painted, here, {.channelTolerance = 2, .changedPerMillion = 0});
     EXPECT_TRUE(same.matches()) << same.changedPixels << " pixels differ in " << same.changedArea.x() << ","
                                 << same.changedArea.y() << " " << same.changedArea.width() << "x"
@@ -112,4 +121,45 @@ TEST_F(NinjaPlayfieldTest, AFrameKeepsItsReferencePicture)
 {
     expectMatchesReference(viewPicture(), QStringLiteral("raduza-playfield-1093"),
                            {.channelTolerance = 2, .changedPerMillion = 0});
+}
+
+// The world reports where it painted (the view clears and repaints only there): no pixel outside that area
+// holds ink, and the area is not the whole field.
+TEST_F(NinjaPlayfieldTest, TheWorldPaintsOnlyInsideTheAreaItReports)
+{
+    QRegion area;
+    const QImage here = paintedHere(Qt::transparent, &area);
+    qsizetype outside = 0;
+    for (int y = 0; y < here.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(here.constScanLine(y));
+        for (int x = 0; x < here.width(); ++x)
+            outside += qAlpha(row[x]) != 0 && !area.contains(QPoint(x, y));
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_FALSE(area.isEmpty());
+}
+
+// Frame after frame the view clears where the world was and paints where it is: its picture is the one a new
+// view paints at once, and every pixel that changed on the page lies in the part it asked to repaint.
+TEST_F(NinjaPlayfieldTest, AFrameRepaintsWhereTheWorldMovedAndLeavesNoTrail)
+{
+    const QImage before = viewPicture();
+    QRegion changed;
+    for (int i = 0; i < 20; ++i) { // blocks fall, a star flies on, the burst fades
+        frames(1);
+        changed |= view->refreshWorld();
+    }
+    const QImage after = viewPicture();
+
+    GameView fresh(&page);
+    fresh.setGeometry(page.rect());
+    fresh.setWorldPainter([this](QPainter &p, QSizeF) { return paintNinjaWorld(p, *game); });
+    EXPECT_EQ(after, pictureOf(fresh));
+
+    qsizetype unasked = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x)
+            unasked += after.pixel(x, y) != before.pixel(x, y) && !changed.contains(QPoint(x, y));
+    }
+    EXPECT_EQ(unasked, 0);
 }

@@ -4,14 +4,34 @@
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/painting/picture_job.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
+
+#include <cstring>
+
+namespace {
+// View pixels to the picture's pixels, each edge rounded: the pieces of a region still tile without overlap at
+// a fractional pixel ratio (a pixel drawn twice would be blended twice). The world's area has a pixel to spare
+// around what it painted, so rounding loses none of it.
+QRect pictureRect(const QRect &viewRect, double ratio)
+{
+    const QPoint topLeft(qRound(viewRect.left() * ratio), qRound(viewRect.top() * ratio));
+    const QPoint end(qRound((viewRect.right() + 1) * ratio), qRound((viewRect.bottom() + 1) * ratio));
+    return QRect(topLeft, end - QPoint(1, 1));
+}
+} // namespace
 
 GameView::GameView(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
 
-void GameView::follow(GameLoop *loop)
+void GameView::setWorldPainter(WorldPainter painter)
 {
-    connect(loop, &GameLoop::frameEnded, this, qOverload<>(&QWidget::update));
+    m_painter = std::move(painter);
+    m_worldPainted = false;
+    update();
 }
+
+void GameView::follow(GameLoop *loop) { connect(loop, &GameLoop::frameEnded, this, &GameView::refreshWorld); }
 
 void GameView::addOverlay(const QString &name, QWidget *overlay)
 {
@@ -29,18 +49,75 @@ double GameView::unitScale() const
 
 QSizeF GameView::designSize() const { return QSizeF(width() / unitScale(), height() / unitScale()); }
 
-void GameView::paintEvent(QPaintEvent *)
+bool GameView::worldPictureFits() const
 {
-    if (!m_painter)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(unitScale(), unitScale());
+    const double ratio = devicePixelRatioF();
+    return m_worldPainted && m_world.devicePixelRatio() == ratio &&
+           m_world.size() == (QSizeF(size()) * ratio).toSize();
+}
+
+QRect GameView::refreshWorld()
+{
+    const QRegion before = m_worldArea;
+    const QRect changed = paintWorld() ? before.united(m_worldArea).boundingRect() : rect();
+    update(changed);
+    return changed;
+}
+
+bool GameView::paintWorld()
+{
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const bool samePicture = m_world.size() == pixels && m_world.devicePixelRatio() == ratio;
+    if (samePicture) {
+        clearWorld(m_worldArea);
+    } else {
+        m_world = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_world.setDevicePixelRatio(ratio);
+        m_world.fill(Qt::transparent);
+    }
+    m_worldArea = QRegion();
+    m_worldPainted = true;
+    if (!m_painter || m_world.isNull())
+        return samePicture;
+    const double scale = unitScale();
+    const QSizeF design = designSize();
+    QRegion painted;
     // A world of many small transformed pictures (every block's label, each turning star) would otherwise be
     // split into pool pieces picture by picture, dozens of hand-offs a frame: painted as one job it is one.
-    const QSizeF size = designSize();
-    paintInOneJob([this, &painter, size] { m_painter(painter, size); });
+    paintAsOneJob(m_world, [&worldPainter = m_painter, scale, design, &painted](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(scale, scale);
+        painted = worldPainter(p, design);
+    });
+    m_worldArea = painted.intersected(rect());
+    return samePicture;
+}
+
+void GameView::clearWorld(const QRegion &area)
+{
+    const double ratio = m_world.devicePixelRatio();
+    for (const QRect &viewRect : area) {
+        const QRect r = pictureRect(viewRect, ratio).intersected(m_world.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memset(m_world.scanLine(y) + r.x() * 4, 0, static_cast<size_t>(r.width()) * 4);
+    }
+}
+
+void GameView::paintEvent(QPaintEvent *event)
+{
+    // A first paint, or one after a new size or screen: the picture is made before it is drawn.
+    if (!worldPictureFits())
+        paintWorld();
+    const double ratio = m_world.devicePixelRatio();
+    QPainter painter(this);
+    // Piece by piece: elsewhere the picture is transparent, and each piece is a plain copy with a blend.
+    for (const QRect &viewRect : m_worldArea.intersected(event->region())) {
+        const QRect source = pictureRect(viewRect, ratio).intersected(m_world.rect());
+        painter.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio), m_world,
+                          QRectF(source));
+    }
 }
 
 void GameView::resizeEvent(QResizeEvent *)

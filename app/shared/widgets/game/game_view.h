@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QMap>
 #include <QPointer>
+#include <QRegion>
 #include <QSizeF>
 #include <QWidget>
 
@@ -12,18 +14,27 @@ class GameLoop;
 // The widget a game is drawn in: its world is painted in design units (the scale comes from the view's
 // ancestors) after every frame of the loop, and named overlays ("HUD", "Answers") lie over it, each
 // filling the view.
+//
+// The world is painted into a picture the view owns, as one job of Qt's thread pool while the view waits (see
+// paintInOneJob), and that picture is then drawn on the GUI thread. Only what moved is cleared and repainted:
+// the part of the view the world covered before a frame and the part it covers after it, within one rectangle.
 class GameView : public QWidget {
     Q_OBJECT
 public:
-    // Paints the world; it runs as one job of Qt's thread pool while the view waits (see paintInOneJob), so
-    // it reads the game and changes no widget.
-    using WorldPainter = std::function<void(QPainter &painter, QSizeF designSize)>;
+    // Paints the world and returns the part of the view it painted on, in the view's pixels (nothing it paints
+    // may lie outside). It runs on a thread of Qt's pool, on a painter opened on the view's picture (which
+    // carries the screen's pixel ratio): it reads the game, and no widget.
+    using WorldPainter = std::function<QRegion(QPainter &painter, QSizeF designSize)>;
 
     explicit GameView(QWidget *parent = nullptr);
 
-    void setWorldPainter(WorldPainter painter) { m_painter = std::move(painter); }
-    // Repaints after every frame of `loop`.
+    void setWorldPainter(WorldPainter painter);
+    // Paints the world anew after every frame of `loop`.
     void follow(GameLoop *loop);
+    // Paints the world's picture anew and asks to repaint the rectangle around where the world was and where
+    // it is now (one rectangle: Qt's raster engine paints through a clip of many pieces span by span, which
+    // costs more than the pixels it saves); returns that rectangle.
+    QRect refreshWorld();
 
     void addOverlay(const QString &name, QWidget *overlay);
     QWidget *overlay(const QString &name) const { return m_overlays.value(name); }
@@ -41,6 +52,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Whether the picture has the view's size and pixel ratio, and the world was painted on it since.
+    bool worldPictureFits() const;
+    // Paints the world into the picture (a new one when the size or ratio changed); false when the whole view
+    // must be repainted, not only where the world moved.
+    bool paintWorld();
+    // Makes the pixels of `area` (view pixels) transparent again.
+    void clearWorld(const QRegion &area);
+
     WorldPainter m_painter;
     QMap<QString, QPointer<QWidget>> m_overlays;
+    QImage m_world;
+    QRegion m_worldArea; // where the picture holds the world, in view pixels
+    bool m_worldPainted = false;
 };

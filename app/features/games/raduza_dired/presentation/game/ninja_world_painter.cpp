@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QtMath>
 
 #include <cmath>
@@ -20,7 +21,8 @@ constexpr double kUnderside = 5;
 constexpr double kGlossOpacity = 0.15;
 constexpr double kStarFont = 32;
 
-// Device pixels per design unit under the painter's current transform.
+// Device pixels per design unit under the painter's current transform, on the picture it paints (whose pixel
+// ratio came with it).
 double pixelsPerUnit(const QPainter &p)
 {
     return std::max(0.25, std::hypot(p.transform().m11(), p.transform().m12())) * p.device()->devicePixelRatioF();
@@ -72,7 +74,15 @@ const QImage &cachedBlockBody(const FallingBlock &block, double resolution)
     return *cache.insert(key, body);
 }
 
-void paintBlock(QPainter &p, const FallingBlock &block)
+// The view pixels that a picture drawn over `units` (design units under the painter's transform) may touch:
+// its box grown by a pixel on every side, where smooth sampling and antialiasing reach.
+QRect touchedPixels(const QPainter &p, const QRectF &units)
+{
+    return p.transform().mapRect(units).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+// Paints `block` and returns the view pixels it painted on.
+QRect paintBlock(QPainter &p, const FallingBlock &block)
 {
     const double w = block.size.width();
     const double h = block.size.height();
@@ -85,7 +95,9 @@ void paintBlock(QPainter &p, const FallingBlock &block)
     p.translate(-w / 2, -h / 2);
     p.setOpacity(std::clamp(block.opacity, 0.0, 1.0));
     const QImage &body = cachedBlockBody(block, resolution);
-    p.drawImage(QRectF(0, 0, w, h + kUnderside), body, QRectF(body.rect()));
+    const QRectF bodyUnits(0, 0, w, h + kUnderside);
+    p.drawImage(bodyUnits, body, QRectF(body.rect()));
+    QRect touched = touchedPixels(p, bodyUnits);
     if (!block.label.isNull()) {
         // A label of the block's width (its last pixel rounded up) fills the block exactly; a wider one
         // stands out evenly on both sides.
@@ -96,10 +108,12 @@ void paintBlock(QPainter &p, const FallingBlock &block)
         // no pixel but cost about a third of the label's time.
         const QRect rows = block.labelRows.isNull() ? block.label.rect() : block.labelRows;
         const double unitsPerRow = h / block.label.height();
-        p.drawImage(QRectF((w - labelWidth) / 2, rows.y() * unitsPerRow, labelWidth, rows.height() * unitsPerRow),
-                    block.label, QRectF(rows));
+        const QRectF labelUnits((w - labelWidth) / 2, rows.y() * unitsPerRow, labelWidth, rows.height() * unitsPerRow);
+        p.drawImage(labelUnits, block.label, QRectF(rows));
+        touched |= touchedPixels(p, labelUnits);
     }
     p.restore();
+    return touched;
 }
 
 // The star glyph drawn once per resolution: a colour emoji is a compressed bitmap that the text engine
@@ -127,28 +141,34 @@ const QImage &cachedStarGlyph(double resolution)
     return *cache.insert(key, glyph);
 }
 
-void paintStar(QPainter &p, const NinjaStar &star, const QImage &glyph)
+// Paints `star` and returns the view pixels it painted on.
+QRect paintStar(QPainter &p, const NinjaStar &star, const QImage &glyph)
 {
     p.save();
     p.translate(star.position());
     p.rotate(star.angle() * 180.0 / M_PI);
     const double half = NinjaStar::kSize / 2;
-    p.drawImage(QRectF(-half, -half, NinjaStar::kSize, NinjaStar::kSize), glyph, QRectF(glyph.rect()));
+    const QRectF units(-half, -half, NinjaStar::kSize, NinjaStar::kSize);
+    p.drawImage(units, glyph, QRectF(glyph.rect()));
+    const QRect touched = touchedPixels(p, units);
     p.restore();
+    return touched;
 }
 
 } // namespace
 
-void paintNinjaWorld(QPainter &painter, const NumberNinjaGame &game)
+QRegion paintNinjaWorld(QPainter &painter, const NumberNinjaGame &game)
 {
+    QRegion painted;
     painter.save();
     painter.translate(game.shakeOffset());
     for (const auto &block : game.blocks())
-        paintBlock(painter, *block);
+        painted |= paintBlock(painter, *block);
     if (!game.stars().empty()) {
         const QImage &glyph = cachedStarGlyph(pixelsPerUnit(painter));
         for (const auto &star : game.stars())
-            paintStar(painter, star, glyph);
+            painted |= paintStar(painter, star, glyph);
     }
     painter.restore();
+    return painted;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QSizeF>
+#include <QRegion>
 
 class NumberNinjaGame;
 class QPainter;
 
 // Paints the playfield of `game` in design units: the blocks (underside, body, gloss, label) and the stars,
-// all moved by the view's shake. Reads the game, changes nothing.
-void paintNinjaWorld(QPainter &painter, const NumberNinjaGame &game);
+// all moved by the view's shake. Returns the pixels it painted on, under the painter's transform (the game
+// view's pixels). Reads the game, changes nothing; its pictures are images, so it may run off the GUI thread.
+QRegion paintNinjaWorld(QPainter &painter, const NumberNinjaGame &game);
