@@ -58,7 +58,7 @@ std::size_t firstBlockOnField(std::size_t from, std::chrono::milliseconds played
     const double seconds = std::chrono::duration<double>(played - grace).count() - longestDuelFall();
     if (seconds <= 0)
         return from;
-    // Blocks up to the one that spawned `seconds` ago at the latest are gone: all whose latest spawn is before it.
+    // Block i has surely gone when its latest spawn, i intervals in, lies before that: the first ceil(seconds / interval).
     const auto gone = static_cast<std::size_t>(std::ceil(seconds / longestInterval - 1e-9));
     return std::max(from, gone);
 }
