@@ -156,7 +156,7 @@ FakeHttpServer::FakeHttpServer(QObject *parent) : FakeHttpServer(0, parent) {}
 
 FakeHttpServer::FakeHttpServer(quint16 port, QObject *parent) : QAbstractHttpServer(parent)
 {
-    gate_ = new RequestHeadGate(maxRequestHead, maxRequestBody, this);
+    gate_ = new RequestHeadGate(maxRequestHead, maxRequestBody, maxHeldBodies, this);
     if (gate_->listen(QHostAddress::LocalHost, port)) {
         bind(gate_);
         port_ = gate_->serverPort();

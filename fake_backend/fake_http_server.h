@@ -72,6 +72,8 @@ public:
     // body of 16 MiB several times the largest upload of the sync.
     static constexpr qsizetype maxRequestHead = 16 * 1024;
     static constexpr qint64 maxRequestBody = 16 * 1024 * 1024;
+    // The bodies still coming may declare this much together: four of the largest at once.
+    static constexpr qint64 maxHeldBodies = 64 * 1024 * 1024;
 
     // Listens on a random port of 127.0.0.1.
     explicit FakeHttpServer(QObject *parent = nullptr);

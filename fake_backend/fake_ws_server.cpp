@@ -107,6 +107,7 @@ void FakeWsServer::inspectUpgrade(QTcpSocket *socket)
     beforeUpgrade_.release(socket);
     socket->setReadBufferSize(0);
     pending_.insert(socket->peerPort(), WsConnection{0, *user, token});
+    upgrading_.insert(socket->peerPort(), socket);
     ws_->handleConnection(socket);
 }
 
@@ -117,6 +118,14 @@ void FakeWsServer::onWebSocketConnection()
         sockets_ << socket;
         WsConnection tag = pending_.take(socket->peerPort());
         tag.id = ++nextConnectionId_;
+        // Every read may queue answers (ours, and the protocol's own pongs): once the socket has handled it,
+        // the queue is measured. Queued, so it runs after the WebSocket's own handler of the same data.
+        if (const QPointer<QTcpSocket> tcp = upgrading_.take(socket->peerPort())) {
+            connect(tcp, &QTcpSocket::readyRead, this, [this, guard = QPointer<QWebSocket>(socket)]() {
+                if (guard)
+                    dropIfFlooded(guard);
+            }, Qt::QueuedConnection);
+        }
         socket->setMaxAllowedIncomingFrameSize(maxIncomingMessage);
         socket->setMaxAllowedIncomingMessageSize(maxIncomingMessage);
         tags_.insert(socket, tag);
@@ -130,7 +139,7 @@ void FakeWsServer::onWebSocketConnection()
             emit connectionClosed(closed);
         });
         if (greetOnOpen_)
-            socket->sendTextMessage(QStringLiteral("{\"event\":\"connected\",\"data\":{}}"));
+            sendOn(socket, QStringLiteral("{\"event\":\"connected\",\"data\":{}}"));
         emit clientConnected();
         emit connectionOpened(tag);
     }
@@ -144,7 +153,7 @@ void FakeWsServer::onFrame(QWebSocket *socket, const QString &text)
     if (answerPings_ && object.value(QStringLiteral("type")).toString() == QLatin1String("ping")) {
         QJsonObject pong{{QStringLiteral("type"), QStringLiteral("pong")},
                          {QStringLiteral("timestamp"), object.value(QStringLiteral("timestamp"))}};
-        socket->sendTextMessage(compact(pong));
+        sendOn(socket, compact(pong));
     }
     emit frameReceived(text);
     if (onEnvelope_ && object.contains(QStringLiteral("event")))
@@ -175,8 +184,23 @@ bool FakeWsServer::sendTextTo(quint64 connectionId, const QString &text)
     QWebSocket *socket = socketOf(connectionId);
     if (!socket)
         return false;
-    socket->sendTextMessage(text);
+    sendOn(socket, text);
     return true;
+}
+
+void FakeWsServer::sendOn(QWebSocket *socket, const QString &text)
+{
+    socket->sendTextMessage(text);
+    dropIfFlooded(socket);
+}
+
+void FakeWsServer::dropIfFlooded(QWebSocket *socket)
+{
+    if (socket->bytesToWrite() <= maxQueuedOutput || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    // A close handshake would queue behind what the peer never reads: the connection is dropped. Not from
+    // inside the socket's own handlers: after them.
+    QMetaObject::invokeMethod(socket, &QWebSocket::abort, Qt::QueuedConnection);
 }
 
 bool FakeWsServer::sendEventTo(quint64 connectionId, const QString &event, const QJsonValue &data)
@@ -221,13 +245,15 @@ bool FakeWsServer::hasOpenConnection() const { return current() != nullptr; }
 void FakeWsServer::sendText(const QString &text)
 {
     if (QWebSocket *socket = current())
-        socket->sendTextMessage(text);
+        sendOn(socket, text);
 }
 
 void FakeWsServer::sendBinary(const QByteArray &bytes)
 {
-    if (QWebSocket *socket = current())
+    if (QWebSocket *socket = current()) {
         socket->sendBinaryMessage(bytes);
+        dropIfFlooded(socket);
+    }
 }
 
 void FakeWsServer::sendEvent(const QString &event, const QJsonValue &data)

@@ -29,6 +29,8 @@ class QWebSocketServer;
 // Input is bounded: an upgrade request longer than `maxUpgradeRequest` gets "431" and a closed socket, frames and
 // messages longer than `maxIncomingMessage` close the connection, and every socket goes when its peer does,
 // upgraded or not. An upgrade request that never completes, or one too many of them, is refused as HeldHeads says.
+// Output is bounded too: a connection with more than `maxQueuedOutput` bytes waiting to be written (a client
+// that sends and never reads) is dropped.
 
 // One open connection as the server sees it.
 struct WsConnection {
@@ -42,6 +44,8 @@ class FakeWsServer : public QObject {
 public:
     static constexpr qsizetype maxUpgradeRequest = 16 * 1024;
     static constexpr qsizetype maxIncomingMessage = 64 * 1024;
+    // Far more than any burst of events the backend sends at once.
+    static constexpr qint64 maxQueuedOutput = 1024 * 1024;
 
     // Listens on a random port of 127.0.0.1.
     explicit FakeWsServer(QObject *parent = nullptr);
@@ -123,6 +127,9 @@ private:
     void inspectUpgrade(QTcpSocket *socket);
     void onWebSocketConnection();
     void onFrame(QWebSocket *socket, const QString &text);
+    // Sends `text` on `socket`, and drops the connection when its output passes the bound.
+    void sendOn(QWebSocket *socket, const QString &text);
+    void dropIfFlooded(QWebSocket *socket);
     QWebSocket *current() const;
     QWebSocket *socketOf(quint64 connectionId) const;
     void listenOn(quint16 port);
@@ -136,6 +143,7 @@ private:
     void refuseUpgrade(QTcpSocket *socket, const QByteArray &statusLine);
     // Handshakes accepted but not yet opened, by the client's port; then the open connections.
     QHash<quint16, WsConnection> pending_;
+    QHash<quint16, QPointer<QTcpSocket>> upgrading_;
     HeldHeads beforeUpgrade_;
     QHash<QWebSocket *, WsConnection> tags_;
     quint64 nextConnectionId_ = 0;

@@ -17,8 +17,8 @@ std::optional<QByteArray> requestHeadGateHeader(const QByteArray &head, const QB
 }
 } // namespace
 
-RequestHeadGate::RequestHeadGate(qsizetype maxHead, qint64 maxBody, QObject *parent)
-    : QTcpServer(parent), maxHead_(maxHead), maxBody_(maxBody),
+RequestHeadGate::RequestHeadGate(qsizetype maxHead, qint64 maxBody, qint64 maxHeldBodies, QObject *parent)
+    : QTcpServer(parent), maxHead_(maxHead), maxBody_(maxBody), maxHeldBodies_(maxHeldBodies),
       heads_([this](QTcpSocket *socket, const QByteArray &statusLine) {
           const qsizetype space = statusLine.indexOf(' ');
           refuse(socket, statusLine.left(space).toInt(), statusLine.mid(space + 1),
@@ -39,6 +39,7 @@ void RequestHeadGate::incomingConnection(qintptr descriptor)
     // It holds no more than one head while it waits for the end of it.
     socket->setReadBufferSize(maxHead_ + 1);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { inspect(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket]() { releaseBody(socket); });
     inspect(socket);
 }
 
@@ -73,11 +74,14 @@ void RequestHeadGate::inspect(QTcpSocket *socket)
         }
     }
     // The body is held here too, under the same deadline and count, so a body that never ends holds no more
-    // than a head that never ends.
+    // than a head that never ends. The read buffer only caps what is read: it grows with what arrives.
     const qint64 whole = end + 4 + declared;
     if (socket->bytesAvailable() < whole) {
-        if (!socket->property("requestHeadGateBody").toBool()) {
-            socket->setProperty("requestHeadGateBody", true);
+        if (!bodies_.contains(socket)) {
+            if (!holdBody(socket, declared)) {
+                refuse(socket, 503, "Service Unavailable", "SERVICE_UNAVAILABLE");
+                return;
+            }
             socket->setReadBufferSize(whole);
             heads_.awaitBody(socket);
         }
@@ -86,8 +90,20 @@ void RequestHeadGate::inspect(QTcpSocket *socket)
     handOn(socket);
 }
 
+bool RequestHeadGate::holdBody(QTcpSocket *socket, qint64 declared)
+{
+    if (declared > maxHeldBodies_ - heldBodyBytes_)
+        return false;
+    bodies_.insert(socket, declared);
+    heldBodyBytes_ += declared;
+    return true;
+}
+
+void RequestHeadGate::releaseBody(QTcpSocket *socket) { heldBodyBytes_ -= bodies_.take(socket); }
+
 void RequestHeadGate::refuse(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &code)
 {
+    releaseBody(socket);
     const QByteArray body = "{\"error\":{\"code\":\"" + code + "\",\"message\":\"" + reason + "\"}}";
     socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
                   + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
@@ -98,6 +114,7 @@ void RequestHeadGate::refuse(QTcpSocket *socket, int status, const QByteArray &r
 void RequestHeadGate::handOn(QTcpSocket *socket)
 {
     socket->disconnect(this);
+    releaseBody(socket);
     heads_.release(socket);
     socket->setReadBufferSize(0);
     addPendingConnection(socket);

@@ -2,6 +2,7 @@
 
 #include "fake_backend/held_heads.h"
 
+#include <QHash>
 #include <QTcpServer>
 
 class QTcpSocket;
@@ -10,12 +11,13 @@ class TimerFactory;
 // The listening socket of the fake HTTP server: it reads each request's head before the HTTP server sees the
 // connection, so a request that could exhaust the server is refused from its head, before any body is read.
 // A head longer than `maxHead` gets 431, a declared body longer than `maxBody` 413, a body of no declared length
-// 411; the others are handed on whole (nothing is consumed) once their body has come too. Sockets it holds go
-// when their peer does, and a head or body that never completes, or one too many of them, is refused as
-// HeldHeads says.
+// 411; the others are handed on whole (nothing is consumed) once their body has come too. The bodies still
+// coming may together declare no more than `maxHeldBodies`: a head whose body would pass that gets 503, so
+// clients that declare large bodies and send them slowly hold a bounded total. Sockets it holds go when their
+// peer does, and a head or body that never completes, or one too many of them, is refused as HeldHeads says.
 class RequestHeadGate : public QTcpServer {
 public:
-    RequestHeadGate(qsizetype maxHead, qint64 maxBody, QObject *parent = nullptr);
+    RequestHeadGate(qsizetype maxHead, qint64 maxBody, qint64 maxHeldBodies, QObject *parent = nullptr);
 
     // Connections whose head or body is still coming or was refused.
     int heldSockets() const { return heads_.count(); }
@@ -29,8 +31,15 @@ private:
     void inspect(QTcpSocket *socket);
     void refuse(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &code);
     void handOn(QTcpSocket *socket);
+    // Counts `socket`'s declared body among those still coming: false when that would pass the bound.
+    bool holdBody(QTcpSocket *socket, qint64 declared);
+    // Its body is no longer awaited (it came, or the socket was refused or went).
+    void releaseBody(QTcpSocket *socket);
 
     qsizetype maxHead_;
     qint64 maxBody_;
+    qint64 maxHeldBodies_;
+    qint64 heldBodyBytes_ = 0;
+    QHash<QTcpSocket *, qint64> bodies_;
     HeldHeads heads_;
 };

@@ -387,15 +387,39 @@ TEST_F(DuelServerTest, AnHonestDuelEndsWithTheTalliesTheClientsKeptThemselves)
     connect(*kai);
     nextMatchSeed = duelSeedStartingWith({std::nullopt, PowerUpType::bomb, std::nullopt, std::nullopt, std::nullopt});
     const QString matchId = startDuel(*sam, *kai);
-    backendTime->advance(DuelGameServer::countdown + 30s);
-    // As the program reports them: after 30 s of play, with five blocks come, Sam answers one, takes a bomb with
-    // the third still falling (12 + 30), answers the fourth wrong and lets it land, and answers the fifth; Kai answers wrong at score 0 and loses a life; each
-    // side's last event holds the tally its client kept.
-    sendBatch(*sam, matchId, {{"hit", 12, 1, 3, 12}, {"hit", 54, 2, 3, 42}, {"wrong", 52, 2, 3}, {"miss", 52, 0, 2},
-                              {"hit", 64, 1, 2, 12}});
-    sendBatch(*kai, matchId, {{"wrong", 0, 0, 3}, {"hit", 12, 1, 3, 12}, {"miss", 12, 0, 2}, {"wrong", 10, 0, 2},
-                              {"hit", 16, 1, 2, 6}, {"game_over", 16, 1, 0}});
-    sendBatch(*sam, matchId, {{"game_over", 94, 1, 0}});
+    backendTime->advance(DuelGameServer::countdown);
+    // As the program reports them, each batch when its game sends it (blocks come every 7 s and fall for 9 s):
+    // Sam answers the first block, takes the bomb (the second block) with the third still falling (12 + 30),
+    // answers the fourth wrong and lets it land, and answers the fifth; Kai answers wrong at score 0, answers the
+    // first block, lets the second land, answers wrong and answers the third slowly. Each side's last event holds
+    // the tally its client kept.
+    const struct {
+        std::chrono::milliseconds at; // play time
+        bool kai;
+        std::initializer_list<DuelServerTestEvent> events;
+    } batches[] = {
+        {1500ms, false, {{"hit", 12, 1, 3, 12}}},
+        {1500ms, true, {{"wrong", 0, 0, 3}, {"hit", 12, 1, 3, 12}}},
+        {15500ms, false, {{"hit", 54, 2, 3, 42}}},
+        {16500ms, true, {{"miss", 12, 0, 2}}},
+        {18500ms, true, {{"wrong", 10, 0, 2}, {"hit", 16, 1, 2, 6}, {"game_over", 16, 1, 0}}},
+        {22500ms, false, {{"wrong", 52, 2, 3}}},
+        {30500ms, false, {{"miss", 52, 0, 2}}},
+        {31500ms, false, {{"hit", 64, 1, 2, 12}}},
+    };
+    std::chrono::milliseconds played{0};
+    int toSam = 0;
+    int toKai = 0;
+    for (const auto &b : batches) {
+        backendTime->advance(b.at - played);
+        played = b.at;
+        sendBatch(b.kai ? *kai : *sam, matchId, b.events);
+        // Counted at its own time: the other side has heard of it before the clock moves on.
+        int &relayed = b.kai ? toSam : toKai;
+        relayed += int(b.events.size());
+        ASSERT_TRUE(receives(b.kai ? *sam : *kai, QStringLiteral("ninja:opponent_event"), relayed)) << b.at.count();
+    }
+    sendBatch(*sam, matchId, {{"game_over", 64, 1, 2}});
     ASSERT_TRUE(receives(*sam, QStringLiteral("ninja:match_results")));
     EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:match_results")).first(),
               (QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("winnerId"), sam->id},
@@ -504,8 +528,16 @@ TEST_F(DuelServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswersWou
          {{500ms, "wrong"}, {500ms, "wrong"}, {600ms, "hit"}, {7500ms, "hit"}, {14500ms, "hit"}, {21500ms, "hit"}, {28500ms, "hit"},
           {36000ms, "miss"}, {42500ms, "hit"}, {42600ms, "wrong"}},
          5 * 12 + 12 - 2, 6},
-        {"blocks held back for a burst after the clock meet no later blocks", kTenPlainBlocks,
-         std::vector<Step>(12, Step{61900ms, "hit"}), 5 * 12 + 4 * 14, 9},
+        {"hits held back for a burst after the clock count only for the blocks still on the field", kTenPlainBlocks,
+         std::vector<Step>(12, Step{61900ms, "hit"}), 12 + 12, 2},
+        {"a double caught late in a held burst doubles nothing: its block landed long before",
+         {plain, plain, PowerUpType::double_, plain, plain, plain, plain, plain, plain, plain},
+         [] {
+             std::vector<Step> steps{{59500ms, "power_up", "doublePoints"}};
+             steps.insert(steps.end(), 12, Step{59500ms, "hit"});
+             return steps;
+         }(),
+         12 + 12, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

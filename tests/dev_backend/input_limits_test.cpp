@@ -9,6 +9,28 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+// A client's text frame of `payload`, in one frame, masked (with a key of zeros, so the payload reads as sent).
+QByteArray inputLimitsClientFrame(const QByteArray &payload)
+{
+    QByteArray frame(1, char(0x81)); // the last frame of a text message
+    const qsizetype size = payload.size();
+    if (size < 126) {
+        frame += char(0x80 | size);
+    } else if (size < 65536) {
+        frame += char(0x80 | 126);
+        frame += char(size >> 8);
+        frame += char(size & 0xff);
+    } else {
+        frame += char(0x80 | 127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame += char((quint64(size) >> shift) & 0xff);
+    }
+    frame += QByteArray(4, '\0');
+    return frame + payload;
+}
+} // namespace
+
 // The listeners of the development backend bound what one request may make them hold: a head, a body or a
 // WebSocket message just over its cap is refused or closed, and the socket goes.
 class InputLimitsTest : public LivePlayFixture {
@@ -230,4 +252,77 @@ TEST_F(InputLimitsTest, BodiesThatNeverCompleteAreClosedTenSecondsAfterTheirHead
     EXPECT_EQ(healthStatus(), "HTTP/1.1 200");
     // A body that comes whole is served as before.
     EXPECT_TRUE(exchange(backend->httpPort(), head + "\r\nConnection: close" + shortBody + " ").reply.contains("HTTP/1.1"));
+}
+
+TEST_F(InputLimitsTest, BodiesStillComingMayDeclareOnlySoMuchTogether)
+{
+    // Heads that declare the largest body and send none of it: as many as the bound holds are held...
+    const auto declaring = [](qint64 size) {
+        return "POST /sync/bulk HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: "
+               + QByteArray::number(size) + "\r\n\r\n";
+    };
+    const int fit = int(FakeHttpServer::maxHeldBodies / FakeHttpServer::maxRequestBody);
+    ASSERT_GE(fit, 1);
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < fit; ++i)
+        held.push_back(unfinished(backend->httpPort(), declaring(FakeHttpServer::maxRequestBody)));
+    ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == fit; }));
+
+    // ...and one more body, of a single byte, is refused from its head at once; a request without one is served.
+    const Exchange refused = exchange(backend->httpPort(), declaring(1));
+    EXPECT_TRUE(refused.closedByServer);
+    EXPECT_EQ(statusOf(refused.reply), "HTTP/1.1 503");
+    EXPECT_EQ(healthStatus(), "HTTP/1.1 200");
+
+    // A client that leaves gives back what it declared: the next large body is held again.
+    held.pop_back();
+    ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == fit - 1; }));
+    held.push_back(unfinished(backend->httpPort(), declaring(FakeHttpServer::maxRequestBody)));
+    ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == fit; }));
+    EXPECT_EQ(statusOf(exchange(backend->httpPort(), declaring(1)).reply), "HTTP/1.1 503");
+
+    // So does one refused at its deadline: then a body of the size the sync uploads arrives whole (and its caller
+    // is asked to sign in).
+    backendTime->advance(HeldHeads::headDeadline);
+    ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; }));
+    const QByteArray body = "[\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"]";
+    EXPECT_EQ(statusOf(exchange(backend->httpPort(), declaring(body.size()) + body).reply), "HTTP/1.1 401");
+}
+
+TEST_F(InputLimitsTest, AWebSocketClientThatNeverReadsIsDroppedOnceItsOutputPassesTheBound)
+{
+    const auto bearer = runTask(sam->tokens->bearer());
+    ASSERT_TRUE(bearer.has_value());
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), backend->wsPort());
+    ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nAuthorization: Bearer "
+                 + bearer->token.toUtf8() + "\r\n\r\n");
+    QByteArray opening;
+    ASSERT_TRUE(waitUntil([&] {
+        opening += socket.readAll();
+        return opening.contains("\"connected\"");
+    }));
+    EXPECT_TRUE(opening.startsWith("HTTP/1.1 101"));
+
+    // From here it reads nothing, and sends pings whose pongs are about as large as a message may be.
+    socket.setReadBufferSize(1);
+    const QByteArray ping = inputLimitsClientFrame("{\"type\":\"ping\",\"timestamp\":\"" + QByteArray(60000, '7') + "\"}");
+    const qint64 mostSent = 64 * 1024 * 1024;
+    qint64 sent = 0;
+    const bool dropped = waitUntil([&] {
+        if (socket.state() != QAbstractSocket::ConnectedState)
+            return true;
+        while (socket.bytesToWrite() < 1024 * 1024 && sent < mostSent) {
+            socket.write(ping);
+            sent += ping.size();
+        }
+        return false;
+    });
+    EXPECT_TRUE(dropped) << sent << " bytes of pings sent";
+    EXPECT_GT(sent, FakeWsServer::maxQueuedOutput);
+    // A client that reads is served as before.
+    connect(*sam);
+    EXPECT_EQ(sam->ws->state(), WsConnectionState::connected);
 }

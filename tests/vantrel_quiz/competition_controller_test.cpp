@@ -83,6 +83,19 @@ protected:
         time->advance(CompetitionController::kResultsPause);
         waitFor([&] { return c.state().phase != QuizPhase::loadingResults; });
     }
+    // Every request the client sent has had its answer, or its failure, handled: its timers have stopped.
+    static bool everyRequestSettled()
+    {
+        int sent = 0;
+        int settled = 0;
+        for (const LogEntry &entry : LogCapture::entries()) {
+            if (entry.message.contains(QLatin1String("[API] REQUEST[")))
+                ++sent;
+            if (entry.message.contains(QLatin1String("[API] RESPONSE[")) || entry.message.contains(QStringLiteral("❌ [API]")))
+                ++settled;
+        }
+        return sent == settled;
+    }
     QList<QJsonObject> answersSent()
     {
         QList<QJsonObject> out;
@@ -445,6 +458,8 @@ TEST_F(CompetitionControllerTest, DisposalInThePauseOrTheFinishLeavesTheRowPendi
         time->advance(CompetitionController::kResultsPause + 5s);
         if (inFinish)
             waitFor([&] { return finishReplies == 1; });
+        // The answers' and the finish's replies travel over a real socket: they are handled when they arrive.
+        waitFor([] { return everyRequestSettled(); });
         FakeTime::flush();
         EXPECT_EQ(thisWeeksRow()->syncStatus, "completed_pending_sync") << inFinish;
         EXPECT_EQ(server.count("POST", "/quiz/attempt/att-1/finish"), inFinish ? 1 : 0);

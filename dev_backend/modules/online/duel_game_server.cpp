@@ -40,11 +40,27 @@ std::size_t blocksSpawnedBy(std::chrono::milliseconds played, int highest)
     return 1 + static_cast<std::size_t>(std::floor(seconds / DifficultyConfig::getSpawnRate(kDuelDifficulty, highest, duelTuning())));
 }
 
-// How many blocks can be falling at once: the longest fall (at score 0) over the shortest spawn interval.
+// The longest a block falls: the game's fall time at score 0 (it only shortens as the score grows).
+double longestDuelFall() { return DifficultyConfig::getFallTime(kDuelDifficulty, 0, duelTuning()); }
+
+// How many blocks can be falling at once: the longest fall over the shortest spawn interval.
 int blocksFallingAtOnce(int highest)
 {
-    const double longestFall = DifficultyConfig::getFallTime(kDuelDifficulty, 0, duelTuning());
-    return 1 + static_cast<int>(std::floor(longestFall / DifficultyConfig::getSpawnRate(kDuelDifficulty, highest, duelTuning())));
+    return 1 + static_cast<int>(std::floor(longestDuelFall() / DifficultyConfig::getSpawnRate(kDuelDifficulty, highest, duelTuning())));
+}
+
+// The first block from `from` that can still be on the field after `played` of play (the server's play, which
+// starts before the client's). Block i spawns at the latest i longest spawn intervals (score 0) into the
+// game and leaves the field at the latest a longest fall later; its hit may come `grace` after that.
+std::size_t firstBlockOnField(std::size_t from, std::chrono::milliseconds played, std::chrono::milliseconds grace)
+{
+    const double longestInterval = DifficultyConfig::getSpawnRate(kDuelDifficulty, 0, duelTuning());
+    const double seconds = std::chrono::duration<double>(played - grace).count() - longestDuelFall();
+    if (seconds <= 0)
+        return from;
+    // Block i has surely gone when its latest spawn, i intervals in, lies before that: the first ceil(seconds / interval).
+    const auto gone = static_cast<std::size_t>(std::ceil(seconds / longestInterval - 1e-9));
+    return std::max(from, gone);
 }
 } // namespace
 
@@ -131,6 +147,9 @@ std::optional<DuelWireEvent> DuelGameServer::count(Duel &duel, Tally &tally, con
     told.scoreDelta.reset();
     if (played.count() >= 0) {
         const std::size_t spawned = blocksSpawnedBy(played, tally.highestScore);
+        // A hit or a catch is for a block still on the field: those that have surely landed by now are passed by.
+        if (event.kind == QLatin1String("hit") || event.kind == QLatin1String("power_up"))
+            tally.counted = firstBlockOnField(tally.counted, played, landingGrace);
         if (event.kind == QLatin1String("hit")) {
             const std::optional<int> earned = countHit(duel, tally, event, spawned, now);
             if (!earned)

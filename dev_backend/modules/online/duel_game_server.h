@@ -25,7 +25,7 @@ struct WsConnection;
 // client claims, and relayed to the other as "ninja:opponent_event" carrying the server's tally (score, combo,
 // lives) and the points it gave, never a claimed figure. The server keeps each player's combo and walks the
 // match seed's own blocks (DuelBlockSequence): no more blocks count (hit or landed) than can
-// have spawned so far; a hit earns at most what the game would give it at that combo with the fastest reaction,
+// have spawned so far, and a hit only for a block that can still be on the field; a hit earns at most what the game would give it at that combo with the fastest reaction,
 // doubled only inside a window a double power-up of the sequence opened, plus a bomb's bonus only for a bomb of
 // the sequence not yet counted, and only for the blocks that can be falling then. A hit
 // over those bounds counts no further and is not relayed. A wrong answer takes 2 points (never below 0); a
@@ -46,6 +46,9 @@ public:
     // A double-points window lasts the game's 5 s from the hit that caught it, and this much longer on the
     // server: the hits of the window's end may come one batch later than the hit that opened it.
     static constexpr std::chrono::milliseconds doubleGrace{1000};
+    // A hit counts only for a block still on the field by the game's own fall time, the latest the block can
+    // have come and fallen, and this much longer: the hit's batch, its travel and a few late frames of the game.
+    static constexpr std::chrono::milliseconds landingGrace{2000};
 
     DuelGameServer(BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent);
     ~DuelGameServer() override;
