@@ -21,7 +21,7 @@ const QSize kPlayfieldWindow(1093, 680);
 constexpr double kPlayfieldScale = 0.85;
 constexpr double kPlayfieldFrame = 1.0 / 60;
 
-class NinjaPlayfieldTest : public ::testing::Test {
+class NinjaWorldPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -81,7 +81,7 @@ protected:
 // on the calling thread, with every kind of picture the world holds on the field. On the calling thread Qt
 // cuts a turned picture's rows into pieces for its pool, and a pixel where two pieces meet may be sampled a
 // rounding step apart: no pixel may move by more than that.
-TEST_F(NinjaPlayfieldTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThread)
+TEST_F(NinjaWorldPainterTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThread)
 {
     ASSERT_GE(game->fallingBlocks().size(), 15u);
     ASSERT_GE(game->stars().size(), 2u);
@@ -108,7 +108,7 @@ TEST_F(NinjaPlayfieldTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThrea
 
 // Held closer than a hand-made look: what makes the frame cheaper (one job, the labels' empty rows left out)
 // must move no pixel beyond a rounding step.
-TEST_F(NinjaPlayfieldTest, AFrameKeepsItsReferencePicture)
+TEST_F(NinjaWorldPainterTest, AFrameKeepsItsReferencePicture)
 {
     expectMatchesReference(viewPicture(), QStringLiteral("raduza-playfield-1093"),
                            {.channelTolerance = 2, .changedPerMillion = 0});

@@ -40,7 +40,7 @@ const QString kUnsentMatch = QStringLiteral("match-played-before-log-out");
 
 // The program started over the same stores and the fake back end, as often as a test closes and opens it, with a
 // pupil's session kept from an earlier run.
-class RestartFixture : public ::testing::Test {
+class InterruptedSignOutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -132,7 +132,8 @@ protected:
 };
 
 // A pupil's Log Out in the first run, the window closed while the upload runs, and what the next run does with it.
-class InterruptedPupilSignOutTest : public RestartFixture, public ::testing::WithParamInterface<std::chrono::milliseconds> {};
+class InterruptedPupilSignOutTest : public InterruptedSignOutTest,
+                                    public ::testing::WithParamInterface<std::chrono::milliseconds> {};
 
 TEST_P(InterruptedPupilSignOutTest, TheNextStartUploadsThenShowsTheSignInPage)
 {
@@ -201,7 +202,7 @@ TEST_P(InterruptedPupilSignOutTest, TheNextStartUploadsThenShowsTheSignInPage)
 
 // A personal account signed out under the "Logging out..." card, and the window closed before the card's second
 // let the session end: the account is gone, the learner's row and preferences are not.
-TEST_F(RestartFixture, APersonalSignOutClosedUnderItsCardWipesAtTheNextStart)
+TEST_F(InterruptedSignOutTest, APersonalSignOutClosedUnderItsCardWipesAtTheNextStart)
 {
     keys->entries.clear();
     {
