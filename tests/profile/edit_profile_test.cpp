@@ -1,7 +1,7 @@
 #include "app/features/profile/presentation/controllers/edit_profile_controller.h"
 #include "app/features/profile/presentation/screens/edit_profile_screen.h"
 #include "app/features/profile/presentation/screens/profile_view.h"
-#include "app/features/profile/presentation/widgets/circle_icon_button.h"
+#include "app/shared/widgets/buttons/round_icon_button.h"
 #include "app/features/profile/presentation/widgets/edit_profile_avatar.h"
 #include "app/features/profile/presentation/widgets/edit_profile_form.h"
 #include "app/features/profile/presentation/widgets/user_profile_card.h"

@@ -1,7 +1,7 @@
 #include "app/core/providers/session_exit_providers.h"
 #include "app/core/theme/app_theme.h"
 #include "app/features/profile/presentation/screens/profile_view.h"
-#include "app/features/profile/presentation/widgets/circle_icon_button.h"
+#include "app/shared/widgets/buttons/round_icon_button.h"
 #include "app/features/profile/presentation/widgets/logout_button.h"
 #include "app/features/profile/presentation/widgets/user_profile_card.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"

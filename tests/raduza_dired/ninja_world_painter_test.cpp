@@ -21,7 +21,7 @@ const QSize kPlayfieldWindow(1093, 680);
 constexpr double kPlayfieldScale = 0.85;
 constexpr double kPlayfieldFrame = 1.0 / 60;
 
-class NinjaPlayfieldTest : public ::testing::Test {
+class NinjaWorldPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -98,7 +98,7 @@ protected:
 // rows into pieces for its pool, a pixel where two pieces meet may be sampled a rounding step apart, and a
 // blend over the picture's transparency and then over the page rounds once more: no pixel may move by more
 // than that.
-TEST_F(NinjaPlayfieldTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThread)
+TEST_F(NinjaWorldPainterTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThread)
 {
     ASSERT_GE(game->fallingBlocks().size(), 15u);
     ASSERT_GE(game->stars().size(), 2u);
@@ -117,7 +117,7 @@ TEST_F(NinjaPlayfieldTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThrea
 
 // Held closer than a hand-made look: what makes the frame cheaper (one job, the labels' empty rows left out)
 // must move no pixel beyond a rounding step.
-TEST_F(NinjaPlayfieldTest, AFrameKeepsItsReferencePicture)
+TEST_F(NinjaWorldPainterTest, AFrameKeepsItsReferencePicture)
 {
     expectMatchesReference(viewPicture(), QStringLiteral("raduza-playfield-1093"),
                            {.channelTolerance = 2, .changedPerMillion = 0});
@@ -125,7 +125,7 @@ TEST_F(NinjaPlayfieldTest, AFrameKeepsItsReferencePicture)
 
 // The world reports where it painted (the view clears and repaints only there): no pixel outside that area
 // holds ink, and the area is not the whole field.
-TEST_F(NinjaPlayfieldTest, TheWorldPaintsOnlyInsideTheAreaItReports)
+TEST_F(NinjaWorldPainterTest, TheWorldPaintsOnlyInsideTheAreaItReports)
 {
     QRegion area;
     const QImage here = paintedHere(Qt::transparent, &area);
@@ -141,7 +141,7 @@ TEST_F(NinjaPlayfieldTest, TheWorldPaintsOnlyInsideTheAreaItReports)
 
 // Frame after frame the view clears where the world was and paints where it is: its picture is the one a new
 // view paints at once, and every pixel that changed on the page lies in the part it asked to repaint.
-TEST_F(NinjaPlayfieldTest, AFrameRepaintsWhereTheWorldMovedAndLeavesNoTrail)
+TEST_F(NinjaWorldPainterTest, AFrameRepaintsWhereTheWorldMovedAndLeavesNoTrail)
 {
     const QImage before = viewPicture();
     QRegion changed;

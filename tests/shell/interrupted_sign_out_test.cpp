@@ -56,7 +56,7 @@ void pressByAccessibility(QWidget *control)
 
 // The program started over the same stores and the fake back end, as often as a test closes and opens it, with a
 // pupil's session kept from an earlier run.
-class RestartFixture : public ::testing::Test {
+class InterruptedSignOutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -237,7 +237,8 @@ protected:
 };
 
 // A pupil's Log Out in the first run, the window closed while the upload runs, and what the next run does with it.
-class InterruptedPupilSignOutTest : public RestartFixture, public ::testing::WithParamInterface<std::chrono::milliseconds> {};
+class InterruptedPupilSignOutTest : public InterruptedSignOutTest,
+                                    public ::testing::WithParamInterface<std::chrono::milliseconds> {};
 
 TEST_P(InterruptedPupilSignOutTest, TheNextStartUploadsThenShowsTheSignInPage)
 {
@@ -306,7 +307,7 @@ TEST_P(InterruptedPupilSignOutTest, TheNextStartUploadsThenShowsTheSignInPage)
 
 // A personal account signed out under the "Logging out..." card, and the window closed before the card's second
 // let the session end: the account is gone, the learner's row and preferences are not.
-TEST_F(RestartFixture, APersonalSignOutClosedUnderItsCardWipesAtTheNextStart)
+TEST_F(InterruptedSignOutTest, APersonalSignOutClosedUnderItsCardWipesAtTheNextStart)
 {
     keys->entries.clear();
     {
@@ -331,7 +332,7 @@ TEST_F(RestartFixture, APersonalSignOutClosedUnderItsCardWipesAtTheNextStart)
 
 // The start that finds a confirmed Log Out but cannot upload everything keeps what the back end did not take and
 // asks the pupil before anything of theirs shows; each answer is the pupil's own.
-TEST_F(RestartFixture, AConfirmedLogOutWithProgressTheBackEndDidNotTakeAsksThePupil)
+TEST_F(InterruptedSignOutTest, AConfirmedLogOutWithProgressTheBackEndDidNotTakeAsksThePupil)
 {
     struct Case {
         const char *name;
@@ -378,7 +379,7 @@ TEST_F(RestartFixture, AConfirmedLogOutWithProgressTheBackEndDidNotTakeAsksThePu
 
 // A question nobody answered (the window closed) withdraws nothing: the next start, with the back end back, uploads
 // and ends the session without asking.
-TEST_F(RestartFixture, AConfirmedLogOutIsKeptUntilTheBackEndIsBack)
+TEST_F(InterruptedSignOutTest, AConfirmedLogOutIsKeptUntilTheBackEndIsBack)
 {
     leaveConfirmedLogOutWithAnUnsentMatch();
     mode = Backend::down;
@@ -402,7 +403,7 @@ TEST_F(RestartFixture, AConfirmedLogOutIsKeptUntilTheBackEndIsBack)
 
 // The window closed while a pupil's start waits for the snapshot: the start stops with its container and ends
 // nothing, the confirmed Log Out and the pupil's session stay for the next start.
-TEST_F(RestartFixture, AWindowClosedWhileAStartWaitsForTheSnapshotEndsNothing)
+TEST_F(InterruptedSignOutTest, AWindowClosedWhileAStartWaitsForTheSnapshotEndsNothing)
 {
     struct Case {
         const char *name;

@@ -26,23 +26,12 @@
 #include "app/core/utils/app_logger.h"
 #include "tests/support/fake_app_lifecycle.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/fake_updater_registry.h"
 #include "tests/support/on_fake_time.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
-
-// A registry whose write can be made to fail; counts the writes.
-struct FakeUpdaterRegistry final : UpdaterRegistry {
-    bool fail = false;
-    int writes = 0;
-    void disableOwnChecks() override
-    {
-        ++writes;
-        if (fail)
-            throw std::runtime_error("registry locked");
-    }
-};
 
 // A school repository that knows no school and answers every call with a failure.
 struct NoSchoolRepository final : StudentAuthRepository {

@@ -158,6 +158,25 @@ TEST(RoundIconButton, ShadesOnPressAndOnHoverWhenAskedAndTaps)
     }
 }
 
+// A look with a ground fills the circle with it at rest; the press shade lies over it.
+TEST(RoundIconButton, AGroundFillsTheCircleUnderThePressShade)
+{
+    QWidget window;
+    window.resize(100, 100);
+    auto *button = new RoundIconButton(QStringLiteral("edit"), QStringLiteral("Edit profile"),
+                                       {.diameter = 40, .iconSize = 20, .ink = Qt::black, .shade = QColor(255, 0, 0),
+                                        .ground = QColor(0, 0, 255)},
+                                       [] {}, &window);
+    button->setGeometry(QRect(QPoint(10, 10), button->sizeHint()));
+    activateForTest(&window);
+    const auto edgeSide = [&] { return button->grab().toImage().pixelColor(5, 20); };
+    EXPECT_EQ(edgeSide(), QColor(0, 0, 255));
+    pressInWindow(&window, QPoint(30, 30));
+    EXPECT_EQ(edgeSide(), QColor(255, 0, 0));
+    releaseInWindow(&window, QPoint(30, 30));
+    EXPECT_EQ(edgeSide(), QColor(0, 0, 255));
+}
+
 TEST(AppButton, DisabledWithoutActionAndIgnoresTaps)
 {
     QWidget window;

@@ -23,6 +23,8 @@ void RoundIconButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    if (m_look.ground.isValid())
+        p.fillPath(shape, m_look.ground);
     if (isPressed() || (m_look.shadeOnHover && isHovered()))
         p.fillPath(shape, m_look.shade);
     const double icon = pxf(m_look.iconSize);

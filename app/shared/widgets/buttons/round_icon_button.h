@@ -4,8 +4,9 @@
 
 #include <QColor>
 
-// A round button that shows one icon and nothing else (a close "×"): a shade over its circle while pressed,
-// and while hovered when its look asks for it; the accessible name says what it does.
+// A round button that shows one icon and nothing else (a close "×", an edit pencil): its circle filled with
+// the look's ground when it has one, a shade over it while pressed, and while hovered when the look asks for
+// it; the accessible name says what it does.
 class RoundIconButton : public PressableWidget {
     Q_OBJECT
 public:
@@ -14,6 +15,7 @@ public:
         double iconSize = 24; // design units
         QColor ink;
         QColor shade;
+        QColor ground{}; // none: the circle shows what lies under it
         bool shadeOnHover = false;
     };
 

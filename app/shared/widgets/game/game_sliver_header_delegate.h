@@ -91,6 +91,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void scaleChanged() override;
+    void placeChildren() override;
 
 private:
     Config m_config;
@@ -100,5 +101,4 @@ private:
     AppPressedContainer *m_chip;
     AppText *m_chipLabel;
     QRectF contentBox() const; // pixels
-    void placeChildren() override;
 };

@@ -87,9 +87,8 @@ QSize WrapBox::minimumSizeHint() const
 
 int WrapBox::heightForWidth(int width) const { return arrange(width, false); }
 
-void WrapBox::resizeEvent(QResizeEvent *event)
+void WrapBox::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     arrange(width(), true);
 }
 

@@ -26,7 +26,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     bool event(QEvent *event) override;
 
 private:

@@ -32,9 +32,8 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent *e) override
+    void placeChildren() override
     {
-        PressableWidget::resizeEvent(e);
         const QSize t = m_text->sizeHint();
         m_text->setGeometry((width() - t.width()) / 2, (height() - t.height()) / 2, t.width(), t.height());
     }

@@ -12,9 +12,8 @@ SavingProgressDialog::SavingProgressDialog(QWidget *parent) : ScaledWidget(paren
 
 QSize SavingProgressDialog::sizeHint() const { return m_card->sizeHint(); }
 
-void SavingProgressDialog::resizeEvent(QResizeEvent *event)
+void SavingProgressDialog::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     m_card->setGeometry(rect());
 }
 

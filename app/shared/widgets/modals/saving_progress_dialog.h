@@ -15,7 +15,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -32,9 +32,8 @@ QString SnackBarView::message() const { return m_text->text(); }
 
 int SnackBarView::heightFor(int width) const { return m_text->heightForWidth(width - px(32)) + px(28); }
 
-void SnackBarView::resizeEvent(QResizeEvent *event)
+void SnackBarView::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     m_text->setGeometry(px(16), px(14), width() - px(32), height() - px(28));
 }
 
@@ -161,9 +160,8 @@ void SnackBarMessenger::keepClear(QWidget *w)
         w->setProperty(keepClearProperty, true);
 }
 
-void SnackBarMessenger::resizeEvent(QResizeEvent *event)
+void SnackBarMessenger::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     if (m_child)
         m_child->setGeometry(rect());
     placeView();

@@ -10,10 +10,10 @@ SnackBarWidth::SnackBarWidth(QWidget *child, QWidget *parent) : ScaledWidget(par
         m_child->setParent(this);
         m_child->show();
     }
-    apply();
+    placeChildren();
 }
 
-void SnackBarWidth::apply()
+void SnackBarWidth::placeChildren()
 {
     if (!m_child)
         return;
@@ -27,14 +27,8 @@ void SnackBarWidth::apply()
     m_child->setGeometry(rect());
 }
 
-void SnackBarWidth::resizeEvent(QResizeEvent *event)
-{
-    ScaledWidget::resizeEvent(event);
-    apply();
-}
-
 void SnackBarWidth::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    apply();
+    placeChildren();
 }

@@ -15,11 +15,11 @@ public:
     QWidget *child() const { return m_child; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
     QPointer<QWidget> m_child;
     int m_applied = -1;
-    void apply();
+    // Places the child and installs its theme when the window changed width class.
+    void placeChildren() override;
 };

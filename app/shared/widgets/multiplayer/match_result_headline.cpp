@@ -37,7 +37,7 @@ double MatchResultHeadline::emojiScale() const
     return m_grow->currentValue().toDouble();
 }
 
-void MatchResultHeadline::resizeEvent(QResizeEvent *)
+void MatchResultHeadline::placeChildren()
 {
     const int top = px(m_look.emojiSize * 1.4);
     m_title->setGeometry(0, top, width(), height() - top);

@@ -28,7 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     QString m_emoji;

@@ -62,7 +62,7 @@ QSize AppSideNavbar::sizeHint() const
     return QSize(px(railWidth), h);
 }
 
-void AppSideNavbar::place()
+void AppSideNavbar::placeChildren()
 {
     int total = 0;
     for (NavbarTab *tab : m_tabs)
@@ -81,14 +81,13 @@ void AppSideNavbar::place()
 void AppSideNavbar::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
     invalidateBackdrop();
 }
 
 void AppSideNavbar::resizeEvent(QResizeEvent *event)
 {
     ScaledWidget::resizeEvent(event);
-    place();
     invalidateBackdrop();
 }
 

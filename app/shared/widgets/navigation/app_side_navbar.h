@@ -31,8 +31,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The backdrop only: the tabs are placed in placeChildren.
     void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
+    void placeChildren() override;
 
 private:
     QList<FloatingNavbarItem> m_items;
@@ -40,7 +42,6 @@ private:
     bool m_opaque;
     QImage m_backdrop;
     int m_backdropBuilds = 0;
-    void place();
     void buildBackdrop();
     void runItem(int index);
 };

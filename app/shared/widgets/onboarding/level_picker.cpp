@@ -114,8 +114,7 @@ void LevelPicker::scaleChanged()
     flow(width(), true);
 }
 
-void LevelPicker::resizeEvent(QResizeEvent *event)
+void LevelPicker::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     flow(width(), true);
 }

@@ -31,7 +31,6 @@ public:
     QSize sizeHint() const override { return QSize(px(320), heightForWidth(width())); }
 
 protected:
-    void resizeEvent(QResizeEvent *) override { placeChildren(); }
     void scaleChanged() override
     {
         ScaledWidget::scaleChanged();
@@ -53,7 +52,7 @@ private:
         const double avail = w - 2 * pxf(pick(48, 24));
         return qMax(0, qRound(qMin(avail, pxf(OnboardingMetrics::contentWidthLimit(this)))));
     }
-    void placeChildren()
+    void placeChildren() override
     {
         if (!m_content)
             return;

@@ -69,9 +69,8 @@ void LoginTabBar::setCurrent(int index)
 
 QSize LoginTabBar::sizeHint() const { return QSize(px(400), px(52)); }
 
-void LoginTabBar::resizeEvent(QResizeEvent *event)
+void LoginTabBar::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     const int w = width() / 2;
     m_tabs[0]->setGeometry(0, 0, w, height());
     m_tabs[1]->setGeometry(w, 0, width() - w, height());

@@ -389,9 +389,8 @@ void GlobalPlayersScreen::backToWaitingRoom()
         router->push(QStringLiteral("/game/waiting"), extra);
 }
 
-void GlobalPlayersScreen::resizeEvent(QResizeEvent *event)
+void GlobalPlayersScreen::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     if (m_emptyState)
         m_emptyState->setFixedHeight(std::max(1, static_cast<int>(height() * 0.6)));
 }

@@ -44,7 +44,7 @@ public:
     QSize sizeHint() const override { return QSize(px(pick(300, 210)), px(pick(300, 210))); }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
+    void placeChildren() override
     {
         const QSize icon = m_icon->sizeHint();
         m_icon->setGeometry((width() - icon.width()) / 2, (height() - icon.height()) / 2, icon.width(), icon.height());

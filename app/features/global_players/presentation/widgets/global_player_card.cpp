@@ -32,7 +32,7 @@ protected:
         m_avatar->setDiameter(m_diameter);
         ScaledWidget::scaleChanged();
     }
-    void resizeEvent(QResizeEvent *) override
+    void placeChildren() override
     {
         m_avatar->setGeometry(rect());
         const int dot = px(m_diameter / 4);

@@ -34,9 +34,8 @@ PendingChallengeView::PendingChallengeView(const PendingChallengeState &pending,
     box()->addStretch(1);
 }
 
-void PendingChallengeView::resizeEvent(QResizeEvent *event)
+void PendingChallengeView::placeChildren()
 {
-    ScaledBox::resizeEvent(event);
     // A column at most 400 units wide, centred.
     const int side = std::max(px(24), (width() - px(400)) / 2);
     box()->setContentsMargins(side, px(24), side, px(24));

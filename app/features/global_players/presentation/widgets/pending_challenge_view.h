@@ -21,7 +21,7 @@ public:
     AppPressedContainer *cancelButton() const { return m_cancel; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     AppText *m_headline;

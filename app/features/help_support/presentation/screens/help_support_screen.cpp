@@ -136,7 +136,7 @@ void HelpSupportScreen::scaleChanged()
         row->setFixedHeight(rowH);
 }
 
-void HelpSupportScreen::resizeEvent(QResizeEvent *)
+void HelpSupportScreen::placeChildren()
 {
     const int headerH = m_header->sizeHint().height();
     m_header->setGeometry(0, 0, width(), headerH);

@@ -30,7 +30,7 @@ public:
     void openReportForm();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void scaleChanged() override;
 
 private:

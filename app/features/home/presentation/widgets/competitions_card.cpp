@@ -179,7 +179,7 @@ QSize CompetitionsCard::sizeHint() const
     return m_card && m_institution ? m_card->sizeHint() + QSize(0, px(gapBelow)) : QSize(0, 0);
 }
 
-void CompetitionsCard::resizeEvent(QResizeEvent *)
+void CompetitionsCard::placeChildren()
 {
     if (m_card)
         m_card->setGeometry(0, 0, width(), std::max(0, height() - px(gapBelow)));

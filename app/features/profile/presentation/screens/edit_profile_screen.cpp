@@ -126,7 +126,7 @@ void EditProfileScreen::scaleChanged()
     arrange();
 }
 
-void EditProfileScreen::resizeEvent(QResizeEvent *)
+void EditProfileScreen::placeChildren()
 {
     const int headerH = m_header->sizeHint().height();
     m_header->setGeometry(0, 0, width(), headerH);

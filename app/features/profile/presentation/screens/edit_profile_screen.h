@@ -31,7 +31,7 @@ public:
     void save();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void scaleChanged() override;
 
 private:

@@ -136,12 +136,10 @@ void ProfileView::scaleChanged()
         discardWidget(m_menu);
         m_menu = nullptr;
     }
-    place();
+    placeChildren();
 }
 
-void ProfileView::resizeEvent(QResizeEvent *) { place(); }
-
-void ProfileView::place()
+void ProfileView::placeChildren()
 {
     m_page->setGeometry(rect());
     if (m_menu) {

@@ -30,7 +30,6 @@ public:
     void logout();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
 
 private:
@@ -46,6 +45,6 @@ private:
     void refresh();
     void rebuildActivity();
     void push(const QString &location);
-    void place();
+    void placeChildren() override;
     std::vector<Subscription> m_subscriptions;
 };

@@ -2,14 +2,14 @@
 
 #include "app/core/config/asset_images.h"
 #include "app/core/constants/app_images.h"
-#include "app/features/profile/presentation/widgets/circle_icon_button.h"
+#include "app/features/profile/presentation/widgets/profile_icon_button.h"
 #include "app/features/profile/presentation/widgets/profile_palette.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 
 #include <QPainter>
 
 EditProfileAvatar::EditProfileAvatar(std::function<void()> onEdit, QWidget *parent)
-    : ScaledWidget(parent), m_badge(new CircleIconButton(QStringLiteral("edit"), QStringLiteral("Change avatar"), 40,
+    : ScaledWidget(parent), m_badge(newProfileIconButton(QStringLiteral("edit"), QStringLiteral("Change avatar"), 40,
                                                          ProfilePalette::editBadge(), ProfilePalette::card(), std::move(onEdit), this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -36,7 +36,7 @@ void EditProfileAvatar::scaleChanged()
     updateGeometry();
 }
 
-void EditProfileAvatar::resizeEvent(QResizeEvent *)
+void EditProfileAvatar::placeChildren()
 {
     const QSize s = m_badge->sizeHint();
     m_badge->setGeometry(width() - s.width(), height() - s.height(), s.width(), s.height());

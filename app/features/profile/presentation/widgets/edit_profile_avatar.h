@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class CircleIconButton;
+class RoundIconButton;
 
 // An avatar key's picture in a square (180 units on a tablet, 120 otherwise) with a round blue edit badge
 // at its lower right.
@@ -17,17 +17,17 @@ public:
     EditProfileAvatar(std::function<void()> onEdit, QWidget *parent = nullptr);
     void setAvatarKey(const std::optional<QString> &key);
     QString avatarPath() const { return m_path; }
-    CircleIconButton *badge() const { return m_badge; }
+    RoundIconButton *badge() const { return m_badge; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void scaleChanged() override;
 
 private:
     QString m_path;
     QPixmap m_picture;
-    CircleIconButton *m_badge;
+    RoundIconButton *m_badge;
     double side() const;
 };

@@ -3,7 +3,7 @@
 #include "app/core/config/asset_images.h"
 #include "app/core/constants/app_images.h"
 #include "app/features/profile/domain/services/profile_card_texts.h"
-#include "app/features/profile/presentation/widgets/circle_icon_button.h"
+#include "app/features/profile/presentation/widgets/profile_icon_button.h"
 #include "app/features/profile/presentation/widgets/profile_palette.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
@@ -115,10 +115,10 @@ void UserProfileCard::setData(const Data &data)
 void UserProfileCard::rebuildButton()
 {
     delete m_button;
-    m_button = m_data.isStudent ? new CircleIconButton(QStringLiteral("photo_camera"), QStringLiteral("Change avatar"), profileCardButtonSize,
-                                                       ProfilePalette::circleButton(), ProfilePalette::circleButtonIcon(),
-                                                       m_onChangeAvatar, this)
-                                : new CircleIconButton(QStringLiteral("edit"), QStringLiteral("Edit profile"), profileCardButtonSize,
+    m_button = m_data.isStudent ? newProfileIconButton(QStringLiteral("photo_camera"), QStringLiteral("Change avatar"),
+                                                       profileCardButtonSize, ProfilePalette::circleButton(),
+                                                       ProfilePalette::circleButtonIcon(), m_onChangeAvatar, this)
+                                : newProfileIconButton(QStringLiteral("edit"), QStringLiteral("Edit profile"), profileCardButtonSize,
                                                        ProfilePalette::circleButton(), ProfilePalette::circleButtonIcon(),
                                                        m_onEdit, this);
     m_button->show();

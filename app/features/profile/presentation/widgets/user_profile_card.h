@@ -12,7 +12,7 @@
 #include <optional>
 
 class AppText;
-class CircleIconButton;
+class RoundIconButton;
 class DesignBox;
 class InstitutionBadge;
 class QLabel;
@@ -32,7 +32,7 @@ public:
     UserProfileCard(std::function<void()> onEdit, std::function<void()> onChangeAvatar, QWidget *parent = nullptr);
     void setData(const Data &data);
 
-    CircleIconButton *cornerButton() const { return m_button; }
+    RoundIconButton *cornerButton() const { return m_button; }
     QString nameText() const;
     // Empty while hidden (a pupil).
     QString emailText() const;
@@ -62,7 +62,7 @@ private:
     QWidget *m_strip;
     AppText *m_streak;
     QLabel *m_fire;
-    CircleIconButton *m_button = nullptr;
+    RoundIconButton *m_button = nullptr;
     QString m_avatarPath;
     QPixmap m_avatar;
     CardPicture m_cardPicture;

@@ -45,7 +45,7 @@ public:
     void setViewportHeight(int h)
     {
         m_viewport = h;
-        relayout();
+        placeChildren();
     }
     int contentHeight() const
     {
@@ -58,7 +58,6 @@ public:
     PodiumArea *podium() const { return m_podium; }
 
 protected:
-    void resizeEvent(QResizeEvent *) override { relayout(); }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -69,14 +68,7 @@ protected:
         p.fillPath(panel, theme().scaffoldBackgroundColor);
     }
 
-private:
-    int m_top;
-    int m_viewport;
-    int m_panelTop = 0;
-    PodiumArea *m_podium = nullptr;
-    QList<LeaderboardRow *> m_rows;
-
-    void relayout()
+    void placeChildren() override
     {
         const QSize podium = m_podium ? m_podium->sizeHint() : QSize(0, 0);
         const int podiumTop = m_top + px(24);
@@ -93,6 +85,13 @@ private:
         setMinimumHeight(std::max(contentHeight(), m_viewport));
         update();
     }
+
+private:
+    int m_top;
+    int m_viewport;
+    int m_panelTop = 0;
+    PodiumArea *m_podium = nullptr;
+    QList<LeaderboardRow *> m_rows;
 };
 
 RankingView::RankingView(ProviderContainer &container, std::function<void()> openDrawer, QWidget *parent)

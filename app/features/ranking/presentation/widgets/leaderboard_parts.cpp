@@ -73,7 +73,7 @@ PodiumUser::PodiumUser(const LeaderboardEntry &entry, double avatarSize, QColor 
 
 QSize PodiumUser::sizeHint() const { return m_column->sizeHint(); }
 
-void PodiumUser::resizeEvent(QResizeEvent *)
+void PodiumUser::placeChildren()
 {
     const int h = m_column->sizeHint().height();
     m_column->setGeometry(0, height() - h, width(), h);
@@ -90,7 +90,7 @@ PodiumArea::PodiumArea(const QList<LeaderboardEntry> &topThree, bool tablet, QWi
 
 QSize PodiumArea::sizeHint() const { return QSize(px(350 * unit()), px(330 * unit())); }
 
-void PodiumArea::resizeEvent(QResizeEvent *)
+void PodiumArea::placeChildren()
 {
     const double s = unit();
     const double k = m_tablet ? 0.9 : 1.0;
@@ -134,7 +134,7 @@ QString LeaderboardRow::rankText() const { return m_rank->text(); }
 
 QSize LeaderboardRow::sizeHint() const { return m_row->sizeHint(); }
 
-void LeaderboardRow::resizeEvent(QResizeEvent *) { m_row->setGeometry(rect()); }
+void LeaderboardRow::placeChildren() { m_row->setGeometry(rect()); }
 
 YourRankBar::YourRankBar(const LeaderboardEntry &entry, bool tablet, QWidget *parent) : ScaledWidget(parent), m_entry(entry)
 {
@@ -174,4 +174,4 @@ void YourRankBar::paintEvent(QPaintEvent *)
     p.drawPath(pill);
 }
 
-void YourRankBar::resizeEvent(QResizeEvent *) { m_row->setGeometry(rect().adjusted(0, 0, 0, -px(4))); }
+void YourRankBar::placeChildren() { m_row->setGeometry(rect().adjusted(0, 0, 0, -px(4))); }

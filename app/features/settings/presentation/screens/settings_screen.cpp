@@ -163,7 +163,7 @@ void SettingsScreen::deleteAccount(std::optional<QString> password)
     });
 }
 
-void SettingsScreen::resizeEvent(QResizeEvent *)
+void SettingsScreen::placeChildren()
 {
     const int headerH = m_header->sizeHint().height();
     m_header->setGeometry(0, 0, width(), headerH);

@@ -32,7 +32,7 @@ public:
     void openDeleteForm();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     ProviderContainer &m_container;

@@ -79,14 +79,14 @@ public:
             m_display->setParent(this);
             m_display->show();
         }
-        place();
+        placeChildren();
     }
     bool sideBySide() const
     {
         const QWidget *w = window();
         return ResponsiveLayout::isTablet(this) && w && w->width() > w->height();
     }
-    void place()
+    void placeChildren() override
     {
         const bool side = sideBySide();
         const int maxWidth = px(side ? 1000 : 700);
@@ -113,15 +113,10 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        ScaledWidget::resizeEvent(event);
-        place();
-    }
     void scaleChanged() override
     {
         ScaledWidget::scaleChanged();
-        place();
+        placeChildren();
     }
 
 private:
@@ -310,7 +305,7 @@ void SoloQuestionScreen::renderQuestionView(const SoloGameData &state)
     m_grid->setData(MathsAnswerGrid::Data{problem.options, state.selectedAnswer, problem.correctAnswer,
                                           state.state == SoloGameState::playing,
                                           state.state == SoloGameState::feedback});
-    m_area->place();
+    m_area->placeChildren();
 
     if (state.state == SoloGameState::playing) {
         // A fresh card for each problem's playing phase.
@@ -409,5 +404,5 @@ void SoloQuestionScreen::placeChildren()
         m_hint->setGeometry(rect());
     if (m_results)
         m_results->setGeometry(rect());
-    m_area->place();
+    m_area->placeChildren();
 }

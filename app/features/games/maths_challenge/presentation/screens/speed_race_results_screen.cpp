@@ -112,7 +112,7 @@ SpeedRaceResultsScreen::SpeedRaceResultsScreen(const RaceGameData &state, std::o
 
 void SpeedRaceResultsScreen::paintEvent(QPaintEvent *) { QPainter(this).fillRect(rect(), MathsPalette::blue900()); }
 
-void SpeedRaceResultsScreen::resizeEvent(QResizeEvent *)
+void SpeedRaceResultsScreen::placeChildren()
 {
     // The page scrolls as a whole; its column stays centred and at most kMaxWidth wide.
     m_scroll->setGeometry(rect());

@@ -33,7 +33,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     MatchOutcome m_outcome;

@@ -59,7 +59,7 @@ public:
         m_display = new MathsQuestionDisplay(text, m_motion, this);
         m_display->setObjectName(QStringLiteral("raceQuestion"));
         m_display->setVisible(m_showQuestion);
-        place();
+        placeChildren();
     }
     void setMotion(MotionClock motion) { m_motion = std::move(motion); }
     void setShown(bool question, bool buttons)
@@ -81,7 +81,7 @@ public:
         if (m_leftFoot == foot)
             return;
         m_leftFoot = foot;
-        place();
+        placeChildren();
     }
     int minimumHeightFor(int width) const
     {
@@ -93,7 +93,7 @@ public:
     }
     // The wide layout's column width.
     int halfWidth() const { return (width() - px(24)) / 2; }
-    void place()
+    void placeChildren() override
     {
         const int w = width();
         const int h = height();
@@ -122,11 +122,10 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent *) override { place(); }
     void scaleChanged() override
     {
         ScaledWidget::scaleChanged();
-        place();
+        placeChildren();
     }
 
 private:
@@ -473,5 +472,5 @@ void SpeedRaceScreen::placeColumn()
     const int bodyH = qMax(m_body->minimumHeightFor(columnW), m_page->height() - y - footBelow);
     m_body->setGeometry(left, y, columnW, bodyH);
     m_column->resize(viewportW, y + bodyH + footBelow);
-    m_body->place();
+    m_body->placeChildren();
 }

@@ -159,12 +159,11 @@ void HintSystemCard::buildPanel()
     });
     m_next = next;
     header->box()->addWidget(m_next, 0, Qt::AlignVCenter);
-    m_close = new MathsCloseButton(36);
-    m_close->setObjectName(QStringLiteral("hintCloseButton"));
-    m_close->setOnTap([this] {
+    m_close = newMathsCloseButton([this] {
         m_collapsed = true;
         refresh();
     });
+    m_close->setObjectName(QStringLiteral("hintCloseButton"));
     header->box()->addWidget(m_close, 0, Qt::AlignVCenter);
     m_panel->box()->addWidget(header);
 

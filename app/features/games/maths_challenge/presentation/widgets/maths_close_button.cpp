@@ -1,35 +1,13 @@
 #include "app/features/games/maths_challenge/presentation/widgets/maths_close_button.h"
 
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
-#include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_icons.h"
 
-#include <QPainter>
-#include <QPainterPath>
-
-MathsCloseButton::MathsCloseButton(double size, QWidget *parent) : PressableWidget(parent), m_size(size)
+RoundIconButton *newMathsCloseButton(std::function<void()> onTap)
 {
-    setAccessibleName(QStringLiteral("Close"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize MathsCloseButton::sizeHint() const { return QSize(px(m_size), px(m_size)); }
-
-void MathsCloseButton::scaleChanged()
-{
-    PressableWidget::scaleChanged();
-    updateGeometry();
-}
-
-void MathsCloseButton::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double d = qMin(width(), height());
-    const QRectF box((width() - d) / 2 + 1, (height() - d) / 2 + 1, d - 2, d - 2);
-    QPainterPath circle;
-    circle.addEllipse(box);
-    p.fillPath(circle, isPressed() ? MathsPalette::grey300() : MathsPalette::grey200());
-    AppIcon::paint(p, box, AppIcons::close.name, d * 0.55, MathsPalette::grey800());
-    paintFocusRing(p, circle);
+    constexpr double diameter = 36;
+    return new RoundIconButton(AppIcons::close.name, QStringLiteral("Close"),
+                               {.diameter = diameter, .iconSize = diameter * 0.55, .ink = MathsPalette::grey800(),
+                                .shade = MathsPalette::grey300(), .ground = MathsPalette::grey200()},
+                               std::move(onTap));
 }

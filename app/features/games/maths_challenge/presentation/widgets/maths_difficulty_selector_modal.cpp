@@ -74,9 +74,8 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
+    void placeChildren() override
     {
-        ScaledWidget::resizeEvent(event);
         m_scroll->setGeometry(rect().adjusted(padding(), padding(), -padding(), -padding()));
     }
     void paintEvent(QPaintEvent *) override
@@ -174,12 +173,11 @@ void MathsDifficultySelectorModal::rebuild()
     title->setColor(MathsPalette::black87());
     title->setTextAlign(Qt::AlignHCenter);
     titleRow->box()->addWidget(title, 1, Qt::AlignVCenter);
-    auto *close = new MathsCloseButton(36);
-    close->setObjectName(QStringLiteral("selectorClose"));
-    close->setOnTap([this] {
+    auto *close = newMathsCloseButton([this] {
         if (m_onClose)
             m_onClose();
     });
+    close->setObjectName(QStringLiteral("selectorClose"));
     m_close = close;
     titleRow->box()->addWidget(close, 0, Qt::AlignVCenter);
     column->addWidget(titleRow);
@@ -243,8 +241,7 @@ void MathsDifficultySelectorModal::showEvent(QShowEvent *event)
     QMetaObject::invokeMethod(this, &MathsDifficultySelectorModal::placeSheet, Qt::QueuedConnection);
 }
 
-void MathsDifficultySelectorModal::resizeEvent(QResizeEvent *event)
+void MathsDifficultySelectorModal::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     m_backdrop->setGeometry(rect());
 }

@@ -39,7 +39,7 @@ void RaceConnectionStrip::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), colour());
 }
 
-void RaceConnectionStrip::resizeEvent(QResizeEvent *)
+void RaceConnectionStrip::placeChildren()
 {
     const int spin = px(14);
     const int gap = px(10);

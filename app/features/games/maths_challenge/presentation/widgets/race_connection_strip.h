@@ -22,7 +22,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     Kind m_kind;

@@ -67,7 +67,7 @@ void RaceLane::setLane(const QString &label, int metres)
     m_figure->setText(race_view_texts::positionLabel(metres));
     m_bar->setValue(metres / 100.0);
     setAccessibleName(label + QLatin1Char(' ') + race_view_texts::positionLabel(metres));
-    resizeEvent(nullptr);
+    placeChildren();
     m_marks->update();
 }
 
@@ -95,10 +95,10 @@ QRectF RaceLane::runnerRect() const
 void RaceLane::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    resizeEvent(nullptr);
+    placeChildren();
 }
 
-void RaceLane::resizeEvent(QResizeEvent *)
+void RaceLane::placeChildren()
 {
     const int row = rowHeight();
     m_label->setGeometry(0, 0, width() * 2 / 3, row);
@@ -147,7 +147,7 @@ void RaceTrackWidget::paintEvent(QPaintEvent *)
     p.fillRect(QRectF(pxf(16), y, width() - pxf(32), qMax(1.0, pxf(1))), MathsPalette::grey300());
 }
 
-void RaceTrackWidget::resizeEvent(QResizeEvent *)
+void RaceTrackWidget::placeChildren()
 {
     const int pad = px(16);
     const int w = width() - 2 * pad;

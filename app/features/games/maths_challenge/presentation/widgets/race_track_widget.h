@@ -31,7 +31,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void scaleChanged() override;
 
 private:
@@ -62,7 +62,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     RaceLane *m_player;

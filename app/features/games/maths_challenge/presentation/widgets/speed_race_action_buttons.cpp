@@ -66,7 +66,7 @@ QSize SpeedRaceActionButtons::sizeHint() const
     return QSize(px(320), qMax(h, px(56)));
 }
 
-void SpeedRaceActionButtons::resizeEvent(QResizeEvent *)
+void SpeedRaceActionButtons::placeChildren()
 {
     const int gap = px(16);
     const int half = (width() - gap) / 2;

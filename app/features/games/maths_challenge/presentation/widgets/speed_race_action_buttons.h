@@ -19,7 +19,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     AppPressedContainer *m_hint;

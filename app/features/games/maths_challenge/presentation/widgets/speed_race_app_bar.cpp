@@ -88,7 +88,7 @@ double SpeedRaceAppBar::clockScale() const { return m_pulse->hasStarted() ? puls
 
 QSize SpeedRaceAppBar::sizeHint() const { return QSize(px(320), px(pick(64, 48)) + px(16)); }
 
-void SpeedRaceAppBar::resizeEvent(QResizeEvent *)
+void SpeedRaceAppBar::placeChildren()
 {
     m_round->setFontSize(pick(28, 16));
     const int side = px(pick(64, 48));

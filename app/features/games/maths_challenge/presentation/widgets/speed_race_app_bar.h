@@ -33,7 +33,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     int m_seconds = 60;

@@ -134,7 +134,7 @@ void SpeedRaceBreatherOverlay::setBreather(const QStringList &roundWinners, int 
     if (!m_flagPulse->isRunning())
         m_flagPulse->start();
     m_timer->update();
-    resizeEvent(nullptr);
+    placeChildren();
 }
 
 void SpeedRaceBreatherOverlay::paintEvent(QPaintEvent *)
@@ -142,7 +142,7 @@ void SpeedRaceBreatherOverlay::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), AppColors::withOpacity(AppColors::black(), 0.85));
 }
 
-void SpeedRaceBreatherOverlay::resizeEvent(QResizeEvent *)
+void SpeedRaceBreatherOverlay::placeChildren()
 {
     m_verdict->setFontSize(pick(48, 32));
     const int w = qMin(width() - px(32), px(600));

@@ -127,7 +127,7 @@ void NumberNinjaHomeScreen::placeHeader()
     m_header->raise();
 }
 
-void NumberNinjaHomeScreen::resizeEvent(QResizeEvent *)
+void NumberNinjaHomeScreen::placeChildren()
 {
     m_scroll->setGeometry(rect());
     m_topGap->setFixedHeight(px(GameSliverHeaderDelegate::maxExtent(kTopInset, isTablet())));

@@ -24,7 +24,7 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

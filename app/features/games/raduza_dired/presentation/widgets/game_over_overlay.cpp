@@ -57,7 +57,7 @@ void GameOverOverlay::paintEvent(QPaintEvent *)
     p.fillRect(rect(), ninja_palette::dimmed());
 }
 
-void GameOverOverlay::resizeEvent(QResizeEvent *)
+void GameOverOverlay::placeChildren()
 {
     m_card->setFixedWidth(std::min(px(500), width() - px(48)));
 }

@@ -108,7 +108,7 @@ QPair<QString, QString> NinjaMatchResultsView::row(const QString &label) const
     return {it->first->text(), it->second->text()};
 }
 
-void NinjaMatchResultsView::resizeEvent(QResizeEvent *)
+void NinjaMatchResultsView::placeChildren()
 {
     const int columnWidth = std::min(width(), px(kMaxWidth));
     m_scroll->setGeometry((width() - columnWidth) / 2, 0, columnWidth, height());

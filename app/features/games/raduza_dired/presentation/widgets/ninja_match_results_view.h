@@ -27,7 +27,7 @@ public:
     AppPressedContainer *backButton() const { return m_back; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     QScrollArea *m_scroll;

@@ -234,7 +234,7 @@ void TrophyCompletionOverlay::paintEvent(QPaintEvent *)
     p.fillRect(rect(), ninja_palette::dimmed());
 }
 
-void TrophyCompletionOverlay::resizeEvent(QResizeEvent *)
+void TrophyCompletionOverlay::placeChildren()
 {
     m_card->setFixedWidth(std::min(px(600), width() - px(48)));
     m_confettiCanvas->setGeometry(rect());

@@ -160,9 +160,8 @@ void CompetitionHomeScreen::placeHeader()
     m_header->raise();
 }
 
-void CompetitionHomeScreen::resizeEvent(QResizeEvent *event)
+void CompetitionHomeScreen::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     m_scroll->setGeometry(rect());
     placeHeader();
 }

@@ -147,8 +147,7 @@ void QuizFlowScreen::showEvent(QShowEvent *event)
         }
 }
 
-void QuizFlowScreen::resizeEvent(QResizeEvent *event)
+void QuizFlowScreen::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     m_fade->setGeometry(rect());
 }

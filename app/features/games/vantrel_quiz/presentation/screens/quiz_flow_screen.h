@@ -25,7 +25,7 @@ public:
     CompetitionController *controller() const { return m_controller.get(); }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void showEvent(QShowEvent *event) override;
 
 private:

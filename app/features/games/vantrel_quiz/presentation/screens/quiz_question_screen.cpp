@@ -150,9 +150,8 @@ void QuizQuestionScreen::arrange()
     m_content->setMinimumHeight(std::max(0, height() - px(isTablet ? 80 : 44) - (m_topBar ? m_topBar->height() : 0)));
 }
 
-void QuizQuestionScreen::resizeEvent(QResizeEvent *event)
+void QuizQuestionScreen::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     if (!m_topBar)
         return;
     const bool isTablet = tablet();

@@ -35,7 +35,7 @@ public:
     QuizSlideIn *slideIn() const { return m_slide; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

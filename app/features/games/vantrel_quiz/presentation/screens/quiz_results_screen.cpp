@@ -94,9 +94,8 @@ void QuizResultsScreen::arrange()
     m_content->box()->setDesignMargins(16, 8, 16, 24);
 }
 
-void QuizResultsScreen::resizeEvent(QResizeEvent *event)
+void QuizResultsScreen::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     arrange();
 }
 

@@ -419,9 +419,8 @@ QList<QuizV2CatalogCard *> QuizV2CatalogScreen::cards() const
     return out;
 }
 
-void QuizV2CatalogScreen::resizeEvent(QResizeEvent *event)
+void QuizV2CatalogScreen::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     layoutGrid();
 }
 

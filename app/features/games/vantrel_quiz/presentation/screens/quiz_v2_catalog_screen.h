@@ -50,7 +50,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

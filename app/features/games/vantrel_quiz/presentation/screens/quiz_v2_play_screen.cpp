@@ -400,9 +400,8 @@ void QuizV2PlayScreen::arrange()
     m_question->setArrangement(tablet, sideBySide);
 }
 
-void QuizV2PlayScreen::resizeEvent(QResizeEvent *event)
+void QuizV2PlayScreen::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     m_play->setGeometry(rect());
     m_noAttempt->setGeometry(rect());
     arrange();

@@ -53,7 +53,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void showEvent(QShowEvent *event) override;
 
 private:

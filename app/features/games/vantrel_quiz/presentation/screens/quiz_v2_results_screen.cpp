@@ -160,9 +160,8 @@ void QuizV2ResultsScreen::backToCompetitions()
         router->go(QStringLiteral("/game/quiz-v2"));
 }
 
-void QuizV2ResultsScreen::resizeEvent(QResizeEvent *event)
+void QuizV2ResultsScreen::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     arrange();
 }
 

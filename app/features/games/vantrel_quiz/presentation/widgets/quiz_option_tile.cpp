@@ -144,9 +144,8 @@ void QuizOptionCard::placeText()
     m_text->setGeometry(qRound(r.x()), (height() - h) / 2, static_cast<int>(r.width()), h);
 }
 
-void QuizOptionCard::resizeEvent(QResizeEvent *event)
+void QuizOptionCard::placeChildren()
 {
-    PressableWidget::resizeEvent(event);
     placeText();
 }
 
@@ -247,8 +246,7 @@ QSize QuizOptionTile::minimumSizeHint() const
 }
 int QuizOptionTile::heightForWidth(int width) const { return m_nudge->heightForWidth(width); }
 
-void QuizOptionTile::resizeEvent(QResizeEvent *event)
+void QuizOptionTile::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     m_nudge->setGeometry(rect());
 }

@@ -33,7 +33,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
     void scaleChanged() override;
 
 private:
@@ -80,7 +80,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     QString m_textValue;

@@ -41,9 +41,9 @@ VantrelQuizHeaderDelegate::VantrelQuizHeaderDelegate(AgeCategory category, doubl
     placeHistory();
 }
 
-void VantrelQuizHeaderDelegate::resizeEvent(QResizeEvent *event)
+void VantrelQuizHeaderDelegate::placeChildren()
 {
-    GameSliverHeaderDelegate::resizeEvent(event);
+    GameSliverHeaderDelegate::placeChildren();
     placeHistory();
 }
 

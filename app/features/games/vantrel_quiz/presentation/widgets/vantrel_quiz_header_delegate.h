@@ -21,7 +21,7 @@ public:
     AppHeaderButton *historyButton() const { return m_history; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     AgeCategory m_category;

@@ -26,9 +26,8 @@ DraggableBlock::DraggableBlock(BlockType type, std::function<void()> onTap, QWid
 
 QSize DraggableBlock::sizeHint() const { return m_chip->sizeHint(); }
 
-void DraggableBlock::resizeEvent(QResizeEvent *event)
+void DraggableBlock::placeChildren()
 {
-    ScaledWidget::resizeEvent(event);
     m_chip->setGeometry(rect());
 }
 

@@ -35,7 +35,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     BlockType m_type;

@@ -1,7 +1,7 @@
-#include "app/shell/startup/background_update_rule.h"
 #include "app/core/services/desktop_updater.h"
-#include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/fake_updater_registry.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_task.h"
 
@@ -9,9 +9,7 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-QByteArray feed(const QList<QByteArray> &items)
+QByteArray feedXml(const QList<QByteArray> &items)
 {
     QByteArray xml = "<?xml version=\"1.0\"?>\n<rss version=\"2.0\" "
                      "xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel><title>Zuzu</title>";
@@ -20,7 +18,7 @@ QByteArray feed(const QList<QByteArray> &items)
     return xml + "</channel></rss>";
 }
 
-QByteArray item(const QByteArray &version, const QByteArray &link, const QByteArray &enclosure)
+QByteArray itemXml(const QByteArray &version, const QByteArray &link, const QByteArray &enclosure)
 {
     QByteArray xml = "<item><title>Version " + version + "</title><sparkle:version>" + version + "</sparkle:version>";
     if (!link.isEmpty())
@@ -30,29 +28,22 @@ QByteArray item(const QByteArray &version, const QByteArray &link, const QByteAr
     return xml + "</item>";
 }
 
-TEST(VersionCompare, Table)
-{
-    const QList<std::tuple<const char *, const char *, std::optional<int>>> cases{
-        {"1.2.0", "1.2.0", 0}, {"1.2", "1.2.0", 0}, {"1.10.0", "1.9.9", 1}, {"1.2.0", "1.2.1", -1},
-        {"2", "1.99.99", 1}, {"1.2.0+45", "1.2.0", 0}, {"1.2.x", "1.2.0", std::nullopt}, {"", "1.0", std::nullopt},
-        {"1..2", "1.0", std::nullopt}, {"v1.2", "1.2", std::nullopt}, {"1.2.0-beta", "1.2.0", std::nullopt},
-    };
-    for (const auto &[a, b, expected] : cases)
-        EXPECT_EQ(compareVersions(QString::fromLatin1(a), QString::fromLatin1(b)), expected) << a << " vs " << b;
-}
-
+// The updater over the fake back end's feed, at version 1.2.0, on a fake clock and registry; records its
+// offers and reports.
 struct UpdaterHarness {
     FakeHttpServer server;
-    std::unique_ptr<ShellContext> context;
+    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
+    std::shared_ptr<FakeUpdaterRegistry> registry = std::make_shared<FakeUpdaterRegistry>();
     std::shared_ptr<DesktopUpdater> updater;
     QList<QUrl> offers;
     QList<std::pair<QString, bool>> reports;
 
-    explicit UpdaterHarness(std::vector<ProviderOverride> extra = {})
+    UpdaterHarness()
     {
-        context = std::make_unique<ShellContext>(server.baseUrl(), std::move(extra));
-        updater = context->container->read(desktopUpdaterProvider);
-        QObject::connect(updater.get(), &DesktopUpdater::updateOffered, [this](const AppcastItem &, const QUrl &url) { offers << url; });
+        updater = std::make_shared<DesktopUpdater>(DesktopUpdater::Dependencies{
+            server.baseUrl() + QStringLiteral("/windows/appcast.xml"), QStringLiteral("1.2.0"), registry, time});
+        QObject::connect(updater.get(), &DesktopUpdater::updateOffered,
+                         [this](const AppcastItem &, const QUrl &url) { offers << url; });
         QObject::connect(updater.get(), &DesktopUpdater::checkReported,
                          [this](const QString &m, bool failed) { reports << std::make_pair(m, failed); });
     }
@@ -71,22 +62,24 @@ TEST(DesktopUpdater, FeedTable)
 {
     const QByteArray local = "http://127.0.0.1";
     const QList<FeedCase> cases{
-        {"newer with a release page", feed({item("1.3.0", "https://vantrel.example/releases/1.3.0", "https://dl.example/z.exe")}),
+        {"newer with a release page", feedXml({itemXml("1.3.0", "https://vantrel.example/releases/1.3.0", "https://dl.example/z.exe")}),
          "https://vantrel.example/releases/1.3.0", false},
-        {"newer with only an enclosure", feed({item("1.3.0", "", "https://dl.example/z-1.3.0.exe")}),
+        {"newer with only an enclosure", feedXml({itemXml("1.3.0", "", "https://dl.example/z-1.3.0.exe")}),
          "https://dl.example/z-1.3.0.exe", false},
-        {"the newest of several", feed({item("1.2.5", "https://e.example/125", ""), item("1.10.0", "https://e.example/1100", ""),
-                                        item("1.9.0", "https://e.example/190", "")}),
+        {"the newest of several",
+         feedXml({itemXml("1.2.5", "https://e.example/125", ""), itemXml("1.10.0", "https://e.example/1100", ""),
+                  itemXml("1.9.0", "https://e.example/190", "")}),
          "https://e.example/1100", false},
-        {"same version", feed({item("1.2.0", "https://e.example/120", "")}), {}, false},
-        {"older version", feed({item("1.1.9", "https://e.example/119", "")}), {}, false},
+        {"same version", feedXml({itemXml("1.2.0", "https://e.example/120", "")}), {}, false},
+        {"older version", feedXml({itemXml("1.1.9", "https://e.example/119", "")}), {}, false},
         {"http link elsewhere falls back to the https enclosure",
-         feed({item("1.3.0", "http://elsewhere.example/page", "https://dl.example/z.exe")}), "https://dl.example/z.exe", false},
-        {"only http links elsewhere", feed({item("1.3.0", "http://elsewhere.example/page", "http://elsewhere.example/z.exe")}),
-         {}, true},
+         feedXml({itemXml("1.3.0", "http://elsewhere.example/page", "https://dl.example/z.exe")}), "https://dl.example/z.exe",
+         false},
+        {"only http links elsewhere",
+         feedXml({itemXml("1.3.0", "http://elsewhere.example/page", "http://elsewhere.example/z.exe")}), {}, true},
         {"malformed feed", "<rss><channel><item>", {}, true},
         {"not a feed", "{\"version\": \"9.9.9\"}", {}, true},
-        {"unreadable version", feed({item("1.3.0-beta", "https://e.example/b", "")}), {}, true},
+        {"unreadable version", feedXml({itemXml("1.3.0-beta", "https://e.example/b", "")}), {}, true},
     };
     for (const FeedCase &c : cases) {
         LogCapture::clear();
@@ -104,7 +97,7 @@ TEST(DesktopUpdater, AFeedLinkOnTheFeedsOwnOriginMayBeOpened)
 {
     UpdaterHarness h;
     const QByteArray page = h.server.baseUrl().toUtf8() + "/releases/1.3.0";
-    h.serve(feed({item("1.3.0", page, "")}));
+    h.serve(feedXml({itemXml("1.3.0", page, "")}));
     runTask(h.updater->checkNow());
     ASSERT_EQ(h.offers.size(), 1);
     EXPECT_EQ(h.offers.first().toString(), QString::fromUtf8(page));
@@ -113,7 +106,7 @@ TEST(DesktopUpdater, AFeedLinkOnTheFeedsOwnOriginMayBeOpened)
 TEST(DesktopUpdater, CheckNowReportsUpToDateOrTheFailure)
 {
     UpdaterHarness h;
-    h.serve(feed({item("1.2.0", "https://e.example/120", "")}));
+    h.serve(feedXml({itemXml("1.2.0", "https://e.example/120", "")}));
     runTask(h.updater->checkNow());
     ASSERT_EQ(h.reports.size(), 1);
     EXPECT_EQ(h.reports[0], std::make_pair(QStringLiteral("Vantrel Zuzu is up to date."), false));
@@ -126,7 +119,7 @@ TEST(DesktopUpdater, CheckNowReportsUpToDateOrTheFailure)
 TEST(DesktopUpdater, AFeedOverOneMebibyteIsRefused)
 {
     UpdaterHarness h;
-    QByteArray big = feed({item("1.3.0", "https://e.example/130", "")});
+    QByteArray big = feedXml({itemXml("1.3.0", "https://e.example/130", "")});
     big.insert(big.indexOf("<channel>") + 9, QByteArray(1100 * 1024, ' '));
     h.serve(big);
     runTask(h.updater->checkInBackground());
@@ -137,29 +130,29 @@ TEST(DesktopUpdater, AFeedOverOneMebibyteIsRefused)
 TEST(DesktopUpdater, BackgroundChecksAtMostOncePerDayOfTheRun)
 {
     UpdaterHarness h;
-    h.serve(feed({}));
+    h.serve(feedXml({}));
     runTask(h.updater->checkInBackground());
     EXPECT_EQ(h.fetches(), 1);
-    h.context->time->setWallClock(h.context->time->now().addSecs(23 * 3600));
+    h.time->setWallClock(h.time->now().addSecs(23 * 3600));
     runTask(h.updater->checkInBackground());
     EXPECT_EQ(h.fetches(), 1);
-    h.context->time->setWallClock(h.context->time->now().addSecs(3600));
+    h.time->setWallClock(h.time->now().addSecs(3600));
     runTask(h.updater->checkInBackground());
     EXPECT_EQ(h.fetches(), 2);
-    EXPECT_EQ(h.context->registry->writes, 1) << "started once per run";
+    EXPECT_EQ(h.registry->writes, 1) << "started once per run";
 }
 
 TEST(DesktopUpdater, AFailingRegistryWarnsAndIsRetriedNextTime)
 {
     UpdaterHarness h;
-    h.serve(feed({}));
-    h.context->registry->fail = true;
+    h.serve(feedXml({}));
+    h.registry->fail = true;
     runTask(h.updater->checkInBackground());
     EXPECT_FALSE(h.updater->isStarted());
     EXPECT_EQ(h.fetches(), 0);
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("DesktopUpdater: could not start: "))) << LogCapture::dump().toStdString();
     EXPECT_EQ(h.updater->lastBackgroundCheck(), std::nullopt);
-    h.context->registry->fail = false;
+    h.registry->fail = false;
     runTask(h.updater->checkInBackground());
     EXPECT_TRUE(h.updater->isStarted());
     EXPECT_EQ(h.fetches(), 1);
@@ -181,60 +174,6 @@ TEST(DesktopUpdater, AFeedAddressMustBeHttpsOrLoopback)
                                 std::make_shared<FakeUpdaterRegistry>(), time});
         EXPECT_EQ(updater.start(), starts) << base.toStdString();
     }
-}
-
-struct RuleCase {
-    SessionStatus status;
-    bool pupil;
-    std::optional<bool> workstation;
-    bool fetches;
-};
-
-TEST(BackgroundUpdateRule, Matrix)
-{
-    using S = SessionStatus;
-    const QList<RuleCase> cases{
-        {S::unauthenticated, false, false, true},  {S::unauthenticated, false, true, false},
-        {S::unauthenticated, false, std::nullopt, false},
-        {S::ready, false, false, true},            {S::ready, false, true, false},
-        {S::ready, false, std::nullopt, false},    {S::ready, true, false, false},
-        {S::ready, true, true, false},             {S::authenticating, false, false, false},
-        {S::authenticating, true, false, false},   {S::needsBasicInfo, false, false, false},
-        {S::needsAvatar, false, false, false},     {S::needsStudentOnboarding, true, false, false},
-    };
-    for (const RuleCase &c : cases) {
-        const AsyncValue<bool> workstation = c.workstation ? AsyncValue<bool>::data(*c.workstation)
-                                                           : AsyncValue<bool>::error(QStringLiteral("unreadable"));
-        UpdaterHarness h({overrideWithValue(isClassroomWorkstationProvider, workstation)});
-        h.serve(feed({}));
-        SessionState state;
-        state.status = c.status;
-        state.isStudent = c.pupil;
-        EXPECT_EQ(shouldCheckForUpdatesInBackground(state, c.workstation), c.fetches);
-        runBackgroundUpdateRule(*h.context->container, state);
-        if (c.fetches) {
-            QDeadlineTimer deadline(5000);
-            while (h.fetches() == 0 && !deadline.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        } else {
-            FakeTime::flush();
-        }
-        EXPECT_EQ(h.fetches(), c.fetches ? 1 : 0) << int(c.status) << " pupil " << c.pupil;
-    }
-}
-
-TEST(BackgroundUpdateRule, WaitsForTheWorkstationSettingToBeRead)
-{
-    // The real setting over a machine without the file: a home computer, known only after the read.
-    QTemporaryDir dir;
-    const auto reader = std::make_shared<const ClassroomWorkstationReader>(dir.filePath(QStringLiteral("classroom.json")));
-    UpdaterHarness h({overrideWithValue(classroomWorkstationReaderProvider, reader)});
-    h.serve(feed({}));
-    runBackgroundUpdateRule(*h.context->container, SessionState::unauthenticated());
-    QDeadlineTimer deadline(5000);
-    while (h.fetches() == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(h.fetches(), 1);
 }
 
 } // namespace

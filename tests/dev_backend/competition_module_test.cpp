@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class CompetitionBackendTest : public DevBackendFixture {
+class CompetitionModuleTest : public DevBackendFixture {
 protected:
     void SetUp() override { signInPupil(); }
 
@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(CompetitionBackendTest, CatalogueForThePupil)
+TEST_F(CompetitionModuleTest, CatalogueForThePupil)
 {
     const auto catalog = runTask(repository.getCatalog());
     ASSERT_TRUE(catalog.has_value()) << catalog.error().toString().toStdString();
@@ -83,7 +83,7 @@ TEST_F(CompetitionBackendTest, CatalogueForThePupil)
     EXPECT_EQ(item(CompetitionDefinitions::kGlobal).status, QuizV2Status::active);
 }
 
-TEST_F(CompetitionBackendTest, StartResumeAndRefusals)
+TEST_F(CompetitionModuleTest, StartResumeAndRefusals)
 {
     const auto started = runTask(repository.startQuiz(CompetitionDefinitions::kSchoolCup));
     ASSERT_TRUE(started.has_value()) << started.error().toString().toStdString();
@@ -114,7 +114,7 @@ TEST_F(CompetitionBackendTest, StartResumeAndRefusals)
         EXPECT_EQ(startCode(c.id), QString::fromLatin1(c.code)) << c.id.toStdString();
 }
 
-TEST_F(CompetitionBackendTest, AnswersExpireAndLateFinishesAreScored)
+TEST_F(CompetitionModuleTest, AnswersExpireAndLateFinishesAreScored)
 {
     const auto started = runTask(repository.startQuiz(CompetitionDefinitions::kSprint));
     ASSERT_TRUE(started.has_value());
@@ -138,7 +138,7 @@ TEST_F(CompetitionBackendTest, AnswersExpireAndLateFinishesAreScored)
     EXPECT_FALSE(result->review[2].selectedIndex);
 }
 
-TEST_F(CompetitionBackendTest, FinishIsIdempotentByKey)
+TEST_F(CompetitionModuleTest, FinishIsIdempotentByKey)
 {
     const auto started = runTask(repository.startQuiz(CompetitionDefinitions::kSchoolCup));
     ASSERT_TRUE(started.has_value());
@@ -171,7 +171,7 @@ TEST_F(CompetitionBackendTest, FinishIsIdempotentByKey)
     EXPECT_EQ(late->review[1].selectedIndex, 0);
 }
 
-TEST_F(CompetitionBackendTest, LeaderboardOfTheTournament)
+TEST_F(CompetitionModuleTest, LeaderboardOfTheTournament)
 {
     const auto board = runTask(repository.getLeaderboard(QStringLiteral("beginner"), CompetitionDefinitions::kTournament));
     ASSERT_TRUE(board.has_value()) << board.error().toString().toStdString();
@@ -187,7 +187,7 @@ TEST_F(CompetitionBackendTest, LeaderboardOfTheTournament)
         EXPECT_EQ(runTask(repository.getLeaderboard(QStringLiteral("beginner"), refused)).error().code, QStringLiteral("FORBIDDEN"));
 }
 
-TEST_F(CompetitionBackendTest, OneSeededLearnerIsOfferedNoCompetition)
+TEST_F(CompetitionModuleTest, OneSeededLearnerIsOfferedNoCompetition)
 {
     signInPupil(QStringLiteral("dara.demo"), QStringLiteral("4567"));
     const auto none = runTask(repository.getCatalog());

@@ -16,7 +16,7 @@
 
 using namespace std::chrono_literals;
 
-class RaceServerTest : public LivePlayFixture {
+class RaceGameServerTest : public LivePlayFixture {
 protected:
     // The program's own race repository on the learner's connection: answers, gestures, forfeits and resumes go
     // out as the race screen sends them.
@@ -102,7 +102,7 @@ protected:
     std::map<VantrelWsService *, std::unique_ptr<MathsRepositoryImpl>> repositories;
 };
 
-TEST_F(RaceServerTest, TheRaceStartsBothRacersOnOneProblemSequenceOfTheMatchSeed)
+TEST_F(RaceGameServerTest, TheRaceStartsBothRacersOnOneProblemSequenceOfTheMatchSeed)
 {
     connect(*sam);
     connect(*kai);
@@ -146,7 +146,7 @@ TEST_F(RaceServerTest, TheRaceStartsBothRacersOnOneProblemSequenceOfTheMatchSeed
     }
 }
 
-TEST_F(RaceServerTest, RoundsEndAtTheFinishOrTheClockAndTwoWinsOrThreeRoundsDecide)
+TEST_F(RaceGameServerTest, RoundsEndAtTheFinishOrTheClockAndTwoWinsOrThreeRoundsDecide)
 {
     connect(*sam);
     connect(*kai);
@@ -226,7 +226,7 @@ TEST_F(RaceServerTest, RoundsEndAtTheFinishOrTheClockAndTwoWinsOrThreeRoundsDeci
     EXPECT_EQ(sam->dataOf(QStringLiteral("race:start_next_round")).size(), 3);
 }
 
-TEST_F(RaceServerTest, FramesNamingAnotherProblemOrMatchOrMalformedChangeNothing)
+TEST_F(RaceGameServerTest, FramesNamingAnotherProblemOrMatchOrMalformedChangeNothing)
 {
     connect(*sam);
     connect(*kai);
@@ -280,7 +280,7 @@ TEST_F(RaceServerTest, FramesNamingAnotherProblemOrMatchOrMalformedChangeNothing
                          QStringLiteral("marker-answer-42"), samMatch, kaiMatch, QStringLiteral("wave"));
 }
 
-TEST_F(RaceServerTest, ADroppedRacerResumesWithinTheWindowElseForfeitsAndARestartForgetsTheRace)
+TEST_F(RaceGameServerTest, ADroppedRacerResumesWithinTheWindowElseForfeitsAndARestartForgetsTheRace)
 {
     connect(*sam);
     connect(*kai);
@@ -357,7 +357,7 @@ TEST_F(RaceServerTest, ADroppedRacerResumesWithinTheWindowElseForfeitsAndARestar
               (QJsonObject{{QStringLiteral("matchId"), running2}, {QStringLiteral("reason"), QStringLiteral("server_restart")}}));
 }
 
-TEST_F(RaceServerTest, TheScriptedOpponentRacesItsSideAtItsPaceAndWavesBack)
+TEST_F(RaceGameServerTest, TheScriptedOpponentRacesItsSideAtItsPaceAndWavesBack)
 {
     connect(*sam);
     const QString matchId = startRaceWithBot(*sam);
@@ -406,7 +406,7 @@ TEST_F(RaceServerTest, TheScriptedOpponentRacesItsSideAtItsPaceAndWavesBack)
     EXPECT_FALSE(arrivesSoon(*sam, QStringLiteral("race:state_update"), ticks + 1));
 }
 
-TEST_F(RaceServerTest, AQuickAnswerToTheNextProblemCountsAndOnlyTheOpenProblemIsAnswered)
+TEST_F(RaceGameServerTest, AQuickAnswerToTheNextProblemCountsAndOnlyTheOpenProblemIsAnswered)
 {
     connect(*sam);
     connect(*kai);
@@ -441,7 +441,7 @@ TEST_F(RaceServerTest, AQuickAnswerToTheNextProblemCountsAndOnlyTheOpenProblemIs
     ASSERT_TRUE(receives(*sam, QStringLiteral("race:answer_result"), 3));
 }
 
-TEST_F(RaceServerTest, AWrongAnswersResultComesAfterAPauseAndAnswersToProblemsNotYetSentAreIgnored)
+TEST_F(RaceGameServerTest, AWrongAnswersResultComesAfterAPauseAndAnswersToProblemsNotYetSentAreIgnored)
 {
     connect(*sam);
     connect(*kai);

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // The figures of one event the test's learner reports, as the program's own repository writes it.
-struct DuelServerTestEvent {
+struct DuelGameServerTestEvent {
     const char *kind;
     int score;
     int combo;
@@ -24,7 +24,7 @@ struct DuelServerTestEvent {
     int delta = 0;
 };
 
-MultiplayerGameEvent duelServerTestEvent(const DuelServerTestEvent &e, const QString &playerId)
+MultiplayerGameEvent duelGameServerTestEvent(const DuelGameServerTestEvent &e, const QString &playerId)
 {
     const MultiplayerEventFields f{playerId, QDateTime::fromMSecsSinceEpoch(1772442000000), e.score, e.combo, e.lives};
     const QByteArray kind(e.kind);
@@ -55,7 +55,7 @@ const std::vector<std::optional<PowerUpType>> kTenPlainBlocks(10, std::nullopt);
 
 } // namespace
 
-class DuelServerTest : public LivePlayFixture {
+class DuelGameServerTest : public LivePlayFixture {
 protected:
     // Challenge, accept and both acks: the duel's id, with "ninja:match_found" sent to both.
     QString startDuel(Learner &challenger, Learner &target)
@@ -68,15 +68,15 @@ protected:
     }
 
     // One batch as the program sends it, naming `playerId` in every event.
-    static void sendBatch(Learner &from, const QString &matchId, std::initializer_list<DuelServerTestEvent> events,
+    static void sendBatch(Learner &from, const QString &matchId, std::initializer_list<DuelGameServerTestEvent> events,
                           const QString &playerId)
     {
         QJsonArray batch;
-        for (const DuelServerTestEvent &e : events)
-            batch.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent(e, playerId)).value());
+        for (const DuelGameServerTestEvent &e : events)
+            batch.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelGameServerTestEvent(e, playerId)).value());
         from.ws->send(QStringLiteral("ninja:batch_events"), batch);
     }
-    static void sendBatch(Learner &from, const QString &matchId, std::initializer_list<DuelServerTestEvent> events)
+    static void sendBatch(Learner &from, const QString &matchId, std::initializer_list<DuelGameServerTestEvent> events)
     {
         sendBatch(from, matchId, events, from.id);
     }
@@ -92,7 +92,7 @@ protected:
     }
 };
 
-TEST_F(DuelServerTest, ADuelRelaysTalliesForTheSenderAndEndsWithResultsAt65Seconds)
+TEST_F(DuelGameServerTest, ADuelRelaysTalliesForTheSenderAndEndsWithResultsAt65Seconds)
 {
     connect(*sam);
     connect(*kai);
@@ -148,14 +148,14 @@ TEST_F(DuelServerTest, ADuelRelaysTalliesForTheSenderAndEndsWithResultsAt65Secon
     EXPECT_FALSE(challenge(*sam, *kai).isEmpty());
 }
 
-TEST_F(DuelServerTest, ADuelEndsEarlyOnlyWhenBothGamesAreOver)
+TEST_F(DuelGameServerTest, ADuelEndsEarlyOnlyWhenBothGamesAreOver)
 {
     connect(*sam);
     connect(*kai);
     const struct {
         const char *what;
-        std::initializer_list<DuelServerTestEvent> samEvents;
-        std::initializer_list<DuelServerTestEvent> kaiEvents;
+        std::initializer_list<DuelGameServerTestEvent> samEvents;
+        std::initializer_list<DuelGameServerTestEvent> kaiEvents;
         bool ends;
         int winner; // 0: Sam, 1: Kai, -1: none
     } cases[] = {
@@ -185,7 +185,7 @@ TEST_F(DuelServerTest, ADuelEndsEarlyOnlyWhenBothGamesAreOver)
     }
 }
 
-TEST_F(DuelServerTest, ALostConnectionMayResumeWithin15SecondsElseTheDuelIsForfeited)
+TEST_F(DuelGameServerTest, ALostConnectionMayResumeWithin15SecondsElseTheDuelIsForfeited)
 {
     connect(*sam);
     connect(*kai);
@@ -245,7 +245,7 @@ TEST_F(DuelServerTest, ALostConnectionMayResumeWithin15SecondsElseTheDuelIsForfe
     EXPECT_EQ(sam->dataOf(QStringLiteral("ninja:resume_failed")).first().value(QStringLiteral("reason")), QStringLiteral("server_restart"));
 }
 
-TEST_F(DuelServerTest, MalformedAndForeignFramesAreLoggedAndIgnored)
+TEST_F(DuelGameServerTest, MalformedAndForeignFramesAreLoggedAndIgnored)
 {
     connect(*sam);
     connect(*kai);
@@ -253,7 +253,7 @@ TEST_F(DuelServerTest, MalformedAndForeignFramesAreLoggedAndIgnored)
     const QString kaiMatch = startDuelWithBot(*kai);
     backendTime->advance(DuelGameServer::countdown);
     const auto event = [&](const QString &matchId) {
-        return NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent({"hit", 12, 1, 3, 12}, sam->id)).value();
+        return NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelGameServerTestEvent({"hit", 12, 1, 3, 12}, sam->id)).value();
     };
     const auto with = [&](const char *key, const QJsonValue &value) { return QJsonArray{withField(event(samMatch), key, value)}; };
     QJsonArray tooMany;
@@ -297,7 +297,7 @@ TEST_F(DuelServerTest, MalformedAndForeignFramesAreLoggedAndIgnored)
                          QStringLiteral("marker-kind-42"), samMatch, kaiMatch, QStringLiteral("👋"));
 }
 
-TEST_F(DuelServerTest, TheScriptedOpponentPlaysItsScriptOnTheMatchSeedAtItsPace)
+TEST_F(DuelGameServerTest, TheScriptedOpponentPlaysItsScriptOnTheMatchSeedAtItsPace)
 {
     connect(*sam);
     const QString matchId = startDuelWithBot(*sam);
@@ -381,7 +381,7 @@ TEST(ScriptedDuelGameTest, OnAFixedSeedItPacesItsAnswersAndScoresAsTheGameWould)
     EXPECT_GE(moves.front().at, 800ms);
 }
 
-TEST_F(DuelServerTest, AnHonestDuelEndsWithTheTalliesTheClientsKeptThemselves)
+TEST_F(DuelGameServerTest, AnHonestDuelEndsWithTheTalliesTheClientsKeptThemselves)
 {
     connect(*sam);
     connect(*kai);
@@ -396,7 +396,7 @@ TEST_F(DuelServerTest, AnHonestDuelEndsWithTheTalliesTheClientsKeptThemselves)
     const struct {
         std::chrono::milliseconds at; // play time
         bool kai;
-        std::initializer_list<DuelServerTestEvent> events;
+        std::initializer_list<DuelGameServerTestEvent> events;
     } batches[] = {
         {1500ms, false, {{"hit", 12, 1, 3, 12}}},
         {1500ms, true, {{"wrong", 0, 0, 3}, {"hit", 12, 1, 3, 12}}},
@@ -427,7 +427,7 @@ TEST_F(DuelServerTest, AnHonestDuelEndsWithTheTalliesTheClientsKeptThemselves)
         << QJsonDocument(sam->dataOf(QStringLiteral("ninja:match_results")).first()).toJson().toStdString();
 }
 
-TEST_F(DuelServerTest, TheServerTalliesByTheRulesAndTellsTheOtherPlayerOnlyItsOwnFigures)
+TEST_F(DuelGameServerTest, TheServerTalliesByTheRulesAndTellsTheOtherPlayerOnlyItsOwnFigures)
 {
     connect(*sam);
     connect(*kai);
@@ -448,7 +448,7 @@ TEST_F(DuelServerTest, TheServerTalliesByTheRulesAndTellsTheOtherPlayerOnlyItsOw
                               {"hit", 999999, 1, 3, 12}});
     QJsonArray flood;
     for (int i = 0; i < 50; ++i)
-        flood.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent({"hit", 999999, 1, 3, 1}, sam->id)).value());
+        flood.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelGameServerTestEvent({"hit", 999999, 1, 3, 1}, sam->id)).value());
     sam->ws->send(QStringLiteral("ninja:batch_events"), flood);
     sendBatch(*sam, matchId, {{"wrong", 999999, 9999, 3}});
     // Kai hears of the two hits that counted and the landed block, with the server's tally; the rest never.
@@ -489,7 +489,7 @@ TEST_F(DuelServerTest, TheServerTalliesByTheRulesAndTellsTheOtherPlayerOnlyItsOw
     EXPECT_EQ(toSam.at(2).value(QStringLiteral("currentLives")), 0);
 }
 
-TEST_F(DuelServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswersWould)
+TEST_F(DuelGameServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswersWould)
 {
     connect(*sam);
     connect(*kai);
@@ -557,7 +557,7 @@ TEST_F(DuelServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswersWou
             backendTime->advance(step.at - played);
             played = step.at;
             QJsonObject event = NinjaMultiplayerRepositoryImpl::outgoingEvent(
-                                    matchId, duelServerTestEvent({QByteArray(step.kind) == "power_up" ? "hit" : step.kind, 0, 0, 3, 330}, sam->id))
+                                    matchId, duelGameServerTestEvent({QByteArray(step.kind) == "power_up" ? "hit" : step.kind, 0, 0, 3, 330}, sam->id))
                                     .value();
             if (step.powerUp) {
                 event.insert(QStringLiteral("kind"), QStringLiteral("power_up"));
@@ -575,18 +575,18 @@ TEST_F(DuelServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswersWou
     }
 }
 
-TEST_F(DuelServerTest, TheWinnerIsDecidedAsThePlayersPagesDecideIt)
+TEST_F(DuelGameServerTest, TheWinnerIsDecidedAsThePlayersPagesDecideIt)
 {
     connect(*sam);
     connect(*kai);
     // Steps in order, each a batch of one player's (hits 7 s apart, so each counts in full).
     struct Step {
         bool kai;
-        std::vector<DuelServerTestEvent> events;
+        std::vector<DuelGameServerTestEvent> events;
         std::chrono::seconds after{0}; // play time passed before it
     };
-    const std::vector<DuelServerTestEvent> outOfLives{{"miss", 0, 0, 2}, {"miss", 0, 0, 1}, {"miss", 0, 0, 0}};
-    const auto wrongs = [](int n) { return std::vector<DuelServerTestEvent>(std::size_t(n), DuelServerTestEvent{"wrong", 0, 0, 3}); };
+    const std::vector<DuelGameServerTestEvent> outOfLives{{"miss", 0, 0, 2}, {"miss", 0, 0, 1}, {"miss", 0, 0, 0}};
+    const auto wrongs = [](int n) { return std::vector<DuelGameServerTestEvent>(std::size_t(n), DuelGameServerTestEvent{"wrong", 0, 0, 3}); };
     const struct {
         const char *what;
         std::vector<Step> steps;
@@ -612,8 +612,8 @@ TEST_F(DuelServerTest, TheWinnerIsDecidedAsThePlayersPagesDecideIt)
             backendTime->advance(step.after);
             Learner &from = step.kai ? *kai : *sam;
             QJsonArray batch;
-            for (const DuelServerTestEvent &e : step.events)
-                batch.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelServerTestEvent(e, from.id)).value());
+            for (const DuelGameServerTestEvent &e : step.events)
+                batch.append(NinjaMultiplayerRepositoryImpl::outgoingEvent(matchId, duelGameServerTestEvent(e, from.id)).value());
             from.ws->send(QStringLiteral("ninja:batch_events"), batch);
             // Each step is counted before the next is sent.
             int &relayed = step.kai ? toSam : toKai;
@@ -629,7 +629,7 @@ TEST_F(DuelServerTest, TheWinnerIsDecidedAsThePlayersPagesDecideIt)
     }
 }
 
-TEST_F(DuelServerTest, GesturesArePassedOnAtMostOnceIn2500MillisecondsPerPlayer)
+TEST_F(DuelGameServerTest, GesturesArePassedOnAtMostOnceIn2500MillisecondsPerPlayer)
 {
     connect(*sam);
     connect(*kai);
