@@ -5,6 +5,7 @@
 #include "app/shared/widgets/painting/animated_sunburst.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
+#include "app/shared/widgets/painting/scroll_pictures.h"
 #include "bench/support/process_cpu.h"
 #include "bench/support/widget_bench_main.h"
 
@@ -37,14 +38,18 @@ void BM_SunburstFrame(benchmark::State &state)
     state.counters["cache_builds"] = sun.cacheBuilds();
 }
 
-// A paint of the scroll at a new progress, as every frame of its unroll is.
+// A paint of the scroll at a new progress, as every frame of its unroll is: laid down from the pictures the
+// scroll keeps while it unrolls (built once, before the timing), at progress values across the unroll.
 void BM_ScrollPaint(benchmark::State &state)
 {
     const ScrollPainter painter{QColor::fromRgba(0xFFFDFBF7), QColor::fromRgba(0xFF8B5A2B), QColor::fromRgba(0xFF4A2F13),
-                                1.0};
+                                0.5};
+    const ScrollPictures pictures(painter, desktop, 1);
+    int frame = 0;
     const ProcessCpuPerIteration process(state);
     for (auto _ : state) {
-        const QImage picture = painter.picture(desktop, 1); // as the scroll widget paints it
+        const double progress = 0.05 + 0.9 * (frame++ % 37) / 36.0;
+        const QImage picture = pictures.frame(progress); // as the scroll widget paints it
         benchmark::DoNotOptimize(picture.constBits());
     }
 }

@@ -4,6 +4,7 @@
 #include "app/shared/widgets/painting/animated_sunburst.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/painting/gaussian_blur.h"
+#include "app/shared/widgets/painting/picture_job.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/ray_fan.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
@@ -206,10 +207,18 @@ TEST(ScrollPainter, ClosedShowsNoParchmentAndPaintsAreIdentical)
     EXPECT_TRUE(other.shouldRepaint(one));
 }
 
-// Every frame of the unroll (the scroll's own curve, a frame each 60th of a second) keeps the pixels of the
-// one-layer curl shadows: wide, at a phone's size, and short enough that the two curls' blurs meet.
+// Every frame of the unroll (the scroll's own curve, a frame each 60th of a second), as the widget paints it,
+// keeps the picture of the scroll painted whole with one-layer curl shadows: wide, at a phone's size, and short
+// enough that the two curls' blurs meet. Closed and open, the pixels are the same. In between, the frame is laid
+// down from pictures of the open scroll: the rods and the parchment's edges sit on whole pixels (up to half a
+// pixel from where they belong, which moves their antialiased edges) and its inside is stretched (the grain,
+// the lines, the curls and the shades resampled, the shades' first pixels at the edges a little darker on a
+// narrow parchment). So a pixel counts as changed when a channel moves by more than 24, and at most 4 % of a
+// frame's pixels may change (the worst frames: 1.4 % at 683 x 384, 2.1 % at 390 x 300, 3.7 % at 300 x 70, where
+// the edges are most of the picture).
 TEST(ScrollPainter, EveryUnrollFrameKeepsItsPicture)
 {
+    const ReferenceTolerance unrolling{24, 40000};
     for (const QSize size : {QSize(683, 384), QSize(390, 300), QSize(300, 70)}) {
         DecorativeScroll scroll(new QWidget, {}, QMarginsF(20, 20, 20, 20));
         scroll.resize(size);
@@ -218,19 +227,18 @@ TEST(ScrollPainter, EveryUnrollFrameKeepsItsPicture)
             scroll.controller()->setCurrentTime(i * duration / (frames - 1));
             const ScrollPainter painter = scroll.painter();
             SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " p " << painter.progress);
-            QImage now(size, QImage::Format_ARGB32_Premultiplied), before(size, QImage::Format_ARGB32_Premultiplied);
-            now.fill(Qt::transparent);
+            const QImage now = scroll.picture();
+            QImage before(size, QImage::Format_ARGB32_Premultiplied);
             before.fill(Qt::transparent);
-            {
-                QPainter p(&now);
-                painter.paint(p, QSizeF(size));
+            paintAsOneJob(before, [&](QPainter &p) { OneLayerScroll(painter).paint(p, QSizeF(size)); });
+            if (painter.progress == 0 || painter.progress == 1) {
+                if (now != before)
+                    FAIL() << differingPixels(now, before) << " pixels differ at rest";
+                continue;
             }
-            {
-                QPainter p(&before);
-                OneLayerScroll(painter).paint(p, QSizeF(size));
-            }
-            if (now != before)
-                FAIL() << differingPixels(now, before) << " pixels differ";
+            const ReferenceComparison c = compareWithReference(now, before, unrolling);
+            if (!c.matches())
+                FAIL() << c.changedPixels << " pixels changed, " << c.allowedPixels << " allowed";
         }
     }
 }

@@ -110,18 +110,31 @@ void DecorativeScroll::placeChildren()
     }
 }
 
-void DecorativeScroll::paintEvent(QPaintEvent *)
+QImage DecorativeScroll::picture()
 {
     // The parchment is a costly picture, and once unrolled it is painted again whenever anything over it
     // changes: the last one is kept while its progress, size and resolution stay.
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     const double p = progress();
-    if (m_picture.isNull() || m_pictureProgress != p || m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio) {
+    if (!m_picture.isNull() && m_pictureProgress == p && m_picture.size() == pixels && m_picture.devicePixelRatio() == ratio)
+        return m_picture;
+    if (p > 0 && p < 1) {
+        // Unrolling: every frame shows a new progress, laid down from the pictures kept for this size.
+        if (!m_unrolling || !m_unrolling->fits(size(), ratio))
+            m_unrolling = std::make_unique<ScrollPictures>(painter(), size(), ratio);
+        m_picture = m_unrolling->frame(p);
+    } else {
+        m_unrolling.reset(); // closed or open, the scroll stays: one picture is enough
         m_picture = painter().picture(size(), ratio);
-        m_pictureProgress = p;
     }
-    QPainter(this).drawImage(0, 0, m_picture);
+    m_pictureProgress = p;
+    return m_picture;
+}
+
+void DecorativeScroll::paintEvent(QPaintEvent *)
+{
+    QPainter(this).drawImage(0, 0, picture());
 }
 
 void DecorativeScroll::scaleChanged()
@@ -141,6 +154,7 @@ void DecorativeScroll::hideEvent(QHideEvent *event)
 {
     ScaledWidget::hideEvent(event);
     m_picture = QImage(); // nothing kept for a scroll no one sees
+    m_unrolling.reset();
     if (m_sequence->state() != QAbstractAnimation::Running)
         return;
     // Nothing runs while the scroll is not shown: within the delay the unroll never starts, later it ends open.

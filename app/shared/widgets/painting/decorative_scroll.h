@@ -2,10 +2,13 @@
 
 #include "app/shared/widgets/layout/scaled_widget.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
+#include "app/shared/widgets/painting/scroll_pictures.h"
 
 #include <QImage>
 #include <QMarginsF>
 #include <QPointer>
+
+#include <memory>
 
 class QGraphicsOpacityEffect;
 class QSequentialAnimationGroup;
@@ -39,6 +42,8 @@ public:
     static Reveal revealFor(double width, QMarginsF paddingPx, double p);
     Reveal reveal() const;
     ScrollPainter painter() const;
+    // The parchment as the widget paints it now (under the content window), at its size and screen scale.
+    QImage picture();
     QWidget *content() const { return m_content; }
 
     QSize sizeHint() const override;
@@ -62,6 +67,7 @@ private:
     QSequentialAnimationGroup *m_sequence;
     QImage m_picture; // the last parchment painted, and the progress it shows
     double m_pictureProgress = -1;
+    std::unique_ptr<ScrollPictures> m_unrolling; // kept while the scroll unrolls
     QMarginsF paddingPx() const;
     void placeChildren() override;
 };

@@ -47,25 +47,39 @@ QColor ScrollPainter::lightened(const QColor &color, double amount)
 
 void ScrollPainter::paint(QPainter &painter, QSizeF size) const
 {
-    const double W = size.width(), H = size.height();
-    if (W <= 0 || H <= 0)
+    if (size.width() <= 0 || size.height() <= 0)
         return;
+    paintShadow(painter, size);
+    paintParchment(painter, size);
+    paintRods(painter, size);
+}
+
+void ScrollPainter::paintShadow(QPainter &painter, QSizeF size) const
+{
     const double p = std::clamp(progress, 0.0, 1.0);
+    if (p <= 0.02)
+        return;
     const Geometry g = geometry(size, p);
-    const double a = g.parchmentLeft, b = g.parchmentWidth, y0 = g.bandTop, D = g.bandHeight;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shadow(g.parchmentLeft, 0.06 * size.height(), g.parchmentWidth, 0.88 * size.height());
+    BlurredLayer::paint(painter, shadow, shadowBlur, [&](QPainter &q) {
+        QPainterPath path;
+        path.addRoundedRect(shadow, 4, 4);
+        q.fillPath(path, alpha(Qt::black, 0.18));
+    });
+    painter.restore();
+}
 
-    if (p > 0.02) {
-        const QRectF shadow(a, 0.06 * H, b, 0.88 * H);
-        BlurredLayer::paint(painter, shadow, 10, [&](QPainter &q) {
-            QPainterPath path;
-            path.addRoundedRect(shadow, 4, 4);
-            q.fillPath(path, alpha(Qt::black, 0.18));
-        });
-    }
-
-    if (b > 0) {
+void ScrollPainter::paintParchment(QPainter &painter, QSizeF size) const
+{
+    const Geometry g = geometry(size, progress);
+    const double a = g.parchmentLeft, b = g.parchmentWidth, y0 = g.bandTop, D = g.bandHeight;
+    if (b <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    {
         const QRectF P(a, y0, b, D);
         painter.fillRect(P, parchment);
         // The shades below are transparent over most of the parchment, where blending them changes no pixel, so
@@ -132,9 +146,16 @@ void ScrollPainter::paint(QPainter &painter, QSizeF size) const
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(P);
     }
+    painter.restore();
+}
 
-    paintRod(painter, g.leftRod, g.rodWidth, y0, D);
-    paintRod(painter, g.rightRod, g.rodWidth, y0, D);
+void ScrollPainter::paintRods(QPainter &painter, QSizeF size) const
+{
+    const Geometry g = geometry(size, progress);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRod(painter, g.leftRod, g.rodWidth, g.bandTop, g.bandHeight);
+    paintRod(painter, g.rightRod, g.rodWidth, g.bandTop, g.bandHeight);
     painter.restore();
 }
 

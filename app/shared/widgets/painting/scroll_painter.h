@@ -21,7 +21,15 @@ struct ScrollPainter {
     // The wood colour's lightness raised by `amount` (clamped to 0..1).
     static QColor lightened(const QColor &color, double amount);
 
+    // The blur of the shadow under the parchment, in pixels: it reaches three times as far.
+    static constexpr double shadowBlur = 10;
+
     void paint(QPainter &painter, QSizeF size) const;
+    // The three layers `paint` draws, bottom to top: the shadow under the parchment, the parchment with its
+    // shades, curls, grain and lines, and the two rods.
+    void paintShadow(QPainter &painter, QSizeF size) const;
+    void paintParchment(QPainter &painter, QSizeF size) const;
+    void paintRods(QPainter &painter, QSizeF size) const;
     // The scroll alone on a transparent picture of `size` at `ratio` device pixels per pixel: what `paint` draws
     // there, painted on one thread (see paintAsOneJob).
     QImage picture(QSize size, qreal ratio) const;
