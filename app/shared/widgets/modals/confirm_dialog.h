@@ -25,4 +25,4 @@ private:
 
 // Opens the kit's question on the root navigator; true only for the confirm button, false for every other way out.
 QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
-                                    QString title);
+                                    QString title, ConfirmTone tone = ConfirmTone::danger);
