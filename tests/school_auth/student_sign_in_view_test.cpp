@@ -277,6 +277,13 @@ TEST_F(StudentSignInViewTest, ANoticeOfAnyLengthNeverCutsTheForm)
         const char *state;
         bool locked;
     };
+    // Every box that asked for room has been given it: each asks the one around it on the next turn.
+    const auto layOut = [] {
+        for (int pass = 0; pass < 6; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    };
     for (const Case &c : {Case{"locked", true}, Case{"wrong-pin-one-line", false}}) {
         SCOPED_TRACE(c.state);
         LoginScreen *screen = openOnTheLoginScreen(QSize(1093, 680));
@@ -298,7 +305,7 @@ TEST_F(StudentSignInViewTest, ANoticeOfAnyLengthNeverCutsTheForm)
             time->advance(0ms);
             message = view->errorBanner()->textView();
         }
-        QCoreApplication::processEvents();
+        layOut();
         ASSERT_TRUE(message);
         QWidget *shown = c.locked ? static_cast<QWidget *>(view->lockoutNotice()) : view->errorBanner();
         const QList<QWidget *> parts{view->usernameField(), view->pinField(), shown, view->signInButton(),
@@ -329,7 +336,7 @@ TEST_F(StudentSignInViewTest, ANoticeOfAnyLengthNeverCutsTheForm)
             for (int words = 0; message->visibleLines().size() < 3 && words < 40; ++words) {
                 SCOPED_TRACE(words);
                 message->setText(sentence + QStringLiteral(" help").repeated(words));
-                QCoreApplication::processEvents();
+                layOut();
                 checkForm();
                 if (message->visibleLines().size() == 2 && !saved) {
                     save(QStringLiteral("login-school"), QStringLiteral("locked-two-lines"));
