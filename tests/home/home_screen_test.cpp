@@ -46,6 +46,7 @@
 #include "app/shared/widgets/states/shimmer_loading.h"
 #include "tests/live/ws_service_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/reference_picture.h"
 #include "tests/support/scripted_pupil_sign_out.h"
@@ -536,6 +537,8 @@ TEST_F(HomeScreenTest, ARestoredStartShowsEachFigureOnceKnownWithoutALayoutJump)
     EXPECT_EQ(header->greeting(), QStringLiteral("Hi, Sam 👋"));
     const int firstGamesTop = gamesTop();
     const int firstHeaderHeight = headerHeight();
+    QDir().mkpath(buildPath(QStringLiteral("screens")));
+    page.grab().save(buildPath(QStringLiteral("screens/home-restored-first-frame-1366.png")));
 
     ASSERT_TRUE(waitFor([&] { return view->header()->isXpKnown() && !view->header()->avatar()->asset().isEmpty(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -543,6 +546,7 @@ TEST_F(HomeScreenTest, ARestoredStartShowsEachFigureOnceKnownWithoutALayoutJump)
     EXPECT_EQ(view->header()->xpText(), QStringLiteral("252"));
     EXPECT_EQ(headerHeight(), firstHeaderHeight) << "the greeting keeps its height";
     EXPECT_EQ(gamesTop(), firstGamesTop) << "the games row stays where it was";
+    page.grab().save(buildPath(QStringLiteral("screens/home-restored-known-1366.png")));
     delete view;
     FakeTime::flush();
 }
