@@ -14,6 +14,8 @@
 #include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/forms/social_auth_button.h"
 #include "app/shared/widgets/forms/app_text_field.h"
+#include "app/shared/widgets/forms/auth_divider.h"
+#include "app/shared/widgets/typography/app_text.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
 #include "app/shared/widgets/onboarding/avatar_selection_grid.h"
 #include "app/shared/widgets/onboarding/level_picker.h"
@@ -139,8 +141,9 @@ TEST_F(PersonalScreensTest, TextAnAssistiveToolEntersCountsAsTyped)
     EXPECT_EQ(calls, QStringList{QStringLiteral("in ada@example.com")});
 }
 
-// The error snack bar of a failed sign-in covers no control of the page and no field with its message, in the
-// program's default window and on a common laptop screen; the page's "Sign Up" link still takes a click.
+// The error snack bar of a failed sign-in covers no control of the page, no field with its message and no text of
+// the form, in the program's default window and on a common laptop screen; the page's "Sign Up" link still takes
+// a click.
 TEST_F(PersonalScreensTest, TheErrorSnackBarCoversNoControlOrMessageOfThePage)
 {
     for (const QSize size : {QSize(1093, 680), QSize(1366, 768)}) {
@@ -164,14 +167,24 @@ TEST_F(PersonalScreensTest, TheErrorSnackBarCoversNoControlOrMessageOfThePage)
         SnackBarView *bar = SnackBarMessenger::of(navigator)->current();
         const QRect barRect(bar->mapTo(window, QPoint(0, 0)), bar->size());
         ASSERT_TRUE(window->rect().contains(barRect));
-        // What takes the keyboard (tabs, buttons, links, editors), and each field whole, its message included.
+        // What takes the keyboard (tabs, buttons, links, editors), each field whole, its message included, and
+        // every line of text of the form (the fields' labels, the "or" between the two ways in).
         QList<QWidget *> inSight;
         for (QWidget *w : screen->findChildren<QWidget *>())
-            if (w->isVisible() && ((w->focusPolicy() & Qt::TabFocus) || qobject_cast<AppTextField *>(w)))
+            if (w->isVisible()
+                && ((w->focusPolicy() & Qt::TabFocus) || qobject_cast<AppTextField *>(w)
+                    || (view->isAncestorOf(w) && (qobject_cast<AppText *>(w) || qobject_cast<AuthDivider *>(w)))))
                 inSight << w;
         for (QWidget *w : QList<QWidget *>{view->forgotButton(), view->signInButton(), view->signUpRow()->link(),
                                            view->passwordField(), view->googleButton()})
             ASSERT_TRUE(inSight.contains(w)) << w->metaObject()->className();
+        QStringList texts;
+        for (QWidget *w : std::as_const(inSight))
+            if (auto *text = qobject_cast<AppText *>(w))
+                texts << text->text();
+        ASSERT_TRUE(texts.contains(QStringLiteral("Email Address"))) << texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(view->findChildren<AuthDivider *>().size(), 1);
+        ASSERT_TRUE(inSight.contains(view->findChild<AuthDivider *>()));
         for (QWidget *w : std::as_const(inSight)) {
             const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
             EXPECT_FALSE(barRect.intersects(r)) << w->metaObject()->className() << " " << w->accessibleName().toStdString()

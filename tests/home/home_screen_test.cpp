@@ -5,6 +5,12 @@
 #include "app/core/providers/is_desktop_provider.h"
 #include "app/core/providers/progress_providers.h"
 #include "app/core/providers/streak_service_provider.h"
+#include "app/core/providers/signed_in_user_providers.h"
+#include "app/core/providers/session_providers.h"
+#include "app/core/constants/app_images.h"
+#include "app/core/db/daos/user_dao.h"
+#include "app/core/db/tables/users_companion.h"
+#include "app/features/ranking/providers/global_leaderboard_provider.h"
 #include "app/core/providers/ws_service_providers.h"
 #include "app/features/auth/presentation/providers/auth_controller_providers.h"
 #include "app/shared/routing/app_router.h"
@@ -40,6 +46,7 @@
 #include "app/shared/widgets/states/shimmer_loading.h"
 #include "tests/live/ws_service_fixture.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/reference_picture.h"
 #include "tests/support/scripted_pupil_sign_out.h"
@@ -482,6 +489,66 @@ TEST_F(HomeScreenTest, TheStreakCardShowsNoFigureUntilTheStoredRowArrives)
     ASSERT_TRUE(waitFor([&] { return card.isFigureKnown(); }));
     EXPECT_EQ(card.streakNumber()->text(), QStringLiteral("1"));
     EXPECT_TRUE(card.streakNumber()->isVisibleTo(&card));
+}
+
+// A start that restores a learner whose data is stored builds the home before the users row and the XP have come
+// from the database. Meanwhile the greeting shows the avatar's loading face (never the default avatar of someone
+// else) and the pill no figure (never a part of the total); each shows once it is known, and nothing below moves.
+TEST_F(HomeScreenTest, ARestoredStartShowsEachFigureOnceKnownWithoutALayoutJump)
+{
+    open();
+    UsersCompanion row = UsersCompanion::insert(QStringLiteral("u1"), QStringLiteral("sam@example.com"), QStringLiteral("Sam Lee"));
+    row.avatarKey = std::optional<QString>(QStringLiteral("avatar_4"));
+    row.registrationStatus = std::optional<QString>(QStringLiteral("completed"));
+    runTask(db->userDao().upsertUser(row));
+    runTask(db->run([](DbSession &s) { s.execute(QStringLiteral("UPDATE maths_progress SET total_xp = 252"), {}, {QStringLiteral("maths_progress")}); }));
+
+    AuthUser account; // the account service's user: a name, no avatar
+    account.uid = QStringLiteral("u1");
+    account.displayName = QStringLiteral("Sam Lee");
+    std::vector<ProviderOverride> overrides = context->appOverrides(AppSettings{});
+    appendOverrides(overrides, {
+        overrideWithValue(databaseProvider, db),
+        overrideWithValue(authStateChangesProvider, AsyncValue<std::optional<AuthUser>>::data(account)),
+        overrideWithValue(globalLeaderboardProvider, AsyncValue<std::optional<LeaderboardResponse>>::data(std::nullopt)),
+        overrideWithValue(quizV2ControllerProvider, std::shared_ptr<QuizV2Controller>(quiz)),
+        overrideWithValue(isDesktopProvider, true),
+        overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
+    });
+    ProviderContainer restored(std::move(overrides));
+    SessionState signedIn;
+    signedIn.status = SessionStatus::ready;
+    signedIn.userId = QStringLiteral("u1");
+    restored.read(sessionLifecycleServiceProvider)->setState(signedIn);
+
+    QWidget page;
+    page.resize(1366, 768);
+    auto *view = new HomeView(restored, [](const QString &) {}, {}, &page);
+    view->setGeometry(page.rect());
+    activateForTest(&page);
+    // The first frame: only what the layout asks, nothing from the database yet.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    HomeGreetingHeader *header = view->header();
+    ASSERT_TRUE(header);
+    const auto gamesTop = [&] { return view->games()->mapTo(view, QPoint(0, 0)).y(); };
+    const auto headerHeight = [&] { return view->header()->height(); };
+    EXPECT_TRUE(header->avatar()->asset().isEmpty()) << "shows " << header->avatar()->asset().toStdString();
+    EXPECT_FALSE(header->isXpKnown()) << "shows " << header->xpText().toStdString();
+    EXPECT_EQ(header->greeting(), QStringLiteral("Hi, Sam 👋"));
+    const int firstGamesTop = gamesTop();
+    const int firstHeaderHeight = headerHeight();
+    QDir().mkpath(buildPath(QStringLiteral("screens")));
+    page.grab().save(buildPath(QStringLiteral("screens/home-restored-first-frame-1366.png")));
+
+    ASSERT_TRUE(waitFor([&] { return view->header()->isXpKnown() && !view->header()->avatar()->asset().isEmpty(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(view->header()->avatar()->asset(), AppImages::getAvatar(QStringLiteral("avatar_4")));
+    EXPECT_EQ(view->header()->xpText(), QStringLiteral("252"));
+    EXPECT_EQ(headerHeight(), firstHeaderHeight) << "the greeting keeps its height";
+    EXPECT_EQ(gamesTop(), firstGamesTop) << "the games row stays where it was";
+    page.grab().save(buildPath(QStringLiteral("screens/home-restored-known-1366.png")));
+    delete view;
+    FakeTime::flush();
 }
 
 TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)

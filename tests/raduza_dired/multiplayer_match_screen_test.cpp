@@ -398,8 +398,9 @@ TEST_F(MultiplayerMatchScreenTest, FromTheLobbyThroughPlayToTheResultsAndBackToT
                                       << leftBehind.join(QStringLiteral(", ")).toStdString();
 }
 
-// The overlay stops clicks; presses over the accessibility interface do nothing either: once the clock reads 0
-// no answer moves the score or reaches the server, though the game still has time and a block to answer.
+// The overlay stops clicks, and the answers under it read as off; presses over the accessibility interface do
+// nothing either: once the clock reads 0 no answer moves the score or reaches the server, though the game still
+// has time and a block to answer.
 TEST_F(MultiplayerMatchScreenTest, AnswersUnderTimesUpDoNothing)
 {
     MultiplayerMatchScreen *screen = openPlaying();
@@ -433,6 +434,13 @@ TEST_F(MultiplayerMatchScreenTest, AnswersUnderTimesUpDoNothing)
     const QList<double> choicesAtZero = screen->game()->session().currentChoices;
     const QList<AnswerButton *> row = answers->buttons();
     const QList<QPointer<AnswerButton>> buttons(row.begin(), row.end());
+    // They say so: each is off, to the pointer and to a screen reader, and offers no press.
+    for (AnswerButton *button : row) {
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(button);
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(read->state().disabled) << read->text(QAccessible::Name).toStdString();
+        EXPECT_FALSE(read->actionInterface() && read->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
     for (const QPointer<AnswerButton> &button : buttons)
         if (button)
             QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -255,17 +255,36 @@ TEST_F(StudentSignInViewTest, TheLockedFormKeepsItsFullHeight)
     }
 }
 
+// Whether `w` shows whole: inside each of its parents up to `top`, none of which cuts it off.
+bool shownWhole(const QWidget *w, const QWidget *top)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (!p->rect().contains(QRect(w->mapTo(p, QPoint(0, 0)), w->size())))
+            return false;
+        if (p == top)
+            break;
+    }
+    return true;
+}
+
 // In the program's default window the lockout notice takes two lines and the wrong-PIN error one: either
-// way the form makes room for it. Every part keeps the height its width asks for, none overlaps another,
-// and all lie one below the other inside the page, which scrolls when it must.
+// way the form makes room for it. At every length of the notice's text (the font decides where it wraps), every
+// part keeps the height its width asks for, shows whole, overlaps no other, and all lie one below the other
+// inside the page, which scrolls when it must.
 TEST_F(StudentSignInViewTest, ANoticeOfAnyLengthNeverCutsTheForm)
 {
     struct Case {
         const char *state;
         bool locked;
-        int lines; // of the notice or the error
     };
-    for (const Case &c : {Case{"locked-two-lines", true, 2}, Case{"wrong-pin-one-line", false, 1}}) {
+    // Every box that asked for room has been given it: each asks the one around it on the next turn.
+    const auto layOut = [] {
+        for (int pass = 0; pass < 6; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    };
+    for (const Case &c : {Case{"locked", true}, Case{"wrong-pin-one-line", false}}) {
         SCOPED_TRACE(c.state);
         LoginScreen *screen = openOnTheLoginScreen(QSize(1093, 680));
         closeSheetWithEscape();
@@ -275,12 +294,6 @@ TEST_F(StudentSignInViewTest, ANoticeOfAnyLengthNeverCutsTheForm)
             EXPECT_EQ(view->lockoutNotice()->text(),
                       QStringLiteral("Too many wrong PINs. Try again in 4:57. Ask your teacher for help."));
             message = view->lockoutNotice()->findChild<AppText *>();
-            // Where the font draws a little wider the sentence takes two lines at this width; the same is
-            // made to happen here by a longer sentence in the notice's own text view.
-            if (message && message->visibleLines().size() < 2) {
-                message->setText(message->text() + QStringLiteral(" Ask your teacher for help."));
-                QCoreApplication::processEvents();
-            }
         } else {
             chooseSchoolDirectly();
             loginReplies(FakeReply::error(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("Wrong")));
@@ -292,28 +305,50 @@ TEST_F(StudentSignInViewTest, ANoticeOfAnyLengthNeverCutsTheForm)
             time->advance(0ms);
             message = view->errorBanner()->textView();
         }
-        QCoreApplication::processEvents();
-        save(QStringLiteral("login-school"), QString::fromUtf8(c.state));
+        layOut();
         ASSERT_TRUE(message);
-        EXPECT_EQ(message->visibleLines().size(), c.lines);
         QWidget *shown = c.locked ? static_cast<QWidget *>(view->lockoutNotice()) : view->errorBanner();
         const QList<QWidget *> parts{view->usernameField(), view->pinField(), shown, view->signInButton(),
                                      view->footer()->privacyButton()};
         const auto at = [&](QWidget *w) { return QRect(w->mapTo(view, QPoint(0, 0)), w->size()); };
-        for (int i = 0; i < parts.size(); ++i) {
-            QWidget *w = parts[i];
-            SCOPED_TRACE(w->metaObject()->className());
-            EXPECT_TRUE(view->rect().contains(at(w)));
-            const int wanted = w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
-            EXPECT_GE(w->height(), wanted) << "nothing squeezed";
-            if (i > 0) {
-                EXPECT_GE(at(w).top(), at(parts[i - 1]).bottom()) << "below " << parts[i - 1]->metaObject()->className();
+        const auto checkForm = [&] {
+            for (int i = 0; i < parts.size(); ++i) {
+                QWidget *w = parts[i];
+                SCOPED_TRACE(w->metaObject()->className());
+                EXPECT_TRUE(shownWhole(w, view)) << "cut off by a box around it: " << w->y() << "+" << w->height() << " in "
+                                                 << w->parentWidget()->height() << " (asks "
+                                                 << w->parentWidget()->heightForWidth(w->parentWidget()->width()) << ")";
+                const int wanted = w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+                EXPECT_GE(w->height(), wanted) << "nothing squeezed";
+                if (i > 0) {
+                    EXPECT_GE(at(w).top(), at(parts[i - 1]).bottom()) << "below " << parts[i - 1]->metaObject()->className();
+                }
             }
+            const QRect text(message->mapTo(view, QPoint(0, 0)), QSize(message->width(), message->heightForWidth(message->width())));
+            EXPECT_TRUE(at(shown).contains(text)) << "every line of the message inside its box";
+            // The taller form takes its room from the page, which scrolls, never from the tabs above it.
+            EXPECT_GE(screen->tabBar()->height(), screen->tabBar()->sizeHint().height()) << "the tab bar kept whole";
+        };
+        if (c.locked) {
+            // Longer and longer, a word at a time, until the notice takes three lines: each wrap is met.
+            const QString sentence = message->text();
+            bool saved = false;
+            for (int words = 0; message->visibleLines().size() < 3 && words < 40; ++words) {
+                SCOPED_TRACE(words);
+                message->setText(sentence + QStringLiteral(" help").repeated(words));
+                layOut();
+                checkForm();
+                if (message->visibleLines().size() == 2 && !saved) {
+                    save(QStringLiteral("login-school"), QStringLiteral("locked-two-lines"));
+                    saved = true;
+                }
+            }
+            EXPECT_EQ(message->visibleLines().size(), 3);
+        } else {
+            save(QStringLiteral("login-school"), QString::fromUtf8(c.state));
+            EXPECT_EQ(message->visibleLines().size(), 1);
+            checkForm();
         }
-        const QRect text(message->mapTo(view, QPoint(0, 0)), QSize(message->width(), message->heightForWidth(message->width())));
-        EXPECT_TRUE(at(shown).contains(text)) << "every line of the message inside its box";
-        // The taller form takes its room from the page, which scrolls, never from the tabs above it.
-        EXPECT_GE(screen->tabBar()->height(), screen->tabBar()->sizeHint().height()) << "the tab bar kept whole";
         ContextExtensions::removeModal();
         drainDeletes();
         delete window;

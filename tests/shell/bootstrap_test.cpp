@@ -24,6 +24,9 @@
 #include "app/core/providers/desktop_updater_provider.h"
 #include "app/core/services/desktop_updater.h"
 #include "app/shared/widgets/navigation/navigator.h"
+#include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/modals/confirm_dialog.h"
+#include "app/core/theme/theme_scope.h"
 #include "app/shell/screens/splash_screen.h"
 #include "tests/support/widget_test_helpers.h"
 
@@ -424,5 +427,13 @@ TEST_F(BootstrapTest, AnUpdateOfferRaisedDuringTheSplashWaitsForTheFirstPageAndS
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(offerButtons(), (QStringList{QStringLiteral("Download"), QStringLiteral("Later")}));
+    // An offer, not a loss: "Download" is drawn in the primary colour, not in the red of a destructive question.
+    QWidget *offer = router->navigator()->topRoute()->view();
+    auto *question = qobject_cast<ConfirmDialog *>(offer);
+    if (!question)
+        question = offer->findChild<ConfirmDialog *>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->confirmButton()->color(), ThemeScope::of(question).primaryColor);
+    EXPECT_NE(question->cancelButton()->color(), question->confirmButton()->color());
 }
 } // namespace

@@ -3,11 +3,14 @@
 #include "app/shared/widgets/typography/app_icon.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleInterface>
 #include <QMap>
 #include <QMetaEnum>
 #include <QSet>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -114,13 +117,20 @@ QString describeNode(QAccessibleInterface *node)
              node->text(QAccessible::Name), where);
 }
 
+// A name with no letter and no digit in it: a picture (an emoji, a symbol), read aloud as a string of symbols.
+bool isOnlySymbols(const QString &name)
+{
+    return !name.isEmpty() && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 struct TreeWalk {
     QSet<QString> iconCodes;
     QStringList offButtons;
     QStringList faults;
     QMap<QString, QStringList> byGroup; // "group|name|description" -> the controls
 
-    void visit(QAccessibleInterface *node, const QString &group, int depth)
+    // `named`: the names of the parts around `node` that are no control (a control may hold its own caption).
+    void visit(QAccessibleInterface *node, const QString &group, int depth, QStringList named = {})
     {
         if (!node || !node->isValid() || depth > 64 || node->state().invisible)
             return;
@@ -136,7 +146,18 @@ struct TreeWalk {
                     faults << QStringLiteral("a button that is off reads as on: ") + describeNode(node);
             } else if (!presses) {
                 faults << QStringLiteral("a button that does nothing: ") + describeNode(node);
+            } else if (node->state().disabled) {
+                faults << QStringLiteral("a button that reads as off but takes a press: ") + describeNode(node);
             }
+        }
+        if (role == QAccessible::StaticText && isOnlySymbols(name))
+            faults << QStringLiteral("a decoration read as text: ") + describeNode(node);
+        if (!name.isEmpty() && named.contains(name))
+            faults << QStringLiteral("one name heard twice, inside a part of that name: ") + describeNode(node);
+        if (node->state().focused) {
+            auto *w = qobject_cast<QWidget *>(node->object());
+            if (w && w != QApplication::focusWidget())
+                faults << QStringLiteral("a part that reports a focus it does not have: ") + describeNode(node);
         }
         if (role == QAccessible::CheckBox && !node->state().disabled) {
             const QAccessibleActionInterface *actions = node->actionInterface();
@@ -149,8 +170,12 @@ struct TreeWalk {
             byGroup[group + QLatin1Char('|') + name + QLatin1Char('|') + node->text(QAccessible::Description)]
                 << describeNode(node);
         const QString inner = !isControl(role) && !name.isEmpty() ? group + QLatin1Char('/') + name : group;
+        // A dialog is named by its title, as windows are; that title inside it is no second reading.
+        const bool titled = role == QAccessible::Dialog || role == QAccessible::Window || role == QAccessible::AlertMessage;
+        if (!isControl(role) && !titled && !name.isEmpty())
+            named << name;
         for (int i = 0; i < node->childCount(); ++i)
-            visit(node->child(i), inner, depth + 1);
+            visit(node->child(i), inner, depth + 1, named);
     }
 };
 

@@ -7,8 +7,11 @@
 #include "app/shared/widgets/forms/app_text_field.h"
 #include "app/shared/widgets/forms/social_auth_button.h"
 #include "app/shared/widgets/forms/text_editing_controller.h"
+#include "app/shared/widgets/game/game_rule_item.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/onboarding/institution_badge.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "tests/support/tab_chain.h"
 #include "tests/support/widget_test_helpers.h"
 
 #include <QAccessible>
@@ -239,6 +242,56 @@ TEST(AppLabeledField, AnnouncesTheFieldUnderItsName)
     QAccessibleInterface *label = QAccessible::queryAccessibleInterface(pin->labelView());
     ASSERT_TRUE(label);
     EXPECT_TRUE(label->state().invisible);
+}
+
+namespace {
+// Every part of `root`'s accessible tree named `name`, shown or not, with whether it reports the focus.
+QList<std::pair<QAccessibleInterface *, bool>> accessiblePartsNamed(QAccessibleInterface *node, const QString &name)
+{
+    QList<std::pair<QAccessibleInterface *, bool>> found;
+    if (!node || node->state().invisible)
+        return found;
+    if (node->text(QAccessible::Name) == name)
+        found << std::pair{node, bool(node->state().focused)};
+    for (int i = 0; i < node->childCount(); ++i)
+        found << accessiblePartsNamed(node->child(i), name);
+    return found;
+}
+} // namespace
+
+// A labelled field is heard once, as its editor: the panel around the editor carries no name and reports no
+// focus of its own, so a screen reader says the name once and a tool that looks the field up by its name finds
+// the editor. A school's badge is read once, and a picture beside a rule not at all.
+TEST(KitAccessibility, EachNameIsHeardOnceAndDecorationsNotAtAll)
+{
+    QWidget window;
+    auto *box = new ScaledBox(QBoxLayout::TopToBottom, &window);
+    auto *username = new AppLabeledField(QStringLiteral("Username"), new AppTextField({.hint = QStringLiteral("Your username")}));
+    auto *pin = new AppLabeledField(QStringLiteral("PIN"), new AppTextField({.obscureText = true}), QStringLiteral("PIN, 4 digits"));
+    box->box()->addWidget(username);
+    box->box()->addWidget(pin);
+    box->box()->addWidget(new InstitutionBadge(QStringLiteral("Brightwater Primary School"), QStringLiteral("student"), true));
+    box->box()->addWidget(new GameRuleItem(QStringLiteral("2"), QStringLiteral("Tap the Answer Fast!"), QStringLiteral("Before the timer ends."),
+                                           Qt::black, Qt::darkGray, new AppText(QStringLiteral("\U0001F58A\uFE0F"), AppTextVariant::titleLarge)));
+    window.resize(500, 500);
+    box->resize(500, 500);
+    activateForTest(&window);
+    for (AppLabeledField *labelled : {username, pin}) {
+        auto *field = qobject_cast<AppTextField *>(labelled->child());
+        field->editor()->setFocus();
+        QCoreApplication::processEvents();
+        const QString name = field->editor()->accessibleName();
+        SCOPED_TRACE(name.toStdString());
+        const auto named = accessiblePartsNamed(QAccessible::queryAccessibleInterface(&window), name);
+        ASSERT_EQ(named.size(), 1);
+        EXPECT_EQ(named[0].first->object(), field->editor());
+        EXPECT_EQ(named[0].first->role(), QAccessible::EditableText);
+        EXPECT_TRUE(named[0].second) << "the editor has the focus";
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(field)->state().focused) << "the panel hands its focus on";
+        const QStringList faults = accessibleTreeFaults(&window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(accessiblePartsNamed(QAccessible::queryAccessibleInterface(&window), QStringLiteral("Brightwater Primary School \u2022 Student")).size(), 1);
 }
 
 TEST(AppSwitch, ReportsTheOppositeAndWaitsForTheOwner)

@@ -64,8 +64,9 @@ void UpdateOfferPresenter::show(const Offer &offer)
     const QString message = QStringLiteral("Version %1 of Vantrel Zuzu is available. Download it now?").arg(offer.version);
     const QUrl download = offer.download;
     spawnGuarded([self, navigator, message, download]() -> QCoro::Task<void> {
+        // An offer, not a loss: "Download" is drawn as the primary way on.
         QCoro::Task<bool> dialog = showConfirmDialog(navigator, QStringLiteral("Download"), QStringLiteral("Later"), message,
-                                                     QStringLiteral("Update available"));
+                                                     QStringLiteral("Update available"), ConfirmTone::primary);
         const bool accepted = co_await std::move(dialog);
         if (!self)
             co_return;

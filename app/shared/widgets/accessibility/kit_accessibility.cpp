@@ -28,6 +28,11 @@ public:
         }
         if (widget()->property(hiddenProperty).toBool())
             s.invisible = true;
+        // A frame that hands its focus on (a field's panel) is not where the focus is: its proxy reports it.
+        if (widget()->focusProxy()) {
+            s.focused = false;
+            s.focusable = false;
+        }
         return s;
     }
     // A kit control that takes taps (a switch) is pressed, or toggled, as a tap would.

@@ -131,12 +131,13 @@ QAccessible::State PressableAccessible::state() const
 
 QStringList PressableAccessible::actionNames() const
 {
-    return widget()->property(tappableProperty()).toBool() ? QStringList{pressAction()} : QStringList{};
+    // A control switched off (itself or with what holds it) offers no press, as it takes no tap.
+    return widget()->property(tappableProperty()).toBool() && widget()->isEnabled() ? QStringList{pressAction()} : QStringList{};
 }
 
 void PressableAccessible::doAction(const QString &actionName)
 {
-    if (actionName != pressAction() || !widget()->property(tappableProperty()).toBool())
+    if (actionName != pressAction() || !widget()->property(tappableProperty()).toBool() || !widget()->isEnabled())
         return;
     // The control's own activate(), as a completed tap would call it.
     const QMetaObject *mo = widget()->metaObject();

@@ -1,5 +1,7 @@
 #include "app/shared/widgets/forms/app_text_field.h"
 
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
+
 #include "app/shared/widgets/layout/page_scroll.h"
 
 #include "app/core/theme/app_colors.h"
@@ -108,6 +110,8 @@ AppTextField::AppTextField(Config config, QWidget *parent)
     StandardWidgetScale::setOwnedByControl(m_editor);
     m_editor->installEventFilter(this);
     setFocusProxy(m_editor);
+    // The panel only frames the editor: it is read as a group, and the editor is the one that has the focus.
+    KitAccessibility::setRole(this, QAccessible::Grouping);
 
     Qt::InputMethodHints hints = Qt::ImhNone;
     if (m_config.keyboardType == KeyboardType::emailAddress)
@@ -148,7 +152,8 @@ QString AppTextField::text() const { return m_controller ? m_controller->text() 
 
 void AppTextField::setAccessibleFieldName(const QString &name)
 {
-    setAccessibleName(name);
+    // The name is the editor's alone: the panel around it is heard once, as the field, and a tool that looks
+    // for the field by its name finds the editor.
     m_editor->setAccessibleName(name);
 }
 

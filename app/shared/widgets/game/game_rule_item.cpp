@@ -2,6 +2,7 @@
 
 #include "app/core/theme/app_fonts.h"
 #include "app/core/theme/app_theme.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -78,6 +79,8 @@ GameRuleItem::GameRuleItem(const QString &number, const QString &title, const QS
     if (m_trailing) {
         m_trailing->setParent(this);
         m_trailing->show();
+        // A picture beside the rule, not part of what it says: screen readers pass over it.
+        KitAccessibility::hide(m_trailing);
     }
 }
 

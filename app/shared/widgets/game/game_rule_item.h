@@ -20,7 +20,8 @@ private:
     QString m_number;
 };
 
-// One numbered rule of a rules scroll: the badge, the title over the description, and an optional trailing view.
+// One numbered rule of a rules scroll: the badge, the title over the description, and an optional trailing
+// decoration, which screen readers do not read.
 class GameRuleItem : public ScaledWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "app/shared/widgets/game/online_status_indicator.h"
 
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QPainter>
@@ -15,6 +16,9 @@ OnlineStatusIndicator::OnlineStatusIndicator(bool online, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_label->setFontWeight(700);
     m_label->setMaxLines(1);
+    // Read once, as the indicator: the word inside is its caption, not a second reading.
+    KitAccessibility::setRole(this, QAccessible::StaticText);
+    KitAccessibility::hide(m_label);
     setOnline(online);
 }
 

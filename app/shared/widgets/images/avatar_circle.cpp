@@ -7,7 +7,7 @@
 #include <QPainterPath>
 
 AvatarCircle::AvatarCircle(const QString &assetPath, double diameter, Look look, QWidget *parent)
-    : ScaledWidget(parent), m_path(assetPath), m_picture(AssetImages::pixmap(assetPath)), m_diameter(diameter), m_look(look)
+    : ScaledWidget(parent), m_path(assetPath), m_picture(assetPath.isEmpty() ? QPixmap() : AssetImages::pixmap(assetPath)), m_diameter(diameter), m_look(look)
 {
     setFixedSize(sizeHint());
 }

@@ -24,7 +24,8 @@ struct AvatarCircleLook {
 };
 
 // A learner's avatar picture in a circle of a given diameter (design units), with an optional ring and an
-// optional tinted halo around it (the picture then sits 4 units in from the halo's edge).
+// optional tinted halo around it (the picture then sits 4 units in from the halo's edge). An empty path draws
+// the circle alone: the face of an avatar still loading.
 class AvatarCircle : public ScaledWidget {
     Q_OBJECT
 public:

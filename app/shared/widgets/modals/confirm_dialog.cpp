@@ -1,5 +1,6 @@
 #include "app/shared/widgets/modals/confirm_dialog.h"
 
+#include "app/core/theme/theme_scope.h"
 #include "app/core/utils/app_logger.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
@@ -106,7 +107,7 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogLook &look, std::function<void(b
 }
 
 QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
-                                                  QString title)
+                                                  QString title, ConfirmTone tone)
 {
     Navigator *nav = Navigator::rootOf(context);
     if (!nav) {
@@ -115,8 +116,13 @@ QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString conf
     }
     QPointer<Navigator> guard(nav);
     auto routeHolder = std::make_shared<QPointer<Route>>();
-    const ConfirmDialogLook look = ConfirmDialogLook::standard(std::move(title), std::move(message), std::move(cancelLabel),
-                                                               std::move(confirmLabel), ResponsiveLayout::isTablet(nav));
+    ConfirmDialogLook look = ConfirmDialogLook::standard(std::move(title), std::move(message), std::move(cancelLabel),
+                                                         std::move(confirmLabel), ResponsiveLayout::isTablet(nav));
+    if (tone == ConfirmTone::primary) {
+        look.confirm.text = AppColors::white();
+        look.confirm.face = ThemeScope::of(nav).primaryColor;
+        look.confirm.edge.reset();
+    }
     auto *dialog = new ConfirmDialog(look, [guard, routeHolder](bool value) {
         if (guard && *routeHolder)
             guard->removeRoute(*routeHolder, value);
@@ -130,10 +136,10 @@ QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString conf
 }
 
 QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
-                                    QString title)
+                                    QString title, ConfirmTone tone)
 {
     QCoro::Task<std::optional<bool>> asking =
-        askConfirmDialog(context, std::move(confirmLabel), std::move(cancelLabel), std::move(message), std::move(title));
+        askConfirmDialog(context, std::move(confirmLabel), std::move(cancelLabel), std::move(message), std::move(title), tone);
     const std::optional<bool> answer = co_await std::move(asking);
     co_return answer.value_or(false);
 }

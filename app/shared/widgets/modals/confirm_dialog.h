@@ -28,7 +28,7 @@ private:
 // button or a back request, none when the question went without an answer (its navigator or the routes under it
 // were replaced).
 QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
-                                                  QString title);
+                                                  QString title, ConfirmTone tone = ConfirmTone::danger);
 // The same question where only a yes counts: true only for the confirm button, false for every other way out.
 QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
-                                    QString title);
+                                    QString title, ConfirmTone tone = ConfirmTone::danger);

@@ -26,6 +26,9 @@ struct ConfirmBadgeLook {
     double iconSize = 32;
 };
 
+// What the confirm button stands for: a step that takes something away (red), or an offer (the primary blue).
+enum class ConfirmTone { danger, primary };
+
 // Everything a yes-or-no card shows and how: an optional badge, the title, the message and two buttons side
 // by side (cancel left, confirm right). Sizes are design units; the defaults are the kit's standard question.
 struct ConfirmDialogLook {

@@ -1,5 +1,6 @@
 #include "app/shared/widgets/onboarding/institution_badge.h"
 
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -40,7 +41,10 @@ InstitutionBadge::InstitutionBadge(const QString &name, std::optional<QString> r
     // A school's name comes from the server. Tooltips guess whether their text is markup, so the name is
     // escaped inside an explicit rich-text document: it always reads exactly as written.
     setToolTip(tooltipFor(name));
+    // The badge is read once, as the text it shows: its own name, not a second reading of the caption inside.
     setAccessibleName(name + roleSuffix(role));
+    KitAccessibility::setRole(this, QAccessible::StaticText);
+    KitAccessibility::hide(m_text);
     QSizePolicy sp(QSizePolicy::Maximum, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);

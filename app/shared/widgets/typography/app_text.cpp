@@ -1,6 +1,7 @@
 #include "app/shared/widgets/typography/app_text.h"
 
 #include "app/core/theme/app_fonts.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
@@ -65,8 +66,9 @@ public:
 
 QAccessibleInterface *appTextAccessibleFactory(const QString &className, QObject *object)
 {
+    // A text given a role of the kit (a caption left out, say) is described by the kit, whichever factory came first.
     if (className == QLatin1String("AppText"))
-        if (auto *text = qobject_cast<AppText *>(object))
+        if (auto *text = qobject_cast<AppText *>(object); text && !KitAccessibility::hasRole(text))
             return new AppTextAccessible(text);
     return nullptr;
 }

@@ -34,6 +34,7 @@ PersonalLoginView::PersonalLoginView(std::shared_ptr<AuthController> controller,
       m_focus(new AuthFormFocus(this, [this]() -> QWidget * { return m_emailField->editor(); }))
 {
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
+    AuthDivider *divider = nullptr;
     if (googleAvailable) {
         QPointer<PersonalLoginView> self(this);
         m_google = new SocialAuthButton(QStringLiteral("Sign in with Google"), QStringLiteral("assets/icons/google.png"), [self]() {
@@ -45,18 +46,21 @@ PersonalLoginView::PersonalLoginView(std::shared_ptr<AuthController> controller,
         });
         box->addWidget(m_google);
         box->addDesignSpacing(16);
-        box->addWidget(new AuthDivider);
+        divider = new AuthDivider;
+        box->addWidget(divider);
         box->addDesignSpacing(16);
     }
-    box->addWidget(auth_form_fields::labelled(QStringLiteral("Email Address"), m_emailField));
+    QWidget *email = auth_form_fields::labelled(QStringLiteral("Email Address"), m_emailField);
+    box->addWidget(email);
     box->addDesignSpacing(16);
-    box->addWidget(auth_form_fields::labelled(QStringLiteral("Password"), m_passwordField));
+    QWidget *password = auth_form_fields::labelled(QStringLiteral("Password"), m_passwordField);
+    box->addWidget(password);
     box->addWidget(m_forgot, 0, Qt::AlignRight);
     box->addDesignSpacing(16);
     box->addWidget(m_signIn);
-    // A failed sign-in's message floats clear of the whole form rather than over it: the fields with their
-    // messages and every way on stay in sight while the learner tries again.
-    for (QWidget *part : QList<QWidget *>{m_google, m_emailField, m_passwordField, m_forgot, m_signIn})
+    // A failed sign-in's message floats clear of the whole form rather than over it: every line of it (the "or",
+    // the fields with their labels and messages) and every way on stay in sight while the learner tries again.
+    for (QWidget *part : QList<QWidget *>{m_google, divider, email, password, m_forgot, m_signIn})
         SnackBarMessenger::keepClear(part);
     box->addStretch(1);
     box->addDesignSpacing(24);

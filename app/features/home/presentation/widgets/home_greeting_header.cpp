@@ -20,6 +20,7 @@
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/typography/app_text.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -63,6 +64,10 @@ protected:
 // The users row of the session user, else the account service's signed-in user.
 std::optional<AuthUser> userOf(ProviderContainer &c) { return c.read(currentUserProvider); }
 
+// Whether the users row is still on its way from the local store (a restored start): until it comes, the
+// avatar and the school are not known, and the account's own user does not stand in for them.
+bool rowLoading(ProviderContainer &c) { return c.read(localUserProvider).isLoading(); }
+
 bool rowHasInstitution(ProviderContainer &c)
 {
     const auto row = c.read(localUserProvider);
@@ -78,6 +83,11 @@ HomeGreetingHeader::HomeGreetingHeader(ProviderContainer &container, std::functi
     // The users row (name, avatar, school) is read through the signed-in user, which is rebuilt, and so heard,
     // on every change of the row as well as of the account.
     m_userSubscription = m_container.listen<std::optional<AuthUser>>(currentUserProvider, [this](const auto &) { rebuild(); });
+    // The row's arrival shows the avatar, also where it leaves the signed-in user as it was.
+    m_rowSubscription = m_container.listen<AsyncValue<std::optional<AuthUser>>>(localUserProvider, [this](const auto &row) {
+        if (row.isLoading() != m_rowLoading)
+            rebuild();
+    });
     m_xpSubscription = m_container.listen<AsyncValue<qint64>>(totalXpStreamProvider, [this](const auto &) { refreshXp(); });
 }
 
@@ -89,6 +99,8 @@ int HomeGreetingHeader::widthClass() const
 
 QString HomeGreetingHeader::greeting() const { return m_greeting ? m_greeting->text() : QString(); }
 
+bool HomeGreetingHeader::isXpKnown() const { return m_xp && !m_xp->isHidden(); }
+
 QString HomeGreetingHeader::xpText() const { return m_xp ? m_xp->text() : QString(); }
 
 void HomeGreetingHeader::refreshXp()
@@ -96,9 +108,21 @@ void HomeGreetingHeader::refreshXp()
     if (!m_xp)
         return;
     const AsyncValue<qint64> xp = m_container.read(totalXpStreamProvider);
-    m_xp->setText(QString::number(xp.valueOrPrevious().value_or(0)));
+    const std::optional<qint64> total = xp.valueOrPrevious();
+    // Until the total is known the pill keeps its room and shows no figure (never a 0, or a part of the total).
+    m_xp->setText(QString::number(total.value_or(0)));
+    m_xp->setVisible(total.has_value());
     // The pill's picture says what the number counts.
-    m_xp->setAccessibleName(m_xp->text() + QStringLiteral(" XP"));
+    m_xp->setAccessibleName(total ? m_xp->text() + QStringLiteral(" XP") : QStringLiteral("XP: loading"));
+    // Laid out now, from the figure up to the header, not one box a turn: a frame painted in between would draw
+    // the new figure in the room of the old one, cut to its first digit.
+    for (QWidget *w = m_xp; w && w != this; w = w->parentWidget()) {
+        if (QLayout *box = w->layout()) {
+            box->invalidate();
+            box->activate();
+        }
+        w->updateGeometry();
+    }
 }
 
 void HomeGreetingHeader::rebuild()
@@ -107,6 +131,7 @@ void HomeGreetingHeader::rebuild()
     m_builtClass = widthClass();
     const bool desktop = m_builtClass == 2;
     const std::optional<AuthUser> user = userOf(m_container);
+    m_rowLoading = rowLoading(m_container);
 
     auto *row = desktop ? new HeaderPanel : new ScaledBox(QBoxLayout::LeftToRight);
     row->box()->setDesignMargins(desktop ? 24 : 0, desktop ? 16 : 0, desktop ? 24 : 0, desktop ? 22 : 0);
@@ -121,9 +146,9 @@ void HomeGreetingHeader::rebuild()
         m_menu = menu;
         row->box()->addWidget(menu, 0, Qt::AlignVCenter);
     }
-    row->box()->addWidget(new AvatarCircle(AppImages::getAvatar(user ? user->photoUrl : std::nullopt), desktop ? 56 : 48,
-                                           AvatarCircle::Look{HomePalette::amber(), 2, std::nullopt}),
-                          0, Qt::AlignVCenter);
+    m_avatar = new AvatarCircle(m_rowLoading ? QString() : AppImages::getAvatar(user ? user->photoUrl : std::nullopt),
+                                desktop ? 56 : 48, AvatarCircle::Look{HomePalette::amber(), 2, std::nullopt});
+    row->box()->addWidget(m_avatar, 0, Qt::AlignVCenter);
     auto *column = new ScaledBox;
     column->box()->setDesignSpacing(4);
     m_greeting = new AppText(QStringLiteral("Hi, ") + HomeTexts::firstName(user) + QStringLiteral(" 👋"),
@@ -149,6 +174,9 @@ void HomeGreetingHeader::rebuild()
     xpRow->box()->addWidget(new AssetImage(AssetImages::xp, 24), 0, Qt::AlignVCenter);
     m_xp = new AppText(QStringLiteral("0"), AppTextVariant::titleMedium);
     m_xp->setFontWeight(800);
+    QSizePolicy keepRoom = m_xp->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_xp->setSizePolicy(keepRoom);
     xpRow->box()->addWidget(m_xp, 0, Qt::AlignVCenter);
     if (desktop) {
         row->box()->addWidget(xpRow, 0, Qt::AlignVCenter);

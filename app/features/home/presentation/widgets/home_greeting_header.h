@@ -6,6 +6,7 @@
 #include <functional>
 
 class AppText;
+class AvatarCircle;
 class HoverNudge;
 
 // The home tab's greeting: avatar, "Hi, <first name> 👋", the school badge when there is one, "Ready to
@@ -20,6 +21,9 @@ public:
     QString xpText() const;
     bool hasInstitutionBadge() const { return m_hasBadge; }
     QWidget *menuButton() const { return m_menu; }
+    AvatarCircle *avatar() const { return m_avatar; }
+    // False while the total XP is not known yet: the pill shows no figure then.
+    bool isXpKnown() const;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -36,11 +40,14 @@ private:
     QWidget *m_menu = nullptr;
     AppText *m_greeting = nullptr;
     AppText *m_xp = nullptr;
+    AvatarCircle *m_avatar = nullptr;
+    bool m_rowLoading = false;
     bool m_hasBadge = false;
     int m_builtClass = -1;
     bool m_rebuildQueued = false;
     Subscription m_userSubscription;
     Subscription m_xpSubscription;
+    Subscription m_rowSubscription;
 
     void rebuild();
     void refreshXp();

@@ -77,9 +77,16 @@ StudentSignInView::StudentSignInView(ProviderContainer &container, std::shared_p
     column->addStretch();
 
     // The form at its full height, notices included: the page around it scrolls when the window is short,
-    // rather than a box of its own squeezing the fields.
+    // rather than a box of its own squeezing the fields. Centred by a row rather than by alignment or a fixed
+    // width: a row asks the column's height at the width it really gives it, so a notice that wraps to another
+    // line there makes the page taller.
+    auto *row = new DesignBox(QBoxLayout::LeftToRight);
+    row->setDesignMargins(16, 0, 16, 0);
+    row->addStretch(0);
+    row->addWidget(m_column, 1);
+    row->addStretch(0);
     auto *formBox = new DesignBox(QBoxLayout::TopToBottom, m_form);
-    formBox->addWidget(m_column, 0, Qt::AlignHCenter);
+    formBox->addLayout(row);
     formBox->addStretch();
 
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
@@ -261,8 +268,10 @@ void StudentSignInView::onPinDone()
 void StudentSignInView::resizeEvent(QResizeEvent *event)
 {
     ScaledWidget::resizeEvent(event);
-    // Stretched to at most 500 wide, centred.
-    m_column->setFixedWidth(qMax(0, qMin(px(maxWidth), width() - px(32))));
+    // Stretched to at most 500 wide, 16 in from each side; the row around it centres it.
+    m_column->setMaximumWidth(px(maxWidth));
+    if (auto *formBox = qobject_cast<DesignBox *>(m_form->layout()))
+        formBox->rescale(scale());
 }
 
 bool StudentSignInView::eventFilter(QObject *watched, QEvent *event)

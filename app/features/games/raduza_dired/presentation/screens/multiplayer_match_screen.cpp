@@ -215,6 +215,10 @@ void MultiplayerMatchScreen::showPlay(const NinjaMultiplayerData &state)
     if (timesUp && m_timesUp->isHidden())
         m_timesUp->replay();
     m_timesUp->setVisible(timesUp);
+    // Once the clock reads 0 the answers take nothing: they say so, to the pointer, the keyboard and screen readers.
+    if (m_gameView)
+        if (QWidget *answers = m_gameView->overlay(QStringLiteral("Answers")))
+            answers->setEnabled(!timesUp);
     if (bannerMoved)
         placeLayers();
     m_countdown->raise();
