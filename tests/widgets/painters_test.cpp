@@ -365,6 +365,35 @@ TEST(AnimatedSunburst, AFrameHidesWhateverIsUnderIt)
     EXPECT_FALSE(AnimatedSunburst(seeThrough).testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+// A frame is composed straight into the page a widget paints on: in its place on the page, and only where Qt lets
+// it paint (an opaque widget over it keeps its pixels).
+TEST(AnimatedSunburst, AFrameLandsInItsPlaceOnThePageAndOnlyWhereItShows)
+{
+    QWidget host;
+    host.resize(360, 260);
+    auto *sun = new AnimatedSunburst({}, &host);
+    sun->setGeometry(37, 21, 300, 200);
+    auto *cover = new QWidget(&host);
+    cover->setGeometry(100, 60, 50, 40);
+    cover->setAutoFillBackground(true);
+    QPalette red = cover->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    cover->setPalette(red);
+    sun->animation()->setCurrentTime(4321);
+    const QImage alone = sun->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage page = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int wrong = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QPoint at(x, y);
+            if (cover->geometry().contains(at))
+                wrong += page.pixel(at) != qRgb(255, 0, 0);
+            else if (sun->geometry().contains(at))
+                wrong += page.pixel(at) != alone.pixel(at - sun->pos());
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 namespace {
 // A sunburst on a screen of the scale the test sets, as when its window moves from one screen to another:
 // the size stays, the ratio of device pixels changes.

@@ -2,6 +2,7 @@
 
 #include "app/shared/widgets/painting/ray_fan.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVariantAnimation>
@@ -121,7 +122,12 @@ void AnimatedSunburst::paintFrame(QPainter &p)
     p.setClipRect(rect());
     if (paintsOpaque()) {
         // The background covers every pixel with opaque colour, and the rays and the core over it keep it
-        // opaque: read as such, the composed frame is copied onto the page instead of blended.
+        // opaque: the frame replaces what is under it, so it is composed straight into the page's pixels
+        // when the painter draws on an image pixel for pixel, and otherwise copied onto the page.
+        if (composeOntoPage(p, dpr, turn, raySlots)) {
+            p.restore();
+            return;
+        }
         m_layers.compose(m_frame, m_centre * dpr, turn, raySlots);
         QImage opaque(m_frame.constBits(), m_frame.width(), m_frame.height(), m_frame.bytesPerLine(),
                       QImage::Format_RGB32);
@@ -135,6 +141,33 @@ void AnimatedSunburst::paintFrame(QPainter &p)
         p.drawImage(0, 0, m_core);
     }
     p.restore();
+}
+
+bool AnimatedSunburst::composeOntoPage(QPainter &p, qreal dpr, double turn, int raySlots)
+{
+    QPaintEngine *engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    auto *page = static_cast<QImage *>(engine->paintDevice());
+    // Only a plain copy of opaque pixels: one frame pixel to one page pixel, nothing blended or faded.
+    const QTransform toPage = p.deviceTransform();
+    if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1 ||
+        toPage.type() > QTransform::TxScale || toPage.m11() != dpr || toPage.m22() != dpr ||
+        toPage.dx() != std::floor(toPage.dx()) || toPage.dy() != std::floor(toPage.dy()))
+        return false;
+    const QPoint offset(int(toPage.dx()), int(toPage.dy()));
+    // What Qt lets this paint reach on the page; widgets above the sunburst keep the rest. Kept to one scale,
+    // where the page's pixels and the widget's coincide.
+    QRegion area(QRect(QPoint(0, 0), m_layers.size()));
+    const QRegion reach = engine->systemClip();
+    if (!reach.isEmpty()) {
+        if (dpr != 1)
+            return false;
+        area &= reach.translated(-offset);
+    }
+    m_layers.composeInto(*page, offset, area, m_centre * dpr, turn, raySlots);
+    return true;
 }
 
 void AnimatedSunburst::paintEvent(QPaintEvent *)

@@ -56,4 +56,7 @@ private:
     int m_lastFrameMs = -1000; // animation time of the last frame asked for
     QColor rayColour() const;
     void rebuild(QSize size, qreal dpr);
+    // Composes the opaque frame straight into the image `p` paints on, when that is a plain copy; false
+    // when the frame has to be drawn as a picture instead.
+    bool composeOntoPage(QPainter &p, qreal dpr, double turn, int raySlots);
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -167,11 +166,11 @@ private:
     std::vector<RaySpan> m_spans;
 };
 
-// Blends the rays' spans over one row, ray after ray.
-void blendRow(QRgb *row, const std::vector<RaySpan> &spans, const RayBlend &blend)
+// Blends the rays' spans over one row, ray after ray, within the columns [begin, end).
+void blendRow(QRgb *row, const std::vector<RaySpan> &spans, const RayBlend &blend, int begin, int end)
 {
     for (const RaySpan &s : spans)
-        for (int x = s.first; x <= s.last; ++x) {
+        for (int x = std::max(s.first, begin), last = std::min(s.last, end - 1); x <= last; ++x) {
             if (s.inside(x)) {
                 row[x] = blend.inside(row[x]);
                 continue;
@@ -184,11 +183,6 @@ void blendRow(QRgb *row, const std::vector<RaySpan> &spans, const RayBlend &blen
 
 const QRgb *constRow(const QImage &image, int y) { return reinterpret_cast<const QRgb *>(image.constScanLine(y)); }
 
-void copyPixels(QRgb *to, const QRgb *from, int begin, int end)
-{
-    if (end > begin)
-        std::memcpy(to + begin, from + begin, size_t(end - begin) * sizeof(QRgb));
-}
 } // namespace
 
 void blendRayFan(QImage &image, QPointF centre, double turn, int slotCount, QColor colour)
@@ -198,7 +192,7 @@ void blendRayFan(QImage &image, QPointF centre, double turn, int slotCount, QCol
     const RayBlend blend(colour);
     RayFanRows rows(centre, turn, slotCount, image.width());
     for (int y = 0; y < image.height(); ++y)
-        blendRow(reinterpret_cast<QRgb *>(image.scanLine(y)), rows.spans(y), blend);
+        blendRow(reinterpret_cast<QRgb *>(image.scanLine(y)), rows.spans(y), blend, 0, image.width());
 }
 
 RayFanLayers::RayFanLayers(QImage under, QImage over, QColor colour) : m_colour(colour)
@@ -234,14 +228,32 @@ void RayFanLayers::compose(QImage &frame, QPointF centre, double turn, int slotC
     if (frame.size() != size() || frame.format() != QImage::Format_ARGB32_Premultiplied)
         frame = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(m_dpr);
+    composeRect(frame, QPoint(0, 0), frame.rect(), centre, turn, slotCount);
+}
+
+void RayFanLayers::composeInto(QImage &target, QPoint offset, const QRegion &area, QPointF centre, double turn,
+                               int slotCount) const
+{
+    if (isNull() || slotCount < 2 ||
+        (target.format() != QImage::Format_ARGB32_Premultiplied && target.format() != QImage::Format_RGB32))
+        return;
+    const QRect reach = QRect(QPoint(0, 0), size()) & target.rect().translated(-offset);
+    for (const QRect &rect : area & reach)
+        composeRect(target, offset, rect, centre, turn, slotCount);
+}
+
+void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect, QPointF centre, double turn,
+                               int slotCount) const
+{
     const RayBlend blend(m_colour);
     const int width = size().width();
+    const int begin = rect.left(), end = rect.right() + 1, shift = offset.x();
     RayFanRows rows(centre, turn, slotCount, width);
     std::vector<RaySpan> ordered;
     std::vector<QRgb> scratch(size_t(width), 0);
-    for (int y = 0; y < size().height(); ++y) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
         const std::vector<RaySpan> &spans = rows.spans(y);
-        auto *out = reinterpret_cast<QRgb *>(frame.scanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(target.scanLine(y + offset.y()));
         const QRgb *both = m_underOver.data() + size_t(y) * size_t(width) * 2; // under, over, under, over...
         const QRgb *plain = constRow(m_plain, y), *rayed = constRow(m_rayed, y);
         ordered.assign(spans.begin(), spans.end());
@@ -251,32 +263,41 @@ void RayFanLayers::compose(QImage &frame, QPointF centre, double turn, int slotC
             apart = apart && ordered[i].first > ordered[i - 1].last;
         if (!apart) {
             // Near the centre rays share pixels: this row is blended ray after ray, as the fan alone would be.
-            for (int x = 0; x < width; ++x)
+            for (int x = begin; x < end; ++x)
                 scratch[size_t(x)] = both[2 * x];
-            blendRow(scratch.data(), spans, blend);
-            for (int x = 0; x < width; ++x)
-                out[x] = sourceOver(both[2 * x + 1], scratch[size_t(x)]);
+            blendRow(scratch.data(), spans, blend, begin, end);
+            for (int x = begin; x < end; ++x)
+                out[x + shift] = sourceOver(both[2 * x + 1], scratch[size_t(x)]);
             continue;
         }
-        const auto edges = [&](const RaySpan &s, int begin, int end) {
-            for (int x = begin; x < end; ++x) {
+        const auto copy = [&](const QRgb *from, int first, int past) {
+            first = std::max(first, begin);
+            past = std::min(past, end);
+            // A plain loop the compiler turns into vector moves: the pieces between edges are short, and a
+            // library copy's set-up for each costs more than the copy.
+            QRgb *to = out + shift;
+            for (int x = first; x < past; ++x)
+                to[x] = from[x];
+        };
+        const auto edges = [&](const RaySpan &s, int first, int past) {
+            for (int x = std::max(first, begin), stop = std::min(past, end); x < stop; ++x) {
                 const int cover = s.cover(x);
-                out[x] = cover > 0 ? sourceOver(both[2 * x + 1], blend.edge(both[2 * x], cover)) : plain[x];
+                out[x + shift] = cover > 0 ? sourceOver(both[2 * x + 1], blend.edge(both[2 * x], cover)) : plain[x];
             }
         };
         int x = 0;
         for (const RaySpan &s : ordered) {
-            copyPixels(out, plain, x, s.first);
+            copy(plain, x, s.first);
             const auto [lo, hi] = s.insideColumns();
             if (lo > hi) {
                 edges(s, s.first, s.last + 1);
             } else {
                 edges(s, s.first, lo);
-                copyPixels(out, rayed, lo, hi + 1);
+                copy(rayed, lo, hi + 1);
                 edges(s, hi + 1, s.last + 1);
             }
             x = s.last + 1;
         }
-        copyPixels(out, plain, x, width);
+        copy(plain, x, width);
     }
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRegion>
 
 #include <vector>
 
@@ -26,8 +27,16 @@ public:
     // `frame` becomes `over` laid on the fan blended over `under`, the very pixels of blending the fan over a
     // copy of `under` and then drawing `over` on it, while most of it is copied from the pictures kept.
     void compose(QImage &frame, QPointF centre, double turn, int slotCount) const;
+    // The same frame's pixels within `area` (the frame's own pixels, a region of whole rows and columns) written
+    // straight into `target` (premultiplied or opaque ARGB32) with the frame's top left at `offset`: no frame
+    // picture in between. What falls outside `target` is left out.
+    void composeInto(QImage &target, QPoint offset, const QRegion &area, QPointF centre, double turn,
+                     int slotCount) const;
 
 private:
+    void composeRect(QImage &target, QPoint offset, const QRect &rect, QPointF centre, double turn,
+                     int slotCount) const;
+
     QImage m_plain, m_rayed;
     // Each pixel of `under` beside the pixel of `over` at the same place: a ray's edge reads both, and one
     // place in memory for the two keeps them on one cache line.
