@@ -205,18 +205,21 @@ RayFanLayers::RayFanLayers(QImage under, QImage over, QColor colour) : m_colour(
     m_plain = QImage(under.size(), QImage::Format_ARGB32_Premultiplied);
     m_rayed = QImage(under.size(), QImage::Format_ARGB32_Premultiplied);
     const int width = under.width();
-    m_underOver.resize(size_t(width) * size_t(under.height()) * 2);
+    m_tileColumns = size_t(width + 1) / 2;
+    constexpr size_t kLine = 64 / sizeof(QRgb);
+    m_underOver.resize(size_t(under.height() + 3) / 4 * m_tileColumns * 16 + kLine);
+    m_tilesStart = (kLine - reinterpret_cast<quintptr>(m_underOver.data()) / sizeof(QRgb) % kLine) % kLine;
     const RayBlend blend(colour);
     for (int y = 0; y < under.height(); ++y) {
         const QRgb *u = constRow(under, y), *o = constRow(over, y);
         auto *plain = reinterpret_cast<QRgb *>(m_plain.scanLine(y));
         auto *rayed = reinterpret_cast<QRgb *>(m_rayed.scanLine(y));
-        QRgb *both = m_underOver.data() + size_t(y) * size_t(width) * 2;
         for (int x = 0; x < width; ++x) {
             plain[x] = sourceOver(o[x], u[x]);
             rayed[x] = sourceOver(o[x], blend.inside(u[x]));
-            both[2 * x] = u[x];
-            both[2 * x + 1] = o[x];
+            QRgb *pair = m_underOver.data() + pairIndex(x, y);
+            pair[0] = u[x];
+            pair[1] = o[x];
         }
     }
 }
@@ -254,7 +257,7 @@ void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect,
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         const std::vector<RaySpan> &spans = rows.spans(y);
         auto *out = reinterpret_cast<QRgb *>(target.scanLine(y + offset.y()));
-        const QRgb *both = m_underOver.data() + size_t(y) * size_t(width) * 2; // under, over, under, over...
+        const auto pair = [&](int x) { return m_underOver.data() + pairIndex(x, y); }; // under, then over
         const QRgb *plain = constRow(m_plain, y), *rayed = constRow(m_rayed, y);
         ordered.assign(spans.begin(), spans.end());
         std::sort(ordered.begin(), ordered.end(), [](const RaySpan &a, const RaySpan &b) { return a.first < b.first; });
@@ -264,10 +267,10 @@ void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect,
         if (!apart) {
             // Near the centre rays share pixels: this row is blended ray after ray, as the fan alone would be.
             for (int x = begin; x < end; ++x)
-                scratch[size_t(x)] = both[2 * x];
+                scratch[size_t(x)] = pair(x)[0];
             blendRow(scratch.data(), spans, blend, begin, end);
             for (int x = begin; x < end; ++x)
-                out[x + shift] = sourceOver(both[2 * x + 1], scratch[size_t(x)]);
+                out[x + shift] = sourceOver(pair(x)[1], scratch[size_t(x)]);
             continue;
         }
         const auto copy = [&](const QRgb *from, int first, int past) {
@@ -282,7 +285,12 @@ void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect,
         const auto edges = [&](const RaySpan &s, int first, int past) {
             for (int x = std::max(first, begin), stop = std::min(past, end); x < stop; ++x) {
                 const int cover = s.cover(x);
-                out[x + shift] = cover > 0 ? sourceOver(both[2 * x + 1], blend.edge(both[2 * x], cover)) : plain[x];
+                if (cover <= 0) {
+                    out[x + shift] = plain[x];
+                    continue;
+                }
+                const QRgb *both = pair(x);
+                out[x + shift] = sourceOver(both[1], blend.edge(both[0], cover));
             }
         };
         int x = 0;

@@ -38,9 +38,18 @@ private:
                      int slotCount) const;
 
     QImage m_plain, m_rayed;
-    // Each pixel of `under` beside the pixel of `over` at the same place: a ray's edge reads both, and one
-    // place in memory for the two keeps them on one cache line.
+    // Each pixel of `under` beside the pixel of `over` at the same place: a ray's edge reads both. They are kept
+    // in tiles of 2 columns by 4 rows, one cache line each, so that an edge crossing row after row reads one
+    // line for several rows instead of a line and a page of its own for each.
     std::vector<QRgb> m_underOver;
+    size_t m_tilesStart = 0; // where the first tile starts in m_underOver, on a cache line's boundary
+    size_t m_tileColumns = 0;
+    // The index of the pixel of `under` at (x, y) in m_underOver; the pixel of `over` follows it.
+    size_t pairIndex(int x, int y) const
+    {
+        const size_t tile = size_t(y >> 2) * m_tileColumns + size_t(x >> 1);
+        return m_tilesStart + 2 * (tile * 8 + size_t((y & 3) << 1 | (x & 1)));
+    }
     qreal m_dpr = 1;
     QColor m_colour;
 };
