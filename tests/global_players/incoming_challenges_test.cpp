@@ -159,6 +159,20 @@ protected:
         FakeTime::flush();
     }
 
+    // The fake clock moved second by second, each ping's pong let in before the clock goes on: on real sockets the
+    // answer takes real time, which one long jump of the clock would not give it before the pong's deadline.
+    void advanceAnswered(std::chrono::seconds span)
+    {
+        for (std::chrono::seconds moved{0}; moved < span; moved += std::chrono::seconds(1)) {
+            time->advance(std::chrono::seconds(1));
+            waitUntil([&] {
+                FakeTime::flush();
+                return countLogs(QStringLiteral("WebSocket: Received data: {\"timestamp\""))
+                    >= static_cast<int>(server.receivedOfType(QStringLiteral("ping")).size());
+            }, 2s);
+        }
+    }
+
     std::shared_ptr<IncomingChallengeNotifier> incoming() { return container->read(incomingChallengeNotifierProvider); }
     std::shared_ptr<PendingChallengeNotifier> pending() { return container->read(pendingChallengeNotifierProvider); }
     QString location() const { return router->currentLocation(); }
@@ -332,17 +346,17 @@ TEST_F(IncomingChallengesTest, AToastLeftAloneDeclinesOnceAndItsCloseButtonDecli
     send(QStringLiteral("incoming_challenge"), challengeFrom(QStringLiteral("c1")));
     ASSERT_TRUE(listener->toast());
     // A newer challenge replaces the toast with a fresh 30 s; the older one is not answered.
-    time->advance(20s);
+    advanceAnswered(20s);
     send(QStringLiteral("incoming_challenge"), challengeFrom(QStringLiteral("c2"), QStringLiteral("Bo")));
     FakeTime::flush();
     ASSERT_TRUE(listener->toast());
     EXPECT_EQ(listener->toast()->nameText()->text(), QStringLiteral("Bo"));
-    time->advance(29s);
+    advanceAnswered(29s);
     EXPECT_TRUE(listener->toast());
-    time->advance(1s);
+    advanceAnswered(1s);
     EXPECT_EQ(listener->toast(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return responds(QStringLiteral("c2")).size() == 1; }));
-    time->advance(60s);
+    advanceAnswered(60s);
     FakeTime::flush();
     EXPECT_EQ(responds(QStringLiteral("c2")), QStringList{QStringLiteral("decline")});
     EXPECT_TRUE(responds(QStringLiteral("c1")).isEmpty());
