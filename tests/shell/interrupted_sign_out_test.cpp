@@ -401,19 +401,22 @@ TEST_F(InterruptedSignOutTest, AConfirmedLogOutIsKeptUntilTheBackEndIsBack)
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("student_session_end | Params: {pendingSyncCount: 0"))) << LogCapture::dump().toStdString();
 }
 
-// The window closed while a pupil's start waits for the snapshot: the start stops with its container and ends
-// nothing, the confirmed Log Out and the pupil's session stay for the next start.
-TEST_F(InterruptedSignOutTest, AWindowClosedWhileAStartWaitsForTheSnapshotEndsNothing)
+// The window closed while a pupil's start waits for the back end (its snapshot, or the upload of a Log Out it
+// finishes): the start stops with its container and ends nothing, the confirmed Log Out and the pupil's session stay
+// for the next start.
+TEST_F(InterruptedSignOutTest, AWindowClosedWhileAStartWaitsForTheBackEndEndsNothing)
 {
     struct Case {
         const char *name;
         bool pendingLogOut;
+        QString heldPath;
         std::chrono::milliseconds closedAfter;
     };
     const QList<Case> cases = {
-        {"finishing a Log Out, 0.5 s", true, 500ms},
-        {"finishing a Log Out, 2 s", true, 2000ms},
-        {"restored without a users row, 0.5 s", false, 500ms},
+        {"finishing a Log Out, snapshot held 0.5 s", true, QStringLiteral("/sync/snapshot"), 500ms},
+        {"finishing a Log Out, snapshot held 2 s", true, QStringLiteral("/sync/snapshot"), 2000ms},
+        {"finishing a Log Out, upload held 1 s", true, QStringLiteral("/sync/bulk"), 1000ms},
+        {"restored without a users row, snapshot held 0.5 s", false, QStringLiteral("/sync/snapshot"), 500ms},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,12 +428,14 @@ TEST_F(InterruptedSignOutTest, AWindowClosedWhileAStartWaitsForTheSnapshotEndsNo
             runTask(database.run([](DbSession &s) { s.execute(QStringLiteral("DELETE FROM users"), {}, {QStringLiteral("users")}); }));
             runTask(database.close());
         }
-        snapshotHangs = true;
+        const bool holdsSnapshot = c.heldPath == QStringLiteral("/sync/snapshot");
+        snapshotHangs = holdsSnapshot;
+        mode = holdsSnapshot ? Backend::up : Backend::uploadNeverAnswered;
         ProviderContainer &next = start();
         ASSERT_TRUE(waitUntil([&] {
             FakeTime::flush();
-            return backend.count(QStringLiteral("GET"), QStringLiteral("/sync/snapshot")) > 0;
-        }));
+            return backend.count(holdsSnapshot ? QStringLiteral("GET") : QStringLiteral("POST"), c.heldPath) > 0;
+        })) << seen().toStdString();
         time->advance(c.closedAfter);
         close(next);
         EXPECT_EQ(pendingSignOut(), c.pendingLogOut ? std::optional<QString>(kPupilId) : std::nullopt);

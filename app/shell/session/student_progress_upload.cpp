@@ -57,44 +57,49 @@ QCoro::Task<void> uploadStudentProgress(std::function<QCoro::Task<void>()> syncN
         AppLogger::w(QStringLiteral("StudentSessionFlow: student upload stopped: TimeoutException after 5 s"));
 }
 
-QCoro::Task<int> countUnsentProgress(std::function<QCoro::Task<int>()> count)
+QCoro::Task<int> countOr(std::function<QCoro::Task<int>()> count, int fallback, QString warning)
 {
-    int unsent = 1;
+    int counted = fallback;
     std::exception_ptr failure;
     try {
         QCoro::Task<int> counting = count();
-        unsent = co_await std::move(counting);
+        counted = co_await std::move(counting);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        AppLogger::w(QStringLiteral("StudentSessionFlow: upload check failed: ") + exceptionText(failure));
-        unsent = 1;
+        AppLogger::w(warning + exceptionText(failure));
+        counted = fallback;
     }
-    co_return unsent;
+    co_return counted;
+}
+
+QCoro::Task<int> countUnsentProgress(std::function<QCoro::Task<int>()> count)
+{
+    return countOr(std::move(count), 1, QStringLiteral("StudentSessionFlow: upload check failed: "));
 }
 
 QCoro::Task<int> uploadAndCountUnsent(UnsentProgress parts, std::function<void(bool uploading)> uploading)
 {
+    bool reachable = false;
     std::exception_ptr failure;
     try {
         QCoro::Task<bool> asking = reachableWithin(parts.network(), kReachabilityLimit, parts.timers);
-        if (co_await std::move(asking)) {
-            if (uploading)
-                uploading(true);
-            QCoro::Task<void> upload = parts.upload();
-            co_await std::move(upload); // never fails
-            if (uploading)
-                uploading(false);
-        }
+        reachable = co_await std::move(asking);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        if (uploading)
-            uploading(false);
         AppLogger::w(QStringLiteral("StudentSessionFlow: upload check failed: ") + exceptionText(failure));
         co_return 1;
+    }
+    if (reachable) {
+        if (uploading)
+            uploading(true);
+        QCoro::Task<void> upload = parts.upload();
+        co_await std::move(upload); // never fails
+        if (uploading)
+            uploading(false);
     }
     QCoro::Task<int> counting = countUnsentProgress(std::move(parts.count));
     co_return co_await std::move(counting);

@@ -3,6 +3,8 @@
 #include "app/core/network/network_info.h"
 #include "app/platform/timer_factory.h"
 
+#include <QString>
+
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -26,6 +28,9 @@ struct UnsentProgress {
     std::function<QCoro::Task<void>()> upload;
     std::function<QCoro::Task<int>()> count;
 };
+
+// `count`'s figure; a failure is logged after `warning` and yields `fallback`.
+QCoro::Task<int> countOr(std::function<QCoro::Task<int>()> count, int fallback, QString warning);
 
 // The count of what is unsent; a failure is logged and counts 1, so the pupil is asked before anything is discarded.
 QCoro::Task<int> countUnsentProgress(std::function<QCoro::Task<int>()> count);

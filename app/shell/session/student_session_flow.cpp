@@ -333,17 +333,9 @@ QCoro::Task<void> StudentSessionFlow::endStudentSession(std::optional<QString> t
         QCoro::Task<void> revoking = repository->revokeToken(*tokenToRevoke);
         spawnGuarded(std::move(revoking));
     }
-    int count = 0;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<int> counting = pendingSyncCount();
-        count = co_await std::move(counting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        AppLogger::w(QStringLiteral("StudentSessionFlow: could not count unsent progress: ") + exceptionText(failure));
-        count = 0;
-    }
+    // Counted before the wipe; an end never waits on a failed count.
+    QCoro::Task<int> counting = countOr([this]() { return pendingSyncCount(); }, 0,
+                                        QStringLiteral("StudentSessionFlow: could not count unsent progress: "));
+    const int count = co_await std::move(counting);
     d.events->sessionEnd(reason.value_or(SessionEndReason::signOut), count);
 }
