@@ -498,9 +498,9 @@ TEST(RayFan, MatchesAntiAliasedPolygonsToAShade)
     }
 }
 
-// A frame composed from the kept pictures has the very pixels of the fan blended over a copy of what lies under
-// it and then what lies over it drawn on top by the painter, onto an opaque page of either kind, for rays apart
-// and rays that meet (the centre inside the picture, few wide rays).
+// A frame composed from the kept pictures has the pixels of the fan blended over a copy of what lies under it and
+// then what lies over it drawn on top by the painter, onto an opaque page of either kind, for rays apart and rays
+// that meet (the centre inside the picture, few wide rays): an edge pixel may round two shades apart, no more.
 TEST(RayFanLayers, ComposeEqualsBlendingTheFanThenDrawingWhatLiesOver)
 {
     struct Case {
@@ -560,7 +560,9 @@ TEST(RayFanLayers, ComposeEqualsBlendingTheFanThenDrawingWhatLiesOver)
                     QPainter p(&actual);
                     p.drawImage(0, 0, frame);
                 }
-                EXPECT_EQ(differingPixels(expected, actual), 0);
+                const ReferenceComparison c =
+                    compareWithReference(actual, expected, {.channelTolerance = 2, .changedPerMillion = 0});
+                EXPECT_TRUE(c.matches()) << c.changedPixels << " pixels differ by more than two shades";
             }
     }
 }

@@ -58,6 +58,16 @@ inline QRgb sourceOver(QRgb top, QRgb bottom)
     return top + (scaledPair(bottom) | scaledPair(bottom >> 8) << 8);
 }
 
+// `from` mixed toward `to` by `weight` (0..256), each channel rounded: a ray's edge between the picture without
+// the ray and the one with it. The ray's blend is linear in its coverage, and so is drawing what lies over it.
+inline QRgb mixPixels(QRgb from, QRgb to, uint weight)
+{
+    const uint keep = 256 - weight;
+    const uint redBlue = ((from & 0xff00ff) * keep + (to & 0xff00ff) * weight + 0x800080) >> 8 & 0xff00ff;
+    const uint alphaGreen = ((from >> 8 & 0xff00ff) * keep + (to >> 8 & 0xff00ff) * weight + 0x800080) & 0xff00ff00;
+    return redBlue | alphaGreen;
+}
+
 // Where along a row (dx from the centre) the signed distance `u * dx + v` stays at least `atLeast`.
 void narrow(double u, double v, double atLeast, double &from, double &to)
 {
@@ -204,24 +214,18 @@ RayFanLayers::RayFanLayers(QImage under, QImage over, QColor colour) : m_colour(
     m_dpr = under.devicePixelRatio();
     m_plain = QImage(under.size(), QImage::Format_ARGB32_Premultiplied);
     m_rayed = QImage(under.size(), QImage::Format_ARGB32_Premultiplied);
-    const int width = under.width();
-    m_tileColumns = size_t(width + 1) / 2;
-    constexpr size_t kLine = 64 / sizeof(QRgb);
-    m_underOver.resize(size_t(under.height() + 3) / 4 * m_tileColumns * 16 + kLine);
-    m_tilesStart = (kLine - reinterpret_cast<quintptr>(m_underOver.data()) / sizeof(QRgb) % kLine) % kLine;
     const RayBlend blend(colour);
     for (int y = 0; y < under.height(); ++y) {
         const QRgb *u = constRow(under, y), *o = constRow(over, y);
         auto *plain = reinterpret_cast<QRgb *>(m_plain.scanLine(y));
         auto *rayed = reinterpret_cast<QRgb *>(m_rayed.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < under.width(); ++x) {
             plain[x] = sourceOver(o[x], u[x]);
             rayed[x] = sourceOver(o[x], blend.inside(u[x]));
-            QRgb *pair = m_underOver.data() + pairIndex(x, y);
-            pair[0] = u[x];
-            pair[1] = o[x];
         }
     }
+    m_under = std::move(under);
+    m_over = std::move(over);
 }
 
 void RayFanLayers::compose(QImage &frame, QPointF centre, double turn, int slotCount) const
@@ -257,7 +261,6 @@ void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect,
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         const std::vector<RaySpan> &spans = rows.spans(y);
         auto *out = reinterpret_cast<QRgb *>(target.scanLine(y + offset.y()));
-        const auto pair = [&](int x) { return m_underOver.data() + pairIndex(x, y); }; // under, then over
         const QRgb *plain = constRow(m_plain, y), *rayed = constRow(m_rayed, y);
         ordered.assign(spans.begin(), spans.end());
         std::sort(ordered.begin(), ordered.end(), [](const RaySpan &a, const RaySpan &b) { return a.first < b.first; });
@@ -266,11 +269,11 @@ void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect,
             apart = apart && ordered[i].first > ordered[i - 1].last;
         if (!apart) {
             // Near the centre rays share pixels: this row is blended ray after ray, as the fan alone would be.
-            for (int x = begin; x < end; ++x)
-                scratch[size_t(x)] = pair(x)[0];
+            const QRgb *under = constRow(m_under, y), *over = constRow(m_over, y);
+            std::copy(under + begin, under + end, scratch.begin() + begin);
             blendRow(scratch.data(), spans, blend, begin, end);
             for (int x = begin; x < end; ++x)
-                out[x + shift] = sourceOver(pair(x)[1], scratch[size_t(x)]);
+                out[x + shift] = sourceOver(over[x], scratch[size_t(x)]);
             continue;
         }
         const auto copy = [&](const QRgb *from, int first, int past) {
@@ -285,12 +288,7 @@ void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect,
         const auto edges = [&](const RaySpan &s, int first, int past) {
             for (int x = std::max(first, begin), stop = std::min(past, end); x < stop; ++x) {
                 const int cover = s.cover(x);
-                if (cover <= 0) {
-                    out[x + shift] = plain[x];
-                    continue;
-                }
-                const QRgb *both = pair(x);
-                out[x + shift] = sourceOver(both[1], blend.edge(both[0], cover));
+                out[x + shift] = cover <= 0 ? plain[x] : mixPixels(plain[x], rayed[x], uint(cover));
             }
         };
         int x = 0;
