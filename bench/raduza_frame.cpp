@@ -1,10 +1,11 @@
 // Time of one Raduza Dired frame at the 1366 × 768 desktop size, as the program makes it: one game update, the
 // world painted into the game view's picture (one job of Qt's pool), then a repaint of what the view asks to
-// repaint, into an offscreen image: the page's backdrop under it, the world's picture, and the HUD and the
-// answer row over it. 30 blocks fall across the whole play area and a few stars fly. The view spans the whole
-// page, as the duel lays it out (the solo page narrows it to 700 units), with the solo game's HUD and answer
-// row; the shipped fonts. Goal: at most 4 yardsticks (one picture drawn over another, see image_yardstick.h),
-// in wall time and in the whole process's CPU ("process_ms"); the calling thread's CPU as well.
+// repaint, into an offscreen image: the view lies on the page's backdrop as the game's screens lay it (its
+// picture starts as the backdrop's look, so the backdrop under it is not repainted), with the HUD and the answer
+// row over it. 30 blocks fall across the whole play area and a few stars fly. The view spans the whole page, as
+// the duel lays it out (the solo page narrows it to 700 units), with the solo game's HUD and answer row; the
+// shipped fonts. Goal: at most 4 yardsticks (one picture drawn over another, see image_yardstick.h), in wall time
+// and in the whole process's CPU ("process_ms"); the calling thread's CPU as well.
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/raduza_dired/presentation/game/ninja_world_painter.h"
@@ -55,7 +56,7 @@ void BM_FrameWithThirtyBlocks(benchmark::State &state)
     for (int i = 0; i < qRound(kFallSeconds / kFrameSeconds) + 2; ++i)
         frame();
 
-    // The page as the game's screens stack it: the backdrop, the view over it with its overlays.
+    // The page as the game's screens stack it: the backdrop, the view on it with its overlays.
     QWidget page;
     page.setAttribute(Qt::WA_OpaquePaintEvent);
     page.resize(desktop);
@@ -64,6 +65,7 @@ void BM_FrameWithThirtyBlocks(benchmark::State &state)
     auto *view = new GameView(&page);
     view->setGeometry(page.rect());
     view->setWorldPainter([&game](QPainter &p, QSizeF) { return paintNinjaWorld(p, game); });
+    view->setGround(backdrop);
     view->addOverlay(QStringLiteral("HUD"), new HudOverlay(&game));
     view->addOverlay(QStringLiteral("Answers"), new AnswersOverlay(&game, deps.timers));
     QImage target(desktop, QImage::Format_ARGB32_Premultiplied);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
@@ -20,6 +21,24 @@ namespace {
 const QSize kPlayfieldWindow(1093, 680);
 constexpr double kPlayfieldScale = 0.85;
 constexpr double kPlayfieldFrame = 1.0 / 60;
+
+// An opaque widget with a look that shows any pixel out of place: a gradient across and bands down.
+class BandedGround : public QWidget {
+public:
+    explicit BandedGround(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient across(0, 0, width(), 0);
+        across.setColorAt(0, QColor(20, 30, 90));
+        across.setColorAt(1, QColor(120, 40, 60));
+        p.fillRect(rect(), across);
+        for (int y = 0; y < height(); y += 40)
+            p.fillRect(QRect(0, y, width(), 13), QColor(0, 160, 90, 120));
+    }
+};
 
 class NinjaWorldPainterTest : public ::testing::Test {
 protected:
@@ -78,9 +97,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.scale(kPlayfieldScale, kPlayfieldScale);
-        const QRegion area = paintNinjaWorld(p, *game);
-        if (painted)
-            *painted = area;
+        const QList<QRect> pieces = paintNinjaWorld(p, *game);
+        if (painted) {
+            for (const QRect &piece : pieces)
+                *painted |= piece;
+        }
         return here;
     }
 
@@ -162,4 +183,46 @@ TEST_F(NinjaWorldPainterTest, AFrameRepaintsWhereTheWorldMovedAndLeavesNoTrail)
             unasked += after.pixel(x, y) != before.pixel(x, y) && !changed.contains(QPoint(x, y));
     }
     EXPECT_EQ(unasked, 0);
+}
+
+// Over its ground the view's picture starts as the ground's look and a frame copies it: the page shows what the
+// transparent view shows over the same ground, at first, after frames (no trail where blocks were), and after
+// the view moves and narrows over the ground (the ground taken again from under its new place).
+TEST_F(NinjaWorldPainterTest, OverItsGroundTheViewShowsWhatItShowsOverTheGroundWithout)
+{
+    auto *ground = new BandedGround(&page);
+    ground->setGeometry(page.rect());
+    ground->stackUnder(view);
+    const auto pagePicture = [this] {
+        QImage picture(kPlayfieldWindow, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::red); // where nothing paints
+        page.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        return picture;
+    };
+    // The view lies on the ground when this is called; it is put back there, its picture made again.
+    const auto expectSameAsWithout = [&](const char *when) {
+        SCOPED_TRACE(when);
+        const QImage onGround = pagePicture();
+        view->setGround(nullptr);
+        const QImage over = pagePicture();
+        const ReferenceComparison same = compareWithReference(onGround, over, {.channelTolerance = 2, .changedPerMillion = 0});
+        EXPECT_TRUE(same.matches()) << same.changedPixels << " pixels differ in " << same.changedArea.x() << ","
+                                    << same.changedArea.y() << " " << same.changedArea.width() << "x"
+                                    << same.changedArea.height();
+        view->setGround(ground);
+        pagePicture();
+    };
+    view->setGround(ground);
+    expectSameAsWithout("at first");
+
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        view->refreshWorld();
+    }
+    expectSameAsWithout("after frames");
+
+    view->setGeometry(150, 0, 700, kPlayfieldWindow.height());
+    frames(1);
+    view->refreshWorld();
+    expectSameAsWithout("moved and narrowed");
 }

@@ -2,6 +2,7 @@
 #include "app/shared/widgets/animations/shared_element.h"
 #include "app/shared/widgets/animations/shared_element_flight.h"
 #include "app/shared/widgets/clippers/arc_clippers.h"
+#include "app/shared/widgets/game/disjoint_rects.h"
 #include "app/shared/widgets/game/floating_emoji_gesture_widget.h"
 #include "app/shared/widgets/game/game_rule_item.h"
 #include "app/shared/widgets/game/game_sliver_header_delegate.h"
@@ -10,6 +11,7 @@
 #include "tests/widgets/root_fixture.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -218,4 +220,38 @@ TEST(SharedElementFlight, InstantAnimationsLeaveTheElementInItsNewPlace)
     AppMotion::setAnimationsInstant(false);
     EXPECT_TRUE(flights.isEmpty());
     EXPECT_EQ(header->graphicsEffect(), nullptr) << "nothing hides the header";
+}
+
+// The pieces a game view draws its world in: together they cover exactly what the rectangles cover, no pixel
+// twice (it would be blended twice), and a rectangle apart from the others stays one piece.
+TEST(DisjointRects, CoverTheSamePixelsOnceAndKeepLoneRectanglesWhole)
+{
+    const QList<QList<QRect>> cases = {
+        {},
+        {QRect(0, 0, 10, 10), QRect(20, 0, 10, 10)},
+        {QRect(0, 0, 10, 10), QRect(5, 5, 10, 10), QRect(2, 2, 3, 3)},
+        {QRect(0, 0, 30, 30), QRect(10, 10, 5, 5)},
+        {QRect(10, 10, 5, 5), QRect(0, 0, 30, 30), QRect(0, 40, 8, 8)},
+        {QRect(0, 0, 10, 4), QRect(3, -2, 4, 10), QRect(), QRect(8, 2, 6, 6)},
+    };
+    for (const QList<QRect> &rects : cases) {
+        SCOPED_TRACE(testing::Message() << rects.size() << " rectangles");
+        const QList<QRect> pieces = disjointRects(rects);
+        QRegion covered, union_;
+        qsizetype area = 0;
+        for (const QRect &piece : pieces) {
+            EXPECT_FALSE(piece.isEmpty());
+            covered |= piece;
+            area += qsizetype(piece.width()) * piece.height();
+        }
+        for (const QRect &rect : rects)
+            union_ |= rect;
+        EXPECT_EQ(covered, union_);
+        qsizetype unionArea = 0;
+        for (const QRect &r : union_)
+            unionArea += qsizetype(r.width()) * r.height();
+        EXPECT_EQ(area, unionArea); // no pixel in two pieces
+    }
+    const QRect lone(0, 40, 8, 8);
+    EXPECT_TRUE(disjointRects({QRect(10, 10, 5, 5), QRect(0, 0, 30, 30), lone}).contains(lone));
 }

@@ -1,18 +1,21 @@
 #include "app/shared/widgets/game/game_view.h"
 
 #include "app/platform/game/game_loop.h"
+#include "app/shared/widgets/game/disjoint_rects.h"
+#include "app/shared/widgets/game/view_ground.h"
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/painting/picture_job.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QtMath>
 
 #include <cstring>
 
 namespace {
 // View pixels to the picture's pixels, each edge rounded: the pieces of a region still tile without overlap at
-// a fractional pixel ratio (a pixel drawn twice would be blended twice). The world's area has a pixel to spare
+// a fractional pixel ratio (a pixel drawn twice would be blended twice). The world's pieces have a pixel to spare
 // around what it painted, so rounding loses none of it.
 QRect pictureRect(const QRect &viewRect, double ratio)
 {
@@ -22,7 +25,22 @@ QRect pictureRect(const QRect &viewRect, double ratio)
 }
 } // namespace
 
-GameView::GameView(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+GameView::GameView(QWidget *parent) : QWidget(parent), m_ground(new ViewGround(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    connect(m_ground, &ViewGround::changed, this, &GameView::groundChanged);
+}
+
+void GameView::setGround(QWidget *ground) { m_ground->setWidget(ground); }
+
+void GameView::groundChanged()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, m_ground->isUsable());
+    m_world = QImage();
+    m_worldPieces.clear();
+    m_worldPainted = false;
+    update();
+}
 
 void GameView::setWorldPainter(WorldPainter painter)
 {
@@ -56,10 +74,20 @@ bool GameView::worldPictureFits() const
            m_world.size() == (QSizeF(size()) * ratio).toSize();
 }
 
+namespace {
+QRect boundingRect(const QList<QRect> &pieces)
+{
+    QRect bounds;
+    for (const QRect &piece : pieces)
+        bounds |= piece;
+    return bounds;
+}
+} // namespace
+
 QRect GameView::refreshWorld()
 {
-    const QRegion before = m_worldArea;
-    const QRect changed = paintWorld() ? before.united(m_worldArea).boundingRect() : rect();
+    const QRect before = boundingRect(m_worldPieces);
+    const QRect changed = paintWorld() ? before | boundingRect(m_worldPieces) : rect();
     update(changed);
     return changed;
 }
@@ -68,21 +96,27 @@ bool GameView::paintWorld()
 {
     const double ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    const bool samePicture = m_world.size() == pixels && m_world.devicePixelRatio() == ratio;
+    const QImage &ground = m_ground->picture();
+    const bool samePicture = m_world.size() == pixels && m_world.devicePixelRatio() == ratio &&
+                             m_onGround == !ground.isNull();
     if (samePicture) {
-        clearWorld(m_worldArea);
+        clearWorld(m_worldPieces);
+    } else if (!ground.isNull()) {
+        m_world = ground.copy();
+        m_onGround = true;
     } else {
         m_world = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_world.setDevicePixelRatio(ratio);
         m_world.fill(Qt::transparent);
+        m_onGround = false;
     }
-    m_worldArea = QRegion();
+    m_worldPieces.clear();
     m_worldPainted = true;
     if (!m_painter || m_world.isNull())
         return samePicture;
     const double scale = unitScale();
     const QSizeF design = designSize();
-    QRegion painted;
+    QList<QRect> painted;
     // A world of many small transformed pictures (every block's label, each turning star) would otherwise be
     // split into pool pieces picture by picture, dozens of hand-offs a frame: painted as one job it is one.
     paintAsOneJob(m_world, [&worldPainter = m_painter, scale, design, &painted](QPainter &p) {
@@ -91,17 +125,26 @@ bool GameView::paintWorld()
         p.scale(scale, scale);
         painted = worldPainter(p, design);
     });
-    m_worldArea = painted.intersected(rect());
+    for (QRect &piece : painted)
+        piece &= rect();
+    m_worldPieces = disjointRects(painted);
     return samePicture;
 }
 
-void GameView::clearWorld(const QRegion &area)
+void GameView::clearWorld(const QList<QRect> &pieces)
 {
     const double ratio = m_world.devicePixelRatio();
-    for (const QRect &viewRect : area) {
+    const QImage &ground = m_ground->picture();
+    for (const QRect &viewRect : pieces) {
         const QRect r = pictureRect(viewRect, ratio).intersected(m_world.rect());
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memset(m_world.scanLine(y) + r.x() * 4, 0, static_cast<size_t>(r.width()) * 4);
+        const auto bytes = static_cast<size_t>(r.width()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            uchar *row = m_world.scanLine(y) + r.x() * 4;
+            if (m_onGround)
+                std::memcpy(row, ground.constScanLine(y) + r.x() * 4, bytes);
+            else
+                std::memset(row, 0, bytes);
+        }
     }
 }
 
@@ -112,11 +155,27 @@ void GameView::paintEvent(QPaintEvent *event)
         paintWorld();
     const double ratio = m_world.devicePixelRatio();
     QPainter painter(this);
+    const QRegion asked = event->region();
+    if (m_onGround) {
+        // The picture is opaque: what was asked is copied as it is.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &viewRect : asked) {
+            const QRect source = pictureRect(viewRect, ratio).intersected(m_world.rect());
+            painter.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio), m_world,
+                              QRectF(source));
+        }
+        return;
+    }
     // Piece by piece: elsewhere the picture is transparent, and each piece is a plain copy with a blend.
-    for (const QRect &viewRect : m_worldArea.intersected(event->region())) {
-        const QRect source = pictureRect(viewRect, ratio).intersected(m_world.rect());
-        painter.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio), m_world,
-                          QRectF(source));
+    for (const QRect &piece : std::as_const(m_worldPieces)) {
+        for (const QRect &askedRect : asked) {
+            const QRect viewRect = askedRect & piece;
+            if (viewRect.isEmpty())
+                continue;
+            const QRect source = pictureRect(viewRect, ratio).intersected(m_world.rect());
+            painter.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio), m_world,
+                              QRectF(source));
+        }
     }
 }
 

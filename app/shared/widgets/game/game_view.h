@@ -3,13 +3,15 @@
 #include <QImage>
 #include <QMap>
 #include <QPointer>
-#include <QRegion>
+#include <QList>
+#include <QRect>
 #include <QSizeF>
 #include <QWidget>
 
 #include <functional>
 
 class GameLoop;
+class ViewGround;
 
 // The widget a game is drawn in: its world is painted in design units (the scale comes from the view's
 // ancestors) after every frame of the loop, and named overlays ("HUD", "Answers") lie over it, each
@@ -18,17 +20,22 @@ class GameLoop;
 // The world is painted into a picture the view owns, as one job of Qt's thread pool while the view waits (see
 // paintInOneJob), and that picture is then drawn on the GUI thread. Only what moved is cleared and repainted:
 // the part of the view the world covered before a frame and the part it covers after it, within one rectangle.
+// Over a ground (the opaque widget it lies on) the picture starts as the ground's look: the world is cleared to
+// the ground, the view paints opaque, and a frame copies the picture instead of repainting the ground under a
+// blended world.
 class GameView : public QWidget {
     Q_OBJECT
 public:
-    // Paints the world and returns the part of the view it painted on, in the view's pixels (nothing it paints
-    // may lie outside). It runs on a thread of Qt's pool, on a painter opened on the view's picture (which
-    // carries the screen's pixel ratio): it reads the game, and no widget.
-    using WorldPainter = std::function<QRegion(QPainter &painter, QSizeF designSize)>;
+    // Paints the world and returns the rectangles of the view it painted on, in the view's pixels (they may
+    // overlap; nothing it paints may lie outside them). It runs on a thread of Qt's pool, on a painter opened on
+    // the view's picture (which carries the screen's pixel ratio): it reads the game, and no widget.
+    using WorldPainter = std::function<QList<QRect>(QPainter &painter, QSizeF designSize)>;
 
     explicit GameView(QWidget *parent = nullptr);
 
     void setWorldPainter(WorldPainter painter);
+    // The opaque widget the view lies on (see ViewGround); null: the view is transparent over what lies under it.
+    void setGround(QWidget *ground);
     // Paints the world anew after every frame of `loop`.
     void follow(GameLoop *loop);
     // Paints the world's picture anew and asks to repaint the rectangle around where the world was and where
@@ -57,12 +64,17 @@ private:
     // Paints the world into the picture (a new one when the size or ratio changed); false when the whole view
     // must be repainted, not only where the world moved.
     bool paintWorld();
-    // Makes the pixels of `area` (view pixels) transparent again.
-    void clearWorld(const QRegion &area);
+    // Makes the pixels of `pieces` (view pixels) transparent again.
+    void clearWorld(const QList<QRect> &pieces);
+
+    // The ground changed: the picture is made again, and the view paints opaque while the ground is usable.
+    void groundChanged();
 
     WorldPainter m_painter;
+    ViewGround *m_ground;
     QMap<QString, QPointer<QWidget>> m_overlays;
     QImage m_world;
-    QRegion m_worldArea; // where the picture holds the world, in view pixels
+    QList<QRect> m_worldPieces; // where the picture holds the world, in view pixels, none overlapping another
     bool m_worldPainted = false;
+    bool m_onGround = false; // the picture starts as the ground (it is opaque)
 };

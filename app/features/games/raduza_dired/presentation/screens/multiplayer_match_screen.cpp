@@ -240,6 +240,7 @@ void MultiplayerMatchScreen::initializeGame()
     });
     m_gameView = new GameView(this);
     m_gameView->setWorldPainter([game = m_game.data()](QPainter &p, QSizeF) { return paintNinjaWorld(p, *game); });
+    m_gameView->setGround(m_backdrop);
     m_gameView->follow(&m_game->loop());
     m_gameView->addOverlay(QStringLiteral("Answers"), new AnswersOverlay(m_game, m_timers));
     connect(m_gameView, &GameView::designSizeChanged, m_game, &NumberNinjaGame::setViewSize);

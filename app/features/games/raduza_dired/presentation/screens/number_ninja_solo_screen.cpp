@@ -51,6 +51,7 @@ NumberNinjaSoloScreen::NumberNinjaSoloScreen(ProviderContainer &container, GameD
 
     m_view = new GameView(this);
     m_view->setWorldPainter([game = m_game](QPainter &p, QSizeF) { return paintNinjaWorld(p, *game); });
+    m_view->setGround(m_backdrop);
     m_view->follow(&m_game->loop());
     m_view->addOverlay(QStringLiteral("HUD"), new HudOverlay(m_game));
     m_view->addOverlay(QStringLiteral("Answers"), new AnswersOverlay(m_game, m_timers));
