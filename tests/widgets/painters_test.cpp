@@ -507,12 +507,14 @@ TEST(RayFanLayers, ComposeEqualsBlendingTheFanThenDrawingWhatLiesOver)
         QSize size;
         QPointF centre;
         int slotCount;
+        bool mirrored; // the pictures made mirror images about their middle: the layers keep half of each
     };
     const Case cases[] = {
-        {{401, 233}, {200.5, 233}, 40},
-        {{320, 180}, {131.25, 97.5}, 40},
-        {{160, 120}, {80, 120}, 4},
-        {{97, 61}, {-20, 30}, 9},
+        {{401, 233}, {200.5, 233}, 40, true},
+        {{400, 233}, {200, 233}, 40, true},
+        {{320, 180}, {131.25, 97.5}, 40, false},
+        {{160, 120}, {80, 120}, 4, false},
+        {{97, 61}, {-20, 30}, 9, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " slots " << c.slotCount);
@@ -536,6 +538,10 @@ TEST(RayFanLayers, ComposeEqualsBlendingTheFanThenDrawingWhatLiesOver)
             p.setPen(Qt::NoPen);
             p.setBrush(g);
             p.drawEllipse(c.centre, 0.7 * c.size.width(), 0.7 * c.size.width());
+        }
+        if (c.mirrored) {
+            mirrorLeftHalf(under);
+            mirrorLeftHalf(over);
         }
         QColor ray = QColor::fromRgba(0xFF00C6FF);
         ray.setAlphaF(0.15);

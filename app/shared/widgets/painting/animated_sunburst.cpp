@@ -99,6 +99,9 @@ void AnimatedSunburst::rebuild(QSize size, qreal dpr)
         p.setBrush(g);
         p.drawEllipse(m_centre, coreR, coreR);
     }
+    // Both glows are round about the middle of the bottom edge: exact mirror images, the fan keeps half of each.
+    mirrorLeftHalf(background);
+    mirrorLeftHalf(core);
     m_frame = QImage();
     if (paintsOpaque()) {
         m_layers = RayFanLayers(std::move(background), std::move(core), rayColour());

@@ -68,13 +68,14 @@ inline QRgb mixPixels(QRgb from, QRgb to, uint weight)
     return redBlue | alphaGreen;
 }
 
-// Where along a row (dx from the centre) the signed distance `u * dx + v` stays at least `atLeast`.
-void narrow(double u, double v, double atLeast, double &from, double &to)
+// Where along a row (dx from the centre) the signed distance `u * dx + v` stays at least `atLeast`; `perU` is
+// 1 / u (a multiplication: this runs four times per ray and row).
+void narrow(double u, double perU, double v, double atLeast, double &from, double &to)
 {
     if (u > 0)
-        from = std::max(from, (atLeast - v) / u);
+        from = std::max(from, (atLeast - v) * perU);
     else if (u < 0)
-        to = std::min(to, (atLeast - v) / u);
+        to = std::min(to, (atLeast - v) * perU);
     else if (v < atLeast)
         to = -kInf;
 }
@@ -128,7 +129,8 @@ public:
         const double slot = 2 * kPi / slotCount;
         for (int j = 0; j <= slotCount - 2; j += 2) {
             const double a = turn + j * slot, b = a + slot;
-            m_wedges.push_back({std::sin(a), std::cos(a), std::sin(b), std::cos(b)});
+            const double sinA = std::sin(a), sinB = std::sin(b);
+            m_wedges.push_back({sinA, std::cos(a), sinB, std::cos(b), sinA != 0 ? -1 / sinA : 0, sinB != 0 ? 1 / sinB : 0});
         }
     }
     // The spans along row y in the rays' order; a ray that misses the row has none.
@@ -137,6 +139,10 @@ public:
         m_spans.clear();
         const double dy = y + 0.5 - m_centre.y();
         for (const Wedge &w : m_wedges) {
+            // A ray (narrower than a half turn) whose both edges point down lies wholly below the centre's row,
+            // and one whose both point up wholly above it: a row more than a pixel beyond misses it.
+            if ((dy < -1 && w.sinA >= 0 && w.sinB >= 0) || (dy > 1 && w.sinA <= 0 && w.sinB <= 0))
+                continue;
             // Inside the ray: left of its first edge and right of its second (distances in pixels):
             // da = cosA * dy - sinA * dx, db = sinB * dx - cosB * dy.
             RaySpan s;
@@ -146,12 +152,12 @@ public:
             s.vb = -w.cosB * dy;
             s.centreX = m_centre.x();
             double from = -kInf, to = kInf, fullFrom = -kInf, fullTo = kInf;
-            narrow(s.ua, s.va, -0.5, from, to);
-            narrow(s.ub, s.vb, -0.5, from, to);
+            narrow(s.ua, w.perUa, s.va, -0.5, from, to);
+            narrow(s.ub, w.perUb, s.vb, -0.5, from, to);
             if (from >= to)
                 continue;
-            narrow(s.ua, s.va, 0.5, fullFrom, fullTo);
-            narrow(s.ub, s.vb, 0.5, fullFrom, fullTo);
+            narrow(s.ua, w.perUa, s.va, 0.5, fullFrom, fullTo);
+            narrow(s.ub, w.perUb, s.vb, 0.5, fullFrom, fullTo);
             s.fullFrom = fullFrom;
             s.fullTo = fullTo;
             // Pixel columns whose centres fall in [from, to] (dx = x + 0.5 - centre.x).
@@ -169,6 +175,7 @@ public:
 private:
     struct Wedge {
         double sinA, cosA, sinB, cosB;
+        double perUa, perUb; // 1 / -sinA and 1 / sinB (0 where those are 0)
     };
     QPointF m_centre;
     int m_width;
@@ -205,6 +212,18 @@ void blendRayFan(QImage &image, QPointF centre, double turn, int slotCount, QCol
         blendRow(reinterpret_cast<QRgb *>(image.scanLine(y)), rows.spans(y), blend, 0, image.width());
 }
 
+void mirrorLeftHalf(QImage &image)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = (width + 1) / 2; x < width; ++x)
+            row[x] = row[width - 1 - x];
+    }
+}
+
 RayFanLayers::RayFanLayers(QImage under, QImage over, QColor colour) : m_colour(colour)
 {
     if (under.isNull() || under.size() != over.size())
@@ -212,18 +231,26 @@ RayFanLayers::RayFanLayers(QImage under, QImage over, QColor colour) : m_colour(
     under.convertTo(QImage::Format_ARGB32_Premultiplied);
     over.convertTo(QImage::Format_ARGB32_Premultiplied);
     m_dpr = under.devicePixelRatio();
-    m_plain = QImage(under.size(), QImage::Format_ARGB32_Premultiplied);
-    m_rayed = QImage(under.size(), QImage::Format_ARGB32_Premultiplied);
+    m_size = under.size();
+    QImage plainWhole(m_size, QImage::Format_ARGB32_Premultiplied);
+    QImage rayedWhole(m_size, QImage::Format_ARGB32_Premultiplied);
     const RayBlend blend(colour);
-    for (int y = 0; y < under.height(); ++y) {
+    const int width = m_size.width();
+    bool mirrored = true;
+    for (int y = 0; y < m_size.height(); ++y) {
         const QRgb *u = constRow(under, y), *o = constRow(over, y);
-        auto *plain = reinterpret_cast<QRgb *>(m_plain.scanLine(y));
-        auto *rayed = reinterpret_cast<QRgb *>(m_rayed.scanLine(y));
-        for (int x = 0; x < under.width(); ++x) {
+        auto *plain = reinterpret_cast<QRgb *>(plainWhole.scanLine(y));
+        auto *rayed = reinterpret_cast<QRgb *>(rayedWhole.scanLine(y));
+        for (int x = 0; x < width; ++x) {
             plain[x] = sourceOver(o[x], u[x]);
             rayed[x] = sourceOver(o[x], blend.inside(u[x]));
         }
+        for (int x = 0; mirrored && x < width / 2; ++x)
+            mirrored = plain[x] == plain[width - 1 - x] && rayed[x] == rayed[width - 1 - x];
     }
+    m_mirrorFrom = mirrored ? (width + 1) / 2 : width;
+    m_plain = mirrored ? plainWhole.copy(0, 0, m_mirrorFrom, m_size.height()) : std::move(plainWhole);
+    m_rayed = mirrored ? rayedWhole.copy(0, 0, m_mirrorFrom, m_size.height()) : std::move(rayedWhole);
     m_under = std::move(under);
     m_over = std::move(over);
 }
@@ -276,19 +303,25 @@ void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect,
                 out[x + shift] = sourceOver(over[x], scratch[size_t(x)]);
             continue;
         }
+        const int mirrorFrom = m_mirrorFrom, lastColumn = width - 1;
+        const auto column = [mirrorFrom, lastColumn](int x) { return x < mirrorFrom ? x : lastColumn - x; };
         const auto copy = [&](const QRgb *from, int first, int past) {
             first = std::max(first, begin);
             past = std::min(past, end);
-            // A plain loop the compiler turns into vector moves: the pieces between edges are short, and a
+            // Plain loops the compiler turns into vector moves: the pieces between edges are short, and a
             // library copy's set-up for each costs more than the copy.
             QRgb *to = out + shift;
-            for (int x = first; x < past; ++x)
+            const int split = std::min(past, mirrorFrom);
+            for (int x = first; x < split; ++x)
                 to[x] = from[x];
+            for (int x = std::max(first, mirrorFrom); x < past; ++x)
+                to[x] = from[lastColumn - x];
         };
         const auto edges = [&](const RaySpan &s, int first, int past) {
             for (int x = std::max(first, begin), stop = std::min(past, end); x < stop; ++x) {
                 const int cover = s.cover(x);
-                out[x + shift] = cover <= 0 ? plain[x] : mixPixels(plain[x], rayed[x], uint(cover));
+                const int c = column(x);
+                out[x + shift] = cover <= 0 ? plain[c] : mixPixels(plain[c], rayed[c], uint(cover));
             }
         };
         int x = 0;
