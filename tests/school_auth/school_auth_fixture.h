@@ -14,6 +14,8 @@
 #include "tests/support/task_probe.h"
 #include "app/core/db/tables/users_companion.h"
 
+#include <vector>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -39,14 +41,20 @@ protected:
     }
     ~SchoolAuthFixture() override
     {
+        // As the container closes them: a request still in flight (a revoke the flow stopped waiting for) is
+        // cancelled here, not left to fail and log while a later test runs.
+        for (const auto &made : clients)
+            made->dispose();
+        deliverPostedEvents();
         for (const QString &secret : {kPin, kToken})
             EXPECT_FALSE(LogCapture::contains(secret)) << secret.toStdString();
     }
 
     std::shared_ptr<APIClient> client(bool withTokens)
     {
-        return std::make_shared<APIClient>(APIClient::Options{server.baseUrl(), std::nullopt, {},
-                                                              withTokens ? tokens : nullptr, time, time});
+        clients.push_back(std::make_shared<APIClient>(APIClient::Options{server.baseUrl(), std::nullopt, {},
+                                                                         withTokens ? tokens : nullptr, time, time}));
+        return clients.back();
     }
 
     void writeClassroom(const QByteArray &contents)
@@ -94,6 +102,7 @@ protected:
     QTemporaryDir dir;
     QString classroomFile;
     FakeHttpServer server;
+    std::vector<std::shared_ptr<APIClient>> clients; // every client made, closed when the test ends
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
     PreferencesStore prefs;
     std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();

@@ -67,6 +67,7 @@ protected:
             return !sync->isCycleRunning();
         });
         container.reset();
+        deliverPostedEvents();
     }
     bool settlesAt(SessionStatus status)
     {

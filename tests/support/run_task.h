@@ -54,3 +54,12 @@ bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chron
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     return condition();
 }
+
+// Delivers what is already posted, and what that posts in turn, a few rounds deep: a test that closes its clients
+// lets the calls they cancelled end (and log) within itself, not in the test after it.
+inline void deliverPostedEvents()
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+}
+

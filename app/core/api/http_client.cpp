@@ -192,6 +192,10 @@ QCoro::Task<ApiResponse> HttpClient::send(const ApiRequest &request)
     receiveTimer->stop();
     inFlight_.remove(reply);
     reply->deleteLater();
+    // Closed while waiting: the call is cancelled even when its answer had begun to arrive. The client closes
+    // as its owners are torn down, and a caller told of success would go on with objects already gone.
+    if (closed_)
+        throw HttpClientException(HttpErrorKind::cancel, request.method, request.path, QStringLiteral("The request was cancelled"));
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray raw = reply->isOpen() ? reply->readAll() : QByteArray(); // an aborted reply has closed
