@@ -12,7 +12,7 @@ QDate day(const char *text) { return QDate::fromString(QString::fromLatin1(text)
 
 } // namespace
 
-TEST(StreakComputationTest, DayTable)
+TEST(StreakService, DayTable)
 {
     PinnedZone zone("UTC");
     struct Case {
@@ -37,7 +37,7 @@ TEST(StreakComputationTest, DayTable)
     }
 }
 
-TEST(StreakComputationTest, ARunAcrossASummerTimeChangeLosesNoDay)
+TEST(StreakService, ARunAcrossASummerTimeChangeLosesNoDay)
 {
     PinnedZone zone("Europe/Berlin");
     // Clocks go forward on 2024-03-31 at 02:00; the service's "today" comes from its wall clock at 00:30.

@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class WeeklyQuizBackendTest : public DevBackendFixture {
+class WeeklyQuizModuleTest : public DevBackendFixture {
 protected:
     std::shared_ptr<QuizRepository> quiz()
     {
@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(WeeklyQuizBackendTest, TheWindowFollowsTheOpeningOption)
+TEST_F(WeeklyQuizModuleTest, TheWindowFollowsTheOpeningOption)
 {
     const QDateTime start = backendTime->now();
     const struct {
@@ -58,7 +58,7 @@ TEST_F(WeeklyQuizBackendTest, TheWindowFollowsTheOpeningOption)
     EXPECT_EQ(runTask(quiz()->getStatus()).phase, "open");
 }
 
-TEST_F(WeeklyQuizBackendTest, TheBackendStartsInEachPhaseOfTheWindow)
+TEST_F(WeeklyQuizModuleTest, TheBackendStartsInEachPhaseOfTheWindow)
 {
     const struct {
         const char *opensIn;
@@ -87,7 +87,7 @@ TEST_F(WeeklyQuizBackendTest, TheBackendStartsInEachPhaseOfTheWindow)
                      .has_value());
 }
 
-TEST_F(WeeklyQuizBackendTest, AnAttemptFromStartToFinishAndItsLeaderboard)
+TEST_F(WeeklyQuizModuleTest, AnAttemptFromStartToFinishAndItsLeaderboard)
 {
     signInPupil();
     const QuizStartResponse started = runTask(quiz()->startQuiz(AgeCategory::beginner));
@@ -128,7 +128,7 @@ TEST_F(WeeklyQuizBackendTest, AnAttemptFromStartToFinishAndItsLeaderboard)
     EXPECT_FALSE(runTask(quiz()->getCurrentUserRank(week(), AgeCategory::beginner)).has_value());
 }
 
-TEST_F(WeeklyQuizBackendTest, TheQuestionBankServesALaterWeekAndPastWeeksAreSeeded)
+TEST_F(WeeklyQuizModuleTest, TheQuestionBankServesALaterWeekAndPastWeeksAreSeeded)
 {
     signInPupil();
     const QString firstWeek = week();
@@ -149,7 +149,7 @@ TEST_F(WeeklyQuizBackendTest, TheQuestionBankServesALaterWeekAndPastWeeksAreSeed
     EXPECT_TRUE(runTask(quiz()->getLeaderboard(week(), AgeCategory::expert)).isEmpty());
 }
 
-TEST_F(WeeklyQuizBackendTest, TheSpeedBonusIsTimedByTheServerAndALateFinishIsScoredWithoutIt)
+TEST_F(WeeklyQuizModuleTest, TheSpeedBonusIsTimedByTheServerAndALateFinishIsScoredWithoutIt)
 {
     signInPupil();
     const QDateTime firstOpen = backendTime->now();
