@@ -67,10 +67,8 @@ QCoro::Task<int> countOr(std::function<QCoro::Task<int>()> count, int fallback, 
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
+    if (failure)
         AppLogger::w(warning + exceptionText(failure));
-        counted = fallback;
-    }
     co_return counted;
 }
 

@@ -100,7 +100,7 @@ bool GameView::paintWorld()
     const bool samePicture = m_world.size() == pixels && m_world.devicePixelRatio() == ratio &&
                              m_onGround == !ground.isNull();
     if (samePicture) {
-        clearWorld(m_worldPieces);
+        clearWorld(m_worldPieces, ground);
     } else if (!ground.isNull()) {
         m_world = ground.copy();
         m_onGround = true;
@@ -131,10 +131,9 @@ bool GameView::paintWorld()
     return samePicture;
 }
 
-void GameView::clearWorld(const QList<QRect> &pieces)
+void GameView::clearWorld(const QList<QRect> &pieces, const QImage &ground)
 {
     const double ratio = m_world.devicePixelRatio();
-    const QImage &ground = m_ground->picture();
     for (const QRect &viewRect : pieces) {
         const QRect r = pictureRect(viewRect, ratio).intersected(m_world.rect());
         const auto bytes = static_cast<size_t>(r.width()) * 4;
@@ -148,33 +147,32 @@ void GameView::clearWorld(const QList<QRect> &pieces)
     }
 }
 
+void GameView::drawPicture(QPainter &painter, const QRect &viewRect) const
+{
+    const double ratio = m_world.devicePixelRatio();
+    const QRect source = pictureRect(viewRect, ratio).intersected(m_world.rect());
+    painter.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio), m_world, QRectF(source));
+}
+
 void GameView::paintEvent(QPaintEvent *event)
 {
     // A first paint, or one after a new size or screen: the picture is made before it is drawn.
     if (!worldPictureFits())
         paintWorld();
-    const double ratio = m_world.devicePixelRatio();
     QPainter painter(this);
     const QRegion asked = event->region();
     if (m_onGround) {
         // The picture is opaque: what was asked is copied as it is.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &viewRect : asked) {
-            const QRect source = pictureRect(viewRect, ratio).intersected(m_world.rect());
-            painter.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio), m_world,
-                              QRectF(source));
-        }
+        for (const QRect &viewRect : asked)
+            drawPicture(painter, viewRect);
         return;
     }
     // Piece by piece: elsewhere the picture is transparent, and each piece is a plain copy with a blend.
     for (const QRect &piece : std::as_const(m_worldPieces)) {
         for (const QRect &askedRect : asked) {
-            const QRect viewRect = askedRect & piece;
-            if (viewRect.isEmpty())
-                continue;
-            const QRect source = pictureRect(viewRect, ratio).intersected(m_world.rect());
-            painter.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio), m_world,
-                              QRectF(source));
+            if (const QRect viewRect = askedRect & piece; !viewRect.isEmpty())
+                drawPicture(painter, viewRect);
         }
     }
 }

@@ -64,8 +64,10 @@ private:
     // Paints the world into the picture (a new one when the size or ratio changed); false when the whole view
     // must be repainted, not only where the world moved.
     bool paintWorld();
-    // Makes the pixels of `pieces` (view pixels) transparent again.
-    void clearWorld(const QList<QRect> &pieces);
+    // Makes the pixels of `pieces` (view pixels) what they were before the world: the ground's, or transparent.
+    void clearWorld(const QList<QRect> &pieces, const QImage &ground);
+    // Draws the picture's pixels under `viewRect` (view pixels) with `painter`.
+    void drawPicture(QPainter &painter, const QRect &viewRect) const;
 
     // The ground changed: the picture is made again, and the view paints opaque while the ground is usable.
     void groundChanged();

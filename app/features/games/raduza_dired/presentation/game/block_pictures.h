@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QRectF>
 
-
 struct FallingBlock;
 
 // A block's whole look (underside, face, gloss and label) composed into one picture per resolution when it is

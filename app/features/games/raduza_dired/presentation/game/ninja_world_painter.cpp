@@ -50,7 +50,7 @@ QRect paintBlock(QPainter &p, const FallingBlock &block, BlockPictures &pictures
         const QPoint at = (p.transform().map(picture.units.topLeft()) * ratio).toPoint();
         p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
         p.drawImage(at, picture.image);
-        touched = p.transform().mapRect(QRectF(at, picture.image.size())).toAlignedRect().adjusted(-1, -1, 1, 1);
+        touched = touchedPixels(p, QRectF(at, picture.image.size()));
     } else {
         p.drawImage(picture.units, picture.image, QRectF(picture.image.rect()));
         touched = touchedPixels(p, picture.units);
