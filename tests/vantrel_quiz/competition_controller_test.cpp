@@ -450,6 +450,9 @@ TEST_F(CompetitionControllerTest, DisposalInThePauseOrTheFinishLeavesTheRowPendi
         for (int i = 0; i < 3; ++i)
             c->submitAnswer(0);
         waitFor([&] { return c->state().phase == QuizPhase::loadingResults; });
+        // The answers' replies first: on a busy machine an answer still being written when the clock jumps below
+        // would time out on the test's clock and wait for a retry that clock never reaches.
+        waitFor([] { return everyRequestSettled(); });
         if (inFinish) {
             time->advance(CompetitionController::kResultsPause);
             waitFor([&] { return server.count("POST", "/quiz/attempt/att-1/finish") == 1; });
