@@ -1,9 +1,14 @@
 #include "fake_backend/fake_ws_server.h"
 
+#include "app/platform/timer_factory.h"
+
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
+
+#include <utility>
 
 namespace {
 QJsonObject parseObject(const QString &text)
@@ -20,7 +25,8 @@ QString compact(const QJsonObject &object)
 
 FakeWsServer::FakeWsServer(QObject *parent)
     : QObject(parent), ws_(new QWebSocketServer(QStringLiteral("fake-backend"), QWebSocketServer::NonSecureMode, this)),
-      beforeUpgrade_([this](QTcpSocket *socket, const QByteArray &statusLine) { refuseUpgrade(socket, statusLine); })
+      beforeUpgrade_([this](QTcpSocket *socket, const QByteArray &statusLine) { refuseUpgrade(socket, statusLine); }),
+      ownTimers_(std::make_unique<QtTimerFactory>()), timers_(ownTimers_.get())
 {
     connect(&tcp_, &QTcpServer::newConnection, this, &FakeWsServer::onTcpConnection);
     connect(ws_, &QWebSocketServer::newConnection, this, &FakeWsServer::onWebSocketConnection);
@@ -29,7 +35,8 @@ FakeWsServer::FakeWsServer(QObject *parent)
 
 FakeWsServer::FakeWsServer(quint16 port, QObject *parent)
     : QObject(parent), ws_(new QWebSocketServer(QStringLiteral("fake-backend"), QWebSocketServer::NonSecureMode, this)),
-      beforeUpgrade_([this](QTcpSocket *socket, const QByteArray &statusLine) { refuseUpgrade(socket, statusLine); })
+      beforeUpgrade_([this](QTcpSocket *socket, const QByteArray &statusLine) { refuseUpgrade(socket, statusLine); }),
+      ownTimers_(std::make_unique<QtTimerFactory>()), timers_(ownTimers_.get())
 {
     connect(&tcp_, &QTcpServer::newConnection, this, &FakeWsServer::onTcpConnection);
     connect(ws_, &QWebSocketServer::newConnection, this, &FakeWsServer::onWebSocketConnection);
@@ -37,6 +44,12 @@ FakeWsServer::FakeWsServer(quint16 port, QObject *parent)
 }
 
 void FakeWsServer::listenOn(quint16 port) { tcp_.listen(QHostAddress::LocalHost, port); }
+
+void FakeWsServer::setTimers(TimerFactory *timers)
+{
+    beforeUpgrade_.setTimers(timers);
+    timers_ = timers ? timers : ownTimers_.get();
+}
 
 FakeWsServer::~FakeWsServer()
 {
@@ -53,8 +66,7 @@ QString FakeWsServer::url() const { return QStringLiteral("ws://127.0.0.1:%1/ws"
 void FakeWsServer::onTcpConnection()
 {
     while (QTcpSocket *socket = tcp_.nextPendingConnection()) {
-        if (!beforeUpgrade_.take(socket))
-            continue;
+        beforeUpgrade_.take(socket);
         // Until the upgrade request is read, the socket holds no more than one.
         socket->setReadBufferSize(maxUpgradeRequest + 1);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { inspectUpgrade(socket); });
@@ -133,6 +145,8 @@ void FakeWsServer::onWebSocketConnection()
                 [this, socket](const QString &text) { onFrame(socket, text); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket]() {
             sockets_.removeAll(socket);
+            relayed_.remove(socket);
+            flooding_.remove(socket);
             const WsConnection closed = tags_.take(socket);
             socket->deleteLater();
             emit clientDisconnected();
@@ -147,6 +161,11 @@ void FakeWsServer::onWebSocketConnection()
 
 void FakeWsServer::onFrame(QWebSocket *socket, const QString &text)
 {
+    // A sender being dropped for flooding is heard no more: the rest of what it sent in the same read goes too.
+    if (flooding_.contains(socket))
+        return;
+    QWebSocket *const outer = std::exchange(handling_, socket);
+    const auto restore = qScopeGuard([this, outer]() { handling_ = outer; });
     if (recording_)
         frames_ << text;
     const QJsonObject object = parseObject(text);
@@ -190,8 +209,50 @@ bool FakeWsServer::sendTextTo(quint64 connectionId, const QString &text)
 
 void FakeWsServer::sendOn(QWebSocket *socket, const QString &text)
 {
+    if (socket != handling_ && !chargeRelay(text.size()))
+        return;
     socket->sendTextMessage(text);
     dropIfFlooded(socket);
+}
+
+bool FakeWsServer::chargeRelay(qint64 bytes)
+{
+    // Sent on the server's own account (a timer, a REST call): nobody to charge.
+    if (!handling_)
+        return true;
+    if (flooding_.contains(handling_))
+        return false;
+    if (!relayWindowScope_) {
+        // One window for all senders, started by the first relay: at rest no timer runs.
+        auto *scope = new QObject(this);
+        relayWindowScope_ = scope;
+        // The timer belongs to its scope, and runs here: the scope goes after it.
+        timers_->singleShot(relayWindow, scope, [this, scope]() {
+            relayed_.clear();
+            relayWindowScope_.clear();
+            scope->deleteLater();
+        });
+    }
+    qint64 &spent = relayed_[handling_];
+    spent += bytes;
+    if (spent <= relayBudget)
+        return true;
+    dropFloodingSender(handling_);
+    return false;
+}
+
+void FakeWsServer::dropFloodingSender(QWebSocket *sender)
+{
+    flooding_.insert(sender);
+    // Told why, as far as it reads, then dropped; not from inside the socket's own handlers: after them.
+    QPointer<QWebSocket> guard(sender);
+    QMetaObject::invokeMethod(this, [guard]() {
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+            return;
+        guard->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many events"));
+        guard->flush();
+        guard->abort();
+    }, Qt::QueuedConnection);
 }
 
 void FakeWsServer::dropIfFlooded(QWebSocket *socket)
@@ -251,6 +312,8 @@ void FakeWsServer::sendText(const QString &text)
 void FakeWsServer::sendBinary(const QByteArray &bytes)
 {
     if (QWebSocket *socket = current()) {
+        if (socket != handling_ && !chargeRelay(bytes.size()))
+            return;
         socket->sendBinaryMessage(bytes);
         dropIfFlooded(socket);
     }

@@ -12,7 +12,11 @@
 
 #include <QHash>
 
+#include <QSet>
+
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTcpSocket;
@@ -28,9 +32,13 @@ class QWebSocketServer;
 // to all connections of a user, or to everyone.
 // Input is bounded: an upgrade request longer than `maxUpgradeRequest` gets "431" and a closed socket, frames and
 // messages longer than `maxIncomingMessage` close the connection, and every socket goes when its peer does,
-// upgraded or not. An upgrade request that never completes, or one too many of them, is refused as HeldHeads says.
+// upgraded or not. An upgrade request that never completes, or the oldest of one too many, is refused as
+// HeldHeads says.
 // Output is bounded too: a connection with more than `maxQueuedOutput` bytes waiting to be written (a client
-// that sends and never reads) is dropped.
+// that sends and never reads) is dropped. What one connection's frames make the server send to others (the
+// relays of its events) is charged to that sender: past `relayBudget` bytes within one `relayWindow`, the
+// sender is dropped and nothing more of it is passed on, so a client that floods events cannot fill the output
+// of a reader that keeps up.
 
 // One open connection as the server sees it.
 struct WsConnection {
@@ -46,6 +54,10 @@ public:
     static constexpr qsizetype maxIncomingMessage = 64 * 1024;
     // Far more than any burst of events the backend sends at once.
     static constexpr qint64 maxQueuedOutput = 1024 * 1024;
+    // What one sender's frames may make the server send to other connections within a window: a quarter of the
+    // output bound, and hundreds of times what a client playing a match sends.
+    static constexpr qint64 relayBudget = 256 * 1024;
+    static constexpr std::chrono::seconds relayWindow{1};
 
     // Listens on a random port of 127.0.0.1.
     explicit FakeWsServer(QObject *parent = nullptr);
@@ -72,8 +84,9 @@ public:
     bool hasOpenConnection() const;
     // Sockets accepted and not yet upgraded (their upgrade request is still coming, or is being refused).
     int socketsBeforeUpgrade() const { return beforeUpgrade_.count(); }
-    // The deadlines of upgrade requests run on `timers` (not owned; it must outlive the server) instead of real time.
-    void setTimers(TimerFactory *timers) { beforeUpgrade_.setTimers(timers); }
+    // The deadlines of upgrade requests and the relay windows run on `timers` (not owned; it must outlive the
+    // server) instead of real time.
+    void setTimers(TimerFactory *timers);
 
     // Behaviour switches.
     void setGreetOnOpen(bool greet) { greetOnOpen_ = greet; }
@@ -130,6 +143,10 @@ private:
     // Sends `text` on `socket`, and drops the connection when its output passes the bound.
     void sendOn(QWebSocket *socket, const QString &text);
     void dropIfFlooded(QWebSocket *socket);
+    // Charges `bytes` sent to another connection to the sender whose frame is being handled: false when that
+    // sender has passed its budget (it is being dropped, and the bytes are not sent).
+    bool chargeRelay(qint64 bytes);
+    void dropFloodingSender(QWebSocket *sender);
     QWebSocket *current() const;
     QWebSocket *socketOf(quint64 connectionId) const;
     void listenOn(quint16 port);
@@ -155,4 +172,13 @@ private:
     bool answerPings_ = true;
     std::function<void(const QJsonObject &)> onEnvelope_;
     QStringList frames_;
+    std::unique_ptr<TimerFactory> ownTimers_;
+    TimerFactory *timers_;
+    // The connection whose frame is being handled, while its handlers run.
+    QWebSocket *handling_ = nullptr;
+    // Bytes relayed for each sender in the current window; the window's timer lives in its scope.
+    QHash<QWebSocket *, qint64> relayed_;
+    QPointer<QObject> relayWindowScope_;
+    // Senders past their budget, until their connection is gone.
+    QSet<QWebSocket *> flooding_;
 };

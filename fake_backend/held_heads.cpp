@@ -21,20 +21,23 @@ HeldHeads::~HeldHeads() = default;
 
 void HeldHeads::setTimers(TimerFactory *timers) { timers_ = timers ? timers : ownTimers_.get(); }
 
-bool HeldHeads::take(QTcpSocket *socket)
+void HeldHeads::take(QTcpSocket *socket)
 {
     connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
         held_.removeAll(socket);
         socket->deleteLater();
     });
-    if (held_.size() >= mostHeld) {
-        // Refused before it is counted: one more head never holds a socket longer than its refusal takes.
-        refuse_(socket, "503 Service Unavailable");
-        return false;
+    while (held_.size() >= mostHeld) {
+        // The oldest has had the longest to finish: it makes room, and counts no more from here (it goes once
+        // its refusal is written).
+        const QPointer<QTcpSocket> oldest = held_.takeFirst();
+        if (oldest && oldest->state() == QAbstractSocket::ConnectedState) {
+            delete heldHeadsDeadlineOf(oldest);
+            refuse_(oldest, "503 Service Unavailable");
+        }
     }
     held_ << socket;
     arm(socket);
-    return true;
 }
 
 void HeldHeads::awaitBody(QTcpSocket *socket)

@@ -15,9 +15,10 @@ class TimerFactory;
 // The connections of a listener whose request is still coming: its head, then (when its owner says so) its
 // body. A head not complete within `headDeadline`, or a body not complete within as long again from its head,
 // is answered with "408" and its connection closed; a connection that would make more than `mostHeld` of them
-// is answered with "503" and closed at once. So clients that never finish their requests hold a bounded number
-// of sockets, each for a bounded time, and a request that completes at once is served as before. Every socket
-// taken goes (deleted later) when its peer does, until it is released.
+// makes room by answering the oldest with "503" and closing it. So clients that never finish their requests
+// hold a bounded number of sockets, each for a bounded time, and cannot keep a request that completes at once
+// from being served: the newest connection is always taken, and a flood of unfinished heads only pushes out
+// its own oldest. Every socket taken goes (deleted later) when its peer does, until it is released.
 class HeldHeads : public QObject {
 public:
     static constexpr std::chrono::seconds headDeadline{10};
@@ -31,13 +32,13 @@ public:
     // Deadlines run on `timers` (not owned; it must outlive this) instead of real time.
     void setTimers(TimerFactory *timers);
 
-    // Takes a fresh connection: false when it was refused for being one too many (it goes by itself).
-    bool take(QTcpSocket *socket);
+    // Takes a fresh connection, refusing the oldest held one when there is no room for it.
+    void take(QTcpSocket *socket);
     // Its head is complete and its body still coming: the deadline starts again, for the body.
     void awaitBody(QTcpSocket *socket);
     // Its request is complete: the socket is no longer watched, and its owner decides what becomes of it.
     void release(QTcpSocket *socket);
-    // Connections taken and not released (a refused one until its peer is gone).
+    // Connections taken and not released (one refused at its deadline until its peer is gone).
     int count() const { return static_cast<int>(held_.size()); }
 
 private:

@@ -34,8 +34,7 @@ void RequestHeadGate::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    if (!heads_.take(socket))
-        return;
+    heads_.take(socket);
     // It holds no more than one head while it waits for the end of it.
     socket->setReadBufferSize(maxHead_ + 1);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { inspect(socket); });

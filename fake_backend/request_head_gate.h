@@ -14,7 +14,7 @@ class TimerFactory;
 // 411; the others are handed on whole (nothing is consumed) once their body has come too. The bodies still
 // coming may together declare no more than `maxHeldBodies`: a head whose body would pass that gets 503, so
 // clients that declare large bodies and send them slowly hold a bounded total. Sockets it holds go when their
-// peer does, and a head or body that never completes, or one too many of them, is refused as HeldHeads says.
+// peer does, and a head or body that never completes, or the oldest of one too many, is refused as HeldHeads says.
 class RequestHeadGate : public QTcpServer {
 public:
     RequestHeadGate(qsizetype maxHead, qint64 maxBody, qint64 maxHeldBodies, QObject *parent = nullptr);

@@ -1,9 +1,11 @@
 #include "tests/dev_backend/live_play_fixture.h"
 
+#include "dev_backend/modules/online/duel_game_server.h"
 #include "fake_backend/fake_http_server.h"
 #include "fake_backend/fake_ws_server.h"
 #include "fake_backend/held_heads.h"
 
+#include <QJsonDocument>
 #include <QTcpSocket>
 #include <QWebSocket>
 
@@ -166,7 +168,7 @@ TEST_F(InputLimitsTest, WebSocketUpgradesAndMessagesOverTheirCapsAreRefusedOrClo
     }
 }
 
-TEST_F(InputLimitsTest, HeadsThatNeverCompleteAreClosedAtTheirDeadlineAndOnlySoManyAreHeld)
+TEST_F(InputLimitsTest, HeadsThatNeverCompleteAreClosedAtTheirDeadlineAndOnlySoManyAreHeldBesideHonestRequests)
 {
     const QByteArray restHead = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     const QByteArray upgradeHead = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
@@ -197,18 +199,30 @@ TEST_F(InputLimitsTest, HeadsThatNeverCompleteAreClosedAtTheirDeadlineAndOnlySoM
     }
 
     for (const auto &l : listeners) {
-        // As many unfinished heads as are held: one more is refused at once, and holds nothing.
+        // As many unfinished heads as are held, and more: each one more pushes out the oldest with a 503.
         std::vector<std::unique_ptr<QTcpSocket>> held;
-        for (int i = 0; i < HeldHeads::mostHeld; ++i)
+        for (int i = 0; i < HeldHeads::mostHeld + 2; ++i)
             held.push_back(unfinished(l.port, l.head));
+        for (int i = 0; i < 2; ++i) {
+            QByteArray reply;
+            EXPECT_TRUE(waitUntil([&] {
+                reply += held[i]->readAll();
+                return held[i]->state() == QAbstractSocket::UnconnectedState;
+            })) << l.what;
+            reply += held[i]->readAll();
+            EXPECT_EQ(statusOf(reply), "HTTP/1.1 503") << l.what;
+        }
         ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == HeldHeads::mostHeld; })) << l.what;
-        const Exchange refused = exchange(l.port, l.head + "\r\n");
-        EXPECT_TRUE(refused.closedByServer) << l.what;
-        EXPECT_EQ(statusOf(refused.reply), "HTTP/1.1 503") << l.what;
-        EXPECT_EQ(backend->socketsBeforeRequest(), HeldHeads::mostHeld) << l.what;
-        // Each listener holds its own: a full WebSocket listener leaves the health probe alone.
-        EXPECT_EQ(healthStatus(), l.port == backend->wsPort() ? "HTTP/1.1 200" : "HTTP/1.1 503") << l.what;
-        // At their deadline they all go, and the listener serves again.
+        // While the flood is held (the clock stands still: no deadline passes), an honest request is served at
+        // once, on the listener it fills as on the other.
+        if (l.port == backend->wsPort()) {
+            connect(*sam);
+            EXPECT_EQ(sam->ws->state(), WsConnectionState::connected) << l.what;
+        }
+        EXPECT_EQ(healthStatus(), "HTTP/1.1 200") << l.what;
+        // The flood is still held, less the one head the honest request pushed out.
+        EXPECT_EQ(backend->socketsBeforeRequest(), HeldHeads::mostHeld - 1) << l.what;
+        // At their deadline the rest go, and the listener holds nothing.
         backendTime->advance(HeldHeads::headDeadline);
         EXPECT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; })) << l.what;
         EXPECT_TRUE(waitUntil([&] {
@@ -241,12 +255,13 @@ TEST_F(InputLimitsTest, BodiesThatNeverCompleteAreClosedTenSecondsAfterTheirHead
     EXPECT_EQ(statusOf(slow->readAll()), "HTTP/1.1 408");
     EXPECT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; }));
 
-    // As many unfinished bodies as heads are held: one more connection is refused at once.
+    // As many unfinished bodies as heads are held: one more request pushes out the oldest and is served.
     std::vector<std::unique_ptr<QTcpSocket>> held;
     for (int i = 0; i < HeldHeads::mostHeld; ++i)
         held.push_back(unfinished(backend->httpPort(), head + shortBody));
     ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == HeldHeads::mostHeld; }));
-    EXPECT_EQ(healthStatus(), "HTTP/1.1 503");
+    EXPECT_EQ(healthStatus(), "HTTP/1.1 200");
+    EXPECT_TRUE(waitUntil([&] { return held.front()->state() == QAbstractSocket::UnconnectedState; }));
     backendTime->advance(HeldHeads::headDeadline);
     EXPECT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; }));
     EXPECT_EQ(healthStatus(), "HTTP/1.1 200");
@@ -325,4 +340,61 @@ TEST_F(InputLimitsTest, AWebSocketClientThatNeverReadsIsDroppedOnceItsOutputPass
     // A client that reads is served as before.
     connect(*sam);
     EXPECT_EQ(sam->ws->state(), WsConnectionState::connected);
+}
+
+TEST_F(InputLimitsTest, AClientFloodingEventsIsDroppedBeforeItsRelaysFillTheOutputOfAReaderThatKeepsUp)
+{
+    connect(*sam);
+    connect(*kai);
+    const QString matchId = startMatch(*sam, *kai, challengeBody(kai->id), QStringLiteral("ninja:match_found"));
+    backendTime->advance(DuelGameServer::countdown);
+    // Kai's page hears every state its connection passes through: a drop would show, even if it came back.
+    QList<WsConnectionState> kaiStates;
+    const Subscription kaiWatch = kai->ws->connectionStateStream().listen([&](WsConnectionState state) { kaiStates << state; });
+    const auto wrongs = [&](int count, const QString &mark) {
+        QJsonArray batch;
+        for (int i = 0; i < count; ++i)
+            batch.append(QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("playerId"), mark},
+                                     {QStringLiteral("timestamp"), qint64(1772442000000)}, {QStringLiteral("kind"), QStringLiteral("wrong")},
+                                     {QStringLiteral("currentScore"), 0}, {QStringLiteral("currentCombo"), 0},
+                                     {QStringLiteral("currentLives"), 3}});
+        return batch;
+    };
+    const auto toKai = [&]() { return kai->dataOf(QStringLiteral("ninja:opponent_event")).size(); };
+    sam->ws->send(QStringLiteral("ninja:batch_events"), wrongs(1, sam->id));
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event")));
+
+    // A modified client of Sam's, on a connection of its own, writes batches of 50 events as fast as it can:
+    // relayed whole, they would be several times the output bound of Kai's connection.
+    const auto bearer = runTask(sam->tokens->bearer());
+    ASSERT_TRUE(bearer.has_value());
+    QWebSocket flooder;
+    QNetworkRequest request{QUrl(backend->wsBaseUrl())};
+    request.setRawHeader("Authorization", "Bearer " + bearer->token.toUtf8());
+    flooder.open(request);
+    ASSERT_TRUE(waitUntil([&] { return flooder.state() == QAbstractSocket::ConnectedState; }));
+    const QString frame = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("event"), QStringLiteral("ninja:batch_events")},
+                                                                       {QStringLiteral("data"), wrongs(50, sam->id)}})
+                                                .toJson(QJsonDocument::Compact));
+    const int frames = 4 * int(FakeWsServer::maxQueuedOutput / frame.size());
+    for (int i = 0; i < frames; ++i)
+        flooder.sendTextMessage(frame);
+    flooder.flush();
+
+    // The flooding sender is dropped; of its events Kai heard no more than its budget's worth.
+    ASSERT_TRUE(waitUntil([&] { return flooder.state() == QAbstractSocket::UnconnectedState; }));
+    const int flooded = toKai() - 1;
+    ASSERT_GT(flooded, 0);
+    const qsizetype relayedSize = QJsonDocument(QJsonObject{{QStringLiteral("event"), QStringLiteral("ninja:opponent_event")},
+                                                            {QStringLiteral("data"), kai->dataOf(QStringLiteral("ninja:opponent_event")).last()}})
+                                      .toJson(QJsonDocument::Compact)
+                                      .size();
+    EXPECT_LE(qint64(flooded) * relayedSize, FakeWsServer::relayBudget) << flooded << " events relayed";
+    EXPECT_LT(flooded, frames * 50);
+
+    // Kai kept its connection all along, and hears Sam's own page as before.
+    sam->ws->send(QStringLiteral("ninja:batch_events"), wrongs(1, sam->id));
+    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), flooded + 2));
+    EXPECT_EQ(kai->ws->state(), WsConnectionState::connected);
+    EXPECT_TRUE(kaiStates.isEmpty()) << kaiStates.size() << " changes of Kai's connection";
 }
