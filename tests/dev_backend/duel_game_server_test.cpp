@@ -530,6 +530,22 @@ TEST_F(DuelGameServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswer
          5 * 12 + 12 - 2, 6},
         {"hits held back for a burst after the clock count only for the blocks still on the field", kTenPlainBlocks,
          std::vector<Step>(12, Step{61900ms, "hit"}), 12 + 12, 2},
+        // A game paused 4 s behind its forfeit question: its third block stood still meanwhile, so its hit comes
+        // after that block's latest landing on the server's clock, with the fourth block's just after it.
+        {"a paused game's hit after its block's latest landing counts, and so does the next block's", kTenPlainBlocks,
+         {{500ms, "hit"}, {7500ms, "hit"}, {26500ms, "hit"}, {26500ms, "hit"}}, 4 * 12, 4},
+        // Holding a hit back earns nothing extra: less than answering each block as it came (4 hits by 20.5 s).
+        {"a hit held back past its block's landing while the stream goes on counts for no landed block", kTenPlainBlocks,
+         [] {
+             std::vector<Step> steps{{500ms, "hit"}};
+             for (auto at = 1000ms; at <= 20000ms; at += 500ms)
+                 steps.push_back({at, "wrong"});
+             steps.insert(steps.end(), 2, Step{20500ms, "hit"});
+             return steps;
+         }(),
+         12, 2},
+        {"hits held back in a silence count as a paused game's: the blocks after them wait too", kTenPlainBlocks,
+         {{500ms, "hit"}, {20500ms, "hit"}, {20500ms, "hit"}, {20500ms, "hit"}}, 3 * 12, 3},
         {"a double caught late in a held burst doubles nothing: its block landed long before",
          {plain, plain, PowerUpType::double_, plain, plain, plain, plain, plain, plain, plain},
          [] {

@@ -7,8 +7,10 @@
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_match_results_view.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/multiplayer/match_result_headline.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "dev_backend/modules/online/duel_block_sequence.h"
 #include "dev_backend/modules/online/duel_game_server.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/counting_play_recorder.h"
@@ -179,6 +181,22 @@ protected:
         return {};
     }
 
+    // The server's final line of each learner holds what that learner's own page counted.
+    void expectServerTalliesAreThePagesOwn() const
+    {
+        for (const Side *side : {&samSide, &kaiSide}) {
+            SCOPED_TRACE(side->learner->id.toStdString());
+            ASSERT_TRUE(side->own.has_value());
+            const QJsonObject line = serverLine(*side);
+            if (side->ownGameScore) {
+                EXPECT_EQ(*side->ownGameScore, side->own->score);
+            }
+            EXPECT_EQ(line.value(QStringLiteral("score")).toInt(), side->own->score);
+            EXPECT_EQ(line.value(QStringLiteral("hits")).toInt(), side->own->totalHits);
+            EXPECT_EQ(line.value(QStringLiteral("misses")).toInt(), side->own->totalMisses);
+        }
+    }
+
     Side samSide;
     Side kaiSide;
 };
@@ -289,21 +307,66 @@ TEST_F(DuelPagesTest, HonestPlayEndsWithTheServersTalliesEqualToEachPagesOwn)
             EXPECT_GT(*bombsAndDoubles, 0);
             *bombsAndDoubles = 0;
         }
-        for (const Side *side : {&samSide, &kaiSide}) {
-            SCOPED_TRACE(side->learner->id.toStdString());
-            ASSERT_TRUE(side->own.has_value());
-            const QJsonObject line = serverLine(*side);
-            if (side->ownGameScore) {
-                EXPECT_EQ(*side->ownGameScore, side->own->score);
-            }
-            EXPECT_EQ(line.value(QStringLiteral("score")).toInt(), side->own->score);
-            EXPECT_EQ(line.value(QStringLiteral("hits")).toInt(), side->own->totalHits);
-            EXPECT_EQ(line.value(QStringLiteral("misses")).toInt(), side->own->totalMisses);
-        }
+        expectServerTalliesAreThePagesOwn();
         for (Side *side : {&samSide, &kaiSide}) {
             side->click(side->page()->resultsView()->backButton());
             side->settle();
         }
         backendTime->advance(11s);
     }
+}
+
+// A learner who opens "Forfeit Match?" and cancels it 4 s later: the game stood still behind the question while
+// the server's clock ran on, and its blocks land that much later on the server's clock than the game's own fall
+// time. The server's tallies are still the pages' own.
+TEST_F(DuelPagesTest, APauseBehindTheForfeitQuestionEndsWithTheServersTalliesEqualToThePagesOwn)
+{
+    // Answers the oldest block only in its last second, then every block on the field; 16 s into play (its third
+    // block falling alone) it opens the question, and cancels it 4 s later.
+    struct Pause {
+        std::optional<double> openedAt; // the match clock when the question opened
+        bool cancelled = false;
+    };
+    auto pause = std::make_shared<Pause>();
+    const Policy pauser = [pause](Side &side) {
+        const double left = side.state().matchTimer;
+        if (!pause->openedAt && left <= 44.0 + 1e-9) {
+            side.router->back();
+            side.settle();
+            ASSERT_TRUE(side.page()->forfeitDialog());
+            pause->openedAt = left;
+            return;
+        }
+        if (pause->openedAt && !pause->cancelled) {
+            if (*pause->openedAt - left < 4.0 - 1e-9)
+                return;
+            side.window.show();
+            side.click(side.page()->forfeitDialog()->cancelButton());
+            side.window.hide();
+            pause->cancelled = true;
+            ASSERT_FALSE(side.game()->loop().isPaused());
+        }
+        if (side.oldest() && side.oldestLeft() < 1.0)
+            while (side.answer(true)) {
+            }
+    };
+    const Policy eager = [](Side &side) { side.answer(true); };
+    // Plain blocks, so every hit is worth as much on both clocks.
+    qint64 seed = 1;
+    for (;; ++seed) {
+        DuelBlockSequence blocks(seed);
+        bool plain = true;
+        for (std::size_t i = 0; i < 10 && plain; ++i)
+            plain = !blocks.powerUpAt(i);
+        if (plain)
+            break;
+    }
+    open(samSide, *sam);
+    open(kaiSide, *kai);
+    ASSERT_NO_FATAL_FAILURE(startDuel(seed));
+    ASSERT_NO_FATAL_FAILURE(play(pauser, eager));
+    EXPECT_TRUE(pause->cancelled);
+    // Blocks came in pairs, the older one late: a count that let the pause land a block would miss hits here.
+    EXPECT_GE(samSide.own->totalHits, 6);
+    expectServerTalliesAreThePagesOwn();
 }

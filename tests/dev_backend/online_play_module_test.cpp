@@ -24,7 +24,7 @@ ApiError refusalOf(QCoro::Task<T> task)
 
 } // namespace
 
-class OnlinePlayTest : public LivePlayFixture {
+class OnlinePlayModuleTest : public LivePlayFixture {
 protected:
     // Lets frames already sent arrive: whether `learner` has heard `event` `count` times by then.
     static bool hearsSoon(Learner &learner, const QString &event, int count)
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(OnlinePlayTest, PresenceFollowsConnectionsWithinEachPool)
+TEST_F(OnlinePlayModuleTest, PresenceFollowsConnectionsWithinEachPool)
 {
     connect(*sam);
     // Only the scripted opponent is online besides Sam; the caller is never listed.
@@ -84,7 +84,7 @@ TEST_F(OnlinePlayTest, PresenceFollowsConnectionsWithinEachPool)
     EXPECT_EQ(sam->onlineIds(), QStringList{bot});
 }
 
-TEST_F(OnlinePlayTest, RequestsAreRefusedByRule)
+TEST_F(OnlinePlayModuleTest, RequestsAreRefusedByRule)
 {
     connect(*sam);
     connect(*kai);
@@ -130,7 +130,7 @@ TEST_F(OnlinePlayTest, RequestsAreRefusedByRule)
     EXPECT_FALSE(challenge(*sam, bot).isEmpty());
 }
 
-TEST_F(OnlinePlayTest, AChallengeIsAnsweredCancelledOrSettledByItsEnds)
+TEST_F(OnlinePlayModuleTest, AChallengeIsAnsweredCancelledOrSettledByItsEnds)
 {
     connect(*sam);
     connect(*kai);
@@ -188,7 +188,7 @@ TEST_F(OnlinePlayTest, AChallengeIsAnsweredCancelledOrSettledByItsEnds)
     EXPECT_EQ(kai->dataOf(QStringLiteral("challenge_status_update")).last().value(QStringLiteral("status")), QStringLiteral("cancelled"));
 }
 
-TEST_F(OnlinePlayTest, AnAcceptedDuelIsReadiedAndStartedOnBothAcks)
+TEST_F(OnlinePlayModuleTest, AnAcceptedDuelIsReadiedAndStartedOnBothAcks)
 {
     connect(*sam);
     connect(*kai);
@@ -220,7 +220,7 @@ TEST_F(OnlinePlayTest, AnAcceptedDuelIsReadiedAndStartedOnBothAcks)
     EXPECT_EQ(matchSeed(kai->dataOf(QStringLiteral("ninja:match_found")).first().value(QStringLiteral("seed"))), seed);
 }
 
-TEST_F(OnlinePlayTest, AMatchThatCannotStartIsAbortedWithItsReason)
+TEST_F(OnlinePlayModuleTest, AMatchThatCannotStartIsAbortedWithItsReason)
 {
     connect(*sam);
     connect(*kai);
@@ -252,7 +252,7 @@ TEST_F(OnlinePlayTest, AMatchThatCannotStartIsAbortedWithItsReason)
     EXPECT_FALSE(challenge(*sam, bot).isEmpty());
 }
 
-TEST_F(OnlinePlayTest, TheScriptedOpponentAcceptsAfterTwoSecondsInAnyNumberOfMatches)
+TEST_F(OnlinePlayModuleTest, TheScriptedOpponentAcceptsAfterTwoSecondsInAnyNumberOfMatches)
 {
     connect(*sam);
     connect(*kai);
@@ -272,7 +272,7 @@ TEST_F(OnlinePlayTest, TheScriptedOpponentAcceptsAfterTwoSecondsInAnyNumberOfMat
     }
 }
 
-TEST_F(OnlinePlayTest, ARunningMatchIsNeverReplacedByAnOlderChallengesAccept)
+TEST_F(OnlinePlayModuleTest, ARunningMatchIsNeverReplacedByAnOlderChallengesAccept)
 {
     connect(*sam);
     connect(*kai);
@@ -316,7 +316,7 @@ TEST_F(OnlinePlayTest, ARunningMatchIsNeverReplacedByAnOlderChallengesAccept)
     }
 }
 
-TEST_F(OnlinePlayTest, TheScriptedOpponentsLateAcceptReadiesNothingForALearnerNowInAnotherMatch)
+TEST_F(OnlinePlayModuleTest, TheScriptedOpponentsLateAcceptReadiesNothingForALearnerNowInAnotherMatch)
 {
     connect(*sam);
     connect(*kai);
@@ -336,7 +336,7 @@ TEST_F(OnlinePlayTest, TheScriptedOpponentsLateAcceptReadiesNothingForALearnerNo
     EXPECT_FALSE(hearsSoon(*kai, QStringLiteral("match_ready"), 2));
 }
 
-TEST_F(OnlinePlayTest, TheScriptedOpponentWaitsTheDelayItWasStartedWith)
+TEST_F(OnlinePlayModuleTest, TheScriptedOpponentWaitsTheDelayItWasStartedWith)
 {
     startBackend(BackendOptions{.opponentDelaySeconds = 8});
     auto ann = personal(kPersonalEmail, kPersonalPassword);

@@ -49,9 +49,18 @@ int blocksFallingAtOnce(int highest)
     return 1 + static_cast<int>(std::floor(longestDuelFall() / DifficultyConfig::getSpawnRate(kDuelDifficulty, highest, duelTuning())));
 }
 
+// The latest play time at which block `index` can still be on the field: it spawns at the latest `index` longest
+// spawn intervals (score 0) into the game and leaves the field at the latest a longest fall later; its hit may
+// come `grace` after that.
+std::chrono::milliseconds latestOnField(std::size_t index, std::chrono::milliseconds grace)
+{
+    const double longestInterval = DifficultyConfig::getSpawnRate(kDuelDifficulty, 0, duelTuning());
+    const double seconds = static_cast<double>(index) * longestInterval + longestDuelFall();
+    return std::chrono::milliseconds(static_cast<qint64>(std::floor(seconds * 1000))) + grace;
+}
+
 // The first block from `from` that can still be on the field after `played` of play (the server's play, which
-// starts before the client's). Block i spawns at the latest i longest spawn intervals (score 0) into the
-// game and leaves the field at the latest a longest fall later; its hit may come `grace` after that.
+// starts before the client's).
 std::size_t firstBlockOnField(std::size_t from, std::chrono::milliseconds played, std::chrono::milliseconds grace)
 {
     const double longestInterval = DifficultyConfig::getSpawnRate(kDuelDifficulty, 0, duelTuning());
@@ -122,6 +131,7 @@ void DuelGameServer::batchReceived(const WsConnection &connection, const QJsonOb
     }
     Duel &duel = found->second;
     Tally &tally = duel.tallies[sender];
+    hear(duel, tally, context_.monotonic.elapsed());
     const QString other = duel.players.value(duel.players.value(0) == sender ? 1 : 0);
     for (const DuelWireEvent &event : batch->events) {
         // A player's game over is final: what a client sends after it changes nothing.
@@ -138,18 +148,48 @@ void DuelGameServer::batchReceived(const WsConnection &connection, const QJsonOb
         endWithResults(batch->matchId);
 }
 
+std::chrono::milliseconds DuelGameServer::playedBy(const Duel &duel, std::chrono::milliseconds now)
+{
+    // The clock stops at the end of play: a burst held back for the results grace meets no later blocks.
+    return std::min<std::chrono::milliseconds>(now - duel.foundAt - countdown, playTime);
+}
+
+void DuelGameServer::hear(const Duel &duel, Tally &tally, std::chrono::milliseconds now)
+{
+    // Only what lies in play counts, and a batch a flush apart is the game running: the rest may have been a pause.
+    const auto played = std::max(playedBy(duel, now), std::chrono::milliseconds(0));
+    if (played > tally.lastHeard)
+        tally.quiet += std::max(std::chrono::milliseconds(0), played - tally.lastHeard - streamBeat);
+    tally.lastHeard = std::max(tally.lastHeard, played);
+}
+
+std::chrono::milliseconds DuelGameServer::gameTime(Tally &tally, std::chrono::milliseconds played, bool answersBlock)
+{
+    if (answersBlock) {
+        // A hit or a catch for the oldest block the server holds, after that block's latest landing: the game was
+        // paused meanwhile (its blocks stood still). The player's clock is held back as far as the stream was
+        // quiet, and stays so for the blocks after it, as in the paused game.
+        const auto behind = played - tally.paused - latestOnField(tally.counted, landingGrace);
+        if (behind.count() > 0)
+            tally.paused += std::clamp(behind, std::chrono::milliseconds(0), tally.quiet - tally.paused);
+    }
+    return played - tally.paused;
+}
+
 std::optional<DuelWireEvent> DuelGameServer::count(Duel &duel, Tally &tally, const DuelWireEvent &event) const
 {
     const std::chrono::milliseconds now = context_.monotonic.elapsed();
-    // The clock stops at the end of play: a burst held back for the results grace meets no later blocks.
-    const auto played = std::min<std::chrono::milliseconds>(now - duel.foundAt - countdown, playTime);
+    const auto played = playedBy(duel, now);
     DuelWireEvent told = event;
     told.scoreDelta.reset();
     if (played.count() >= 0) {
-        const std::size_t spawned = blocksSpawnedBy(played, tally.highestScore);
+        const bool answersBlock = event.kind == QLatin1String("hit") || event.kind == QLatin1String("power_up");
+        // Blocks fall and come on the player's own game time: the server's play less the pauses it has seen.
+        const auto game = gameTime(tally, played, answersBlock);
+        const std::size_t spawned = blocksSpawnedBy(game, tally.highestScore);
         // A hit or a catch is for a block still on the field: those that have surely landed by now are passed by.
-        if (event.kind == QLatin1String("hit") || event.kind == QLatin1String("power_up"))
-            tally.counted = firstBlockOnField(tally.counted, played, landingGrace);
+        if (answersBlock)
+            tally.counted = firstBlockOnField(tally.counted, game, landingGrace);
         if (event.kind == QLatin1String("hit")) {
             const std::optional<int> earned = countHit(duel, tally, event, spawned, now);
             if (!earned)

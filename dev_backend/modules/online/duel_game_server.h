@@ -24,13 +24,16 @@ struct WsConnection;
 // learner's "ninja:batch_events" are tallied for that learner by the game's own scoring, never by the figures a
 // client claims, and relayed to the other as "ninja:opponent_event" carrying the server's tally (score, combo,
 // lives) and the points it gave, never a claimed figure. The server keeps each player's combo and walks the
-// match seed's own blocks (DuelBlockSequence): no more blocks count (hit or landed) than can
-// have spawned so far, and a hit only for a block that can still be on the field; a hit earns at most what the game would give it at that combo with the fastest reaction,
-// doubled only inside a window a double power-up of the sequence opened, plus a bomb's bonus only for a bomb of
-// the sequence not yet counted, and only for the blocks that can be falling then. A hit
-// over those bounds counts no further and is not relayed. A wrong answer takes 2 points (never below 0); a
-// landed block takes a life and the combo. Only events that arrive between the end of the countdown and the
-// results count. "ninja:send_gesture" goes over as "ninja:opponent_gesture".
+// match seed's own blocks (DuelBlockSequence): no more blocks count (hit or landed) than can have spawned so
+// far, and a hit only for a block that can still be on the field, both on the player's own game time. That is
+// the play time less the pauses the player's stream shows: a hit for the oldest block after its latest landing,
+// following a silence, is a paused game's (its blocks stood still), and that player's clock is held back by as
+// much as the silence allows, for every block after it too. A hit earns at most what the game would give it at
+// that combo with the fastest reaction, doubled only inside a window a double power-up of the sequence opened,
+// plus a bomb's bonus only for a bomb of the sequence not yet counted, and only for the blocks that can be
+// falling then. A hit over those bounds counts no further and is not relayed. A wrong answer takes 2 points
+// (never below 0); a landed block takes a life and the combo. Only events that arrive between the end of the
+// countdown and the results count. "ninja:send_gesture" goes over as "ninja:opponent_gesture".
 // The winner is decided as the players' own pages decide it, so a verdict once shown stands: once a player
 // without lives is behind the other, the other has won whatever follows; both without lives, the scores then
 // decide; otherwise the scores at the end. "ninja:match_results" (that winner, none for a draw; the final
@@ -49,6 +52,8 @@ public:
     // A hit counts only for a block still on the field by the game's own fall time, the latest the block can
     // have come and fallen, and this much longer: the hit's batch, its travel and a few late frames of the game.
     static constexpr std::chrono::milliseconds landingGrace{2000};
+    // How often a playing client sends what its game did: a longer silence in its stream may be a pause.
+    static constexpr std::chrono::milliseconds streamBeat{500};
 
     DuelGameServer(BackendContext &context, MatchHub &hub, ScriptedOpponent &opponent);
     ~DuelGameServer() override;
@@ -71,6 +76,12 @@ private:
         std::size_t counted = 0; // blocks of the sequence answered, landed or passed by, in order
         std::optional<std::size_t> doubleCaught;            // the double power-up whose hit comes next
         std::optional<std::chrono::milliseconds> doubleEnds; // the window's end on the monotonic clock
+        // The player's game stands still while it is paused, and its blocks with it. The play time of the last
+        // batch heard; the silences in the stream until then beyond a flush's beat; and how much of them the
+        // server took for pauses: the player's game time is the play time less that.
+        std::chrono::milliseconds lastHeard{0};
+        std::chrono::milliseconds quiet{0};
+        std::chrono::milliseconds paused{0};
     };
     struct Duel {
         QStringList players; // the challenger first
@@ -82,6 +93,13 @@ private:
     };
 
     void batchReceived(const WsConnection &connection, const QJsonObject &envelope);
+    // The play time at `now` (negative in the countdown), standing at its end.
+    static std::chrono::milliseconds playedBy(const Duel &duel, std::chrono::milliseconds now);
+    // A batch of the player's came at `now`: the silence before it is counted.
+    static void hear(const Duel &duel, Tally &tally, std::chrono::milliseconds now);
+    // The player's game time at `played`. For an event that answers a block (`answersBlock`), a pause is taken
+    // where the oldest block would otherwise have landed, as far as the stream was quiet.
+    static std::chrono::milliseconds gameTime(Tally &tally, std::chrono::milliseconds played, bool answersBlock);
     // Counts one event of a running duel into the sender's tally: the event as the other player is told of it
     // (the server's figures), none when it is not passed on.
     std::optional<DuelWireEvent> count(Duel &duel, Tally &tally, const DuelWireEvent &event) const;
