@@ -351,17 +351,17 @@ TEST_F(InputLimitsTest, AClientFloodingEventsIsDroppedBeforeItsRelaysFillTheOutp
     // Kai's page hears every state its connection passes through: a drop would show, even if it came back.
     QList<WsConnectionState> kaiStates;
     const Subscription kaiWatch = kai->ws->connectionStateStream().listen([&](WsConnectionState state) { kaiStates << state; });
-    const auto wrongs = [&](int count, const QString &mark) {
+    const auto events = [&](int count, const QString &kind) {
         QJsonArray batch;
         for (int i = 0; i < count; ++i)
-            batch.append(QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("playerId"), mark},
-                                     {QStringLiteral("timestamp"), qint64(1772442000000)}, {QStringLiteral("kind"), QStringLiteral("wrong")},
+            batch.append(QJsonObject{{QStringLiteral("matchId"), matchId}, {QStringLiteral("playerId"), sam->id},
+                                     {QStringLiteral("timestamp"), qint64(1772442000000)}, {QStringLiteral("kind"), kind},
                                      {QStringLiteral("currentScore"), 0}, {QStringLiteral("currentCombo"), 0},
                                      {QStringLiteral("currentLives"), 3}});
         return batch;
     };
-    const auto toKai = [&]() { return kai->dataOf(QStringLiteral("ninja:opponent_event")).size(); };
-    sam->ws->send(QStringLiteral("ninja:batch_events"), wrongs(1, sam->id));
+    const auto toKai = [&]() { return kai->dataOf(QStringLiteral("ninja:opponent_event")); };
+    sam->ws->send(QStringLiteral("ninja:batch_events"), events(1, QStringLiteral("wrong")));
     ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event")));
 
     // A modified client of Sam's, on a connection of its own, writes batches of 50 events as fast as it can:
@@ -374,27 +374,27 @@ TEST_F(InputLimitsTest, AClientFloodingEventsIsDroppedBeforeItsRelaysFillTheOutp
     flooder.open(request);
     ASSERT_TRUE(waitUntil([&] { return flooder.state() == QAbstractSocket::ConnectedState; }));
     const QString frame = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("event"), QStringLiteral("ninja:batch_events")},
-                                                                       {QStringLiteral("data"), wrongs(50, sam->id)}})
+                                                                       {QStringLiteral("data"), events(50, QStringLiteral("wrong"))}})
                                                 .toJson(QJsonDocument::Compact));
     const int frames = 4 * int(FakeWsServer::maxQueuedOutput / frame.size());
     for (int i = 0; i < frames; ++i)
         flooder.sendTextMessage(frame);
     flooder.flush();
-
-    // The flooding sender is dropped; of its events Kai heard no more than its budget's worth.
+    // The flooding sender is dropped.
     ASSERT_TRUE(waitUntil([&] { return flooder.state() == QAbstractSocket::UnconnectedState; }));
-    const int flooded = toKai() - 1;
+
+    // Kai keeps its connection, and hears Sam's own page (a landed block) after what was relayed of the flood.
+    sam->ws->send(QStringLiteral("ninja:batch_events"), events(1, QStringLiteral("miss")));
+    ASSERT_TRUE(waitUntil([&] { return toKai().last().value(QStringLiteral("kind")) == QStringLiteral("miss"); }));
+    EXPECT_EQ(kai->ws->state(), WsConnectionState::connected);
+    // Of the flood Kai heard no more than the sender's budget's worth.
+    const int flooded = int(toKai().size()) - 2;
     ASSERT_GT(flooded, 0);
     const qsizetype relayedSize = QJsonDocument(QJsonObject{{QStringLiteral("event"), QStringLiteral("ninja:opponent_event")},
-                                                            {QStringLiteral("data"), kai->dataOf(QStringLiteral("ninja:opponent_event")).last()}})
+                                                            {QStringLiteral("data"), toKai().at(1)}})
                                       .toJson(QJsonDocument::Compact)
                                       .size();
     EXPECT_LE(qint64(flooded) * relayedSize, FakeWsServer::relayBudget) << flooded << " events relayed";
     EXPECT_LT(flooded, frames * 50);
-
-    // Kai kept its connection all along, and hears Sam's own page as before.
-    sam->ws->send(QStringLiteral("ninja:batch_events"), wrongs(1, sam->id));
-    ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event"), flooded + 2));
-    EXPECT_EQ(kai->ws->state(), WsConnectionState::connected);
     EXPECT_TRUE(kaiStates.isEmpty()) << kaiStates.size() << " changes of Kai's connection";
 }
