@@ -30,10 +30,13 @@
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/navigation/navigator.h"
 
+#include "app/shared/widgets/typography/app_text.h"
+
 #include <QAccessible>
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,7 @@ protected:
         earlier.setBool(QStringLiteral("has_completed_onboarding"), true);
         ASSERT_TRUE(keys->write(TokenManager::kSessionKey,
                                 QStringLiteral(R"({"token":"t-ada","userId":"%1","exp":4102444800})").arg(kPupilId)));
+        ASSERT_TRUE(keys->write(QStringLiteral("vtrl_last_school"), QStringLiteral(R"({"id":"s-maple","name":"Maple School","code":"MPL"})")));
         AppDatabase database(dir.filePath(QStringLiteral("db.sqlite")));
         UsersCompanion row = UsersCompanion::insert(kPupilId, QString(), QStringLiteral("Ada"));
         row.registrationStatus = std::optional<QString>(QStringLiteral("completed"));
@@ -201,6 +205,19 @@ protected:
             return found != nullptr;
         });
         return found;
+    }
+    // The line under the question's message that names the pupil, empty when there is none.
+    static QString ownerLine(ConfirmDialog *question)
+    {
+        const auto *line = question->findChild<AppText *>(QStringLiteral("ConfirmDialogDetail"));
+        return line ? line->text() : QString();
+    }
+    // A pupil with no local users row: the start finds no account to route from.
+    void forgetUsersRow()
+    {
+        AppDatabase database(dir.filePath(QStringLiteral("db.sqlite")));
+        runTask(database.run([](DbSession &s) { s.execute(QStringLiteral("DELETE FROM users"), {}, {QStringLiteral("users")}); }));
+        runTask(database.close());
     }
     int unsentMatches(ProviderContainer &c)
     {
@@ -331,20 +348,24 @@ TEST_F(InterruptedSignOutTest, APersonalSignOutClosedUnderItsCardWipesAtTheNextS
 }
 
 // The start that finds a confirmed Log Out but cannot upload everything keeps what the back end did not take and
-// asks the pupil before anything of theirs shows; each answer is the pupil's own.
+// asks the pupil, by name, before anything of theirs shows; each answer is the pupil's own, and a question put away
+// (Escape, a tap beside the card) keeps the pupil signed in.
 TEST_F(InterruptedSignOutTest, AConfirmedLogOutWithProgressTheBackEndDidNotTakeAsksThePupil)
 {
+    enum class Answer { signOutAnyway, stay, escape, tapBeside };
     struct Case {
         const char *name;
         Backend backend;
-        bool signOutAnyway;
+        Answer answer;
     };
     const QList<Case> cases = {
-        {"upload answered 500, stays", Backend::uploadAnswers500, false},
-        {"upload answered 503, signs out anyway", Backend::uploadAnswers503, true},
-        {"upload never answered, stays", Backend::uploadNeverAnswered, false},
-        {"back end down, signs out anyway", Backend::down, true},
-        {"back end down, stays", Backend::down, false},
+        {"upload answered 500, stays", Backend::uploadAnswers500, Answer::stay},
+        {"upload answered 503, signs out anyway", Backend::uploadAnswers503, Answer::signOutAnyway},
+        {"upload never answered, stays", Backend::uploadNeverAnswered, Answer::stay},
+        {"back end down, signs out anyway", Backend::down, Answer::signOutAnyway},
+        {"back end down, stays", Backend::down, Answer::stay},
+        {"back end down, put away with Escape", Backend::down, Answer::escape},
+        {"upload answered 500, put away by a tap beside the card", Backend::uploadAnswers500, Answer::tapBeside},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,17 +373,42 @@ TEST_F(InterruptedSignOutTest, AConfirmedLogOutWithProgressTheBackEndDidNotTakeA
         leaveConfirmedLogOutWithAnUnsentMatch();
         mode = c.backend;
         ProviderContainer &next = start();
+        if (c.backend == Backend::uploadNeverAnswered) {
+            // The upload's time limit only runs once the upload is on its way: the clock waits for it.
+            ASSERT_TRUE(waitUntil([&] {
+                FakeTime::flush();
+                return backend.count(QStringLiteral("POST"), QStringLiteral("/sync/bulk")) > 0;
+            })) << seen().toStdString() << LogCapture::dump().toStdString();
+        }
         ConfirmDialog *question = progressQuestion(next);
         ASSERT_TRUE(question) << seen().toStdString() << LogCapture::dump().toStdString();
+        const bool uploadTried = c.backend != Backend::down;
+        EXPECT_EQ(uploaded(), uploadTried) << seen().toStdString();
         const auto session = next.read(sessionLifecycleServiceProvider);
         EXPECT_EQ(session->state().status, SessionStatus::authenticating) << "no page of the pupil before the answer";
         EXPECT_EQ(next.read(routerProvider)->currentLocation(), QStringLiteral("/splash"));
+        EXPECT_EQ(ownerLine(question), QStringLiteral("Signed in as Ada (Maple School)"));
         EXPECT_EQ(backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")), 0) << seen().toStdString();
         EXPECT_EQ(unsentMatches(next), 1);
         EXPECT_EQ(pendingSignOut(), kPupilId);
 
-        pressByAccessibility(c.signOutAnyway ? question->confirmButton() : question->cancelButton());
-        if (c.signOutAnyway) {
+        auto *barrier = qobject_cast<QWidget *>(question->parentWidget());
+        ASSERT_TRUE(barrier);
+        switch (c.answer) {
+        case Answer::signOutAnyway:
+            pressByAccessibility(question->confirmButton());
+            break;
+        case Answer::stay:
+            pressByAccessibility(question->cancelButton());
+            break;
+        case Answer::escape:
+            QTest::keyClick(barrier, Qt::Key_Escape);
+            break;
+        case Answer::tapBeside:
+            QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(2, 2));
+            break;
+        }
+        if (c.answer == Answer::signOutAnyway) {
             EXPECT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::unauthenticated; }));
             EXPECT_EQ(pendingSignOut(), std::nullopt);
             EXPECT_EQ(unsentMatches(next), 0) << "discarded at the pupil's word";
@@ -373,6 +419,64 @@ TEST_F(InterruptedSignOutTest, AConfirmedLogOutWithProgressTheBackEndDidNotTakeA
             EXPECT_EQ(unsentMatches(next), 1);
             EXPECT_TRUE(keys->read(TokenManager::kSessionKey).value().has_value());
         }
+        close(next);
+    }
+}
+
+// A start that cannot load the account and finds no users row to route from ends nothing the pupil kept: the
+// session stays on the stored token, with the unsent match, and goes on once the back end is back. Nothing unsent,
+// it ends as before.
+TEST_F(InterruptedSignOutTest, AStartWithoutTheAccountKeepsWhatThePupilKept)
+{
+    struct Case {
+        const char *name;
+        bool confirmedLogOut; // and "Stay signed in" pressed at the start
+        bool unsentMatch;
+    };
+    const QList<Case> cases = {
+        {"a confirmed Log Out, the pupil stays", true, true},
+        {"a restored start with an unsent match", false, true},
+        {"a restored start with nothing unsent", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMachine();
+        forgetUsersRow();
+        if (c.unsentMatch)
+            leaveConfirmedLogOutWithAnUnsentMatch();
+        if (!c.confirmedLogOut) {
+            auto preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("preferences.json")));
+            PendingSignOut([preferences]() { return preferences; }).clear();
+        }
+        mode = Backend::down;
+        ProviderContainer &next = start();
+        const auto session = next.read(sessionLifecycleServiceProvider);
+        if (c.confirmedLogOut) {
+            ConfirmDialog *question = progressQuestion(next);
+            ASSERT_TRUE(question) << LogCapture::dump().toStdString();
+            EXPECT_EQ(ownerLine(question), QStringLiteral("Signed in at Maple School")) << "no users row gives no name";
+            pressByAccessibility(question->cancelButton());
+        }
+        if (!c.unsentMatch) {
+            EXPECT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::unauthenticated; }));
+            EXPECT_TRUE(session->state().endReason == SessionEndReason::restoreFailed);
+            close(next);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            FakeTime::flush();
+            return LogCapture::contains(QStringLiteral("unsent item(s) are kept"));
+        })) << LogCapture::dump().toStdString();
+        EXPECT_EQ(session->state().status, SessionStatus::authenticating);
+        EXPECT_EQ(unsentMatches(next), 1);
+        EXPECT_TRUE(keys->read(TokenManager::kSessionKey).value().has_value()) << "the pupil's session was ended";
+        EXPECT_EQ(pendingSignOut(), std::nullopt);
+
+        mode = Backend::up;
+        time->advance(30s); // the snapshot's next attempt
+        EXPECT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::ready; }))
+            << seen().toStdString() << LogCapture::dump().toStdString();
+        EXPECT_EQ(session->state().userId, kPupilId);
         close(next);
     }
 }

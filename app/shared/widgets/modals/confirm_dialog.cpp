@@ -5,6 +5,7 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/modals/dialog_route_view.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/painting/round_icon_badge.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -94,6 +95,14 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogLook &look, std::function<void(b
     message->setColor(look.messageColor);
     message->setTextAlign(Qt::AlignHCenter);
     box->addWidget(message);
+    if (!look.detail.isEmpty()) {
+        auto *detail = new AppText(look.detail, look.messageVariant);
+        detail->setObjectName(QStringLiteral("ConfirmDialogDetail"));
+        detail->setFontWeight(700);
+        detail->setColor(AppColors::black87());
+        detail->setTextAlign(Qt::AlignHCenter);
+        box->addWidget(detail);
+    }
     if (look.spaceAboveButtons > 0)
         box->addDesignSpacing(look.spaceAboveButtons);
     auto *row = new DesignBox(QBoxLayout::LeftToRight);
@@ -107,7 +116,7 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogLook &look, std::function<void(b
 }
 
 QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
-                                                  QString title, ConfirmTone tone)
+                                                  QString title, ConfirmTone tone, QString detail)
 {
     Navigator *nav = Navigator::rootOf(context);
     if (!nav) {
@@ -118,17 +127,23 @@ QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString conf
     auto routeHolder = std::make_shared<QPointer<Route>>();
     ConfirmDialogLook look = ConfirmDialogLook::standard(std::move(title), std::move(message), std::move(cancelLabel),
                                                          std::move(confirmLabel), ResponsiveLayout::isTablet(nav));
+    look.detail = std::move(detail);
     if (tone == ConfirmTone::primary) {
         look.confirm.text = AppColors::white();
         look.confirm.face = ThemeScope::of(nav).primaryColor;
         look.confirm.edge.reset();
     }
-    auto *dialog = new ConfirmDialog(look, [guard, routeHolder](bool value) {
+    auto answer = [guard, routeHolder](bool value) {
         if (guard && *routeHolder)
             guard->removeRoute(*routeHolder, value);
-    }, nav);
+    };
+    auto *dialog = new ConfirmDialog(look, answer, nav);
     Route *route = nav->pushDialog(dialog, true);
     *routeHolder = route;
+    // Put away (a tap outside the card, Escape) it answers no, as its close button does: only a question that went
+    // with its navigator or the routes under it goes unanswered.
+    if (auto *view = qobject_cast<DialogRouteView *>(route->view()))
+        view->setOnBarrierTap([answer] { answer(false); });
     const QVariant result = co_await qCoro(route, &Route::closed);
     if (!result.isValid())
         co_return std::nullopt;

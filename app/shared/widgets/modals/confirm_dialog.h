@@ -25,10 +25,10 @@ private:
 };
 
 // Opens the kit's question on the root navigator: true for the confirm button, false for the cancel button, the close
-// button or a back request, none when the question went without an answer (its navigator or the routes under it
-// were replaced).
+// button, a tap outside the card, Escape or a back request, none when the question went without an answer (its
+// navigator or the routes under it were replaced). `detail`, when given, is a line under the message.
 QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
-                                                  QString title, ConfirmTone tone = ConfirmTone::danger);
+                                                  QString title, ConfirmTone tone = ConfirmTone::danger, QString detail = {});
 // The same question where only a yes counts: true only for the confirm button, false for every other way out.
 QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
                                     QString title, ConfirmTone tone = ConfirmTone::danger);
