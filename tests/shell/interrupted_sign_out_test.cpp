@@ -30,7 +30,10 @@
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/navigation/navigator.h"
 
+#include "app/shared/widgets/modals/dialog_route_view.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "app/shell/session/start_question_layer.h"
+#include "app/core/theme/theme_scope.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -373,8 +376,10 @@ TEST_F(InterruptedSignOutTest, AConfirmedLogOutWithProgressTheBackEndDidNotTakeA
         leaveConfirmedLogOutWithAnUnsentMatch();
         mode = c.backend;
         ProviderContainer &next = start();
-        if (c.backend == Backend::uploadNeverAnswered) {
-            // The upload's time limit only runs once the upload is on its way: the clock waits for it.
+        const bool uploadTried = c.backend != Backend::down;
+        if (uploadTried) {
+            // The clock stands until the upload reached the back end: moved earlier, it runs out the reachability
+            // check's time while the back end's answer is still on its way, and nothing is uploaded.
             ASSERT_TRUE(waitUntil([&] {
                 FakeTime::flush();
                 return backend.count(QStringLiteral("POST"), QStringLiteral("/sync/bulk")) > 0;
@@ -382,7 +387,6 @@ TEST_F(InterruptedSignOutTest, AConfirmedLogOutWithProgressTheBackEndDidNotTakeA
         }
         ConfirmDialog *question = progressQuestion(next);
         ASSERT_TRUE(question) << seen().toStdString() << LogCapture::dump().toStdString();
-        const bool uploadTried = c.backend != Backend::down;
         EXPECT_EQ(uploaded(), uploadTried) << seen().toStdString();
         const auto session = next.read(sessionLifecycleServiceProvider);
         EXPECT_EQ(session->state().status, SessionStatus::authenticating) << "no page of the pupil before the answer";
@@ -392,8 +396,14 @@ TEST_F(InterruptedSignOutTest, AConfirmedLogOutWithProgressTheBackEndDidNotTakeA
         EXPECT_EQ(unsentMatches(next), 1);
         EXPECT_EQ(pendingSignOut(), kPupilId);
 
-        auto *barrier = qobject_cast<QWidget *>(question->parentWidget());
-        ASSERT_TRUE(barrier);
+        // Over the splash's own page, its logo and name beside the card, not a dimmed blank.
+        auto *layer = qobject_cast<StartQuestionLayer *>(question->parentWidget());
+        ASSERT_TRUE(layer);
+        EXPECT_FALSE(layer->markRect().isEmpty());
+        EXPECT_FALSE(layer->markRect().intersects(QRectF(question->geometry())));
+        EXPECT_EQ(layer->grab().toImage().pixelColor(2, 2), ThemeScope::of(layer).colorScheme.surface);
+        QWidget *barrier = layer->parentWidget();
+        ASSERT_TRUE(qobject_cast<DialogRouteView *>(barrier));
         switch (c.answer) {
         case Answer::signOutAnyway:
             pressByAccessibility(question->confirmButton());

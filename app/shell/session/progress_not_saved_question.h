@@ -18,6 +18,8 @@ struct ProgressOwner {
 QString progressOwnerLine(const ProgressOwner &owner);
 
 // The pupil's question when something is still unsent at a sign-out: true to sign out anyway, false to stay signed
-// in (also when it is put away), none when it went unanswered (its view or navigator went). With an owner, the
-// question names the pupil under its message: at a start, the child in front of the screen may be someone else.
-QCoro::Task<std::optional<bool>> askProgressNotSaved(QPointer<QWidget> context, ProgressOwner owner = {});
+// in (also when it is put away), none when it went unanswered (its view or navigator went).
+QCoro::Task<std::optional<bool>> askProgressNotSaved(QPointer<QWidget> context);
+// The same question at a start, before any page of the pupil: over the splash's look, naming the pupil under its
+// message, since the child at the computer may be someone else.
+QCoro::Task<std::optional<bool>> askProgressNotSavedAtStart(QPointer<QWidget> context, ProgressOwner owner);

@@ -80,7 +80,7 @@ QCoro::Task<std::optional<bool>> askAtStart(ContainerLink link, ProgressOwner ow
     // The router's first navigation replaces every route: a question shown before it would go unanswered.
     while (navigator && router->currentLocation().isEmpty())
         co_await qCoro(navigator.data(), &Navigator::routesChanged);
-    QCoro::Task<std::optional<bool>> asking = askProgressNotSaved(QPointer<QWidget>(navigator.data()), std::move(owner));
+    QCoro::Task<std::optional<bool>> asking = askProgressNotSavedAtStart(QPointer<QWidget>(navigator.data()), std::move(owner));
     co_return co_await std::move(asking);
 }
 

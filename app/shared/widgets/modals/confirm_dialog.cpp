@@ -115,30 +115,21 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogLook &look, std::function<void(b
     setContentWidget(column);
 }
 
-QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
-                                                  QString title, ConfirmTone tone, QString detail)
+namespace {
+
+// Shows the card (wrapped, when `wrap` is given) as a dialog route of `nav` and waits for its answer.
+QCoro::Task<std::optional<bool>> confirmDialogRoute(Navigator *nav, ConfirmDialogLook look,
+                                                    std::function<QWidget *(ConfirmDialog *card)> wrap)
 {
-    Navigator *nav = Navigator::rootOf(context);
-    if (!nav) {
-        AppLogger::w(QStringLiteral("showConfirmDialog: no navigator above the view"));
-        co_return std::nullopt;
-    }
     QPointer<Navigator> guard(nav);
     auto routeHolder = std::make_shared<QPointer<Route>>();
-    ConfirmDialogLook look = ConfirmDialogLook::standard(std::move(title), std::move(message), std::move(cancelLabel),
-                                                         std::move(confirmLabel), ResponsiveLayout::isTablet(nav));
-    look.detail = std::move(detail);
-    if (tone == ConfirmTone::primary) {
-        look.confirm.text = AppColors::white();
-        look.confirm.face = ThemeScope::of(nav).primaryColor;
-        look.confirm.edge.reset();
-    }
     auto answer = [guard, routeHolder](bool value) {
         if (guard && *routeHolder)
             guard->removeRoute(*routeHolder, value);
     };
     auto *dialog = new ConfirmDialog(look, answer, nav);
-    Route *route = nav->pushDialog(dialog, true);
+    QWidget *content = wrap ? wrap(dialog) : dialog;
+    Route *route = nav->pushDialog(content, true, wrap ? Navigator::DialogBarrier::transparent : Navigator::DialogBarrier::dimmed);
     *routeHolder = route;
     // Put away (a tap outside the card, Escape) it answers no, as its close button does: only a question that went
     // with its navigator or the routes under it goes unanswered.
@@ -148,6 +139,39 @@ QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString conf
     if (!result.isValid())
         co_return std::nullopt;
     co_return result.toBool();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
+                                                  QString title, ConfirmTone tone)
+{
+    Navigator *nav = Navigator::rootOf(context);
+    if (!nav) {
+        AppLogger::w(QStringLiteral("showConfirmDialog: no navigator above the view"));
+        co_return std::nullopt;
+    }
+    ConfirmDialogLook look = ConfirmDialogLook::standard(std::move(title), std::move(message), std::move(cancelLabel),
+                                                         std::move(confirmLabel), ResponsiveLayout::isTablet(nav));
+    if (tone == ConfirmTone::primary) {
+        look.confirm.text = AppColors::white();
+        look.confirm.face = ThemeScope::of(nav).primaryColor;
+        look.confirm.edge.reset();
+    }
+    QCoro::Task<std::optional<bool>> asking = confirmDialogRoute(nav, std::move(look), {});
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, ConfirmDialogLook look,
+                                                  std::function<QWidget *(ConfirmDialog *card)> wrap)
+{
+    Navigator *nav = Navigator::rootOf(context);
+    if (!nav) {
+        AppLogger::w(QStringLiteral("showConfirmDialog: no navigator above the view"));
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<bool>> asking = confirmDialogRoute(nav, std::move(look), std::move(wrap));
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
