@@ -491,28 +491,62 @@ TEST_F(InterruptedSignOutTest, AStartWithoutTheAccountKeepsWhatThePupilKept)
     }
 }
 
-// A question nobody answered (the window closed) withdraws nothing: the next start, with the back end back, uploads
-// and ends the session without asking.
+// A question nobody answered (the window closed under it, also in the instant of an answer the start had no time to
+// act on) withdraws nothing and ends nothing: the next start, with the back end back, uploads and ends the session
+// without asking.
 TEST_F(InterruptedSignOutTest, AConfirmedLogOutIsKeptUntilTheBackEndIsBack)
 {
-    leaveConfirmedLogOutWithAnUnsentMatch();
-    mode = Backend::down;
-    {
-        ProviderContainer &first = start();
-        ASSERT_TRUE(progressQuestion(first)) << LogCapture::dump().toStdString();
-        close(first);
+    enum class LastTouch { none, signOutAnyway, stay, escape };
+    struct Case {
+        const char *name;
+        LastTouch touch;
+    };
+    const QList<Case> cases = {
+        {"closed under the open question", LastTouch::none},
+        {"closed as \"Sign out anyway\" was pressed", LastTouch::signOutAnyway},
+        {"closed as \"Stay signed in\" was pressed", LastTouch::stay},
+        {"closed as the question was put away", LastTouch::escape},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMachine();
+        leaveConfirmedLogOutWithAnUnsentMatch();
+        mode = Backend::down;
+        {
+            ProviderContainer &first = start();
+            ConfirmDialog *question = progressQuestion(first);
+            ASSERT_TRUE(question) << LogCapture::dump().toStdString();
+            switch (c.touch) {
+            case LastTouch::none:
+                break;
+            case LastTouch::signOutAnyway:
+                pressByAccessibility(question->confirmButton());
+                break;
+            case LastTouch::stay:
+                pressByAccessibility(question->cancelButton());
+                break;
+            case LastTouch::escape:
+                QTest::keyClick(question, Qt::Key_Escape);
+                break;
+            }
+            close(first); // before any event: the answer's continuation finds the container gone
+        }
+        EXPECT_EQ(pendingSignOut(), kPupilId);
+        EXPECT_TRUE(keys->read(TokenManager::kSessionKey).value().has_value()) << "the pupil's session was ended";
+        EXPECT_FALSE(LogCapture::contains(QStringLiteral("student start failed"))) << LogCapture::dump().toStdString();
+        mode = Backend::up;
+        backend.clearRequests();
+        ProviderContainer &next = start();
+        ASSERT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::unauthenticated; }))
+            << seen().toStdString() << LogCapture::dump().toStdString();
+        EXPECT_TRUE(uploaded()) << seen().toStdString();
+        EXPECT_EQ(pendingSignOut(), std::nullopt);
+        EXPECT_EQ(backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")), 1) << seen().toStdString();
+        // Counted before the wipe: the back end took everything.
+        EXPECT_TRUE(LogCapture::contains(QStringLiteral("student_session_end | Params: {pendingSyncCount: 0")))
+            << LogCapture::dump().toStdString();
+        close(next);
     }
-    EXPECT_EQ(pendingSignOut(), kPupilId);
-    mode = Backend::up;
-    backend.clearRequests();
-    ProviderContainer &next = start();
-    ASSERT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::unauthenticated; }))
-        << seen().toStdString() << LogCapture::dump().toStdString();
-    EXPECT_TRUE(uploaded()) << seen().toStdString();
-    EXPECT_EQ(pendingSignOut(), std::nullopt);
-    EXPECT_EQ(backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")), 1) << seen().toStdString();
-    // Counted before the wipe: the back end took everything.
-    EXPECT_TRUE(LogCapture::contains(QStringLiteral("student_session_end | Params: {pendingSyncCount: 0"))) << LogCapture::dump().toStdString();
 }
 
 // The window closed while a pupil's start waits for the back end (its snapshot, or the upload of a Log Out it
