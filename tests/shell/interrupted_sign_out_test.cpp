@@ -541,6 +541,11 @@ TEST_F(InterruptedSignOutTest, AConfirmedLogOutIsKeptUntilTheBackEndIsBack)
             << seen().toStdString() << LogCapture::dump().toStdString();
         EXPECT_TRUE(uploaded()) << seen().toStdString();
         EXPECT_EQ(pendingSignOut(), std::nullopt);
+        // The token's revocation goes on its own after the end: it reaches the back end once.
+        EXPECT_TRUE(waitUntil([&] {
+            FakeTime::flush();
+            return backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")) > 0;
+        })) << seen().toStdString();
         EXPECT_EQ(backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")), 1) << seen().toStdString();
         // Counted before the wipe: the back end took everything.
         EXPECT_TRUE(LogCapture::contains(QStringLiteral("student_session_end | Params: {pendingSyncCount: 0")))
