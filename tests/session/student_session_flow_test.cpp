@@ -78,6 +78,7 @@ protected:
         };
         d.syncNow = []() -> QCoro::Task<void> { co_return; };
         d.resendUnsentAnswers = []() -> QCoro::Task<void> { co_return; };
+        d.unsentAnswerCount = [] { return 0; };
         return std::make_unique<StudentSessionFlow>(std::move(d));
     }
     void cacheRow(const QString &status)
@@ -136,17 +137,20 @@ TEST_F(StudentSessionFlowTest, StartMatrixRoutesRestoresAndRetries)
         QStringList events;
         bool retrying;
         std::optional<SessionEndReason> end;
+        int unsent; // progress rows the pupil kept and never sent
     };
     const QList<Case> cases = {
-        {"cache completed, snapshot ok", Cache::completed, Snapshot::ok, SessionStatus::ready, {"student_session_restore:cache"}, false, std::nullopt},
-        {"cache completed, snapshot fails", Cache::completed, Snapshot::fails, SessionStatus::ready, {"student_session_restore:cache"}, true, std::nullopt},
-        {"cache completed, ended meanwhile", Cache::completed, Snapshot::endedMeanwhile, SessionStatus::unauthenticated, {"student_session_restore:cache"}, false, SessionEndReason::signOut},
-        {"not completed, snapshot ok", Cache::notCompleted, Snapshot::ok, SessionStatus::ready, {"student_session_restore:snapshot"}, false, std::nullopt},
-        {"not completed, snapshot fails", Cache::notCompleted, Snapshot::fails, SessionStatus::needsStudentOnboarding, {"student_session_restore:failed"}, true, std::nullopt},
-        {"not completed, ended meanwhile", Cache::notCompleted, Snapshot::endedMeanwhile, SessionStatus::unauthenticated, {}, false, SessionEndReason::signOut},
-        {"no cache, snapshot ok", Cache::none, Snapshot::ok, SessionStatus::ready, {"student_session_restore:snapshot"}, false, std::nullopt},
-        {"no cache, snapshot fails", Cache::none, Snapshot::fails, SessionStatus::unauthenticated, {"student_session_restore:failed"}, false, SessionEndReason::restoreFailed},
-        {"no cache, ended meanwhile", Cache::none, Snapshot::endedMeanwhile, SessionStatus::unauthenticated, {}, false, SessionEndReason::signOut},
+        {"cache completed, snapshot ok", Cache::completed, Snapshot::ok, SessionStatus::ready, {"student_session_restore:cache"}, false, std::nullopt, 0},
+        {"cache completed, snapshot fails", Cache::completed, Snapshot::fails, SessionStatus::ready, {"student_session_restore:cache"}, true, std::nullopt, 0},
+        {"cache completed, ended meanwhile", Cache::completed, Snapshot::endedMeanwhile, SessionStatus::unauthenticated, {"student_session_restore:cache"}, false, SessionEndReason::signOut, 0},
+        {"not completed, snapshot ok", Cache::notCompleted, Snapshot::ok, SessionStatus::ready, {"student_session_restore:snapshot"}, false, std::nullopt, 0},
+        {"not completed, snapshot fails", Cache::notCompleted, Snapshot::fails, SessionStatus::needsStudentOnboarding, {"student_session_restore:failed"}, true, std::nullopt, 0},
+        {"not completed, ended meanwhile", Cache::notCompleted, Snapshot::endedMeanwhile, SessionStatus::unauthenticated, {}, false, SessionEndReason::signOut, 0},
+        {"no cache, snapshot ok", Cache::none, Snapshot::ok, SessionStatus::ready, {"student_session_restore:snapshot"}, false, std::nullopt, 0},
+        {"no cache, snapshot fails", Cache::none, Snapshot::fails, SessionStatus::unauthenticated, {"student_session_restore:failed"}, false, SessionEndReason::restoreFailed, 0},
+        // What the pupil kept is never wiped unasked: the session waits on its token for the back end.
+        {"no cache, snapshot fails, progress unsent", Cache::none, Snapshot::fails, SessionStatus::authenticating, {"student_session_restore:failed"}, true, std::nullopt, 2},
+        {"no cache, ended meanwhile", Cache::none, Snapshot::endedMeanwhile, SessionStatus::unauthenticated, {}, false, SessionEndReason::signOut, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +159,7 @@ TEST_F(StudentSessionFlowTest, StartMatrixRoutesRestoresAndRetries)
         resetHost();
         merged.clear();
         mergedEpochs.clear();
+        pending = c.unsent;
         if (c.cache != Cache::none)
             cacheRow(c.cache == Cache::completed ? QStringLiteral("completed") : QStringLiteral("avatarSelection"));
         runTask(tokens->saveStudentSession(kToken, false, QStringLiteral("p-1")));

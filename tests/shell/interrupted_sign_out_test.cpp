@@ -30,10 +30,16 @@
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/navigation/navigator.h"
 
+#include "app/shared/widgets/modals/dialog_route_view.h"
+#include "app/shared/widgets/typography/app_text.h"
+#include "app/shell/session/start_question_layer.h"
+#include "app/core/theme/theme_scope.h"
+
 #include <QAccessible>
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +105,7 @@ protected:
         earlier.setBool(QStringLiteral("has_completed_onboarding"), true);
         ASSERT_TRUE(keys->write(TokenManager::kSessionKey,
                                 QStringLiteral(R"({"token":"t-ada","userId":"%1","exp":4102444800})").arg(kPupilId)));
+        ASSERT_TRUE(keys->write(QStringLiteral("vtrl_last_school"), QStringLiteral(R"({"id":"s-maple","name":"Maple School","code":"MPL"})")));
         AppDatabase database(dir.filePath(QStringLiteral("db.sqlite")));
         UsersCompanion row = UsersCompanion::insert(kPupilId, QString(), QStringLiteral("Ada"));
         row.registrationStatus = std::optional<QString>(QStringLiteral("completed"));
@@ -201,6 +208,19 @@ protected:
             return found != nullptr;
         });
         return found;
+    }
+    // The line under the question's message that names the pupil, empty when there is none.
+    static QString ownerLine(ConfirmDialog *question)
+    {
+        const auto *line = question->findChild<AppText *>(QStringLiteral("ConfirmDialogDetail"));
+        return line ? line->text() : QString();
+    }
+    // A pupil with no local users row: the start finds no account to route from.
+    void forgetUsersRow()
+    {
+        AppDatabase database(dir.filePath(QStringLiteral("db.sqlite")));
+        runTask(database.run([](DbSession &s) { s.execute(QStringLiteral("DELETE FROM users"), {}, {QStringLiteral("users")}); }));
+        runTask(database.close());
     }
     int unsentMatches(ProviderContainer &c)
     {
@@ -331,20 +351,24 @@ TEST_F(InterruptedSignOutTest, APersonalSignOutClosedUnderItsCardWipesAtTheNextS
 }
 
 // The start that finds a confirmed Log Out but cannot upload everything keeps what the back end did not take and
-// asks the pupil before anything of theirs shows; each answer is the pupil's own.
+// asks the pupil, by name, before anything of theirs shows; each answer is the pupil's own, and a question put away
+// (Escape, a tap beside the card) keeps the pupil signed in.
 TEST_F(InterruptedSignOutTest, AConfirmedLogOutWithProgressTheBackEndDidNotTakeAsksThePupil)
 {
+    enum class Answer { signOutAnyway, stay, escape, tapBeside };
     struct Case {
         const char *name;
         Backend backend;
-        bool signOutAnyway;
+        Answer answer;
     };
     const QList<Case> cases = {
-        {"upload answered 500, stays", Backend::uploadAnswers500, false},
-        {"upload answered 503, signs out anyway", Backend::uploadAnswers503, true},
-        {"upload never answered, stays", Backend::uploadNeverAnswered, false},
-        {"back end down, signs out anyway", Backend::down, true},
-        {"back end down, stays", Backend::down, false},
+        {"upload answered 500, stays", Backend::uploadAnswers500, Answer::stay},
+        {"upload answered 503, signs out anyway", Backend::uploadAnswers503, Answer::signOutAnyway},
+        {"upload never answered, stays", Backend::uploadNeverAnswered, Answer::stay},
+        {"back end down, signs out anyway", Backend::down, Answer::signOutAnyway},
+        {"back end down, stays", Backend::down, Answer::stay},
+        {"back end down, put away with Escape", Backend::down, Answer::escape},
+        {"upload answered 500, put away by a tap beside the card", Backend::uploadAnswers500, Answer::tapBeside},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,17 +376,49 @@ TEST_F(InterruptedSignOutTest, AConfirmedLogOutWithProgressTheBackEndDidNotTakeA
         leaveConfirmedLogOutWithAnUnsentMatch();
         mode = c.backend;
         ProviderContainer &next = start();
+        const bool uploadTried = c.backend != Backend::down;
+        if (uploadTried) {
+            // The clock stands until the upload reached the back end: moved earlier, it runs out the reachability
+            // check's time while the back end's answer is still on its way, and nothing is uploaded.
+            ASSERT_TRUE(waitUntil([&] {
+                FakeTime::flush();
+                return backend.count(QStringLiteral("POST"), QStringLiteral("/sync/bulk")) > 0;
+            })) << seen().toStdString() << LogCapture::dump().toStdString();
+        }
         ConfirmDialog *question = progressQuestion(next);
         ASSERT_TRUE(question) << seen().toStdString() << LogCapture::dump().toStdString();
+        EXPECT_EQ(uploaded(), uploadTried) << seen().toStdString();
         const auto session = next.read(sessionLifecycleServiceProvider);
         EXPECT_EQ(session->state().status, SessionStatus::authenticating) << "no page of the pupil before the answer";
         EXPECT_EQ(next.read(routerProvider)->currentLocation(), QStringLiteral("/splash"));
+        EXPECT_EQ(ownerLine(question), QStringLiteral("Signed in as Ada (Maple School)"));
         EXPECT_EQ(backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")), 0) << seen().toStdString();
         EXPECT_EQ(unsentMatches(next), 1);
         EXPECT_EQ(pendingSignOut(), kPupilId);
 
-        pressByAccessibility(c.signOutAnyway ? question->confirmButton() : question->cancelButton());
-        if (c.signOutAnyway) {
+        // Over the splash's own page, its logo and name beside the card, not a dimmed blank.
+        auto *layer = qobject_cast<StartQuestionLayer *>(question->parentWidget());
+        ASSERT_TRUE(layer);
+        EXPECT_FALSE(layer->markRect().isEmpty());
+        EXPECT_FALSE(layer->markRect().intersects(QRectF(question->geometry())));
+        EXPECT_EQ(layer->grab().toImage().pixelColor(2, 2), ThemeScope::of(layer).colorScheme.surface);
+        QWidget *barrier = layer->parentWidget();
+        ASSERT_TRUE(qobject_cast<DialogRouteView *>(barrier));
+        switch (c.answer) {
+        case Answer::signOutAnyway:
+            pressByAccessibility(question->confirmButton());
+            break;
+        case Answer::stay:
+            pressByAccessibility(question->cancelButton());
+            break;
+        case Answer::escape:
+            QTest::keyClick(barrier, Qt::Key_Escape);
+            break;
+        case Answer::tapBeside:
+            QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(2, 2));
+            break;
+        }
+        if (c.answer == Answer::signOutAnyway) {
             EXPECT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::unauthenticated; }));
             EXPECT_EQ(pendingSignOut(), std::nullopt);
             EXPECT_EQ(unsentMatches(next), 0) << "discarded at the pupil's word";
@@ -377,28 +433,125 @@ TEST_F(InterruptedSignOutTest, AConfirmedLogOutWithProgressTheBackEndDidNotTakeA
     }
 }
 
-// A question nobody answered (the window closed) withdraws nothing: the next start, with the back end back, uploads
-// and ends the session without asking.
+// A start that cannot load the account and finds no users row to route from ends nothing the pupil kept: the
+// session stays on the stored token, with the unsent match, and goes on once the back end is back. Nothing unsent,
+// it ends as before.
+TEST_F(InterruptedSignOutTest, AStartWithoutTheAccountKeepsWhatThePupilKept)
+{
+    struct Case {
+        const char *name;
+        bool confirmedLogOut; // and "Stay signed in" pressed at the start
+        bool unsentMatch;
+    };
+    const QList<Case> cases = {
+        {"a confirmed Log Out, the pupil stays", true, true},
+        {"a restored start with an unsent match", false, true},
+        {"a restored start with nothing unsent", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMachine();
+        forgetUsersRow();
+        if (c.unsentMatch)
+            leaveConfirmedLogOutWithAnUnsentMatch();
+        if (!c.confirmedLogOut) {
+            auto preferences = std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("preferences.json")));
+            PendingSignOut([preferences]() { return preferences; }).clear();
+        }
+        mode = Backend::down;
+        ProviderContainer &next = start();
+        const auto session = next.read(sessionLifecycleServiceProvider);
+        if (c.confirmedLogOut) {
+            ConfirmDialog *question = progressQuestion(next);
+            ASSERT_TRUE(question) << LogCapture::dump().toStdString();
+            EXPECT_EQ(ownerLine(question), QStringLiteral("Signed in at Maple School")) << "no users row gives no name";
+            pressByAccessibility(question->cancelButton());
+        }
+        if (!c.unsentMatch) {
+            EXPECT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::unauthenticated; }));
+            EXPECT_TRUE(session->state().endReason == SessionEndReason::restoreFailed);
+            close(next);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            FakeTime::flush();
+            return LogCapture::contains(QStringLiteral("unsent item(s) are kept"));
+        })) << LogCapture::dump().toStdString();
+        EXPECT_EQ(session->state().status, SessionStatus::authenticating);
+        EXPECT_EQ(unsentMatches(next), 1);
+        EXPECT_TRUE(keys->read(TokenManager::kSessionKey).value().has_value()) << "the pupil's session was ended";
+        EXPECT_EQ(pendingSignOut(), std::nullopt);
+
+        mode = Backend::up;
+        time->advance(30s); // the snapshot's next attempt
+        EXPECT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::ready; }))
+            << seen().toStdString() << LogCapture::dump().toStdString();
+        EXPECT_EQ(session->state().userId, kPupilId);
+        close(next);
+    }
+}
+
+// A question nobody answered (the window closed under it, also in the instant of an answer the start had no time to
+// act on) withdraws nothing and ends nothing: the next start, with the back end back, uploads and ends the session
+// without asking.
 TEST_F(InterruptedSignOutTest, AConfirmedLogOutIsKeptUntilTheBackEndIsBack)
 {
-    leaveConfirmedLogOutWithAnUnsentMatch();
-    mode = Backend::down;
-    {
-        ProviderContainer &first = start();
-        ASSERT_TRUE(progressQuestion(first)) << LogCapture::dump().toStdString();
-        close(first);
+    enum class LastTouch { none, signOutAnyway, stay, escape };
+    struct Case {
+        const char *name;
+        LastTouch touch;
+    };
+    const QList<Case> cases = {
+        {"closed under the open question", LastTouch::none},
+        {"closed as \"Sign out anyway\" was pressed", LastTouch::signOutAnyway},
+        {"closed as \"Stay signed in\" was pressed", LastTouch::stay},
+        {"closed as the question was put away", LastTouch::escape},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMachine();
+        leaveConfirmedLogOutWithAnUnsentMatch();
+        mode = Backend::down;
+        {
+            ProviderContainer &first = start();
+            ConfirmDialog *question = progressQuestion(first);
+            ASSERT_TRUE(question) << LogCapture::dump().toStdString();
+            switch (c.touch) {
+            case LastTouch::none:
+                break;
+            case LastTouch::signOutAnyway:
+                pressByAccessibility(question->confirmButton());
+                break;
+            case LastTouch::stay:
+                pressByAccessibility(question->cancelButton());
+                break;
+            case LastTouch::escape:
+                QTest::keyClick(question, Qt::Key_Escape);
+                break;
+            }
+            close(first); // before any event: the answer's continuation finds the container gone
+        }
+        EXPECT_EQ(pendingSignOut(), kPupilId);
+        EXPECT_TRUE(keys->read(TokenManager::kSessionKey).value().has_value()) << "the pupil's session was ended";
+        EXPECT_FALSE(LogCapture::contains(QStringLiteral("student start failed"))) << LogCapture::dump().toStdString();
+        mode = Backend::up;
+        backend.clearRequests();
+        ProviderContainer &next = start();
+        ASSERT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::unauthenticated; }))
+            << seen().toStdString() << LogCapture::dump().toStdString();
+        EXPECT_TRUE(uploaded()) << seen().toStdString();
+        EXPECT_EQ(pendingSignOut(), std::nullopt);
+        // The token's revocation goes on its own after the end: it reaches the back end once.
+        EXPECT_TRUE(waitUntil([&] {
+            FakeTime::flush();
+            return backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")) > 0;
+        })) << seen().toStdString();
+        EXPECT_EQ(backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")), 1) << seen().toStdString();
+        // Counted before the wipe: the back end took everything.
+        EXPECT_TRUE(LogCapture::contains(QStringLiteral("student_session_end | Params: {pendingSyncCount: 0")))
+            << LogCapture::dump().toStdString();
+        close(next);
     }
-    EXPECT_EQ(pendingSignOut(), kPupilId);
-    mode = Backend::up;
-    backend.clearRequests();
-    ProviderContainer &next = start();
-    ASSERT_TRUE(settles(next, [](const SessionState &s) { return s.status == SessionStatus::unauthenticated; }))
-        << seen().toStdString() << LogCapture::dump().toStdString();
-    EXPECT_TRUE(uploaded()) << seen().toStdString();
-    EXPECT_EQ(pendingSignOut(), std::nullopt);
-    EXPECT_EQ(backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")), 1) << seen().toStdString();
-    // Counted before the wipe: the back end took everything.
-    EXPECT_TRUE(LogCapture::contains(QStringLiteral("student_session_end | Params: {pendingSyncCount: 0"))) << LogCapture::dump().toStdString();
 }
 
 // The window closed while a pupil's start waits for the back end (its snapshot, or the upload of a Log Out it

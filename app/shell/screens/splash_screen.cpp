@@ -139,6 +139,30 @@ SplashScreen::Frame SplashScreen::frame() const
     return f;
 }
 
+void SplashScreen::paintMarkAtRest(QPainter &p, const QRectF &box, const AppTheme &theme, double unit)
+{
+    static const QImage logo(logoPath);
+    const QFont font = AppFonts::font(theme.fontFamily, 28 * unit, 900);
+    const QFontMetricsF metrics(font);
+    const double lineHeight = nameLineHeight * unit;
+    const double logoH = std::clamp(box.height() - lineHeight, 0.0, logoHeight * unit);
+    const double logoW = logo.isNull() ? logoH : logoH * logo.width() / std::max(1, logo.height());
+    const double gap = 8 * unit;
+    const double w1 = metrics.horizontalAdvance(firstWord);
+    const double w2 = metrics.horizontalAdvance(secondWord);
+    const double top = box.top() + (box.height() - logoH - lineHeight) / 2;
+    const double rowLeft = box.left() + (box.width() - (w1 + gap + w2)) / 2;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!logo.isNull() && logoH > 0)
+        p.drawImage(QRectF(box.left() + (box.width() - logoW) / 2, top, logoW, logoH), logo);
+    p.setFont(font);
+    p.setPen(theme.colorScheme.primary);
+    p.drawText(QRectF(rowLeft, top + logoH, w1, lineHeight), Qt::AlignCenter, firstWord);
+    p.drawText(QRectF(rowLeft + w1 + gap, top + logoH, w2, lineHeight), Qt::AlignCenter, secondWord);
+    p.restore();
+}
+
 void SplashScreen::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

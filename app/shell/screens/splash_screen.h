@@ -10,7 +10,9 @@
 #include <chrono>
 #include <memory>
 
+struct AppTheme;
 class ProviderContainer;
+class QPainter;
 class SessionLifecycleService;
 
 // The first page: the logo drops in and the two words of the name slide in on one 2500 ms animation; when it
@@ -39,6 +41,11 @@ public:
         double wordsOpacity;
     };
     Frame frame() const;
+
+    // The logo over the name as they rest once the animation is over, centred in `box` (the logo takes what the
+    // name leaves, at most its own height); `unit` is one design unit in pixels. For what shows over this page.
+    static void paintMarkAtRest(QPainter &p, const QRectF &box, const AppTheme &theme, double unit);
+    static constexpr double nameLineHeight = 28 * 1.1;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

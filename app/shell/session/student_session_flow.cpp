@@ -108,8 +108,20 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
             QCoro::Task<void> merged = self->onSnapshotMerged(*loaded, epoch);
             co_await std::move(merged);
         } else if (!cached) {
-            QCoro::Task<void> ending = d.endSession(SessionEndReason::restoreFailed);
-            co_await std::move(ending);
+            // Nothing routes the pupil without an account, but what they kept and never sent is theirs: with any
+            // of it, the session stays on the stored token until the back end answers again.
+            QCoro::Task<int> counting = countUnsentProgress(self->unsentProgress().count);
+            const int unsent = co_await std::move(counting);
+            if (!live())
+                co_return;
+            if (unsent == 0) {
+                QCoro::Task<void> ending = d.endSession(SessionEndReason::restoreFailed);
+                co_await std::move(ending);
+            } else {
+                AppLogger::w(QStringLiteral("StudentSessionFlow: the account cannot be loaded and %1 unsent item(s) are kept; "
+                                            "trying again when the back end answers").arg(unsent));
+                self->retrySnapshot(userId, epoch);
+            }
         } else {
             QCoro::Task<void> routing = self->routeStudent(*cached, epoch);
             co_await std::move(routing);
@@ -157,7 +169,11 @@ QCoro::Task<StudentSessionFlow::SignOutFinish> StudentSessionFlow::finishSignOut
         AppLogger::w(QStringLiteral("StudentSessionFlow: %1 unsent item(s) at the sign-out; asking the pupil").arg(unsent));
         std::optional<bool> signOutAnyway;
         if (d.askSignOutAnyway) {
-            QCoro::Task<std::optional<bool>> asking = d.askSignOutAnyway();
+            QCoro::Task<ProgressOwner> naming = self->progressOwner(userId, loaded ? std::optional<StudentAccount>(*loaded) : std::nullopt);
+            const ProgressOwner owner = co_await std::move(naming);
+            if (!live())
+                co_return SignOutFinish{true, std::nullopt};
+            QCoro::Task<std::optional<bool>> asking = d.askSignOutAnyway(owner);
             signOutAnyway = co_await std::move(asking);
         }
         if (!live())
@@ -172,6 +188,24 @@ QCoro::Task<StudentSessionFlow::SignOutFinish> StudentSessionFlow::finishSignOut
     QCoro::Task<void> ending = d.endSession(SessionEndReason::signOut);
     co_await std::move(ending);
     co_return SignOutFinish{true, std::nullopt};
+}
+
+QCoro::Task<ProgressOwner> StudentSessionFlow::progressOwner(QString userId, std::optional<StudentAccount> loaded) const
+{
+    const std::shared_ptr<StudentAuthRepository> repository = d_.repository();
+    std::optional<StudentAccount> account = std::move(loaded);
+    if (!account) {
+        QCoro::Task<std::optional<StudentAccount>> reading = repository->cachedAccount(userId);
+        account = co_await std::move(reading);
+    }
+    ProgressOwner owner;
+    if (account && !account->displayName.trimmed().isEmpty())
+        owner.name = account->displayName;
+    const std::optional<InstitutionInfo> school = repository->rememberedSchool();
+    const bool theirs = !account || !account->institutionId || (school && school->id == *account->institutionId);
+    if (school && theirs && !school->name.trimmed().isEmpty())
+        owner.school = school->name;
+    co_return owner;
 }
 
 QCoro::Task<void> StudentSessionFlow::routeStudent(StudentAccount account, qint64 epoch)

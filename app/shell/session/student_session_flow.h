@@ -8,6 +8,7 @@
 #include "app/core/session/pupil_sessions.h"
 #include "app/core/session/session_state.h"
 #include "app/shell/session/session_live_features.h"
+#include "app/shell/session/progress_not_saved_question.h"
 #include "app/shell/session/session_teardown.h"
 #include "app/shell/session/snapshot_retry.h"
 #include "app/shell/session/student_progress_upload.h"
@@ -69,9 +70,9 @@ public:
         std::function<int()> unsentAnswerCount;
         // The confirmed sign-out a closed window left behind; a start that finds it uploads, counts and ends it.
         std::shared_ptr<PendingSignOut> pendingSignOut;
-        // The pupil's own "Progress not saved" question: true to sign out anyway, false to stay signed in, none when
-        // nobody answered (the window went).
-        std::function<QCoro::Task<std::optional<bool>>()> askSignOutAnyway;
+        // The pupil's own "Progress not saved" question, naming the pupil: true to sign out anyway, false to stay
+        // signed in (also when put away), none when nobody answered (the window went).
+        std::function<QCoro::Task<std::optional<bool>>(ProgressOwner owner)> askSignOutAnyway;
     };
 
     static constexpr std::chrono::seconds localUserLimit{2};
@@ -105,6 +106,9 @@ private:
     QCoro::Task<SignOutFinish> finishSignOut(QString userId, qint64 epoch);
     // The pieces of the sign-out's upload and count for this session.
     UnsentProgress unsentProgress() const;
+    // Whose session it is, from the loaded account or else the local users row, with the remembered school when it
+    // is the pupil's (or nothing says otherwise).
+    QCoro::Task<ProgressOwner> progressOwner(QString userId, std::optional<StudentAccount> loaded) const;
     QCoro::Task<void> routeStudent(StudentAccount account, qint64 epoch);
     QCoro::Task<void> onSnapshotMerged(StudentAccount account, qint64 epoch);
     QCoro::Task<void> loadSnapshot(QString userId, qint64 epoch);

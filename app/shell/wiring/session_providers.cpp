@@ -73,14 +73,14 @@ QCoro::Task<void> firstLocalUser(ContainerLink link)
 
 // The pupil's "Progress not saved" question at a start, over the first page (the splash stays while the pupil
 // session is being set up); none when the window went before an answer.
-QCoro::Task<std::optional<bool>> askAtStart(ContainerLink link)
+QCoro::Task<std::optional<bool>> askAtStart(ContainerLink link, ProgressOwner owner)
 {
     const std::shared_ptr<AppRouter> router = link.read(routerProvider);
     QPointer<Navigator> navigator = router->navigator();
     // The router's first navigation replaces every route: a question shown before it would go unanswered.
     while (navigator && router->currentLocation().isEmpty())
         co_await qCoro(navigator.data(), &Navigator::routesChanged);
-    QCoro::Task<std::optional<bool>> asking = askProgressNotSaved(QPointer<QWidget>(navigator.data()));
+    QCoro::Task<std::optional<bool>> asking = askProgressNotSavedAtStart(QPointer<QWidget>(navigator.data()), std::move(owner));
     co_return co_await std::move(asking);
 }
 
@@ -145,7 +145,7 @@ StudentSessionFlow::Dependencies pupilDependencies(Ref &ref, const SessionFlows 
     // Taken when counting: the competition in progress is the one that may hold unsent answers.
     d.unsentAnswerCount = [link]() { return link.read(quizV2ControllerProvider)->unsentAnswerCount(); };
     d.pendingSignOut = ref.read(pendingSignOutProvider);
-    d.askSignOutAnyway = [link]() { return askAtStart(link); };
+    d.askSignOutAnyway = [link](ProgressOwner owner) { return askAtStart(link, std::move(owner)); };
     return d;
 }
 

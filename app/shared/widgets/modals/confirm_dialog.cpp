@@ -5,6 +5,7 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
+#include "app/shared/widgets/modals/dialog_route_view.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/painting/round_icon_badge.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -94,6 +95,14 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogLook &look, std::function<void(b
     message->setColor(look.messageColor);
     message->setTextAlign(Qt::AlignHCenter);
     box->addWidget(message);
+    if (!look.detail.isEmpty()) {
+        auto *detail = new AppText(look.detail, look.messageVariant);
+        detail->setObjectName(QStringLiteral("ConfirmDialogDetail"));
+        detail->setFontWeight(700);
+        detail->setColor(AppColors::black87());
+        detail->setTextAlign(Qt::AlignHCenter);
+        box->addWidget(detail);
+    }
     if (look.spaceAboveButtons > 0)
         box->addDesignSpacing(look.spaceAboveButtons);
     auto *row = new DesignBox(QBoxLayout::LeftToRight);
@@ -106,6 +115,34 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogLook &look, std::function<void(b
     setContentWidget(column);
 }
 
+namespace {
+
+// Shows the card (wrapped, when `wrap` is given) as a dialog route of `nav` and waits for its answer.
+QCoro::Task<std::optional<bool>> confirmDialogRoute(Navigator *nav, ConfirmDialogLook look,
+                                                    std::function<QWidget *(ConfirmDialog *card)> wrap)
+{
+    QPointer<Navigator> guard(nav);
+    auto routeHolder = std::make_shared<QPointer<Route>>();
+    auto answer = [guard, routeHolder](bool value) {
+        if (guard && *routeHolder)
+            guard->removeRoute(*routeHolder, value);
+    };
+    auto *dialog = new ConfirmDialog(look, answer, nav);
+    QWidget *content = wrap ? wrap(dialog) : dialog;
+    Route *route = nav->pushDialog(content, true, wrap ? Navigator::DialogBarrier::transparent : Navigator::DialogBarrier::dimmed);
+    *routeHolder = route;
+    // Put away (a tap outside the card, Escape) it answers no, as its close button does: only a question that went
+    // with its navigator or the routes under it goes unanswered.
+    if (auto *view = qobject_cast<DialogRouteView *>(route->view()))
+        view->setOnBarrierTap([answer] { answer(false); });
+    const QVariant result = co_await qCoro(route, &Route::closed);
+    if (!result.isValid())
+        co_return std::nullopt;
+    co_return result.toBool();
+}
+
+} // namespace
+
 QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
                                                   QString title, ConfirmTone tone)
 {
@@ -114,8 +151,6 @@ QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString conf
         AppLogger::w(QStringLiteral("showConfirmDialog: no navigator above the view"));
         co_return std::nullopt;
     }
-    QPointer<Navigator> guard(nav);
-    auto routeHolder = std::make_shared<QPointer<Route>>();
     ConfirmDialogLook look = ConfirmDialogLook::standard(std::move(title), std::move(message), std::move(cancelLabel),
                                                          std::move(confirmLabel), ResponsiveLayout::isTablet(nav));
     if (tone == ConfirmTone::primary) {
@@ -123,16 +158,20 @@ QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString conf
         look.confirm.face = ThemeScope::of(nav).primaryColor;
         look.confirm.edge.reset();
     }
-    auto *dialog = new ConfirmDialog(look, [guard, routeHolder](bool value) {
-        if (guard && *routeHolder)
-            guard->removeRoute(*routeHolder, value);
-    }, nav);
-    Route *route = nav->pushDialog(dialog, true);
-    *routeHolder = route;
-    const QVariant result = co_await qCoro(route, &Route::closed);
-    if (!result.isValid())
+    QCoro::Task<std::optional<bool>> asking = confirmDialogRoute(nav, std::move(look), {});
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, ConfirmDialogLook look,
+                                                  std::function<QWidget *(ConfirmDialog *card)> wrap)
+{
+    Navigator *nav = Navigator::rootOf(context);
+    if (!nav) {
+        AppLogger::w(QStringLiteral("showConfirmDialog: no navigator above the view"));
         co_return std::nullopt;
-    co_return result.toBool();
+    }
+    QCoro::Task<std::optional<bool>> asking = confirmDialogRoute(nav, std::move(look), std::move(wrap));
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,

@@ -25,10 +25,14 @@ private:
 };
 
 // Opens the kit's question on the root navigator: true for the confirm button, false for the cancel button, the close
-// button or a back request, none when the question went without an answer (its navigator or the routes under it
-// were replaced).
+// button, a tap outside the card, Escape or a back request, none when the question went without an answer (its
+// navigator or the routes under it were replaced).
 QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
                                                   QString title, ConfirmTone tone = ConfirmTone::danger);
+// The same question in `look`, its card handed to `wrap` for a view that fills the root navigator undimmed (it draws
+// what shows around the card, and lets taps beside the card through as taps outside it). Answers as above.
+QCoro::Task<std::optional<bool>> askConfirmDialog(QWidget *context, ConfirmDialogLook look,
+                                                  std::function<QWidget *(ConfirmDialog *card)> wrap);
 // The same question where only a yes counts: true only for the confirm button, false for every other way out.
 QCoro::Task<bool> showConfirmDialog(QWidget *context, QString confirmLabel, QString cancelLabel, QString message,
                                     QString title, ConfirmTone tone = ConfirmTone::danger);

@@ -42,6 +42,9 @@ struct ConfirmDialogLook {
     QString message;
     AppTextVariant messageVariant = AppTextVariant::titleMedium;
     QColor messageColor = AppColors::black54();
+    // A line under the message saying whom the question is about (in the message's size, darker and bold); none
+    // when empty.
+    QString detail;
     // The space between every two parts, and the fixed spaces at the top, below the title and above the buttons.
     double spacing = 0;
     double spaceAtTop = 8;
