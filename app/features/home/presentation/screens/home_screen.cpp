@@ -170,7 +170,7 @@ void HomeScreen::showState()
         m_content->setLoading(true);
         return;
     }
-    m_content->setContent(contentForState()); // the view shown already: no fade
+    m_content->setContent(contentForState()); // the view shown already again: no fade
     m_content->setLoading(false);
     placeChildren();
 }
