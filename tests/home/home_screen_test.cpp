@@ -34,6 +34,8 @@
 #include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
 #include "app/shared/widgets/animations/shared_element.h"
 #include "app/shared/widgets/buttons/app_button.h"
+#include "app/shared/widgets/buttons/app_pressed_container.h"
+#include "app/shell/screens/splash_screen.h"
 #include "app/shared/widgets/modals/confirm_dialog.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "app/shared/widgets/navigation/app_drawer.h"
@@ -53,6 +55,7 @@
 #include "tests/support/screen_harness.h"
 
 #include <QDir>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <QLabel>
@@ -310,6 +313,121 @@ AuthUser learner(const char *name, std::optional<QString> school = std::nullopt)
     return user;
 }
 
+// Where the home's parts stand in the window (window pixels); an empty rectangle for a part not shown.
+struct HomeLayout {
+    QRect header, headerPanel, streakPanel, competitions, games;
+    bool operator==(const HomeLayout &) const = default;
+    QString describe() const
+    {
+        const auto text = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+        return QStringLiteral("header %1, its panel %2, streak card %3, competitions %4, games %5")
+            .arg(text(header), text(headerPanel), text(streakPanel), text(competitions), text(games));
+    }
+};
+
+void PrintTo(const HomeLayout &layout, std::ostream *os) { *os << layout.describe().toStdString(); }
+
+// What a frame showed of the home tab.
+struct HomeFigures {
+    HomeLayout layout;
+    double opacity = 0; // of the home tab over the loading skeleton
+    bool avatarLoading = false;
+    bool xpShown = false;
+};
+
+// Every frame the window paints, caught where the window's repaint runs: the picture the frame left in the
+// window's backing store, whether the home shell painted in it, and what it showed of the home tab.
+class HomeFrameRecorder : public QObject {
+public:
+    struct Frame {
+        int index = 0;
+        QImage picture;
+        bool homePainted = false;
+        std::optional<HomeFigures> home;
+    };
+
+    explicit HomeFrameRecorder(QWidget *window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~HomeFrameRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    const QList<Frame> &frames() const { return m_frames; }
+    const Frame *firstHomeFrame() const
+    {
+        for (const Frame &f : m_frames)
+            if (f.homePainted)
+                return &f;
+        return nullptr;
+    }
+    // Paints of the home's widgets outside the window's frames (none is expected: each is a frame of its own).
+    int strayHomePaints() const { return m_stray; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (!underHome(qobject_cast<QWidget *>(watched)))
+                return false;
+            if (m_inFrame)
+                m_homePainted = true;
+            else
+                ++m_stray;
+            return false;
+        }
+        if (watched != m_window || event->type() != QEvent::UpdateRequest || m_inFrame)
+            return false;
+        m_inFrame = true;
+        m_homePainted = false;
+        QCoreApplication::sendEvent(watched, event);
+        m_inFrame = false;
+        Frame frame;
+        frame.index = int(m_frames.size());
+        frame.picture = m_window->screen()->grabWindow(m_window->winId()).toImage();
+        frame.homePainted = m_homePainted;
+        if (m_homePainted)
+            frame.home = figures();
+        m_frames << frame;
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    QList<Frame> m_frames;
+    bool m_inFrame = false;
+    bool m_homePainted = false;
+    int m_stray = 0;
+
+    static bool underHome(const QWidget *w)
+    {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const HomeScreen *>(w))
+                return true;
+        return false;
+    }
+    QRect inWindow(const QWidget *w) const
+    {
+        return w && w->isVisible() ? QRect(w->mapTo(m_window, QPoint(0, 0)), w->size()) : QRect();
+    }
+    std::optional<HomeFigures> figures() const
+    {
+        auto *screen = m_window->findChild<HomeScreen *>();
+        auto *view = screen ? qobject_cast<HomeView *>(screen->tabView()) : nullptr;
+        if (!view || !view->isVisible() || !view->header())
+            return std::nullopt;
+        HomeGreetingHeader *header = view->header();
+        HomeFigures f;
+        f.opacity = screen->content()->opacityOf(view);
+        f.layout.header = inWindow(header);
+        for (QWidget *part : header->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (part->isVisible())
+                f.layout.headerPanel = inWindow(part);
+        f.layout.streakPanel = inWindow(view->streakSection()->card()->findChild<AppPressedContainer *>());
+        f.layout.competitions = inWindow(view->competitionsCard());
+        f.layout.games = inWindow(view->games());
+        f.avatarLoading = header->avatar()->asset().isEmpty();
+        f.xpShown = header->isXpKnown();
+        return f;
+    }
+};
+
 } // namespace
 
 TEST_F(HomeScreenTest, TheNavigationFollowsTheWidthAndKeepsTheTab)
@@ -491,64 +609,119 @@ TEST_F(HomeScreenTest, TheStreakCardShowsNoFigureUntilTheStoredRowArrives)
     EXPECT_TRUE(card.streakNumber()->isVisibleTo(&card));
 }
 
-// A start that restores a learner whose data is stored builds the home before the users row and the XP have come
-// from the database. Meanwhile the greeting shows the avatar's loading face (never the default avatar of someone
-// else) and the pill no figure (never a part of the total); each shows once it is known, and nothing below moves.
-TEST_F(HomeScreenTest, ARestoredStartShowsEachFigureOnceKnownWithoutALayoutJump)
+// A start that restores a learner whose data is stored shows the home before the users row, the XP and the
+// streak have come from the database. The first frame the window paints is already the settled layout: the
+// greeting, the streak card and the games stand where they stay (only the figures fill in), the avatar shows its
+// loading face (never someone else's default) and the pill no figure (never a part of the total) until known.
+TEST_F(HomeScreenTest, ARestoredStartPaintsItsFirstHomeFrameAsItSettles)
 {
-    open();
-    UsersCompanion row = UsersCompanion::insert(QStringLiteral("u1"), QStringLiteral("sam@example.com"), QStringLiteral("Sam Lee"));
-    row.avatarKey = std::optional<QString>(QStringLiteral("avatar_4"));
-    row.registrationStatus = std::optional<QString>(QStringLiteral("completed"));
-    runTask(db->userDao().upsertUser(row));
-    runTask(db->run([](DbSession &s) { s.execute(QStringLiteral("UPDATE maths_progress SET total_xp = 252"), {}, {QStringLiteral("maths_progress")}); }));
+    struct Case {
+        const char *name;
+        QSize size;
+        bool pupil;
+    };
+    const Case cases[] = {
+        {"learner, default window", QSize(1280, 720), false},
+        {"pupil, screen filled", QSize(1366, 768), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir machine;
+        db = std::make_shared<AppDatabase>(machine.filePath(QStringLiteral("db.sqlite")));
+        UsersCompanion row = UsersCompanion::insert(QStringLiteral("u1"), QStringLiteral("sam@example.com"), QStringLiteral("Sam Lee"));
+        row.avatarKey = std::optional<QString>(QStringLiteral("avatar_4"));
+        row.registrationStatus = std::optional<QString>(QStringLiteral("completed"));
+        if (c.pupil) {
+            row.institutionName = std::optional<QString>(QStringLiteral("Lab School"));
+            row.institutionRole = std::optional<QString>(QStringLiteral("student"));
+        }
+        runTask(db->userDao().upsertUser(row));
+        runTask(db->run([](DbSession &s) {
+            s.execute(QStringLiteral("UPDATE maths_progress SET total_xp = 252"), {}, {QStringLiteral("maths_progress")});
+        }));
 
-    AuthUser account; // the account service's user: a name, no avatar
-    account.uid = QStringLiteral("u1");
-    account.displayName = QStringLiteral("Sam Lee");
-    std::vector<ProviderOverride> overrides = context->appOverrides(AppSettings{});
-    appendOverrides(overrides, {
-        overrideWithValue(databaseProvider, db),
-        overrideWithValue(authStateChangesProvider, AsyncValue<std::optional<AuthUser>>::data(account)),
-        overrideWithValue(globalLeaderboardProvider, AsyncValue<std::optional<LeaderboardResponse>>::data(std::nullopt)),
-        overrideWithValue(quizV2ControllerProvider, std::shared_ptr<QuizV2Controller>(quiz)),
-        overrideWithValue(isDesktopProvider, true),
-        overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
-    });
-    ProviderContainer restored(std::move(overrides));
-    SessionState signedIn;
-    signedIn.status = SessionStatus::ready;
-    signedIn.userId = QStringLiteral("u1");
-    restored.read(sessionLifecycleServiceProvider)->setState(signedIn);
+        // The program's own root view over the shell's container, with the learner's session kept from the last
+        // run and nothing of the learner read yet.
+        context = std::make_unique<ShellContext>();
+        context->container.reset();
+        context->time = time;
+        AppSettings settings;
+        settings.downloadsBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        std::vector<ProviderOverride> overrides = context->appOverrides(settings);
+        AuthUser account; // a personal learner's account: a name, no avatar
+        account.uid = QStringLiteral("u1");
+        account.displayName = QStringLiteral("Sam Lee");
+        AppConfig config = AppConfig::defaults();
+        config.apiBaseUrl = http.baseUrl();
+        config.wsBaseUrl = QStringLiteral("ws://127.0.0.1:1/ws");
+        appendOverrides(overrides, {
+            overrideWithValue(appConfigProvider, config),
+            overrideWithValue(vantrelWsServiceProvider, service),
+            overrideWithValue(apiClientProvider,
+                              std::make_shared<APIClient>(APIClient::Options{http.baseUrl(), std::nullopt, {}, nullptr, time, time})),
+            overrideWithValue(databaseProvider, db),
+            overrideWithValue(authStateChangesProvider,
+                              AsyncValue<std::optional<AuthUser>>::data(c.pupil ? std::nullopt : std::optional<AuthUser>(account))),
+            overrideWithValue(globalLeaderboardProvider, AsyncValue<std::optional<LeaderboardResponse>>::data(std::nullopt)),
+            overrideWithValue(quizV2ControllerProvider, std::shared_ptr<QuizV2Controller>(quiz)),
+            overrideWithValue(isDesktopProvider, true),
+            overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
+            overrideWithValue(isClassroomWorkstationProvider, AsyncValue<bool>::data(false)),
+        });
+        context->container = std::make_unique<ProviderContainer>(std::move(overrides));
+        context->preferences->setBool(QStringLiteral("has_completed_onboarding"), true);
+        context->setSession(SessionStatus::ready, c.pupil);
+        openRootView(context->container, c.size);
+        FakeTime::flush();
 
-    QWidget page;
-    page.resize(1366, 768);
-    auto *view = new HomeView(restored, [](const QString &) {}, {}, &page);
-    view->setGeometry(page.rect());
-    activateForTest(&page);
-    // The first frame: only what the layout asks, nothing from the database yet.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    HomeGreetingHeader *header = view->header();
-    ASSERT_TRUE(header);
-    const auto gamesTop = [&] { return view->games()->mapTo(view, QPoint(0, 0)).y(); };
-    const auto headerHeight = [&] { return view->header()->height(); };
-    EXPECT_TRUE(header->avatar()->asset().isEmpty()) << "shows " << header->avatar()->asset().toStdString();
-    EXPECT_FALSE(header->isXpKnown()) << "shows " << header->xpText().toStdString();
-    EXPECT_EQ(header->greeting(), QStringLiteral("Hi, Sam 👋"));
-    const int firstGamesTop = gamesTop();
-    const int firstHeaderHeight = headerHeight();
-    QDir().mkpath(buildPath(QStringLiteral("screens")));
-    page.grab().save(buildPath(QStringLiteral("screens/home-restored-first-frame-1366.png")));
+        HomeFrameRecorder frames(&window);
+        time->advance(SplashScreen::startDelay);
+        auto *splash = topScreenAs<SplashScreen>();
+        ASSERT_TRUE(splash);
+        splash->animation()->setCurrentTime(SplashScreen::animationLength.count());
+        ASSERT_TRUE(waitUntil([&] {
+            FakeTime::flush();
+            return frames.firstHomeFrame() != nullptr;
+        })) << router->currentLocation().toStdString();
+        const HomeFrameRecorder::Frame first = *frames.firstHomeFrame();
+        EXPECT_EQ(frames.strayHomePaints(), 0) << "the home was painted outside the window's frames";
+        ASSERT_TRUE(first.home) << "the first frame shows the loading skeleton, not the home";
+        EXPECT_TRUE(first.home->avatarLoading) << "the first frame shows an avatar before the users row came";
+        EXPECT_FALSE(first.home->xpShown) << "the first frame shows an XP figure before the total came";
+        const QString size = QString::number(c.size.width()) + (c.pupil ? QStringLiteral("-pupil") : QString());
+        first.picture.save(QStringLiteral("%1/home-restored-first-frame-%2.png").arg(screensDir(), size));
 
-    ASSERT_TRUE(waitFor([&] { return view->header()->isXpKnown() && !view->header()->avatar()->asset().isEmpty(); }));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    EXPECT_EQ(view->header()->avatar()->asset(), AppImages::getAvatar(QStringLiteral("avatar_4")));
-    EXPECT_EQ(view->header()->xpText(), QStringLiteral("252"));
-    EXPECT_EQ(headerHeight(), firstHeaderHeight) << "the greeting keeps its height";
-    EXPECT_EQ(gamesTop(), firstGamesTop) << "the games row stays where it was";
-    page.grab().save(buildPath(QStringLiteral("screens/home-restored-known-1366.png")));
-    delete view;
-    FakeTime::flush();
+        // Settled: the users row, the XP and the streak known, the fades over, and one more frame painted.
+        ASSERT_TRUE(waitFor([&] {
+            HomeGreetingHeader *header = homeView() ? homeView()->header() : nullptr;
+            return header && header->isXpKnown() && !header->avatar()->asset().isEmpty() &&
+                   homeView()->streakSection()->card()->isFigureKnown() && !home()->content()->outgoingView();
+        }));
+        HomeGreetingHeader *header = homeView()->header();
+        EXPECT_EQ(header->greeting(), QStringLiteral("Hi, Sam 👋"));
+        EXPECT_EQ(header->avatar()->asset(), AppImages::getAvatar(QStringLiteral("avatar_4")));
+        EXPECT_EQ(header->xpText(), QStringLiteral("252"));
+        EXPECT_EQ(header->hasInstitutionBadge(), c.pupil);
+        const qsizetype painted = frames.frames().size();
+        window.update();
+        ASSERT_TRUE(waitUntil([&] { return frames.frames().size() > painted; }));
+        const HomeFrameRecorder::Frame settled = frames.frames().last();
+        ASSERT_TRUE(settled.home);
+        settled.picture.save(QStringLiteral("%1/home-restored-settled-%2.png").arg(screensDir(), size));
+
+        // Every frame from the first on stands as the settled one does.
+        for (const HomeFrameRecorder::Frame &frame : frames.frames()) {
+            if (frame.index < first.index)
+                continue;
+            ASSERT_TRUE(frame.home) << "frame " << frame.index;
+            EXPECT_EQ(frame.home->opacity, 1.0) << "frame " << frame.index << " fades the home in over its loading skeleton";
+            EXPECT_EQ(frame.home->layout, settled.home->layout) << "frame " << frame.index << " (the first home frame is " << first.index << ")";
+        }
+        closeRoot();
+        runTask(db->close());
+        db.reset();
+        FakeTime::flush();
+    }
 }
 
 TEST_F(HomeScreenTest, TheRankingTabOnlineAndOffline)

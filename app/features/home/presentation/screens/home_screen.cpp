@@ -36,10 +36,9 @@ HomeScreen::HomeScreen(ProviderContainer &container, QWidget *parent) : ScaledWi
     m_form = currentForm();
     m_pupilBar = new LabStudentHeader(m_container, this);
     buildNavigation();
-    m_content = new ShimmerLoading(true, new HomeShimmerLoading, nullptr, this);
+    buildContent();
     connect(m_index.get(), &NavbarIndexNotifier::indexChanged, this, [this] { showState(); });
     connect(m_controller.get(), &NotifierBase::stateChanged, this, [this] { showState(); });
-    showState();
 }
 
 HomeScreen::~HomeScreen() = default;
@@ -124,6 +123,39 @@ QWidget *HomeScreen::buildTab(int index)
     }
 }
 
+void HomeScreen::buildContent()
+{
+    // Opened on what the controller already knows: home data that is there from the start shows at once, with
+    // no fade in from the skeleton.
+    discardWidget(m_content);
+    m_tab = nullptr;
+    const HomeDataState &state = m_controller->state();
+    m_content = new ShimmerLoading(state.isLoading(), new HomeShimmerLoading, state.isLoading() ? nullptr : contentForState(), this);
+    m_content->setVisible(true);
+    placeChildren();
+}
+
+// The content for the home data once known: the selected tab's view (kept while that tab stays), or the error.
+QWidget *HomeScreen::contentForState()
+{
+    const HomeDataState &state = m_controller->state();
+    if (state.hasError()) {
+        QPointer<HomeController> controller(m_controller.get());
+        m_tab = nullptr;
+        return new AppErrorView(state.errorMessage(), [controller] {
+            if (controller)
+                controller->refresh();
+        });
+    }
+    const int index = selectedIndex();
+    const int shown = index == 1 || index == 2 ? index : 0;
+    if (!m_tab || m_tab->property("tabIndex").toInt() != shown) {
+        m_tab = buildTab(shown);
+        m_tab->setProperty("tabIndex", shown);
+    }
+    return m_tab;
+}
+
 void HomeScreen::showState()
 {
     const int index = selectedIndex();
@@ -138,28 +170,14 @@ void HomeScreen::showState()
         m_content->setLoading(true);
         return;
     }
-    if (state.hasError()) {
-        QPointer<HomeController> controller(m_controller.get());
-        m_tab = nullptr;
-        m_content->setContent(new AppErrorView(state.errorMessage(), [controller] {
-            if (controller)
-                controller->refresh();
-        }));
-        m_content->setLoading(false);
-        return;
-    }
-    const int shown = index == 1 || index == 2 ? index : 0;
-    if (!m_tab || m_tab->property("tabIndex").toInt() != shown) {
-        m_tab = buildTab(shown);
-        m_tab->setProperty("tabIndex", shown);
-        m_content->setContent(m_tab);
-    }
+    m_content->setContent(contentForState()); // the view shown already again: no fade
     m_content->setLoading(false);
     placeChildren();
 }
 
 void HomeScreen::paintEvent(QPaintEvent *)
 {
+    m_painted = true;
     QPainter p(this);
     if (m_form == Form::desktop) {
         QLinearGradient diagonal(rect().topLeft(), rect().bottomRight());
@@ -182,6 +200,18 @@ bool HomeScreen::event(QEvent *event)
 void HomeScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
+    if (!m_painted) {
+        // Built before it stood in the window, where its width was a guess, and not drawn yet: the form the
+        // window gives is taken now, without a fade, so the first frame is already the settled one. (Discarded
+        // views are only deleted on the next turn, so a scale broadcast still walking them meets no dead widget.)
+        if (const Form form = currentForm(); form != m_form) {
+            m_form = form;
+            buildNavigation();
+            buildContent();
+        }
+        placeChildren();
+        return;
+    }
     // Rebuilt on the next turn: the scale broadcast that got here is still walking the old widgets.
     if (!m_relayoutQueued) {
         m_relayoutQueued = true;

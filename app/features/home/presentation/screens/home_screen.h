@@ -58,11 +58,14 @@ private:
     QPointer<AppDrawer> m_drawer;
     bool m_backHooked = false;
     bool m_relayoutQueued = false;
+    bool m_painted = false;
     std::vector<Subscription> m_subscriptions;
 
     Form currentForm() const;
     void select(int index);
     void buildNavigation();
+    void buildContent();
+    QWidget *contentForState();
     void showState();
     QWidget *buildTab(int index);
     void placeChildren() override;

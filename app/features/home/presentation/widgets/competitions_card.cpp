@@ -3,6 +3,7 @@
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/config/asset_images.h"
 #include "app/core/providers/progress_providers.h"
+#include "app/core/providers/session_providers.h"
 #include "app/features/games/vantrel_quiz/presentation/controllers/quiz_v2_controller.h"
 #include "app/features/home/domain/services/home_texts.h"
 #include "app/features/home/presentation/widgets/home_palette.h"
@@ -38,9 +39,20 @@ CompetitionsCard::CompetitionsCard(ProviderContainer &container, std::function<v
 
 void CompetitionsCard::follow()
 {
-    const std::optional<QString> institution = institutionOf(m_container.read(localUserProvider));
-    const bool changed = institution != m_institution || !m_card;
+    const AsyncValue<std::optional<AuthUser>> row = m_container.read(localUserProvider);
+    const std::optional<QString> institution = institutionOf(row);
+    // A pupil's users row still on its way (a restored start): the card will come, so it keeps its room from the
+    // first frame, its face drawn once the school is known.
+    const bool awaiting = !institution && row.isLoading() && m_container.read(sessionStateProvider).isStudent;
+    const bool changed = institution != m_institution || awaiting != m_awaitingRow || !m_card;
     m_institution = institution;
+    m_awaitingRow = awaiting;
+    if (m_awaitingRow) {
+        setVisible(true);
+        if (changed)
+            rebuild();
+        return;
+    }
     if (!m_institution) {
         m_catalogSubscription.cancel();
         discardWidget(m_card);
@@ -134,7 +146,7 @@ void CompetitionsCard::rebuild()
     title->setColor(Qt::white);
     title->setFontWeight(800);
     column->box()->addWidget(title);
-    auto *line = new AppText(HomeTexts::competitionsLine(*m_institution), AppTextVariant::bodyMedium);
+    auto *line = new AppText(HomeTexts::competitionsLine(m_institution.value_or(QString())), AppTextVariant::bodyMedium);
     line->setColor(Qt::white);
     line->setMaxLines(2);
     line->setOverflow(AppTextOverflow::ellipsis);
@@ -161,13 +173,13 @@ void CompetitionsCard::rebuild()
             m_onOpen();
     });
     m_card->setGeometry(0, 0, width(), std::max(0, height() - px(gapBelow)));
-    m_card->show();
+    m_card->setVisible(!m_awaitingRow);
     updateGeometry();
 }
 
 int CompetitionsCard::heightForWidth(int width) const
 {
-    if (!m_card || !m_institution)
+    if (!m_card || (!m_institution && !m_awaitingRow))
         return 0;
     // The gap to the games below belongs to the card, so it goes with it.
     const int h = m_card->heightForWidth(width);
@@ -176,7 +188,7 @@ int CompetitionsCard::heightForWidth(int width) const
 
 QSize CompetitionsCard::sizeHint() const
 {
-    return m_card && m_institution ? m_card->sizeHint() + QSize(0, px(gapBelow)) : QSize(0, 0);
+    return m_card && (m_institution || m_awaitingRow) ? m_card->sizeHint() + QSize(0, px(gapBelow)) : QSize(0, 0);
 }
 
 void CompetitionsCard::placeChildren()

@@ -35,6 +35,7 @@ private:
     ProviderContainer &m_container;
     std::function<void()> m_onOpen;
     std::optional<QString> m_institution;
+    bool m_awaitingRow = false; // a pupil's users row still loading: the card keeps its room, not yet drawn
     int m_liveCount = 0;
     bool m_checkScheduled = false;
     AppPressedContainer *m_card = nullptr;

@@ -133,7 +133,11 @@ double FunGamesSection::aspect() const
 
 double FunGamesSection::cardGap() const { return ResponsiveLayout::isDesktop(this) ? 24 : 16; }
 
-int FunGamesSection::titleHeight() const { return std::max(m_title->heightForWidth(width()), px(28)) + px(16); }
+int FunGamesSection::titleWidth(int width) const { return std::min(m_title->sizeHint().width(), width - m_pill->sizeHint().width() - px(12)); }
+
+// At the width asked about, as placeChildren lays the title out (not at the width the section has now: before it is
+// first placed that is a new widget's default, where the title wraps).
+int FunGamesSection::titleHeight(int width) const { return std::max(m_title->heightForWidth(titleWidth(width)), px(28)) + px(16); }
 
 int FunGamesSection::heightForWidth(int width) const
 {
@@ -141,7 +145,7 @@ int FunGamesSection::heightForWidth(int width) const
     const double cardW = (width - px(cardGap()) * (cols - 1)) / double(cols);
     const int rows = 4 / cols;
     const int cardH = int(std::ceil(cardW / aspect()));
-    return titleHeight() + rows * cardH + (rows - 1) * px(cardGap()) + px(24);
+    return titleHeight(width) + rows * cardH + (rows - 1) * px(cardGap()) + px(24);
 }
 
 QSize FunGamesSection::sizeHint() const { return QSize(px(600), heightForWidth(px(600))); }
@@ -156,7 +160,7 @@ void FunGamesSection::scaleChanged()
 void FunGamesSection::placeChildren()
 {
     const QSize pill = m_pill->sizeHint();
-    const int titleW = std::min(m_title->sizeHint().width(), width() - pill.width() - px(12));
+    const int titleW = titleWidth(width());
     const int titleH = std::max(m_title->heightForWidth(titleW), px(28));
     m_title->setGeometry(0, 0, titleW, titleH);
     m_pill->setGeometry(titleW + px(12), (titleH - pill.height()) / 2, pill.width(), pill.height());
@@ -164,7 +168,7 @@ void FunGamesSection::placeChildren()
     const int gap = px(cardGap());
     const double cardW = (width() - gap * (cols - 1)) / double(cols);
     const int cardH = int(std::ceil(cardW / aspect()));
-    const int top = titleHeight();
+    const int top = titleHeight(width());
     for (int i = 0; i < m_cards.size(); ++i) {
         const int row = i / cols;
         const int col = i % cols;

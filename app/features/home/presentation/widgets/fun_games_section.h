@@ -40,6 +40,7 @@ private:
     int columns() const;
     double aspect() const;
     double cardGap() const;
-    int titleHeight() const;
+    int titleWidth(int width) const;
+    int titleHeight(int width) const;
     void placeChildren() override;
 };

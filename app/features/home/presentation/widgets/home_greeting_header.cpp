@@ -6,6 +6,7 @@
 #include "app/core/providers/progress_providers.h"
 #include "app/features/home/presentation/providers/total_xp_provider.h"
 #include "app/features/home/domain/services/home_texts.h"
+#include "app/core/providers/session_providers.h"
 #include "app/core/providers/signed_in_user_providers.h"
 #include "app/features/home/presentation/widgets/home_palette.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
@@ -161,6 +162,15 @@ void HomeGreetingHeader::rebuild()
     if (m_hasBadge) {
         const auto row = m_container.read(localUserProvider).value();
         column->box()->addWidget(new InstitutionBadge(*row->institutionName, row->institutionRole, true), 0, Qt::AlignLeft);
+    } else if (m_rowLoading && m_container.read(sessionStateProvider).isStudent) {
+        // A pupil's school comes with the users row: its badge keeps its room meanwhile and is drawn once known,
+        // so the greeting does not grow under the pupil's eyes.
+        auto *pending = new InstitutionBadge(QString(), std::nullopt, true);
+        QSizePolicy keepRoom = pending->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        pending->setSizePolicy(keepRoom);
+        pending->hide();
+        column->box()->addWidget(pending, 0, Qt::AlignLeft);
     }
     auto *ready = new AppText(QStringLiteral("Ready to learn today?"), AppTextVariant::bodyMedium);
     ready->setMaxLines(1);
@@ -209,7 +219,7 @@ int HomeGreetingHeader::heightForWidth(int width) const
 
 QSize HomeGreetingHeader::sizeHint() const { return m_root ? m_root->sizeHint() : QSize(); }
 
-void HomeGreetingHeader::resizeEvent(QResizeEvent *)
+void HomeGreetingHeader::placeChildren()
 {
     if (m_root)
         m_root->setGeometry(rect());

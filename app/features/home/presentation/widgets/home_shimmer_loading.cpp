@@ -24,7 +24,7 @@ public:
     QSize sizeHint() const override { return QSize(px(600), heightForWidth(px(600))); }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
+    void placeChildren() override
     {
         const int gap = px(16);
         const int cardW = (width() - gap) / 2;
@@ -70,4 +70,4 @@ HomeShimmerLoading::HomeShimmerLoading(QWidget *parent) : ScaledWidget(parent)
     m_column = column;
 }
 
-void HomeShimmerLoading::resizeEvent(QResizeEvent *) { m_column->setGeometry(rect()); }
+void HomeShimmerLoading::placeChildren() { m_column->setGeometry(rect()); }

@@ -10,7 +10,7 @@ public:
     explicit HomeShimmerLoading(QWidget *parent = nullptr);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     QWidget *m_column;

@@ -19,9 +19,12 @@ HomeStack::HomeStack(double maxWidth, QWidget *parent) : ScaledWidget(parent), m
 
 void HomeStack::addWidget(QWidget *widget)
 {
+    const bool hidItself = widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
     widget->setParent(this);
     m_items.push_back(Item{widget, 0});
-    widget->show();
+    // A widget that hid itself (a card with nothing to show) stays hidden; the others show with the column.
+    if (!hidItself)
+        widget->show();
     placeChildren();
 }
 

@@ -18,7 +18,8 @@ namespace {
 // Below desktop widths: the header on top, the rest scrolling beneath it.
 class ScrollingHome : public ScaledWidget {
 public:
-    ScrollingHome(QWidget *header, QWidget *column) : m_header(header), m_scroll(new QScrollArea(this))
+    ScrollingHome(QWidget *header, QWidget *column, QWidget *parent)
+        : ScaledWidget(parent), m_header(header), m_scroll(new QScrollArea(this))
     {
         header->setParent(this);
         m_scroll->setFrameShape(QFrame::NoFrame);
@@ -31,7 +32,7 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
+    void placeChildren() override
     {
         const int side = px(20);
         const int w = std::min(width() - 2 * side, px(1000));
@@ -58,29 +59,37 @@ QWidget *HomeView::build(bool desktop)
 {
     const double w = ResponsiveLayout::windowWidth(this);
     const bool tablet = ResponsiveLayout::isTabletWidth(w);
-    auto *header = new HomeGreetingHeader(m_container, m_openDrawer);
+    // The parts are made inside the window, not loose: each reads its width class and scale where it will stand,
+    // instead of guessing from a size of its own and building itself again a turn later.
+    auto *header = new HomeGreetingHeader(m_container, m_openDrawer, m_layout);
     header->setObjectName(QStringLiteral("homeHeader"));
-    auto *column = new HomeStack(1000);
+    auto *column = new HomeStack(1000, m_layout);
     column->setObjectName(QStringLiteral("homeColumn"));
-    auto *streak = new StreakSection(m_container);
+    auto *streak = new StreakSection(m_container, column);
     streak->setObjectName(QStringLiteral("streakSection"));
     column->addWidget(streak);
     column->addSpace(desktop ? 24 : tablet ? 48 : 18);
-    auto *competitions = new CompetitionsCard(m_container, [this] { m_open(QStringLiteral("/game/quiz-v2")); });
+    auto *competitions = new CompetitionsCard(m_container, [this] { m_open(QStringLiteral("/game/quiz-v2")); }, column);
     competitions->setObjectName(QStringLiteral("competitionsCard"));
     column->addWidget(competitions);
-    auto *games = new FunGamesSection([this](const QString &route) { m_open(route); });
+    auto *games = new FunGamesSection([this](const QString &route) { m_open(route); }, column);
     games->setObjectName(QStringLiteral("funGames"));
     column->addWidget(games);
     if (desktop) {
-        auto *all = new HomeStack(1000);
+        auto *all = new HomeStack(1000, m_layout);
         all->setPadding(QMarginsF(32, 24, 32, 8));
         all->addWidget(header);
         all->addWidget(column);
-        return new FitToHeight(all);
+        // The column's fonts and sizes taken now, and the fit given its room before its column: a factor worked out
+        // from unpolished parts, or in the default box of a new widget, starts far from the real one.
+        all->ensurePolished();
+        auto *fit = new FitToHeight(nullptr, m_layout);
+        fit->setGeometry(m_layout->rect());
+        fit->setChild(all);
+        return fit;
     }
     column->setPadding(QMarginsF(20, 0, 20, 160));
-    return new ScrollingHome(header, column);
+    return new ScrollingHome(header, column, m_layout);
 }
 
 HomeGreetingHeader *HomeView::header() const { return m_layout->currentView() ? m_layout->currentView()->findChild<HomeGreetingHeader *>() : nullptr; }
@@ -88,4 +97,4 @@ StreakSection *HomeView::streakSection() const { return m_layout->currentView() 
 CompetitionsCard *HomeView::competitionsCard() const { return m_layout->currentView() ? m_layout->currentView()->findChild<CompetitionsCard *>() : nullptr; }
 FunGamesSection *HomeView::games() const { return m_layout->currentView() ? m_layout->currentView()->findChild<FunGamesSection *>() : nullptr; }
 
-void HomeView::resizeEvent(QResizeEvent *) { m_layout->setGeometry(rect()); }
+void HomeView::placeChildren() { m_layout->setGeometry(rect()); }

@@ -27,7 +27,7 @@ public:
     FunGamesSection *games() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void placeChildren() override;
 
 private:
     ProviderContainer &m_container;

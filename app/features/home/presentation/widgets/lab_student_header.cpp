@@ -65,4 +65,4 @@ void LabStudentHeader::paintEvent(QPaintEvent *)
     p.fillRect(QRectF(0, height() - pxf(1), width(), pxf(1)), theme().dividerColor);
 }
 
-void LabStudentHeader::resizeEvent(QResizeEvent *) { m_row->setGeometry(rect()); }
+void LabStudentHeader::placeChildren() { m_row->setGeometry(rect()); }

@@ -143,7 +143,7 @@ int StreakCard::heightForWidth(int width) const
     return h >= 0 ? h : m_card->sizeHint().height();
 }
 
-void StreakCard::resizeEvent(QResizeEvent *) { m_hover->setGeometry(rect()); }
+void StreakCard::placeChildren() { m_hover->setGeometry(rect()); }
 
 void StreakCard::scaleChanged()
 {

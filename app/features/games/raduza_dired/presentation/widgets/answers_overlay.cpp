@@ -35,10 +35,10 @@ void AnswersOverlay::rebuild()
         m_buttons << button;
         button->show();
     }
-    place();
+    placeChildren();
 }
 
-void AnswersOverlay::place()
+void AnswersOverlay::placeChildren()
 {
     if (m_buttons.isEmpty())
         return;
@@ -54,10 +54,8 @@ void AnswersOverlay::place()
     }
 }
 
-void AnswersOverlay::resizeEvent(QResizeEvent *) { place(); }
-
 void AnswersOverlay::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    place();
+    placeChildren();
 }

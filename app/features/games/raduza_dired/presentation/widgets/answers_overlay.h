@@ -21,12 +21,11 @@ public:
     QList<AnswerButton *> buttons() const { return m_buttons; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
+    void placeChildren() override;
 
 private:
     void rebuild();
-    void place();
 
     QPointer<NumberNinjaGame> m_game;
     std::shared_ptr<TimerFactory> m_timers;

@@ -123,7 +123,7 @@ void TimesUpOverlay::replay()
     update();
 }
 
-void TimesUpOverlay::resizeEvent(QResizeEvent *)
+void TimesUpOverlay::placeChildren()
 {
     const int centre = height() / 2;
     m_spinner->setGeometry((width() - px(28)) / 2, centre + px(50), px(28), px(28));
