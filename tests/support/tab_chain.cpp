@@ -165,10 +165,11 @@ struct TreeWalk {
     QMap<QString, QStringList> byGroup; // "dialog|name|description" -> the controls
     QMap<QString, LastReading> lastRead; // dialog -> what it read last
 
-    // The readings around a node: `named` holds the names of the parts around it that are no control, `dialog` names
-    // the nearest dialog around it (its reading context), `inDialog` whether there is one.
+    // The readings around a node: `named` holds the names of the parts around it that are no control, `dialog` tells
+    // the nearest dialog around it (its reading context) apart, `dialogName` is its name, `inDialog` whether there is one.
     struct Around {
         QString dialog;
+        QString dialogName;
         bool inDialog = false;
         QStringList named;
     };
@@ -238,8 +239,9 @@ struct TreeWalk {
             if (name.isEmpty())
                 faults << QStringLiteral("a dialog with no name: ") + describeNode(node);
             if (around.inDialog)
-                faults << QStringLiteral("a dialog inside the dialog \"%1\": ").arg(around.dialog) + describeNode(node);
-            around.dialog = QString::number(reinterpret_cast<quintptr>(node->object())) + QLatin1Char(' ') + name;
+                faults << QStringLiteral("a dialog inside the dialog \"%1\": ").arg(around.dialogName) + describeNode(node);
+            around.dialog = QString::number(reinterpret_cast<quintptr>(node->object()));
+            around.dialogName = name;
             around.inDialog = true;
         }
         const bool control = isControl(role);
