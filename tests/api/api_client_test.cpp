@@ -20,14 +20,14 @@ namespace {
 
 const QString kPupilToken = QStringLiteral("pupil-token-abc");
 
-class ApiClientTest : public ::testing::Test {
+class APIClientTest : public ::testing::Test {
 protected:
-    ApiClientTest()
+    APIClientTest()
         : prefs(dir.filePath(QStringLiteral("prefs.json"))),
           tokens(std::make_shared<TokenManager>(keys, identity, time, [this]() { return &prefs; }))
     {
     }
-    ~ApiClientTest() override
+    ~APIClientTest() override
     {
         // Whatever a test did, no token or PIN reaches the log.
         for (const QString &secret : {identity->token, identity->refreshedToken, kPupilToken, QStringLiteral("4321")})
@@ -66,7 +66,7 @@ protected:
     AppUpdateGate gate;
 };
 
-TEST_F(ApiClientTest, SendsVersionAuthAndJsonHeadersAndDecodesTheReply)
+TEST_F(APIClientTest, SendsVersionAuthAndJsonHeadersAndDecodesTheReply)
 {
     identity->signIn();
     server.on(QStringLiteral("POST"), QStringLiteral("/items"), FakeReply::json(201, QJsonObject{{"id", 7}}));
@@ -83,7 +83,7 @@ TEST_F(ApiClientTest, SendsVersionAuthAndJsonHeadersAndDecodesTheReply)
     EXPECT_EQ(seen.json(), QJsonValue(QJsonObject{{"name", "x"}}));
 }
 
-TEST_F(ApiClientTest, QueryTextRepliesAndEmptyReplies)
+TEST_F(APIClientTest, QueryTextRepliesAndEmptyReplies)
 {
     server.on(QStringLiteral("GET"), QStringLiteral("/text"), FakeReply::text(200, "plain words"));
     server.on(QStringLiteral("DELETE"), QStringLiteral("/items/3"), FakeReply::empty(204));
@@ -104,7 +104,7 @@ TEST_F(ApiClientTest, QueryTextRepliesAndEmptyReplies)
     EXPECT_EQ(runTask(api->del(QStringLiteral("/items/3"))), QJsonValue(QJsonValue::Null));
 }
 
-TEST_F(ApiClientTest, WithoutBuildInformationNoVersionHeadersAndNoGate)
+TEST_F(APIClientTest, WithoutBuildInformationNoVersionHeadersAndNoGate)
 {
     server.on(QStringLiteral("GET"), QStringLiteral("/old"), FakeReply::error(426, QStringLiteral("UPGRADE"), QStringLiteral("update")));
     auto api = client(true, false);
@@ -114,7 +114,7 @@ TEST_F(ApiClientTest, WithoutBuildInformationNoVersionHeadersAndNoGate)
     EXPECT_FALSE(gate.state());
 }
 
-TEST_F(ApiClientTest, UpgradeRequiredRaisesTheGateAndStillFails)
+TEST_F(APIClientTest, UpgradeRequiredRaisesTheGateAndStillFails)
 {
     struct Case {
         const char *name;
@@ -140,7 +140,7 @@ TEST_F(ApiClientTest, UpgradeRequiredRaisesTheGateAndStillFails)
     }
 }
 
-TEST_F(ApiClientTest, ConnectTimeoutIsRetriedOnceThenFails)
+TEST_F(APIClientTest, ConnectTimeoutIsRetriedOnceThenFails)
 {
     UnresponsivePort port;
     ASSERT_TRUE(port.ready());
@@ -162,7 +162,7 @@ TEST_F(ApiClientTest, ConnectTimeoutIsRetriedOnceThenFails)
     EXPECT_TRUE(LogCapture::contains(QStringLiteral("❌ [API] GET OFFLINE")));
 }
 
-TEST_F(ApiClientTest, ASlowReplyIsNotAConnectTimeout)
+TEST_F(APIClientTest, ASlowReplyIsNotAConnectTimeout)
 {
     // The connect time-out ends once the request is written; a reply may take as long as it takes.
     server.on(QStringLiteral("GET"), QStringLiteral("/slow"), FakeReply::json(200, QJsonObject{{"ok", true}}).after(std::chrono::milliseconds(150)));
@@ -197,7 +197,7 @@ struct UnauthorizedCase {
 
 FakeReply unauthorized(const QString &code) { return FakeReply::error(401, code, QStringLiteral("token problem")); }
 
-TEST_F(ApiClientTest, UnauthorizedTable)
+TEST_F(APIClientTest, UnauthorizedTable)
 {
     const QByteArray p1 = "Bearer firebase-token-1", p2 = "Bearer firebase-token-2", s = "Bearer " + kPupilToken.toUtf8();
     const FakeReply ok = FakeReply::json(200, QJsonObject{{"ok", true}});
@@ -274,7 +274,7 @@ TEST_F(ApiClientTest, UnauthorizedTable)
     }
 }
 
-TEST_F(ApiClientTest, FlagsSetDuringARetryTravelBackWithTheRequest)
+TEST_F(APIClientTest, FlagsSetDuringARetryTravelBackWithTheRequest)
 {
     // Connect time-out, then the retried request meets an expired personal token that a refresh does not cure:
     // the refresh happens once, and the caller gets the server's 401, not a second refresh's failure.
@@ -296,7 +296,7 @@ TEST_F(ApiClientTest, FlagsSetDuringARetryTravelBackWithTheRequest)
     EXPECT_FALSE(identity->user);
 }
 
-TEST_F(ApiClientTest, ALateRejectionOfAReplacedPupilTokenKeepsTheNewSession)
+TEST_F(APIClientTest, ALateRejectionOfAReplacedPupilTokenKeepsTheNewSession)
 {
     signInPupil();
     server.handle(QStringLiteral("GET"), QStringLiteral("/items"), [this](const RecordedRequest &) {
@@ -309,7 +309,7 @@ TEST_F(ApiClientTest, ALateRejectionOfAReplacedPupilTokenKeepsTheNewSession)
     EXPECT_EQ(runTask(tokens->bearer()), (Bearer{TokenKind::student, QStringLiteral("newer-token")}));
 }
 
-TEST_F(ApiClientTest, PublicClientNeverSendsATokenNorEndsASession)
+TEST_F(APIClientTest, PublicClientNeverSendsATokenNorEndsASession)
 {
     identity->signIn();
     server.on(QStringLiteral("GET"), QStringLiteral("/public"), unauthorized(QStringLiteral("AUTH_INVALID_TOKEN")));
@@ -324,7 +324,7 @@ TEST_F(ApiClientTest, PublicClientNeverSendsATokenNorEndsASession)
     EXPECT_TRUE(tokens->hasStudentSession());
 }
 
-TEST_F(ApiClientTest, ACallerGivenAuthorizationIsKept)
+TEST_F(APIClientTest, ACallerGivenAuthorizationIsKept)
 {
     identity->signIn();
     server.on(QStringLiteral("POST"), QStringLiteral("/link"), FakeReply::empty(204));
@@ -333,7 +333,7 @@ TEST_F(ApiClientTest, ACallerGivenAuthorizationIsKept)
     EXPECT_EQ(server.requests().value(0).header("authorization"), "Bearer own");
 }
 
-TEST_F(ApiClientTest, PathsThatCouldLeaveTheBaseUrlAreRefusedBeforeAnythingIsSent)
+TEST_F(APIClientTest, PathsThatCouldLeaveTheBaseUrlAreRefusedBeforeAnythingIsSent)
 {
     identity->signIn();
     auto api = client();
@@ -349,7 +349,7 @@ TEST_F(ApiClientTest, PathsThatCouldLeaveTheBaseUrlAreRefusedBeforeAnythingIsSen
     EXPECT_EQ(server.requests().value(0).path, QStringLiteral("/users//elsewhere.invalid"));
 }
 
-TEST_F(ApiClientTest, UnreadableTokenRejectsTheRequestWithoutSendingIt)
+TEST_F(APIClientTest, UnreadableTokenRejectsTheRequestWithoutSendingIt)
 {
     identity->signIn();
     identity->failure = QStringLiteral("identity unavailable");
@@ -361,7 +361,7 @@ TEST_F(ApiClientTest, UnreadableTokenRejectsTheRequestWithoutSendingIt)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(ApiClientTest, ClosedConnectionIsOfflineAndDisposeCancelsCallsInFlight)
+TEST_F(APIClientTest, ClosedConnectionIsOfflineAndDisposeCancelsCallsInFlight)
 {
     server.on(QStringLiteral("GET"), QStringLiteral("/drop"), FakeReply::closeConnection());
     server.on(QStringLiteral("GET"), QStringLiteral("/hang"), FakeReply::neverAnswer());
@@ -376,7 +376,7 @@ TEST_F(ApiClientTest, ClosedConnectionIsOfflineAndDisposeCancelsCallsInFlight)
     EXPECT_EQ(errorOf([&] { runTask(api->get(QStringLiteral("/hang"))); }).kind(), HttpErrorKind::cancel);
 }
 
-TEST_F(ApiClientTest, LogsRedactSecretsAndNeverShowAuthBodies)
+TEST_F(APIClientTest, LogsRedactSecretsAndNeverShowAuthBodies)
 {
     signInPupil();
     server.on(QStringLiteral("POST"), QStringLiteral("/auth/student/login"), FakeReply::json(200, QJsonObject{{"token", "t-from-server"}}));
@@ -401,7 +401,7 @@ TEST_F(ApiClientTest, LogsRedactSecretsAndNeverShowAuthBodies)
 
 namespace {
 
-TEST_F(ApiClientTest, FailuresThroughTheRepositoryGuard)
+TEST_F(APIClientTest, FailuresThroughTheRepositoryGuard)
 {
     server.on(QStringLiteral("GET"), QStringLiteral("/busy"),
               FakeReply::text(503, "down for maintenance").withHeader("retry-after", " 30 "));
@@ -427,7 +427,7 @@ TEST_F(ApiClientTest, FailuresThroughTheRepositoryGuard)
 }
 
 // Lockouts may last up to 2^31 s; an int would read that as no hint at all.
-TEST_F(ApiClientTest, ALockoutOfTwoToTheThirtyFirstSecondsReachesTheFailureExactly)
+TEST_F(APIClientTest, ALockoutOfTwoToTheThirtyFirstSecondsReachesTheFailureExactly)
 {
     constexpr qint64 kLockout = 2147483648LL;
     server.on(QStringLiteral("POST"), QStringLiteral("/lockout/body"),

@@ -312,7 +312,13 @@ TEST_F(IncomingChallengesTest, TheDialogNamesTheGameAndAnswersOnce)
     send(QStringLiteral("incoming_challenge"), challengeFrom(QStringLiteral("c1")));
     auto *dialog = listener->dialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->accessibleName(), QStringLiteral("Incoming Challenge"));
+    // One dialog is read, named once: no second dialog in it, and its title is not read again.
+    ASSERT_TRUE(dialog->parentWidget());
+    EXPECT_EQ(dialog->parentWidget()->accessibleName(), QStringLiteral("Incoming Challenge"));
+    {
+        const QStringList faults = accessibleTreeFaults(dialog->parentWidget());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
     EXPECT_EQ(dialog->acceptButton()->accessibleName(), QStringLiteral("Accept"));
     EXPECT_EQ(dialog->declineButton()->accessibleName(), QStringLiteral("Decline"));
     dialog->acceptButton()->setFocus(Qt::TabFocusReason);
@@ -458,9 +464,10 @@ TEST_F(IncomingChallengesTest, StatusUpdatesCloseTheShownChallengeOrTellTheSende
             if (notice) {
                 EXPECT_EQ(statusModal()->titleText()->text(), notices.value(status).first);
                 EXPECT_EQ(statusModal()->messageText()->text(), notices.value(status).second);
-                EXPECT_EQ(statusModal()->accessibleName(), notices.value(status).first);
-                // Its picture is decoration: the title says what happened.
-                const QStringList faults = accessibleTreeFaults(statusModal());
+                ASSERT_TRUE(statusModal()->parentWidget());
+                EXPECT_EQ(statusModal()->parentWidget()->accessibleName(), notices.value(status).first);
+                // Its picture is decoration and its title the dialog's name: the window reads each once.
+                const QStringList faults = accessibleTreeFaults(window.get());
                 EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
                 if (status == QStringLiteral("timeout"))
                     picture(QStringLiteral("status-expired"));

@@ -172,6 +172,10 @@ TEST_F(StudentSignInViewTest, TheFirstFrameAndARaisedSignalOpenOneSheet)
     openRoot(view);
     time->advance(0ms);
     ASSERT_TRUE(sheet());
+    settleModal();
+    // The sheet shows no title, yet its dialog has a name; nothing in it is read twice.
+    const QStringList faults = accessibleTreeFaults(window, {QStringLiteral("Sign In")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     const QWidget *first = sheet();
     controller->changeSchool();
     EXPECT_EQ(sheet(), first) << "no second sheet over the first";
@@ -208,6 +212,9 @@ TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
     LockoutNotice *notice = view->lockoutNotice();
     EXPECT_EQ(notice->text(), QStringLiteral("Too many wrong PINs. Try again in 1:05. Ask your teacher for help."));
     save(QStringLiteral("login-school"), QStringLiteral("locked"));
+    // Read once, by the name that follows the countdown, and where it is drawn: above "Sign In" and the footer.
+    const QStringList faults = accessibleTreeFaults(window, {QStringLiteral("Sign In")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     // A complete PIN and Enter while locked: nothing is sent and the PIN stays.
     typeInto(view->pinField(), QStringLiteral("5678"));
     EXPECT_FALSE(view->signInButton()->isActionEnabled());
@@ -240,6 +247,9 @@ TEST_F(StudentSignInViewTest, TheLockedFormKeepsItsFullHeight)
         ASSERT_TRUE(signInToALock());
         QCoreApplication::processEvents();
         save(QStringLiteral("login-school"), QStringLiteral("locked"));
+        // On the login page too, the notice is read once and where it is drawn.
+        const QStringList faults = accessibleTreeFaults(window, {QStringLiteral("Sign In")});
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         const QList<QWidget *> parts{view->usernameField(), view->pinField(), view->lockoutNotice(), view->signInButton(),
                                      view->footer()->privacyButton()};
         for (QWidget *w : parts) {

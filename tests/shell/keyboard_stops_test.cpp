@@ -121,6 +121,13 @@ struct KeyboardStopsHarness : ScreenRoot {
             return false;
         }
     }
+    // Plays every open modal's entrance to its end, so its content shows as a reader finds it.
+    void endModalEntrances()
+    {
+        for (OverlayModal *overlay : window.findChildren<OverlayModal *>())
+            overlay->animation()->setCurrentTime(overlay->animation()->totalDuration());
+        settle();
+    }
     void homeTab(int index)
     {
         go("/");
@@ -243,9 +250,10 @@ struct TreeCase {
 };
 } // namespace
 
-// The main pages read as what they show: no card or pill is announced as a button, no part is named by an icon's
-// code, no two controls of one group share a name, every switch can be toggled, and a form's submit that waits for
-// its fields is still a (disabled) button.
+// The pages, their sheets and dialogs read as what they show: no card or pill is announced as a button, no part is
+// named by an icon's code or by symbols, nothing is heard twice, every dialog has a name and none sits in another,
+// text reads in the order it is drawn, no two alike controls of one dialog or page share a name and description,
+// every switch can be toggled, and a form's submit that waits for its fields is still a (disabled) button.
 TEST(KeyboardStops, TheAccessibleTreeReadsWhatIsShown)
 {
     const auto at = [](const char *location) { return [location](KeyboardStopsHarness &h) { h.go(location); }; };
@@ -255,7 +263,29 @@ TEST(KeyboardStops, TheAccessibleTreeReadsWhatIsShown)
          {{QAccessible::Button, QStringLiteral("Show password")},
           {QAccessible::Button, QStringLiteral("Show password confirmation")}},
          {QStringLiteral("Sign Up")}},
+        {"sign-in, School tab", kSignedOut,
+         [](KeyboardStopsHarness &h) {
+             h.go("/login");
+             auto *login = qobject_cast<LoginScreen *>(h.topScreen());
+             ASSERT_TRUE(login);
+             login->tabBar()->tab(1)->setFocus();
+             QTest::keyClick(login->tabBar()->tab(1), Qt::Key_Space);
+             h.settle();
+         },
+         {}, {QStringLiteral("Sign In")}},
+        {"welcome", kSignedOut, at("/onboard")},
+        {"basic info", SessionStatus::needsBasicInfo, at("/register-info"), {}, {QStringLiteral("Continue")}},
+        {"avatar", SessionStatus::needsAvatar, at("/register-avatar"), {}, {QStringLiteral("Complete Setup")}},
+        {"pupil avatar", SessionStatus::needsStudentOnboarding, at("/student-onboarding"), {}, {QStringLiteral("Finish")}, true},
         {"home", kSignedIn, at("/")},
+        {"pupil home", kSignedIn, at("/"), {}, {}, true},
+        {"home, exit prompt", kSignedIn,
+         [](KeyboardStopsHarness &h) {
+             h.go("/");
+             h.router->back();
+             h.settle();
+             ASSERT_TRUE(ContextExtensions::currentModal()) << "a back request at home asks whether to leave";
+         }},
         {"ranking", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(1); }},
         {"profile", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(2); },
          {{QAccessible::Button, QStringLiteral("Global Players")}, {QAccessible::Button, QStringLiteral("Settings")}}},
@@ -264,7 +294,27 @@ TEST(KeyboardStops, TheAccessibleTreeReadsWhatIsShown)
         {"settings", kSignedIn, at("/settings")},
         {"help", kSignedIn, at("/help-support")},
         {"quiz", kSignedIn, at("/game/vantrel-quiz")},
+        {"edit profile", kSignedIn, at("/edit-profile"), {}, {QStringLiteral("Save Changes")}},
         {"falling sums home", kSignedIn, at("/game/raduza-dired"), {{QAccessible::StaticText, QStringLiteral("Best streak: 0")}}},
+        {"falling sums difficulty picker", kSignedIn,
+         [](KeyboardStopsHarness &h) {
+             h.go("/game/raduza-dired");
+             h.press("Solo Training");
+             h.endModalEntrances();
+         },
+         {{QAccessible::Dialog, QStringLiteral("Choose Your Path")}, {QAccessible::Button, QStringLiteral("Beginner")}}},
+        {"maths difficulty picker", kSignedIn,
+         [](KeyboardStopsHarness &h) {
+             h.go("/game/maths-challenge");
+             auto *solo = h.window.findChild<QWidget *>(QStringLiteral("mathsSoloTile"));
+             ASSERT_TRUE(solo);
+             solo->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(solo, Qt::Key_Space);
+             h.settle();
+             h.endModalEntrances();
+         },
+         {{QAccessible::Dialog, QStringLiteral("Select Difficulty")}, {QAccessible::Button, QStringLiteral("Easy")}}},
+        {"quiz history", kSignedIn, at("/game/vantrel-quiz/history")},
         {"puzzle list", kSignedIn, at("/game/zuno"), {{QAccessible::StaticText, QStringLiteral("0 of 300 stars")}},
          {QStringLiteral("Section 2 locked"), QStringLiteral("Section 3 locked"), QStringLiteral("Section 4 locked"),
           QStringLiteral("Section 5 locked")}},

@@ -123,14 +123,75 @@ bool isOnlySymbols(const QString &name)
     return !name.isEmpty() && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// The words of a reading, in order, without case or punctuation.
+QStringList wordsOfReading(const QString &text)
+{
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            word += c.toLower();
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+// Whether `part` reads, word for word, inside `whole`.
+bool readsWithin(const QStringList &part, const QStringList &whole)
+{
+    if (part.isEmpty() || part.size() > whole.size())
+        return false;
+    for (qsizetype i = 0; i + part.size() <= whole.size(); ++i)
+        if (std::equal(part.begin(), part.end(), whole.begin() + i))
+            return true;
+    return false;
+}
+
+// What was read last in one reading context (a dialog, or the root), and where it is drawn.
+struct LastReading {
+    QString what;
+    QRect where;
+};
+
 struct TreeWalk {
     QSet<QString> iconCodes;
     QStringList offButtons;
     QStringList faults;
-    QMap<QString, QStringList> byGroup; // "group|name|description" -> the controls
+    QMap<QString, QStringList> byGroup; // "dialog|name|description" -> the controls
+    QMap<QString, LastReading> lastRead; // dialog -> what it read last
 
-    // `named`: the names of the parts around `node` that are no control (a control may hold its own caption).
-    void visit(QAccessibleInterface *node, const QString &group, int depth, QStringList named = {})
+    // The readings around a node: `named` holds the names of the parts around it that are no control, `dialog` tells
+    // the nearest dialog around it (its reading context) apart, `dialogName` is its name, `inDialog` whether there is one.
+    struct Around {
+        QString dialog;
+        QString dialogName;
+        bool inDialog = false;
+        QStringList named;
+    };
+
+    // Text and controls are read in the order they are drawn: top to bottom within a column.
+    void checkOrder(QAccessibleInterface *node, const Around &around, const QString &name)
+    {
+        const QRect where = node->rect();
+        if (where.isEmpty())
+            return;
+        const auto last = lastRead.constFind(around.dialog);
+        if (last != lastRead.cend()) {
+            const QRect &before = last->where;
+            const bool above = where.bottom() < before.top();
+            const bool sameColumn = where.left() <= before.right() && before.left() <= where.right();
+            if (above && sameColumn)
+                faults << QStringLiteral("read after \"%1\" though drawn above it: ").arg(last->what) + describeNode(node);
+        }
+        lastRead[around.dialog] = LastReading{name, where};
+    }
+
+    void visit(QAccessibleInterface *node, int depth, Around around)
     {
         if (!node || !node->isValid() || depth > 64 || node->state().invisible)
             return;
@@ -150,10 +211,18 @@ struct TreeWalk {
                 faults << QStringLiteral("a button that reads as off but takes a press: ") + describeNode(node);
             }
         }
-        if (role == QAccessible::StaticText && isOnlySymbols(name))
+        if (isOnlySymbols(name))
             faults << QStringLiteral("a decoration read as text: ") + describeNode(node);
-        if (!name.isEmpty() && named.contains(name))
+        if (!name.isEmpty() && around.named.contains(name))
             faults << QStringLiteral("one name heard twice, inside a part of that name: ") + describeNode(node);
+        if (role == QAccessible::StaticText && !name.isEmpty()) {
+            const QStringList words = wordsOfReading(name);
+            for (const QString &outer : around.named) {
+                const QStringList outerWords = wordsOfReading(outer);
+                if (outer != name && (readsWithin(words, outerWords) || readsWithin(outerWords, words)))
+                    faults << QStringLiteral("a text read again after \"%1\" around it: ").arg(outer) + describeNode(node);
+            }
+        }
         if (node->state().focused) {
             auto *w = qobject_cast<QWidget *>(node->object());
             if (w && w != QApplication::focusWidget())
@@ -166,16 +235,53 @@ struct TreeWalk {
         }
         if (!name.isEmpty() && iconCodes.contains(name))
             faults << QStringLiteral("named by an icon's code: ") + describeNode(node);
-        if (isControl(role) && !name.isEmpty())
-            byGroup[group + QLatin1Char('|') + name + QLatin1Char('|') + node->text(QAccessible::Description)]
+        if (role == QAccessible::Dialog) {
+            if (name.isEmpty())
+                faults << QStringLiteral("a dialog with no name: ") + describeNode(node);
+            if (around.inDialog)
+                faults << QStringLiteral("a dialog inside the dialog \"%1\": ").arg(around.dialogName) + describeNode(node);
+            around.dialog = QString::number(reinterpret_cast<quintptr>(node->object()));
+            around.dialogName = name;
+            around.inDialog = true;
+        }
+        const bool control = isControl(role);
+        // Controls read alike when one reading context offers them with one name and one description.
+        if (control && !name.isEmpty())
+            byGroup[around.dialog + QLatin1Char('|') + name + QLatin1Char('|') + node->text(QAccessible::Description)]
                 << describeNode(node);
-        const QString inner = !isControl(role) && !name.isEmpty() ? group + QLatin1Char('/') + name : group;
-        // A dialog is named by its title, as windows are; that title inside it is no second reading.
-        const bool titled = role == QAccessible::Dialog || role == QAccessible::Window || role == QAccessible::AlertMessage;
-        if (!isControl(role) && !titled && !name.isEmpty())
-            named << name;
+        if (control || (role == QAccessible::StaticText && !name.isEmpty()))
+            checkOrder(node, around, name);
+        // A window is named by its title bar, not by a reading of its own.
+        if (!control && role != QAccessible::Window && !name.isEmpty())
+            around.named << name;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            // A control is read as one: its own captions and order are its name.
+            if (control && child && !isControl(child->role())) {
+                visitInsideControl(child, depth + 1, around);
+                continue;
+            }
+            visit(child, depth + 1, around);
+        }
+    }
+
+    // The parts inside a control: read as its name, so neither ordered nor grouped apart, but still checked for
+    // names heard twice and decorations.
+    void visitInsideControl(QAccessibleInterface *node, int depth, const Around &around)
+    {
+        if (!node || !node->isValid() || depth > 64 || node->state().invisible)
+            return;
+        if (auto *w = qobject_cast<QWidget *>(node->object()); w && !w->isVisible())
+            return;
+        const QString name = node->text(QAccessible::Name).trimmed();
+        if (isOnlySymbols(name))
+            faults << QStringLiteral("a decoration read as text: ") + describeNode(node);
+        if (!name.isEmpty() && iconCodes.contains(name))
+            faults << QStringLiteral("named by an icon's code: ") + describeNode(node);
+        if (node->role() == QAccessible::Dialog)
+            faults << QStringLiteral("a dialog inside a control: ") + describeNode(node);
         for (int i = 0; i < node->childCount(); ++i)
-            visit(node->child(i), inner, depth + 1, named);
+            visitInsideControl(node->child(i), depth + 1, around);
     }
 };
 
@@ -187,9 +293,9 @@ QStringList accessibleTreeFaults(QWidget *root, const QStringList &offButtons)
     walk.offButtons = offButtons;
     for (const AppIcon *icon : root->findChildren<AppIcon *>())
         walk.iconCodes << icon->name();
-    walk.visit(QAccessible::queryAccessibleInterface(root), QString(), 0);
+    walk.visit(QAccessible::queryAccessibleInterface(root), 0, {});
     for (auto it = walk.byGroup.cbegin(); it != walk.byGroup.cend(); ++it)
         if (it.value().size() > 1)
-            walk.faults << QStringLiteral("one name twice in one group: ") + it.value().join(QStringLiteral("; "));
+            walk.faults << QStringLiteral("alike controls that cannot be told apart: ") + it.value().join(QStringLiteral("; "));
     return walk.faults;
 }

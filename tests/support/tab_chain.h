@@ -26,8 +26,10 @@ QStringList sameNamedTabStops(QWidget *window, const QWidget *scope = nullptr);
 // What a screen reader would hear wrong in `root`'s accessible tree (hidden parts aside), each described by its
 // role, name and widget: a button that offers no press action, unless its name is in `offButtons` (a form's
 // submit waiting for its fields), which must be a disabled button; a button that reads as off yet takes a press;
-// a switch that offers no toggle; a part named by the code of an icon drawn under `root`; a text of symbols only
-// (a decoration read aloud); a part inside a part of the same name that is no control and no dialog (one name heard twice);
-// a part that reports the focus while another widget has it; and two controls with one name and description in
-// one group (the nearest named part around them that is no control itself).
+// a switch that offers no toggle; a part named by the code of an icon drawn under `root`; a name of symbols only
+// (a decoration read aloud); one thing read twice: a part inside a part of the same name that is no control, or a
+// text whose words a part around it already reads (a named card, notice or dialog whose text is not hidden);
+// a dialog with no name, or inside another dialog; a text or control read after one drawn below it in the same
+// column; a part that reports the focus while another widget has it; and two controls of one dialog (or of the
+// page) with one name and one description, which a listener cannot tell apart.
 QStringList accessibleTreeFaults(QWidget *root, const QStringList &offButtons = {});

@@ -155,6 +155,12 @@ TEST(QuizV2CatalogScreen, ShowsEachCardWithItsActionAndChipAtBothSizes)
         EXPECT_EQ(h.card(QStringLiteral("Winter"))->accessibleName(), QStringLiteral("Winter"));
         const QStringList same = sameNamedTabStops(&h.window);
         EXPECT_TRUE(same.isEmpty()) << same.join(QLatin1Char('\n')).toStdString();
+        // Heard on its own, each button says which competition it acts on, and no card reads a thing twice.
+        for (const Expected &e : expected)
+            EXPECT_EQ(h.card(QString::fromUtf8(e.id))->actionButton()->accessibleDescription(),
+                      h.card(QString::fromUtf8(e.id))->item().title);
+        const QStringList faults = accessibleTreeFaults(&h.window, {QStringLiteral("Opens in 1m")});
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         h.save(QStringLiteral("cards"));
     }
 }

@@ -146,6 +146,11 @@ TEST(ZunoDropRouting, DeletingABlockRemovesItsNestedBlocksAndTheCounterIgnoresTh
     f.controller()->addBlock(BlockType::moveDown, 0);
     f.h.settle();
     EXPECT_TRUE(f.area()->counter()->text().startsWith(QStringLiteral("2/")));
+    // Each block's cross reads "Delete block" as it shows, and says which block it removes.
+    {
+        const QStringList faults = accessibleTreeFaults(&f.h.window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
     BlockWidget *chip = nullptr;
     for (BlockWidget *w : f.area()->findChildren<BlockWidget *>())
         if (w->type() == BlockType::ifPathAhead && w->deleteButton())

@@ -11,6 +11,7 @@ namespace {
 constexpr const char *roleProperty = "vzA11yRole";
 constexpr const char *checkedProperty = "vzA11yChecked";
 constexpr const char *hiddenProperty = "vzA11yHidden";
+constexpr const char *readFirstProperty = "vzA11yReadFirst";
 
 class KitAccessibleWidget : public QAccessibleWidget {
 public:
@@ -18,6 +19,8 @@ public:
         : QAccessibleWidget(w, static_cast<QAccessible::Role>(w->property(roleProperty).toInt()))
     {
     }
+    // Read each time: a widget may change what it is read as after it was first asked.
+    QAccessible::Role role() const override { return static_cast<QAccessible::Role>(widget()->property(roleProperty).toInt()); }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -57,7 +60,30 @@ public:
         QAccessibleWidget::doAction(actionName);
     }
 
+    // Children in stacking order, save those read first (see KitAccessibility::readFirst).
+    int childCount() const override { return int(readingOrder().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> order = readingOrder();
+        return index >= 0 && index < order.size() ? QAccessible::queryAccessibleInterface(order.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(readingOrder().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+
 private:
+    QList<QWidget *> readingOrder() const
+    {
+        QList<QWidget *> first, rest;
+        for (QObject *o : widget()->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w || w->isWindow())
+                continue;
+            (w->property(readFirstProperty).toBool() ? first : rest) << w;
+        }
+        return first + rest;
+    }
     bool tappable() const { return widget()->isEnabled() && widget()->property(PressableAccessible::tappableProperty()).toBool(); }
 };
 
@@ -120,6 +146,16 @@ void KitAccessibility::hide(QWidget *widget)
     if (!widget->property(roleProperty).isValid())
         adoptRole(widget, QAccessible::StaticText);
     widget->setProperty(hiddenProperty, true);
+}
+
+void KitAccessibility::readFirst(QWidget *first)
+{
+    QWidget *parent = first->parentWidget();
+    if (!parent)
+        return;
+    first->setProperty(readFirstProperty, true);
+    if (!parent->property(roleProperty).isValid())
+        adoptRole(parent, QAccessible::Client);
 }
 
 bool KitAccessibility::isHidden(const QWidget *widget) { return widget && widget->property(hiddenProperty).toBool(); }

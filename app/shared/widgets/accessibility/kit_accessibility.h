@@ -14,4 +14,6 @@ public:
     // Leaves `widget` out of what assistive technology reads (a caption that its field already announces).
     static void hide(QWidget *widget);
     static bool isHidden(const QWidget *widget);
+    // Has `first` read before its siblings wherever it is stacked (a header drawn over the page it heads).
+    static void readFirst(QWidget *first);
 };

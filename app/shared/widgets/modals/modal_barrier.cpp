@@ -7,15 +7,52 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace {
+// The first text under `w`, depth first in child order: what a reader meets first.
+AppText *modalBarrierTitle(QWidget *w)
+{
+    for (QObject *child : w->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget)
+            continue;
+        if (auto *text = qobject_cast<AppText *>(widget))
+            return text;
+        if (AppText *inner = modalBarrierTitle(widget))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The letters and digits of `text`, lower case: what a reader says of it, punctuation aside.
+QString modalBarrierSpoken(const QString &text)
+{
+    QString spoken;
+    for (const QChar c : text)
+        spoken += c.isLetterOrNumber() ? c.toLower() : QChar(u' ');
+    return spoken.simplified();
+}
+
+// Whether `title` says `name` (or more).
+bool modalBarrierReads(const QString &title, const QString &name)
+{
+    const QString said = modalBarrierSpoken(title), named = modalBarrierSpoken(name);
+    return !named.isEmpty() && (said == named || said.startsWith(named + QLatin1Char(' ')));
+}
+} // namespace
+
 ModalBarrier::ModalBarrier(QWidget *content, QWidget *parent) : ScaledWidget(parent), m_content(content)
 {
-    // Read as a dialog named by its content, else by its first text (the card's title).
+    // Read as a dialog named by its content, else by its first text in reading order (the card's title). The name is
+    // the dialog's alone: the content gives it up, and a title that reads it is not read a second time.
     KitAccessibility::setRole(this, QAccessible::Dialog);
     if (m_content) {
-        const AppText *title = m_content->findChild<AppText *>();
-        setAccessibleName(!m_content->accessibleName().isEmpty() ? m_content->accessibleName()
-                          : title                                 ? title->text()
-                                                                  : QString());
+        AppText *title = modalBarrierTitle(m_content);
+        const QString given = m_content->accessibleName();
+        const QString name = !given.isEmpty() ? given : title ? title->text() : QString();
+        setAccessibleName(name);
+        m_content->setAccessibleName(QString());
+        if (title && modalBarrierReads(title->text(), name))
+            KitAccessibility::hide(title);
         m_content->setParent(this);
         m_content->installEventFilter(this);
     }

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/buttons/round_icon_button.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/hosted_child.h"
@@ -24,6 +25,8 @@ ModalContainer::ModalContainer(QWidget *child, bool showCloseButton, std::functi
                                        .shade = AppColors::withOpacity(AppColors::black(), 0.08)},
                                       onClose ? std::move(onClose) : std::function<void()>([] { ContextExtensions::removeModal(); }), this);
         m_close->raise();
+        // Drawn over the card's top corner, it is read (as Tab reaches it) before the card.
+        KitAccessibility::readFirst(m_close);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/shared/widgets/modals/selector_modal.h"
 
 #include "app/core/theme/app_colors.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
@@ -113,6 +114,8 @@ void SelectorModal::presentWith(QWidget *context, const std::function<SelectorMo
     Route *route = navigator->pushDialog(new SelectorModalRouteContent, true, Navigator::DialogBarrier::transparent);
     // The overlay below holds the focus and the keyboard; the empty route under it is no stop of its own.
     route->view()->setFocusPolicy(Qt::NoFocus);
+    // Nor is it a dialog a reader meets: the overlay is.
+    KitAccessibility::hide(route->view());
     SelectorModal *selector = make(!tablet);
     selector->m_route = route;
     QPointer<Navigator> nav(navigator);

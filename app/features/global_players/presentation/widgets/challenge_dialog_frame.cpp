@@ -2,7 +2,6 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
-#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/layout/design_box.h"
 
 #include <QMouseEvent>
@@ -17,9 +16,8 @@ constexpr double challengeCardRadius = 20, challengeSideGap = 24;
 ChallengeDialogFrame::ChallengeDialogFrame(double maxWidth, const QString &barrierLabel, QWidget *parent)
     : ScaledWidget(parent), m_maxWidth(maxWidth), m_card(new QWidget(this)), m_column(new DesignBox(QBoxLayout::TopToBottom, m_card))
 {
-    // Read as a dialog named by its title, as windows are: the title inside it is not a second reading.
+    // The dialog route that shows the card is the dialog a reader meets; it takes this name as its own.
     setAccessibleName(barrierLabel);
-    KitAccessibility::setRole(this, QAccessible::Dialog);
     m_column->setDesignMargins(24);
 }
 

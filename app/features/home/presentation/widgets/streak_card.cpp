@@ -103,13 +103,16 @@ QWidget *StreakCard::buildContent()
         auto *column = new ScaledBox;
         auto *label = new AppText(QStringLiteral("CURRENT STREAK"), AppTextVariant::labelMedium);
         label->setFontWeight(800);
+        KitAccessibility::hide(label); // the card's name reads the streak: its pieces are not read again
         column->box()->addWidget(label);
         auto *line = new ScaledBox(QBoxLayout::LeftToRight);
         line->box()->setDesignSpacing(6);
         m_number = new FireText(number, 32);
+        KitAccessibility::hide(m_number);
         line->box()->addWidget(m_number, 0, Qt::AlignBottom);
         auto *days = new AppText(QStringLiteral("Days"), AppTextVariant::titleMedium);
         days->setFontWeight(700);
+        KitAccessibility::hide(days);
         line->box()->addWidget(days, 0, Qt::AlignBottom);
         line->box()->addStretch();
         column->box()->addWidget(line);
@@ -123,9 +126,11 @@ QWidget *StreakCard::buildContent()
     auto *top = new ScaledBox(QBoxLayout::LeftToRight);
     top->box()->setDesignSpacing(8);
     m_number = new FireText(number, tablet ? 64 : 38);
+    KitAccessibility::hide(m_number); // the card's name reads the streak: its pieces are not read again
     top->box()->addWidget(m_number, 0, Qt::AlignVCenter);
     auto *days = new AppText(QStringLiteral("Days Streak"), tablet ? AppTextVariant::titleLarge : AppTextVariant::titleMedium);
     days->setFontWeight(700);
+    KitAccessibility::hide(days);
     top->box()->addWidget(days, 0, Qt::AlignVCenter);
     top->box()->addStretch();
     top->box()->addWidget(buildFlame(tablet ? 80 : 52), 0, Qt::AlignVCenter);

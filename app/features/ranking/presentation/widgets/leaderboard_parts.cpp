@@ -4,6 +4,7 @@
 #include "app/core/config/asset_images.h"
 #include "app/features/ranking/presentation/widgets/podium_3d.h"
 #include "app/features/ranking/presentation/widgets/ranking_palette.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/images/asset_image.h"
 #include "app/shared/widgets/images/avatar_circle.h"
 #include "app/shared/widgets/layout/scaled_box.h"
@@ -126,8 +127,9 @@ LeaderboardRow::LeaderboardRow(const LeaderboardEntry &entry, bool tablet, QWidg
     row->box()->addWidget(name, 1, Qt::AlignVCenter);
     row->box()->addWidget(scoreLine(entry.score, RankingPalette::blue(), tablet ? 24 : 20), 0, Qt::AlignVCenter);
     m_row = row;
-    // Read as one line by assistive technology.
+    // Read as one line by assistive technology; the parts it draws are not read again.
     setAccessibleName(QStringLiteral("Rank %1, %2, %3 XP").arg(entry.rank).arg(entry.name).arg(entry.score));
+    KitAccessibility::hide(row);
 }
 
 QString LeaderboardRow::rankText() const { return m_rank->text(); }
@@ -153,7 +155,9 @@ YourRankBar::YourRankBar(const LeaderboardEntry &entry, bool tablet, QWidget *pa
     row->box()->addWidget(column, 1, Qt::AlignVCenter);
     row->box()->addWidget(scoreLine(entry.score, RankingPalette::blue(), tablet ? 26 : 22, &m_score), 0, Qt::AlignVCenter);
     m_row = row;
+    // The bar is read by this name; the figures it draws are not read again.
     setAccessibleName(QStringLiteral("Your rank %1, %2 XP").arg(entry.rank).arg(entry.score));
+    KitAccessibility::hide(row);
 }
 
 QString YourRankBar::rankText() const { return m_rank->text(); }

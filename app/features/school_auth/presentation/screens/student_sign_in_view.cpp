@@ -191,6 +191,8 @@ void StudentSignInView::render()
         m_lockout = new LockoutNotice(m_container, *f->lockedUntil);
         auto *column = static_cast<QBoxLayout *>(m_column->layout());
         column->insertWidget(column->indexOf(m_error), m_lockout);
+        // Read where it is drawn, above the banner and "Sign In", not after the footer it was made after.
+        m_lockout->stackUnder(m_error);
         connect(m_lockout, &LockoutNotice::secondsChanged, this, [this]() { render(); });
     }
     m_error->setText(schoolSignInErrorText(f->errorCode));

@@ -3,6 +3,7 @@
 #include "app/core/theme/app_theme.h"
 #include "app/features/school_auth/presentation/providers/lockout_seconds_left_provider.h"
 #include "app/features/school_auth/presentation/utils/format_countdown.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -17,6 +18,8 @@ LockoutNotice::LockoutNotice(ProviderContainer &container, QDateTime lockedUntil
     : ScaledWidget(parent), m_until(std::move(lockedUntil)), m_text(new AppText(QString(), AppTextVariant::bodyMedium))
 {
     m_text->setColor(theme().colorScheme.error);
+    // The notice itself is read (by the name it keeps current), so its text is not read a second time.
+    KitAccessibility::hide(m_text);
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
     box->setDesignMargins(0, 0, 0, 12);
     box->addWidget(m_text);

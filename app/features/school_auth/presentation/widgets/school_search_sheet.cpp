@@ -47,6 +47,8 @@ SchoolSearchSheet::SchoolSearchSheet(ProviderContainer &container, std::shared_p
     : ScaledWidget(parent), m_container(container), m_completion(std::move(completion)),
       m_logos(container.read(schoolLogoLoaderProvider)), m_holder(new QWidget)
 {
+    // The sheet shows no title: its dialog is read by this name, before the field's own.
+    setAccessibleName(QStringLiteral("Find your school"));
     AppTextField::Config config;
     config.hint = QStringLiteral("Search for your school");
     config.prefixIcon = QStringLiteral("search");

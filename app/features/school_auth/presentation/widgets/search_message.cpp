@@ -2,6 +2,7 @@
 #include "app/features/school_auth/presentation/widgets/search_message.h"
 
 #include "app/features/school_auth/presentation/utils/sign_in_error_texts.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/accessibility/live_region.h"
 #include "app/shared/widgets/buttons/text_link_button.h"
 #include "app/shared/widgets/layout/design_box.h"
@@ -15,6 +16,8 @@ SearchMessage::SearchMessage(const QString &text, QWidget *parent)
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
     box->setDesignMargins(8, 16, 8, 16);
     box->addWidget(m_text);
+    // The region is read by the name its announcement gives it: the text is not read a second time.
+    KitAccessibility::hide(m_text);
     LiveRegion::announce(this, text);
 }
 

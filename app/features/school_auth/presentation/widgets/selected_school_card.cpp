@@ -36,6 +36,8 @@ void SelectedSchoolCard::setSchool(const std::optional<InstitutionInfo> &school,
         if (school) {
             m_badge = new InstitutionBadge(school->name, std::nullopt, false);
             static_cast<QBoxLayout *>(layout())->insertWidget(1, m_badge);
+            // Read where it is drawn: before "Change school", not after it as it was made later.
+            m_badge->stackUnder(m_change);
         }
     }
     apply();

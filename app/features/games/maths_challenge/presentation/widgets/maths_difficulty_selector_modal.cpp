@@ -9,6 +9,7 @@
 #include "app/features/games/maths_challenge/presentation/widgets/maths_close_button.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_difficulty_tile.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/game/maths_topic_tabs.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
@@ -109,6 +110,8 @@ MathsDifficultySelectorModal::MathsDifficultySelectorModal(ProviderContainer &co
     : ScaledWidget(parent), m_container(container), m_onPick(std::move(onPick)), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("mathsDifficultySelector"));
+    // The dialog route that shows the picker takes this name as its own.
+    setAccessibleName(QStringLiteral("Select Difficulty"));
     m_backdrop = new BackdropPicture(std::move(backdrop), this);
     auto *content = new ScaledBox(QBoxLayout::TopToBottom);
     m_content = content;
@@ -169,6 +172,7 @@ void MathsDifficultySelectorModal::rebuild()
     balance->setFixedSize(px(36), px(36));
     titleRow->box()->addWidget(balance);
     auto *title = new AppText(QStringLiteral("Select Difficulty"), AppTextVariant::headlineSmall);
+    KitAccessibility::hide(title); // the picker's dialog is read by this name
     title->setFontWeight(900);
     title->setColor(MathsPalette::black87());
     title->setTextAlign(Qt::AlignHCenter);
@@ -233,6 +237,9 @@ void MathsDifficultySelectorModal::showEvent(QShowEvent *event)
         if (self && self->m_onClose)
             self->m_onClose();
     }, alignment, this);
+    // The picker's dialog route is the dialog a reader meets: the overlay inside it is read as part of it.
+    KitAccessibility::setRole(m_overlay, QAccessible::Client);
+    m_overlay->setAccessibleName(QString());
     // The overlay places the sheet while it still measures its content unshown; once the entry ends and the
     // content is shown at its real size, the sheet takes its final height.
     connect(m_overlay->animation(), &QAbstractAnimation::finished, this, [this] {

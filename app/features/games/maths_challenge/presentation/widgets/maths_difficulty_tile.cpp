@@ -2,6 +2,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -37,7 +38,9 @@ QWidget *tileContent(const MathsDifficultyTile::Look &look, const QString &blurb
 {
     auto *row = new ScaledBox(QBoxLayout::LeftToRight);
     row->box()->setDesignSpacing(14);
-    row->box()->addWidget(new AppText(look.emoji, AppTextVariant::headlineMedium), 0, Qt::AlignVCenter);
+    auto *emoji = new AppText(look.emoji, AppTextVariant::headlineMedium);
+    KitAccessibility::hide(emoji); // a coloured dot beside the label: a picture, not words
+    row->box()->addWidget(emoji, 0, Qt::AlignVCenter);
     auto *texts = new ScaledBox(QBoxLayout::TopToBottom);
     texts->box()->setDesignSpacing(2);
     auto *label = new AppText(look.label, AppTextVariant::titleLarge);

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/features/games/raduza_dired/presentation/widgets/ninja_palette.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/scaled_box.h"
@@ -52,6 +53,7 @@ DifficultySelectorModal::DifficultySelectorModal(bool sheet, std::function<void(
         row->box()->setDesignSpacing(14);
         auto *emoji = new AppText(QString::fromUtf8(c.emoji), AppTextVariant::headlineSmall);
         emoji->setFontSize(28);
+        KitAccessibility::hide(emoji); // a coloured dot beside the title: a picture, not words
         row->box()->addWidget(emoji, 0, Qt::AlignVCenter);
         auto *texts = new DesignBox(QBoxLayout::TopToBottom);
         auto *choiceTitle = new AppText(QString::fromUtf8(c.title), AppTextVariant::titleLarge);

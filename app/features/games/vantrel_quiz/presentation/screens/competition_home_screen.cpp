@@ -11,6 +11,7 @@
 #include "app/features/games/vantrel_quiz/presentation/widgets/quiz_status_card.h"
 #include "app/features/games/vantrel_quiz/presentation/widgets/vantrel_quiz_header_delegate.h"
 #include "app/platform/timer_factory.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/modals/context_extensions.h"
@@ -49,6 +50,8 @@ CompetitionHomeScreen::CompetitionHomeScreen(Dependencies deps, QWidget *parent)
     m_header = new VantrelQuizHeaderDelegate(m_deps.controller->state().category, 0, tablet, m_deps.navigation,
                                              m_deps.openHistory, this);
     m_header->setObjectName(QStringLiteral("vantrelQuizHeader"));
+    // Stacked over the page it heads, it is still read before it.
+    KitAccessibility::readFirst(m_header);
     m_header->attachTo(m_scroll);
     connect(m_header, &GameSliverHeaderDelegate::extentChanged, this, [this] { placeHeader(); });
 

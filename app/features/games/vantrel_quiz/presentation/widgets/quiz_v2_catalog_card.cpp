@@ -112,6 +112,7 @@ QuizV2CatalogCard::QuizV2CatalogCard(const QuizV2CatalogItem &item, const QuizV2
     auto *title = new AppText(item.title, AppTextVariant::titleMedium);
     title->setFontWeight(700);
     title->setMaxLines(2);
+    KitAccessibility::hide(title); // the card is read by this name
     titles->box()->addWidget(title);
     auto *audience = new AppText(audienceLabel(item.type) + QStringLiteral("  •  ") + QString::number(item.durationMinutes) +
                                      QStringLiteral(" min"),
@@ -162,6 +163,8 @@ QuizV2CatalogCard::QuizV2CatalogCard(const QuizV2CatalogItem &item, const QuizV2
     m_button->setDepth(4);
     m_button->setPadding(QMarginsF(18, 10, 18, 10));
     m_button->setAccessibleName(action.label);
+    // Every card offers the same label: the description says which competition this one acts on.
+    m_button->setAccessibleDescription(item.title);
     m_button->setOnTap(action.enabled() ? action.action : std::function<void()>());
     m_button->setEnabled(action.enabled());
     bottom->box()->addWidget(m_button);

@@ -3,6 +3,7 @@
 #include "app/features/games/zuno/presentation/theme/zuno_palette.h"
 #include "app/features/games/zuno/presentation/widgets/block_drop_zone.h"
 #include "app/features/games/zuno/presentation/widgets/block_widget.h"
+#include "app/shared/widgets/buttons/pressable_widget.h"
 #include "app/shared/widgets/layout/wrap_box.h"
 #include "app/shared/widgets/typography/app_icon.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -116,6 +117,9 @@ QWidget *ProgramArea::blockRow(const Block &block, int index)
             m_onDelete(index);
     });
     chip->setProperty("blockId", block.id);
+    // Every block's cross reads "Delete block": the description says which one it removes.
+    if (PressableWidget *cross = chip->deleteButton())
+        cross->setAccessibleDescription(QStringLiteral("Block %1, %2").arg(index + 1).arg(BlockWidget::spokenName(block.type)));
     if (block.type != BlockType::ifPathAhead) {
         m_nested.append(nullptr);
         return chip;

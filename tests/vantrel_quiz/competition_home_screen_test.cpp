@@ -10,7 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The home over a real controller: when it asks the backend again.
-class CompetitionHomeTest : public QuizFixture {
+class CompetitionHomeScreenTest : public QuizFixture {
 protected:
     void SetUp() override
     {
@@ -52,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(CompetitionHomeTest, CountdownTicksOnTheDeviceClockAndRechecksOnceTheWindowOpens)
+TEST_F(CompetitionHomeScreenTest, CountdownTicksOnTheDeviceClockAndRechecksOnceTheWindowOpens)
 {
     const QDateTime opens = time->now().addSecs(3);
     open(FakeReply::json(200, QJsonObject{{"phase", "closed"}, {"nextWindowOpen", opens.toString(Qt::ISODate)}}));
@@ -78,7 +78,7 @@ TEST_F(CompetitionHomeTest, CountdownTicksOnTheDeviceClockAndRechecksOnceTheWind
     EXPECT_EQ(time->activeTimers(), 0);
 }
 
-TEST_F(CompetitionHomeTest, ConnectivityAndResumeRulesForTheRecheck)
+TEST_F(CompetitionHomeScreenTest, ConnectivityAndResumeRulesForTheRecheck)
 {
     open(FakeReply::error(500, "INTERNAL_ERROR", "down")); // offline card: no next window known
     EXPECT_EQ(home->statusCard()->model().kind, QuizStatusCardModel::Kind::offline);

@@ -14,11 +14,11 @@ QJsonObject quizRemoteQuestion(const QJsonValue &category = QJsonValue::Undefine
     return q;
 }
 
-class QuizRemoteTest : public QuizFixture {};
+class QuizRemoteDataSourceTest : public QuizFixture {};
 
 } // namespace
 
-TEST_F(QuizRemoteTest, StartReplyReaderTable)
+TEST_F(QuizRemoteDataSourceTest, StartReplyReaderTable)
 {
     struct Case {
         const char *name;
@@ -52,14 +52,14 @@ TEST_F(QuizRemoteTest, StartReplyReaderTable)
     for (const Case &c : cases) {
         server.on("POST", "/quiz/start", FakeReply::json(200, c.body));
         if (c.ok) {
-            const QuizStartResponse r = runTask(repository->startQuiz(AgeCategory::advanced));
+            const QuizStartResponse r = runTask(remote->startQuiz(AgeCategory::advanced));
             EXPECT_EQ(r.attemptId, c.attemptId) << c.name;
             EXPECT_EQ(r.durationSeconds, c.duration) << c.name;
             ASSERT_EQ(r.questions.size(), 1) << c.name;
             EXPECT_EQ(r.questions[0].category, c.category) << c.name;
             EXPECT_EQ(r.questions[0].options, (QStringList{"3", "4"})) << c.name;
         } else {
-            EXPECT_THROW(runTask(repository->startQuiz(AgeCategory::advanced)), FormatException) << c.name;
+            EXPECT_THROW(runTask(remote->startQuiz(AgeCategory::advanced)), FormatException) << c.name;
             EXPECT_TRUE(LogCapture::contains("QuizRemoteDataSource.startQuiz failed: ")) << c.name;
         }
     }
@@ -67,22 +67,22 @@ TEST_F(QuizRemoteTest, StartReplyReaderTable)
     EXPECT_EQ(sent.json().toObject(), (QJsonObject{{"category", "advanced"}}));
 }
 
-TEST_F(QuizRemoteTest, OtherRepliesReadTheirDefaultsAndFailOnMissingFields)
+TEST_F(QuizRemoteDataSourceTest, OtherRepliesReadTheirDefaultsAndFailOnMissingFields)
 {
     server.on("GET", "/quiz/status", FakeReply::json(200, QJsonObject{{"phase", "closed"}}));
-    const QuizStatusResponse bare = runTask(repository->getStatus());
+    const QuizStatusResponse bare = runTask(remote->getStatus());
     QuizStatusResponse onlyPhase;
     onlyPhase.phase = "closed";
     EXPECT_EQ(bare, onlyPhase);
 
     server.on("GET", "/quiz/status",
               FakeReply::json(200, QJsonObject{{"phase", "open"}, {"closeAt", "2026-03-02T21:00:00Z"}, {"reason", "x"}}));
-    const QuizStatusResponse full = runTask(repository->getStatus());
+    const QuizStatusResponse full = runTask(remote->getStatus());
     EXPECT_EQ(full.closeAt->toUTC(), QDateTime(QDate(2026, 3, 2), QTime(21, 0), Qt::UTC));
 
     for (const QJsonObject &bad : {QJsonObject{{"reason", "x"}}, QJsonObject{{"phase", "open"}, {"closeAt", "soon"}}}) {
         server.on("GET", "/quiz/status", FakeReply::json(200, bad));
-        EXPECT_THROW(runTask(repository->getStatus()), FormatException);
+        EXPECT_THROW(runTask(remote->getStatus()), FormatException);
     }
     EXPECT_TRUE(LogCapture::contains("QuizRemoteDataSource.getStatus failed: "));
 
@@ -102,20 +102,20 @@ TEST_F(QuizRemoteTest, OtherRepliesReadTheirDefaultsAndFailOnMissingFields)
     EXPECT_EQ(server.count("POST", "/quiz/attempt/a-9/finish"), 1);
 }
 
-TEST_F(QuizRemoteTest, LeaderboardAndRankLookups)
+TEST_F(QuizRemoteDataSourceTest, LeaderboardAndRankLookups)
 {
     const QJsonObject me{{"rank", 4}, {"displayName", "Ada"}, {"totalScore", 70}};
     server.on("GET", "/quiz/leaderboard",
               QList<FakeReply>{FakeReply::json(200, QJsonObject{{"topPlayers", QJsonArray{me}}, {"currentUser", me}}),
                                FakeReply::json(200, QJsonObject{{"status", "ready"}}),
                                FakeReply::json(200, QJsonObject{{"topPlayers", QJsonArray{QJsonObject{{"rank", 1}}}}})});
-    const auto top = runTask(repository->getLeaderboard("2026-W10", AgeCategory::intermediate));
+    const auto top = runTask(remote->getLeaderboard("2026-W10", AgeCategory::intermediate));
     ASSERT_EQ(top.size(), 1);
     EXPECT_EQ(top[0].school, QString(""));
     EXPECT_FALSE(top[0].isCurrentPlayer);
     EXPECT_EQ(top[0].userId, std::nullopt);
-    EXPECT_TRUE(runTask(repository->getLeaderboard("2026-W10", AgeCategory::intermediate)).isEmpty());
-    EXPECT_THROW(runTask(repository->getLeaderboard("2026-W10", AgeCategory::intermediate)), FormatException);
+    EXPECT_TRUE(runTask(remote->getLeaderboard("2026-W10", AgeCategory::intermediate)).isEmpty());
+    EXPECT_THROW(runTask(remote->getLeaderboard("2026-W10", AgeCategory::intermediate)), FormatException);
     EXPECT_TRUE(LogCapture::contains("QuizRemoteDataSource.getLeaderboard failed: "));
     const QUrlQuery query = server.requests("GET", "/quiz/leaderboard").first().query;
     EXPECT_EQ(query.queryItemValue("weekId"), "2026-W10");
@@ -135,17 +135,17 @@ TEST_F(QuizRemoteTest, LeaderboardAndRankLookups)
     };
     for (const Case &c : cases) {
         server.on("GET", "/quiz/leaderboard", c.reply);
-        const auto mine = runTask(repository->getCurrentUserRank("2026-W10", AgeCategory::beginner));
+        const auto mine = runTask(remote->getCurrentUserRank("2026-W10", AgeCategory::beginner));
         EXPECT_EQ(mine ? std::optional<qint64>(mine->rank) : std::nullopt, c.rank) << c.name;
     }
 }
 
-TEST_F(QuizRemoteTest, RefusedStartReachesTheCallerWithStatusCodeAndDetails)
+TEST_F(QuizRemoteDataSourceTest, RefusedStartReachesTheCallerWithStatusCodeAndDetails)
 {
     server.on("POST", "/quiz/start",
               FakeReply::error(409, "QUIZ_WINDOW_CLOSED", "closed", QJsonObject{{"nextWindowOpen", "2026-03-07T14:00:00Z"}}));
     try {
-        runTask(repository->startQuiz(AgeCategory::beginner));
+        runTask(remote->startQuiz(AgeCategory::beginner));
         FAIL() << "the refusal must reach the caller";
     } catch (const HttpClientException &e) {
         const auto error = ApiError::fromDio(e);
@@ -156,13 +156,13 @@ TEST_F(QuizRemoteTest, RefusedStartReachesTheCallerWithStatusCodeAndDetails)
     }
 }
 
-TEST_F(QuizRemoteTest, AnswerSendsTheTwoPositionsAndNeverFails)
+TEST_F(QuizRemoteDataSourceTest, AnswerSendsTheTwoPositionsAndNeverFails)
 {
     server.on("POST", "/quiz/attempt/a-1/answer", FakeReply::json(200, QJsonObject{}));
-    runTask(repository->submitAnswer("a-1", 2, 3));
+    runTask(remote->submitAnswer("a-1", 2, 3));
     EXPECT_EQ(server.requests("POST", "/quiz/attempt/a-1/answer").first().json().toObject(),
               (QJsonObject{{"questionIndex", 2}, {"answerIndex", 3}}));
     server.on("POST", "/quiz/attempt/a-1/answer", FakeReply::closeConnection());
-    EXPECT_NO_THROW(runTask(repository->submitAnswer("a-1", 0, 0)));
+    EXPECT_NO_THROW(runTask(remote->submitAnswer("a-1", 0, 0)));
     EXPECT_TRUE(LogCapture::contains("QuizRemoteDataSource.submitAnswer failed: "));
 }
