@@ -98,23 +98,34 @@ void FitToHeight::applyFactor(double factor)
 
 void FitToHeight::placeChildren()
 {
-    if (!m_child || m_inLayout || width() <= 0)
+    // A widget not given its box yet has a default one: a factor worked out for it would be a wrong start.
+    if (!m_child || m_inLayout || width() <= 0 || !testAttribute(Qt::WA_Resized))
         return;
     m_inLayout = true;
     const int availW = width();
     const int availH = height();
-    // The steps hold for one available size at one outer scale.
+    double f = fitFactor();
+    // The steps hold for one available size at one outer scale. A new size starts again from the natural size:
+    // at a small factor, texts that keep a least size make the child look taller than it is, and the factor
+    // worked out from there would stay small.
     const double outerScale = parentWidget() ? ScaleContext::scaleOf(parentWidget()) : 1.0;
     if (size() != m_stepsSize || outerScale != m_stepsScale) {
         m_steps.clear();
         m_stepsSize = size();
         m_stepsScale = outerScale;
+        if (f != 1.0) {
+            applyFactor(1.0);
+            f = 1.0;
+        }
     }
-    double f = fitFactor();
-    // Natural height at the outer scale, derived from the layout at the present factor.
+    // Natural height at the outer scale, derived from the layout at the present factor; a few steps at once, so
+    // the child is drawn at its settled factor without waiting for a layout pass per step.
     double natural = childHeightAt(qRound(availW * f)) / f;
-    const double wanted = natural > availH && natural > 0 ? availH / natural : 1.0;
-    if (const double next = settledFactor(f, wanted); !sameFactor(next, f)) {
+    for (int step = 0; step < 8; ++step) {
+        const double wanted = natural > availH && natural > 0 ? availH / natural : 1.0;
+        const double next = settledFactor(f, wanted);
+        if (sameFactor(next, f))
+            break;
         applyFactor(next);
         f = next;
         natural = childHeightAt(qRound(availW * f)) / f;
