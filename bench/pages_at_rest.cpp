@@ -1,9 +1,11 @@
-// CPU of pages at rest: the whole process's CPU (user + system, every thread) over 20 s of real time while
-// a page is shown and nobody touches it. The Ranking tab at 1093 × 680 (the default window on a 1366 × 768
-// screen), where only the sunburst's rays turn, beside the home tab at rest as its yardstick. The real home
-// screen and its tabs in a window like the root view, over the fake back end on 127.0.0.1 (real sockets)
-// serving a board of five; the application's clocks are fake and stand still, Qt's animations run.
-// Goal: the Ranking tab under 10 % of a core.
+// CPU of pages at rest: the whole process's CPU (user + system, every thread) over 5 s of real time while a page is
+// shown and nobody touches it, at the window sizes of classroom laptops and desktops (1093 × 680 is the default
+// window on a 1366 × 768 screen, 1366 × 749 the same screen's maximised window). The Ranking tab, where only the
+// sunburst's rays turn, and a pupil's home tab at each size, beside a personal account's home tab at 1093 × 680
+// as their yardstick. The real home screen and its tabs in a window like the root view, over the fake back end on
+// 127.0.0.1 (real sockets) serving a board of five; the application's clocks are fake and stand still, Qt's
+// animations run.
+// Goal: the Ranking tab under 10 % of a core at every size.
 //
 //   bench_pages_at_rest [--benchmark_filter=Ranking|Home]
 #include "app/core/api/api_client.h"
@@ -15,6 +17,7 @@
 #include "app/core/providers/api_client_providers.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/is_desktop_provider.h"
+#include "app/core/providers/progress_providers.h"
 #include "app/core/providers/signed_in_user_providers.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/features/home/presentation/screens/home_screen.h"
@@ -48,7 +51,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kRestMs = 20000;
+constexpr int kRestMs = 5000;
+// The sizes every page is measured at.
+const QList<QSize> kRestSizes{QSize(1093, 680), QSize(1200, 749), QSize(1280, 720), QSize(1300, 749),
+                              QSize(1366, 700), QSize(1366, 749), QSize(1366, 768), QSize(1920, 1040)};
 // The fake back end of the run.
 FakeHttpServer *g_http = nullptr;
 
@@ -58,10 +64,11 @@ QJsonObject boardPlayer(int rank, const char *name, int score)
                        {"avatarKey", QStringLiteral("avatar_%1").arg(rank + 1)}};
 }
 
-// A signed-in learner's home at 1093 × 680 over the fake back end.
+// A signed-in learner's home at `size` over the fake back end: a pupil's at a classroom workstation, or a personal
+// account's.
 class HomeStage : public ScreenRoot {
 public:
-    HomeStage()
+    HomeStage(bool pupil, QSize size)
     {
         FakeHttpServer &http = *g_http;
         http.on("GET", QStringLiteral("/leaderboard/global"),
@@ -74,6 +81,11 @@ public:
         learner.uid = QStringLiteral("u1");
         learner.displayName = QStringLiteral("Ada Lovelace");
         learner.photoUrl = QStringLiteral("avatar_4");
+        if (pupil) {
+            learner.displayName = QStringLiteral("Ada");
+            learner.institutionName = QStringLiteral("Hill School");
+            learner.institutionRole = QStringLiteral("student");
+        }
         // The home's container as the home screen's tests make it: the application's own overrides over the
         // context's clock, the back end's client, the store, a desktop, the signed-in learner.
         context = std::make_unique<ShellContext>();
@@ -100,12 +112,15 @@ public:
                                                      http.baseUrl(), std::nullopt, {}, nullptr, fakeTime, fakeTime})),
             overrideWithValue(databaseProvider, db),
             overrideWithValue(isDesktopProvider, true),
-            overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{false, std::nullopt, false}),
+            overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{pupil, std::nullopt, false}),
+            overrideWithValue(labStudentNameProvider, pupil ? std::optional<QString>(learner.displayName) : std::nullopt),
         });
         appendOverrides(overrides, ShellContext::signInScreenOverrides());
         overrides.push_back(overrideWithValue(currentUserProvider, std::optional<AuthUser>(learner)));
+        if (pupil)
+            overrides.push_back(overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(learner)));
         context->container = std::make_unique<ProviderContainer>(std::move(overrides));
-        openRoot(context->container, {.size = QSize(1093, 680)});
+        openRoot(context->container, {.size = size, .pupil = pupil});
         settle();
     }
     ~HomeStage()
@@ -163,9 +178,9 @@ private:
     std::unique_ptr<ShellContext> context;
 };
 
-void atRest(benchmark::State &state, int tab)
+void atRest(benchmark::State &state, bool pupil, QSize size, int tab)
 {
-    HomeStage stage;
+    HomeStage stage(pupil, size);
     if (const QString error = stage.openTab(tab); !error.isEmpty()) {
         state.SkipWithError(error.toUtf8().constData());
         return;
@@ -178,13 +193,24 @@ void atRest(benchmark::State &state, int tab)
     state.counters["cpu_percent"] = percent;
 }
 
-void BM_RankingAtRest(benchmark::State &state) { atRest(state, 1); }
-void BM_HomeAtRest(benchmark::State &state) { atRest(state, 0); }
+// One benchmark per page and size, named "BM_<page>AtRest_<width>x<height>" (the table reads the plain name).
+void registerPagesAtRest()
+{
+    const auto add = [](const QString &name, bool pupil, QSize size, int tab) {
+        benchmark::RegisterBenchmark(name.toStdString().c_str(), [=](benchmark::State &state) { atRest(state, pupil, size, tab); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    };
+    add(QStringLiteral("BM_HomeAtRest"), false, QSize(1093, 680), 0);
+    for (const QSize size : kRestSizes) {
+        const QString at = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
+        add(QStringLiteral("BM_RankingAtRest") + at, false, size, 1);
+        add(QStringLiteral("BM_PupilHomeAtRest") + at, true, size, 0);
+    }
+}
 
 } // namespace
-
-BENCHMARK(BM_RankingAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_HomeAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
@@ -198,5 +224,6 @@ int main(int argc, char **argv)
     AppFonts::registerAll();
     FakeHttpServer http;
     g_http = &http;
+    registerPagesAtRest();
     return runRegisteredBenchmarks(argc, argv);
 }

@@ -28,6 +28,7 @@
 #include "tests/support/fake_network_info.h"
 #include "tests/support/idle_players_screen.h"
 #include "tests/support/memory_key_store.h"
+#include "tests/support/route_walk.h"
 #include "tests/support/screen_harness.h"
 
 #include <QLabel>
@@ -108,50 +109,9 @@ TEST(RouteArguments, ExtraArgumentsOfTheWrongTypeCountAsAbsent)
 
 // --- The router over the real table ---------------------------------------------------------------------
 
-// The game screens that are built read the local store and the sync manager: a temporary database and a
-// manager that finds no connection.
-std::shared_ptr<VantrelWsService> routeTableLiveService(std::shared_ptr<FakeNetworkInfo> offline)
-{
-    auto time = std::make_shared<FakeTime>();
-    VantrelWsService::Dependencies deps;
-    deps.url = QStringLiteral("ws://127.0.0.1:1/ws");
-    deps.client = std::make_shared<WebSocketClientImpl>();
-    deps.networkInfo = std::move(offline);
-    deps.tokenManager = std::make_shared<TokenManager>(std::make_shared<MemoryKeyStore>(), std::make_shared<FakeIdentityAuth>(),
-                                                       std::shared_ptr<WallClock>(time, time.get()),
-                                                       TokenManager::PreferencesAccessor());
-    deps.lifecycle = std::make_shared<FakeAppLifecycle>();
-    deps.timers = std::shared_ptr<TimerFactory>(time, time.get());
-    deps.wallClock = std::shared_ptr<WallClock>(time, time.get());
-    return std::make_shared<VantrelWsService>(std::move(deps));
-}
-
-std::vector<ProviderOverride> gameScreenOverrides(const QTemporaryDir &dir)
-{
-    auto database = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("games.sqlite")));
-    auto offline = std::make_shared<FakeNetworkInfo>();
-    offline->online = false;
-    auto sync = std::make_shared<CloudSyncManager>(CloudSyncManager::Dependencies{.database = database, .networkInfo = offline});
-    std::vector<ProviderOverride> overrides{overrideWithValue(databaseProvider, database), overrideWithValue(cloudSyncManagerProvider, sync),
-            overrideWithValue(networkInfoProvider, std::shared_ptr<INetworkInfo>(offline)),
-            // The weekly quiz's calls go nowhere: nothing listens on this port.
-            overrideWithValue(quizRepositoryProvider,
-                              std::shared_ptr<QuizRepository>(std::make_shared<QuizRepositoryImpl>(std::make_shared<QuizRemoteDataSource>(
-                                  std::make_shared<APIClient>(APIClient::Options{QStringLiteral("http://127.0.0.1:1")}))))),
-            // So do the competitions' calls.
-            overrideWithValue(quizV2RemoteDataSourceProvider, std::make_shared<QuizV2RemoteDataSource>(std::make_shared<APIClient>(
-                                                                  APIClient::Options{QStringLiteral("http://127.0.0.1:1")}))),
-            overrideWithValue(audioServiceProvider, std::shared_ptr<AudioService>(std::make_shared<SilentAudioService>())),
-            // The duel's and the race's live service: no token, nothing listening; its handshake waits on a connection nobody opens.
-            overrideWithValue(vantrelWsServiceProvider, routeTableLiveService(offline))};
-    for (auto &o : idlePlayersScreenOverrides())
-        overrides.push_back(std::move(o));
-    return overrides;
-}
-
 struct RouterHarness : ScreenRoot {
     QTemporaryDir gameDir;
-    ShellContext context{QStringLiteral("http://127.0.0.1:1"), gameScreenOverrides(gameDir)};
+    ShellContext context{QStringLiteral("http://127.0.0.1:1"), routeWalkOverrides(gameDir)};
 
     // Signed in and past the splash, so the global redirect lets every game route through.
     explicit RouterHarness(QSize size = QSize(1280, 720))

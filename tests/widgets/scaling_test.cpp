@@ -5,6 +5,7 @@
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "tests/support/rest_check.h"
 #include "tests/support/widget_test_helpers.h"
 
 #include <QPushButton>
@@ -164,6 +165,71 @@ TEST(FitToHeight, ShrinksTallChildAndKeepsClicksInPlace)
     fit->setGeometry(0, 0, 400, 2000);
     EXPECT_DOUBLE_EQ(fit->fitFactor(), 1.0);
     EXPECT_EQ(column->geometry().height(), 600);
+}
+
+namespace {
+// A column whose design height depends on the factor it is drawn at, as rows that round their pixels and fonts
+// at each scale make it: `tall` design units from `threshold` up, `short` below. Its block follows every rescale
+// with a new layout request, as the home's rows do.
+class SwingingColumn : public ScaledWidget {
+public:
+    SwingingColumn(double tall, double shortHeight, double threshold)
+        : m_tall(tall), m_short(shortHeight), m_threshold(threshold)
+    {
+        new DesignBlock(100, 10, this);
+    }
+    void setHeights(double tall, double shortHeight)
+    {
+        m_tall = tall;
+        m_short = shortHeight;
+        updateGeometry();
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return qRound((scale() >= m_threshold ? m_tall : m_short) * scale()); }
+    QSize sizeHint() const override { return QSize(px(100), heightForWidth(0)); }
+
+private:
+    double m_tall, m_short, m_threshold;
+};
+} // namespace
+
+TEST(FitToHeight, SettlesWhereTheChildsHeightSwingsWithItsFactor)
+{
+    // In a 749 box, 836.8 units ask for 0.8951 and 831.2 units for 0.9011: worked out from one another for ever, the
+    // factor would swing between the two, each rescale asking for the next layout.
+    QWidget window;
+    window.resize(1366, 749);
+    auto *fit = new FitToHeight(nullptr, &window);
+    auto *column = new SwingingColumn(836.8, 831.2, 0.898);
+    fit->setChild(column);
+    fit->setGeometry(0, 0, 1366, 749);
+    activateForTest(&window);
+    RestCheck check(window);
+    EXPECT_EQ(check.restlessness({}), QString());
+    const int rescales = fit->rescales();
+    EXPECT_LE(rescales, 6);
+    // It rests at the smaller factor, where the whole column fits.
+    EXPECT_NEAR(fit->fitFactor(), 749 / 836.8, 2e-3);
+    EXPECT_LE(column->heightForWidth(column->width()), 749);
+    EXPECT_EQ(column->geometry().top(), 0);
+
+    // A change of content is worked out again at the same size: a shorter column fits unscaled...
+    column->setHeights(600, 600);
+    EXPECT_EQ(check.restlessness({}), QString());
+    EXPECT_DOUBLE_EQ(fit->fitFactor(), 1.0);
+    EXPECT_EQ(column->geometry().height(), 600);
+    // ...a taller one shrinks to fit...
+    column->setHeights(1498, 1498);
+    EXPECT_EQ(check.restlessness({}), QString());
+    EXPECT_NEAR(fit->fitFactor(), 0.5, 2e-3);
+    EXPECT_LE(column->geometry().height(), 749);
+    // ...and a new size too, where the column swings again.
+    column->setHeights(836.8, 831.2);
+    fit->setGeometry(0, 0, 1366, 700);
+    EXPECT_EQ(check.restlessness({}), QString());
+    EXPECT_LE(column->heightForWidth(column->width()), 700);
+    EXPECT_GT(column->heightForWidth(column->width()), 690) << "no smaller than it needs to be";
 }
 
 TEST(AppScaffold, PadsBodyInDesignUnits)

@@ -111,7 +111,14 @@ void AppText::setText(const QString &text)
     }
 }
 void AppText::setVariant(AppTextVariant v) { m_variant = v; changed(); }
-void AppText::setColor(std::optional<QColor> c) { m_color = c; update(); }
+void AppText::setColor(std::optional<QColor> c)
+{
+    // A parent that sets its label's colour as it paints (a button) would otherwise be painted again without end.
+    if (m_color == c)
+        return;
+    m_color = c;
+    update();
+}
 void AppText::setFontWeight(std::optional<int> w) { m_weight = w; changed(); }
 void AppText::setFontSize(std::optional<double> s) { m_size = s; changed(); }
 void AppText::setFontFamily(std::optional<QString> f) { m_family = std::move(f); changed(); }

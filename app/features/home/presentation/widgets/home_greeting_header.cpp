@@ -40,9 +40,14 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(pxf(6), pxf(4), -pxf(6), -pxf(10)), pxf(24), pxf(24));
-        BoxShadow{AppColors::blackAlpha(int(20 + 25 * lift)), QPointF(0, pxf(4 + 4 * lift)), pxf(12 + 8 * lift)}.paint(p, shape);
+        m_shadow.paint(p, BoxShadow{AppColors::blackAlpha(int(20 + 25 * lift)), QPointF(0, pxf(4 + 4 * lift)), pxf(12 + 8 * lift)},
+                       shape);
         p.fillPath(shape, HomePalette::headerPanel());
     }
+
+private:
+    // Blurred again only when the panel's size, scale or lift changes, not on every repaint.
+    CachedBoxShadow m_shadow;
 };
 
 // The XP figure in an amber-bordered pill (desktop).
