@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -105,6 +106,7 @@ public:
         m_window.repaint();
     }
     double progress() const { return m_scroll->progress(); }
+    bool picturesReady() const { return m_scroll->unrollPictures() && m_scroll->unrollPictures()->isReady(); }
     // The first frame whose progress reaches 1: where the unroll comes to rest.
     int restingFrame()
     {
@@ -158,16 +160,20 @@ private:
 void BM_ScrollUnrollFirstFrame(benchmark::State &state)
 {
     TimedFrames timed(state);
+    double ready = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<UnrollWindow>();
         window->runStartDelay();
+        ready += window->picturesReady();
         timed.resume();
         window->paintFrame(1);
         timed.pause();
         window.reset();
         state.ResumeTiming();
     }
+    // The share of first frames that found the pictures painted (the others waited for what was left).
+    state.counters["pictures_ready"] = ready / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 // The frame where the unroll comes to rest, after the frame before it.
