@@ -1,7 +1,10 @@
 // Time of one sunburst frame (cache built, only the rays turn), of one full scroll paint (a frame of its unroll)
-// and of the unrolled scroll painted again, all at the 1366 × 768 desktop size, into an offscreen image. Each
-// gives its wall time, the calling thread's CPU (the benchmark's own figure) and the whole process's
-// ("process_ms"), which counts the threads that Qt, or the scroll, hands work to.
+// and of the unrolled scroll painted again, all at the 1366 × 768 desktop size, into an offscreen image; and the
+// unroll's frames as the program paints them: the rules scroll with its content in a window, shown, its start
+// delay run, then its first moving frame, a frame between, and the frame where it comes to rest. Each gives its
+// wall time, the calling thread's CPU (the benchmark's own figure) and the whole process's ("process_ms"), which
+// counts the threads that Qt, or the scroll, hands work to.
+#include "app/features/games/maths_challenge/presentation/widgets/maths_rules_scroll.h"
 #include "app/shared/widgets/painting/animated_sunburst.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
@@ -9,11 +12,17 @@
 #include "bench/support/process_cpu.h"
 #include "bench/support/widget_bench_main.h"
 
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QSequentialAnimationGroup>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 const QSize desktop(1366, 768);
@@ -65,10 +74,147 @@ void BM_ScrollRepaint(benchmark::State &state)
     for (auto _ : state)
         scroll.render(&target);
 }
+
+// The maths rules scroll filling a window of the desktop size on a page's ground, shown as the program shows it.
+// The unroll's clock is held and stepped by hand, a 60th of a second a frame, and each frame is painted into the
+// window's backing store as the program paints it: the unroll's step, then the window's repaint.
+class UnrollWindow {
+public:
+    static constexpr double frameMs = 1000.0 / 60;
+
+    UnrollWindow()
+    {
+        m_window.resize(desktop);
+        m_window.setAutoFillBackground(true);
+        m_scroll = new MathsRulesScroll(&m_window);
+        m_scroll->setGeometry(m_window.rect());
+        m_window.show();
+        m_scroll->animation()->pause();
+    }
+    // The start delay in real time, the event loop turning: the window's first paint, and whatever the scroll
+    // began on show goes on beside it.
+    void runStartDelay()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(DecorativeScroll::startDelayMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // Frame n of the unroll (1: the first moving one).
+    void paintFrame(int n)
+    {
+        m_scroll->animation()->setCurrentTime(DecorativeScroll::startDelayMs + int(n * frameMs));
+        m_window.repaint();
+    }
+    double progress() const { return m_scroll->progress(); }
+    bool picturesReady() const { return m_scroll->unrollPictures() && m_scroll->unrollPictures()->isReady(); }
+    // The first frame whose progress reaches 1: where the unroll comes to rest.
+    int restingFrame()
+    {
+        int n = 1;
+        while (progressAt(n) < 1)
+            ++n;
+        return n;
+    }
+
+private:
+    QWidget m_window;
+    MathsRulesScroll *m_scroll;
+
+    double progressAt(int n)
+    {
+        m_scroll->controller()->setCurrentTime(int(n * frameMs));
+        return m_scroll->progress();
+    }
+};
+
+// Times what runs between resume() and pause() with the benchmark's timing (wall time and the calling thread's
+// CPU) and the process's CPU, as "process_ms" per iteration.
+class TimedFrames {
+public:
+    explicit TimedFrames(benchmark::State &state) : m_state(state) {}
+    ~TimedFrames()
+    {
+        if (m_state.iterations() > 0)
+            m_state.counters["process_ms"] = m_processSeconds * 1000 / double(m_state.iterations());
+    }
+    TimedFrames(const TimedFrames &) = delete;
+    TimedFrames &operator=(const TimedFrames &) = delete;
+
+    void resume()
+    {
+        m_state.ResumeTiming();
+        m_processStart = processCpuSeconds();
+    }
+    void pause()
+    {
+        m_processSeconds += processCpuSeconds() - m_processStart;
+        m_state.PauseTiming();
+    }
+
+private:
+    benchmark::State &m_state;
+    double m_processSeconds = 0, m_processStart = 0;
+};
+
+// The first moving frame of an unroll: a new window each time, shown, its start delay run, then that frame.
+void BM_ScrollUnrollFirstFrame(benchmark::State &state)
+{
+    TimedFrames timed(state);
+    double ready = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<UnrollWindow>();
+        window->runStartDelay();
+        ready += window->picturesReady();
+        timed.resume();
+        window->paintFrame(1);
+        timed.pause();
+        window.reset();
+        state.ResumeTiming();
+    }
+    // The share of first frames that found the pictures painted (the others waited for what was left).
+    state.counters["pictures_ready"] = ready / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+// The frame where the unroll comes to rest, after the frame before it.
+void BM_ScrollUnrollLastFrame(benchmark::State &state)
+{
+    UnrollWindow window;
+    window.runStartDelay();
+    const int last = window.restingFrame();
+    TimedFrames timed(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.paintFrame(last - 1);
+        timed.resume();
+        window.paintFrame(last);
+        timed.pause();
+        state.ResumeTiming();
+    }
+}
+
+// The frames between, with the content fading in and its window widening: frame after frame across the unroll.
+void BM_ScrollUnrollFrameWithContent(benchmark::State &state)
+{
+    UnrollWindow window;
+    window.runStartDelay();
+    const int last = window.restingFrame();
+    window.paintFrame(1);
+    int n = 2;
+    const ProcessCpuPerIteration process(state);
+    for (auto _ : state) {
+        window.paintFrame(n);
+        n = n + 1 < last ? n + 1 : 2;
+    }
+    state.counters["frames"] = last;
+}
 } // namespace
 
 BENCHMARK(BM_SunburstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollUnrollFirstFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollUnrollLastFrame)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollUnrollFrameWithContent)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/ray_fan.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
+#include "app/shared/widgets/painting/scroll_pictures.h"
 #include "tests/support/reference_picture.h"
 #include "tests/support/widget_test_helpers.h"
 #include "tests/widgets/root_fixture.h"
@@ -17,6 +18,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSequentialAnimationGroup>
+#include <QThreadPool>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -274,6 +276,65 @@ TEST(DecorativeScroll, UnrollFramesKeepTheirReferencePictures)
     }
 }
 
+// The pictures of the unroll are begun as the scroll is shown, for the size it has then and again for a new size,
+// so its first moving frame finds them; the frame where it comes to rest shows the open scroll they hold, not a
+// new paint of it; a scroll hidden within the delay keeps none.
+TEST(DecorativeScroll, UnrollPicturesAreBegunOnShowAndHandedOverAtRest)
+{
+    QWidget host;
+    auto *scroll = new DecorativeScroll(new QWidget, {}, QMarginsF(20, 20, 20, 20), 1200, &host);
+    scroll->setGeometry(0, 0, 400, 300);
+    EXPECT_EQ(scroll->unrollPictures(), nullptr); // not shown: nothing begun
+    activateForTest(&host);
+    const qreal ratio = scroll->devicePixelRatioF();
+    ASSERT_NE(scroll->unrollPictures(), nullptr);
+    EXPECT_TRUE(scroll->unrollPictures()->fits(QSize(400, 300), ratio));
+    scroll->resize(500, 320);
+    ASSERT_NE(scroll->unrollPictures(), nullptr);
+    EXPECT_TRUE(scroll->unrollPictures()->fits(QSize(500, 320), ratio));
+    scroll->picture(); // closed: the pictures being painted stay
+    ASSERT_NE(scroll->unrollPictures(), nullptr);
+
+    const ScrollPictures *kept = scroll->unrollPictures();
+    int time = DecorativeScroll::startDelayMs;
+    for (; scroll->progress() < 1; time += 16) {
+        scroll->animation()->setCurrentTime(time);
+        if (scroll->progress() < 1) {
+            scroll->picture();
+            ASSERT_EQ(scroll->unrollPictures(), kept) << "at " << time << " ms";
+        }
+    }
+    const QImage open = kept->open();
+    EXPECT_EQ(scroll->picture().cacheKey(), open.cacheKey());
+    EXPECT_EQ(scroll->unrollPictures(), nullptr);
+
+    auto *early = new DecorativeScroll(new QWidget, {}, QMarginsF(20, 20, 20, 20), 1200, &host);
+    early->setGeometry(0, 0, 400, 300);
+    early->show();
+    early->animation()->setCurrentTime(100);
+    early->hide();
+    EXPECT_EQ(early->unrollPictures(), nullptr);
+}
+
+// Pictures dropped while their jobs paint leave those jobs to end on their own; pictures used at once paint
+// what their jobs have not begun themselves. Either way a frame has the pixels of pictures painted in one go.
+TEST(ScrollPictures, DroppedOrUsedAtOnceTheyPaintTheSameFrames)
+{
+    const ScrollPainter style{QColor::fromRgba(0xFFFDFBF7), QColor::fromRgba(0xFF8B5A2B), QColor::fromRgba(0xFF4A2F13), 0};
+    for (int i = 0; i < 8; ++i)
+        ScrollPictures dropped(style, QSize(390, 300), 1);
+    const ScrollPictures settled(style, QSize(390, 300), 1);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(settled.isReady());
+    const ScrollPictures atOnce(style, QSize(390, 300), 1);
+    for (const double p : {0.1, 0.5, 0.93}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(atOnce.frame(p), settled.frame(p));
+    }
+    const ScrollPainter open{style.parchment, style.wood, style.ink, 1};
+    EXPECT_EQ(atOnce.open(), open.picture(QSize(390, 300), 1));
+}
+
 TEST(DecorativeScroll, ContentOpacityAndStartDelay)
 {
     const QMarginsF pad(42, 32, 42, 32);
@@ -442,6 +503,23 @@ TEST(AnimatedSunburst, AWindowMovedToAnotherScreenScaleGetsThatScalesPicture)
     }
 }
 
+// Both glows are round about the middle of the bottom edge, so a frame reads half of each and the other half
+// mirrored: at even and odd widths, at both screen scales. A glow that stops being an exact mirror image of
+// itself would still paint right but read twice the memory a frame.
+TEST(AnimatedSunburst, AFrameReadsHalfOfEachGlowMirrored)
+{
+    for (const auto &[size, ratio] : {std::pair{QSize(1366, 768), 1.0}, std::pair{QSize(1093, 680), 1.0},
+                                      std::pair{QSize(401, 233), 1.0}, std::pair{QSize(401, 233), 2.0}}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " at " << ratio);
+        SunburstOnScreen sun;
+        sun.ratio = ratio;
+        sun.resize(size);
+        sun.animation()->setCurrentTime(4321);
+        sun.frame();
+        EXPECT_TRUE(sun.readsMirroredHalf());
+    }
+}
+
 TEST(AnimatedSunburst, TurnsOnlyWhileItsPageIsShown)
 {
     RootFixture root;
@@ -546,6 +624,12 @@ TEST(RayFanLayers, ComposeEqualsBlendingTheFanThenDrawingWhatLiesOver)
         QColor ray = QColor::fromRgba(0xFF00C6FF);
         ray.setAlphaF(0.15);
         const RayFanLayers layers(under, over, ray);
+        // Mirror images are read half mirrored; pictures centred elsewhere are read whole.
+        if (c.mirrored) {
+            EXPECT_TRUE(layers.readsMirrored());
+        } else if (c.centre.x() != c.size.width() / 2.0) {
+            EXPECT_FALSE(layers.readsMirrored());
+        }
         QImage frame;
         for (const QImage::Format page : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
             for (const double turn : {0.0, 0.0123, 0.7, 2.5, 4.1}) {

@@ -29,6 +29,9 @@ public:
     QVariantAnimation *animation() const { return m_controller; }
     int cacheBuilds() const { return m_builds; }
     QSize cachedSize() const { return m_cachedSize; }
+    // Whether the pictures built for this size keep half of each glow, read mirrored (both glows exact mirror
+    // images about the middle): what halves the memory a frame reads.
+    bool readsMirroredHalf() const { return m_layers.readsMirrored(); }
     // Both colours opaque: a frame covers every pixel of the box with opaque colour.
     bool paintsOpaque() const;
     // The turn of the ray layer now, in degrees clockwise.

@@ -32,6 +32,11 @@ DecorativeScroll::DecorativeScroll(QWidget *content, Colors colors, QMarginsF pa
     m_sequence->addPause(startDelayMs);
     m_sequence->addAnimation(m_controller);
     connect(m_controller, &QVariantAnimation::valueChanged, this, [this] {
+        // Held open while the curve overshoots: nothing moves, so nothing is placed or painted again.
+        const double p = progress();
+        if (p == m_shownProgress)
+            return;
+        m_shownProgress = p;
         placeChildren();
         update();
     });
@@ -119,17 +124,34 @@ QImage DecorativeScroll::picture()
     const double p = progress();
     if (!m_picture.isNull() && m_pictureProgress == p && m_picture.size() == pixels && m_picture.devicePixelRatio() == ratio)
         return m_picture;
+    const bool kept = m_unrolling && m_unrolling->fits(size(), ratio);
     if (p > 0 && p < 1) {
         // Unrolling: every frame shows a new progress, laid down from the pictures kept for this size.
-        if (!m_unrolling || !m_unrolling->fits(size(), ratio))
+        if (!kept)
             m_unrolling = std::make_unique<ScrollPictures>(painter(), size(), ratio);
         m_picture = m_unrolling->frame(p);
+    } else if (p >= 1 && kept) {
+        // Open: the pictures of the unroll hold the open scroll already; it stays, the rest goes.
+        m_picture = m_unrolling->open();
+        m_unrolling.reset();
     } else {
-        m_unrolling.reset(); // closed or open, the scroll stays: one picture is enough
+        // Closed, the pictures being painted for the unroll ahead stay; open, one picture is enough.
+        if (p >= 1)
+            m_unrolling.reset();
         m_picture = painter().picture(size(), ratio);
     }
     m_pictureProgress = p;
     return m_picture;
+}
+
+void DecorativeScroll::prepareUnroll()
+{
+    // Begun while the start delay runs, the pictures of the unroll are ready before its first moving frame.
+    if (!isVisible() || size().isEmpty() || m_sequence->state() != QAbstractAnimation::Running || progress() >= 1)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    if (!m_unrolling || !m_unrolling->fits(size(), ratio))
+        m_unrolling = std::make_unique<ScrollPictures>(painter(), size(), ratio);
 }
 
 void DecorativeScroll::paintEvent(QPaintEvent *)
@@ -148,6 +170,13 @@ void DecorativeScroll::showEvent(QShowEvent *event)
     ScaledWidget::showEvent(event);
     if (m_sequence->state() == QAbstractAnimation::Stopped && m_sequence->currentTime() == 0)
         m_sequence->start();
+    prepareUnroll();
+}
+
+void DecorativeScroll::resizeEvent(QResizeEvent *event)
+{
+    ScaledWidget::resizeEvent(event);
+    prepareUnroll(); // a new size needs its own pictures
 }
 
 void DecorativeScroll::hideEvent(QHideEvent *event)

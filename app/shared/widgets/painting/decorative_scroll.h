@@ -44,6 +44,8 @@ public:
     ScrollPainter painter() const;
     // The parchment as the widget paints it now (under the content window), at its size and screen scale.
     QImage picture();
+    // The pictures the unroll lays its frames down from: begun when the scroll is shown, dropped once it is open.
+    const ScrollPictures *unrollPictures() const { return m_unrolling.get(); }
     QWidget *content() const { return m_content; }
 
     QSize sizeHint() const override;
@@ -54,6 +56,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void scaleChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -67,7 +70,9 @@ private:
     QSequentialAnimationGroup *m_sequence;
     QImage m_picture; // the last parchment painted, and the progress it shows
     double m_pictureProgress = -1;
-    std::unique_ptr<ScrollPictures> m_unrolling; // kept while the scroll unrolls
+    double m_shownProgress = 0; // the progress the children were last placed for by the unroll
+    std::unique_ptr<ScrollPictures> m_unrolling; // begun on show, kept while the scroll unrolls
     QMarginsF paddingPx() const;
+    void prepareUnroll();
     void placeChildren() override;
 };

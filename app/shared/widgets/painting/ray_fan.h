@@ -28,6 +28,8 @@ public:
 
     bool isNull() const { return m_plain.isNull(); }
     QSize size() const { return m_size; }
+    // Whether a frame reads the right half mirrored from the kept left half (see m_plain).
+    bool readsMirrored() const { return !isNull() && m_mirrorFrom < m_size.width(); }
     // `frame` becomes `over` laid on the fan blended over `under`: the pixels of blending the fan over a copy of
     // `under` and then drawing `over` on it, while most of it is copied from the pictures kept. A pixel on a
     // ray's edge mixes the two kept pictures by its coverage, which may round two shades (2 of 255) apart.

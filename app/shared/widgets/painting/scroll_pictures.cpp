@@ -3,12 +3,15 @@
 #include "app/shared/widgets/painting/picture_job.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
-QImage transparentImage(QSize size, qreal ratio)
+QImage transparentScrollPicture(QSize size, qreal ratio)
 {
     QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
@@ -46,52 +49,132 @@ struct Stretch {
 };
 } // namespace
 
+// What the jobs paint into, shared with them so that none outlives it: the open scroll whole, its shadow alone,
+// its parchment alone, and its rods on a picture wider by a margin each side (the open scroll's left knobs stand
+// out past its left edge, the right ones past its right edge).
+struct ScrollPictures::Pieces {
+    enum Piece { openScroll, shadow, parchment, rods, count };
+
+    ScrollPainter style;
+    QSize size;
+    qreal ratio = 1;
+    double rodMargin = 0;
+    QImage images[count];
+    std::atomic<bool> claimed[count] = {};
+    std::atomic<bool> dropped = false;
+    std::atomic<int> done = 0;
+    QSemaphore paintedByPool; // one for each piece a job of the pool painted
+    bool collected = false;   // read and set by the owner only
+
+    void paint(int piece)
+    {
+        const QSizeF area(size);
+        QImage image = transparentScrollPicture(piece == rods ? QSize(size.width() + 2 * int(rodMargin), size.height())
+                                                              : size,
+                                                ratio);
+        {
+            QPainter p(&image);
+            switch (piece) {
+            case openScroll:
+                style.paint(p, area);
+                break;
+            case shadow:
+                style.paintShadow(p, area);
+                break;
+            case parchment:
+                style.paintParchment(p, area);
+                break;
+            default:
+                p.translate(rodMargin, 0);
+                style.paintRods(p, area);
+                break;
+            }
+        }
+        images[piece] = std::move(image);
+        done.fetch_add(1);
+    }
+
+    // A job of the pool: its piece, unless the owner took it first or dropped the pictures.
+    void paintInPool(int piece)
+    {
+        if (dropped.load() || claimed[piece].exchange(true))
+            return;
+        paint(piece);
+        paintedByPool.release();
+    }
+};
+
 ScrollPictures::ScrollPictures(const ScrollPainter &style, QSize size, qreal ratio)
-    : m_style(style), m_size(size), m_ratio(ratio)
+    : m_pieces(std::make_shared<Pieces>()), m_style(style), m_size(size), m_ratio(ratio)
 {
     m_style.progress = 1;
-    m_open = transparentImage(size, ratio);
-    m_shadow = transparentImage(size, ratio);
-    m_parchment = transparentImage(size, ratio);
-    // The open scroll's left knobs stand out past its left edge, the right ones past its right edge: the rods are
-    // painted on a picture wider by a margin each side.
-    const ScrollPainter::Geometry g = ScrollPainter::geometry(QSizeF(size), 1);
-    m_rodMargin = std::ceil(0.2 * g.rodWidth) + 2;
-    QImage rods = transparentImage(QSize(size.width() + 2 * int(m_rodMargin), size.height()), ratio);
-    paintInOneJob([&] {
-        const QSizeF area(size);
-        {
-            QPainter p(&m_open);
-            m_style.paint(p, area);
-        }
-        {
-            QPainter p(&m_shadow);
-            m_style.paintShadow(p, area);
-        }
-        {
-            QPainter p(&m_parchment);
-            m_style.paintParchment(p, area);
-        }
-        QPainter p(&rods);
-        p.translate(m_rodMargin, 0);
-        m_style.paintRods(p, area);
-    });
+    m_rodMargin = std::ceil(0.2 * ScrollPainter::geometry(QSizeF(size), 1).rodWidth) + 2;
+    m_pieces->style = m_style;
+    m_pieces->size = size;
+    m_pieces->ratio = ratio;
+    m_pieces->rodMargin = m_rodMargin;
+    for (int piece = 0; piece < Pieces::count; ++piece)
+        QThreadPool::globalInstance()->start([pieces = m_pieces, piece] { pieces->paintInPool(piece); });
+}
+
+ScrollPictures::~ScrollPictures() { m_pieces->dropped.store(true); }
+
+bool ScrollPictures::isReady() const { return m_pieces->done.load() == Pieces::count; }
+
+const ScrollPictures::Pieces &ScrollPictures::ready() const
+{
+    Pieces &pieces = *m_pieces;
+    if (pieces.collected)
+        return pieces;
+    int mine[Pieces::count], taken = 0;
+    for (int piece = 0; piece < Pieces::count; ++piece)
+        if (!pieces.claimed[piece].exchange(true))
+            mine[taken++] = piece;
+    if (taken > 0)
+        paintInOneJob([&] {
+            for (int i = 0; i < taken; ++i)
+                pieces.paint(mine[i]);
+        });
+    pieces.paintedByPool.acquire(Pieces::count - taken);
+    pieces.collected = true;
     // Each rod with its knobs, cut at the middle of the open scroll's parchment.
-    m_rodsSplit = int(std::round((m_rodMargin + g.parchmentLeft + g.parchmentWidth / 2) * ratio));
+    const ScrollPainter::Geometry g = ScrollPainter::geometry(QSizeF(m_size), 1);
+    const QImage &rods = pieces.images[Pieces::rods];
+    m_rodsSplit = int(std::round((m_rodMargin + g.parchmentLeft + g.parchmentWidth / 2) * m_ratio));
     m_leftRod = rods.copy(0, 0, m_rodsSplit, rods.height());
     m_rightRod = rods.copy(m_rodsSplit, 0, rods.width() - m_rodsSplit, rods.height());
+    return pieces;
+}
+
+QImage ScrollPictures::open() const { return ready().images[Pieces::openScroll]; }
+
+QRectF ScrollPictures::reach(double progress) const
+{
+    const double p = std::clamp(progress, 0.0, 1.0);
+    const QRectF all(QPointF(0, 0), QSizeF(m_size));
+    if (p >= 1)
+        return all;
+    // What a frame lays down moves with the parchment's edges: the open scroll left of its parchment (the rod,
+    // the knobs' margin and the shadow) shifted with the left edge, and right of it with the right edge.
+    const ScrollPainter::Geometry open = ScrollPainter::geometry(QSizeF(m_size), 1);
+    const ScrollPainter::Geometry now = ScrollPainter::geometry(QSizeF(m_size), p);
+    const double leftShift = now.parchmentLeft - open.parchmentLeft;
+    const double rightShift = now.parchmentLeft + now.parchmentWidth - (open.parchmentLeft + open.parchmentWidth);
+    const double slack = m_rodMargin + 2; // the knobs, and the shift's rounding to whole device pixels
+    return QRectF(QPointF(leftShift - slack, 0), QPointF(m_size.width() + rightShift + slack, m_size.height())) & all;
 }
 
 QImage ScrollPictures::frame(double progress) const
 {
     const double p = std::clamp(progress, 0.0, 1.0);
     if (p >= 1)
-        return m_open;
+        return open();
     ScrollPainter closed = m_style;
     closed.progress = p;
     if (p <= 0)
         return closed.picture(m_size, m_ratio);
-    QImage image = transparentImage(m_size, m_ratio);
+    ready();
+    QImage image = transparentScrollPicture(m_size, m_ratio);
     paintAsOneJob(image, [this, p](QPainter &painter) { paintUnrolling(painter, p); });
     return image;
 }
@@ -99,6 +182,7 @@ QImage ScrollPictures::frame(double progress) const
 void ScrollPictures::paintUnrolling(QPainter &painter, double progress) const
 {
     const QSizeF area(m_size);
+    const QImage &shadow = m_pieces->images[Pieces::shadow];
     const ScrollPainter::Geometry open = ScrollPainter::geometry(area, 1), now = ScrollPainter::geometry(area, progress);
     const double top = now.bandTop, bottom = now.bandTop + now.bandHeight;
     // Each side moves by whole device pixels (within half a pixel of where it belongs): what is shifted keeps
@@ -113,13 +197,13 @@ void ScrollPictures::paintUnrolling(QPainter &painter, double progress) const
     if (progress > 0.02 && now.parchmentWidth > 0) {
         // The shadow shows above, below and beside the parchment only; its corners keep their round fall-off.
         const double reach = 3 * ScrollPainter::shadowBlur + 2;
-        stretch.draw(painter, m_shadow, 0, top + 1, reach, true);
-        stretch.draw(painter, m_shadow, bottom - 1, area.height(), reach, true);
-        stretch.draw(painter, m_shadow, top + 1, bottom - 1, 2, false);
+        stretch.draw(painter, shadow, 0, top + 1, reach, true);
+        stretch.draw(painter, shadow, bottom - 1, area.height(), reach, true);
+        stretch.draw(painter, shadow, top + 1, bottom - 1, 2, false);
     }
     if (now.parchmentWidth > 0) {
         // The edges keep their outline; the shades, grain, lines and curls are stretched with the parchment.
-        stretch.draw(painter, m_parchment, 0, area.height(), 2, true);
+        stretch.draw(painter, m_pieces->images[Pieces::parchment], 0, area.height(), 2, true);
     }
     // Closed far enough, the rods overlap and the parchment between them has no width: they follow their own places.
     painter.drawImage(QPointF(whole(now.leftRod - open.leftRod) - m_rodMargin, 0), m_leftRod);

@@ -3,32 +3,51 @@
 #include "app/shared/widgets/painting/scroll_painter.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
+
+#include <memory>
 
 // The scroll's frames for one painter's colours, one size and one screen scale, cheap enough for every frame
 // of the unroll. What never changes is painted once: the open scroll's shadow and parchment (shades, curls,
 // grain, lines) and a rod with its knobs. A frame of the unroll lays these down where the parchment now
 // reaches: the parts along its edges as they are, shifted, and the rest stretched to its width. The closed and
 // the open scroll, which stay on screen, are exactly what ScrollPainter paints.
+//
+// The pictures are painted as jobs of Qt's pool, side by side, begun when this is made, so that a scroll can
+// have them ready before its first moving frame. Whatever asks for a frame or the open scroll first waits for
+// the pieces still being painted and paints itself those no thread has begun. The jobs share only what they
+// paint into, never this object: dropped early, it leaves them to end on their own, and pieces not begun are
+// skipped.
 class ScrollPictures {
 public:
     ScrollPictures(const ScrollPainter &style, QSize size, qreal ratio);
+    ~ScrollPictures();
+    ScrollPictures(const ScrollPictures &) = delete;
+    ScrollPictures &operator=(const ScrollPictures &) = delete;
 
     bool fits(QSize size, qreal ratio) const { return size == m_size && ratio == m_ratio; }
+    // Every piece painted: a frame asked for now waits for nothing.
+    bool isReady() const;
     // The scroll at `progress` on a transparent picture of the size, at the scale's device pixels. Painted as one
     // job of Qt's pool (see paintAsOneJob).
     QImage frame(double progress) const;
+    // The open scroll, rods and all: the very picture ScrollPainter paints at progress 1.
+    QImage open() const;
+    // Where frame(progress) may hold anything but transparent pixels (pixels of the area).
+    QRectF reach(double progress) const;
 
 private:
+    struct Pieces;
+    std::shared_ptr<Pieces> m_pieces;
     ScrollPainter m_style;
     QSize m_size;
     qreal m_ratio = 1;
-    QImage m_open;      // the open scroll, rods and all: the picture at rest
-    QImage m_shadow;    // the open scroll's shadow alone
-    QImage m_parchment; // the open scroll's parchment alone
-    QImage m_leftRod, m_rightRod; // the open scroll's rods (a margin wider each side), cut at m_rodsSplit pixels
-    int m_rodsSplit = 0;
+    // Cut from the pieces once they are all painted.
+    mutable QImage m_leftRod, m_rightRod; // the open scroll's rods (a margin wider each side), cut at m_rodsSplit
+    mutable int m_rodsSplit = 0;
     double m_rodMargin = 0;
 
+    const Pieces &ready() const;
     void paintUnrolling(QPainter &painter, double progress) const;
 };
