@@ -5,23 +5,21 @@
 #include <memory>
 #include <stdexcept>
 
-// Thrown by a ContainerLink read once its provider's value is gone (the container is being disposed).
+// Thrown by a ContainerLink read once the container is out of reach (its disposal has begun, or the provider's
+// value that made the link is gone).
 struct ContainerGone : std::runtime_error {
     ContainerGone() : std::runtime_error("the provider container is gone") {}
 };
 
-// The way back to the container for work a provider's value starts and that may outlive it (coroutines waiting on
-// the network at exit): it holds the provider's Ref weakly, so once that value is disposed every read throws
-// ContainerGone instead of reaching a container that is being torn down.
+// The one way back to the container for work a provider's value starts and that may outlive it (a callback kept
+// by a service, a coroutine waiting on the network at exit). It holds the provider's Ref weakly and refuses as soon
+// as the container's disposal begins: disposal goes newest first, so a value built early is still mounted while
+// later ones are torn down, and only the container knows that it is going.
 class ContainerLink {
 public:
     explicit ContainerLink(Ref &ref) : ref_(ref.weak_from_this()) {}
 
-    bool alive() const
-    {
-        const std::shared_ptr<Ref> ref = ref_.lock();
-        return ref && ref->mounted();
-    }
+    bool alive() const { return reachable() != nullptr; }
 
     template <typename T>
     T read(const Provider<T> &provider) const
@@ -31,12 +29,21 @@ public:
 
     ProviderContainer &container() const
     {
-        const std::shared_ptr<Ref> ref = ref_.lock();
-        if (!ref || !ref->mounted())
+        ProviderContainer *container = reachable();
+        if (!container)
             throw ContainerGone();
-        return ref->container();
+        return *container;
     }
 
 private:
+    ProviderContainer *reachable() const
+    {
+        const std::shared_ptr<Ref> ref = ref_.lock();
+        if (!ref || !ref->mounted())
+            return nullptr;
+        ProviderContainer &container = ref->container();
+        return container.disposalBegun() ? nullptr : &container;
+    }
+
     std::weak_ptr<Ref> ref_;
 };
