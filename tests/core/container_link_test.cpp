@@ -82,24 +82,21 @@ TEST(ContainerLinkTest, RefusesFromTheStartOfDisposalWhicheverValueWasBuiltFirst
     }
 }
 
-TEST(ContainerLinkTest, RefusesOnceItsValueIsGoneAndAfterTheContainerIsDestroyed)
+TEST(ContainerLinkTest, OutlivesItsValueButNotTheContainer)
 {
     auto probe = std::make_shared<LinkProbe>();
     auto container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{overrideWithValue(linkProbeProvider, probe)});
     (void)container->read(linkHolderProvider);
-    const ContainerLink first = *probe->link;
+    const ContainerLink link = *probe->link;
 
-    // An invalidated value takes its link with it; the rebuilt value's link reaches the same container.
+    // A value read once and kept by its view after the container let it go still reaches the container in use.
     container->invalidate(linkHolderProvider);
-    EXPECT_FALSE(first.alive());
-    EXPECT_THROW((void)first.read(linkedValueProvider), ContainerGone);
-    (void)container->read(linkHolderProvider);
-    const ContainerLink second = *probe->link;
-    EXPECT_EQ(second.read(linkedValueProvider), 7);
+    EXPECT_TRUE(link.alive());
+    EXPECT_EQ(link.read(linkedValueProvider), 7);
 
     container.reset();
-    EXPECT_FALSE(second.alive());
-    EXPECT_THROW((void)second.read(linkedValueProvider), ContainerGone);
+    EXPECT_FALSE(link.alive());
+    EXPECT_THROW((void)link.read(linkedValueProvider), ContainerGone);
 }
 
 // The idiom a newcomer copies from the nearest provider: a provider's file (and its own header) keeps no raw

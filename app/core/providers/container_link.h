@@ -11,13 +11,19 @@ struct ContainerGone : std::runtime_error {
     ContainerGone() : std::runtime_error("the provider container is gone") {}
 };
 
+// What a link holds on to: a value kept for the container's whole life, so a link made by a short-lived value (a
+// screen's controller read once and kept by its view) still reaches the container while the container is in use.
+inline const Provider<std::weak_ptr<Ref>> containerLinkAnchorProvider(QStringLiteral("containerLinkAnchorProvider"),
+                                                                      [](Ref &ref) { return ref.weak_from_this(); });
+
 // The one way back to the container for work a provider's value starts and that may outlive it (a callback kept
-// by a service, a coroutine waiting on the network at exit). It holds the provider's Ref weakly and refuses as soon
-// as the container's disposal begins: disposal goes newest first, so a value built early is still mounted while
-// later ones are torn down, and only the container knows that it is going.
+// by a service or a view, a coroutine waiting on the network at exit). It reaches the container while the container
+// is in use and refuses as soon as its disposal begins: disposal goes newest first, so a value built early is still
+// mounted while later ones are torn down, and only the container knows that it is going. Once the container is
+// destroyed it refuses too.
 class ContainerLink {
 public:
-    explicit ContainerLink(Ref &ref) : ref_(ref.weak_from_this()) {}
+    explicit ContainerLink(Ref &ref) : ref_(ref.read(containerLinkAnchorProvider)) {}
 
     bool alive() const { return reachable() != nullptr; }
 
