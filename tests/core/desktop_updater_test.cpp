@@ -1,9 +1,14 @@
 #include "app/core/services/desktop_updater.h"
+#include "app/core/providers/app_build_info_provider.h"
+#include "app/core/providers/app_settings_provider.h"
+#include "app/core/providers/desktop_updater_provider.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/fake_updater_registry.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/on_fake_time.h"
 #include "tests/support/run_task.h"
+#include "tests/support/silent_server.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +178,45 @@ TEST(DesktopUpdater, AFeedAddressMustBeHttpsOrLoopback)
         DesktopUpdater updater({base + QStringLiteral("/windows/appcast.xml"), QStringLiteral("1.0.0"),
                                 std::make_shared<FakeUpdaterRegistry>(), time});
         EXPECT_EQ(updater.start(), starts) << base.toStdString();
+    }
+}
+
+// A check still waiting for the feed when the container goes ends with it, without a word: its failure must not
+// surface in whatever runs after it in the process. The check's job may still hold the updater.
+TEST(DesktopUpdater, ACheckInFlightEndsQuietlyWithItsContainer)
+{
+    for (const bool background : {true, false}) {
+        SCOPED_TRACE(background ? "background check" : "check now");
+        LogCapture::clear();
+        SilentServer feed;
+        auto time = std::make_shared<FakeTime>();
+        AppSettings settings;
+        settings.downloadsBaseUrl = feed.baseUrl();
+        auto container = std::make_unique<ProviderContainer>(onFakeTime(time, {
+            overrideWithValue(appSettingsProvider, settings),
+            overrideWithValue(appBuildInfoProvider, std::optional<AppBuildInfo>(AppBuildInfo{"1.2.0", "windows"})),
+            overrideWithValue(updaterRegistryProvider, std::shared_ptr<UpdaterRegistry>(std::make_shared<FakeUpdaterRegistry>())),
+        }));
+        const std::shared_ptr<DesktopUpdater> updater = container->read(desktopUpdaterProvider);
+        QList<QString> reports;
+        QObject::connect(updater.get(), &DesktopUpdater::checkReported, [&reports](const QString &m, bool) { reports << m; });
+        bool finished = false;
+        QCoro::Task<void> job = [](std::shared_ptr<DesktopUpdater> u, bool background, bool &done) -> QCoro::Task<void> {
+            QCoro::Task<void> check = background ? u->checkInBackground() : u->checkNow();
+            co_await std::move(check);
+            done = true;
+        }(updater, background, finished);
+        ASSERT_TRUE(waitUntil([&] { return !feed.received().isEmpty(); })) << "the feed was asked";
+
+        container.reset();
+        ASSERT_TRUE(waitUntil([&] { return finished; }));
+        EXPECT_TRUE(LogCapture::entries(LogLevel::warning).isEmpty()) << LogCapture::dump().toStdString();
+        EXPECT_TRUE(reports.isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return feed.closed() == 1; })) << "the request was given up";
+
+        runTask(updater->checkNow());
+        EXPECT_EQ(feed.connections(), 1) << "no check after its container went";
+        EXPECT_TRUE(reports.isEmpty());
     }
 }
 

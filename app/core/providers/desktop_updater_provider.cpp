@@ -16,5 +16,9 @@ const Provider<std::shared_ptr<DesktopUpdater>> desktopUpdaterProvider(QStringLi
         deps.appVersion = build->appVersion;
     deps.registry = ref.read(updaterRegistryProvider);
     deps.clock = ref.read(wallClockProvider);
-    return std::make_shared<DesktopUpdater>(std::move(deps));
+    auto updater = std::make_shared<DesktopUpdater>(std::move(deps));
+    // A background check holds the updater while its feed request runs: it must end with the container, or its
+    // answer (or its failure) arrives in whatever comes after.
+    ref.onDispose([updater]() { updater->dispose(); });
+    return updater;
 });

@@ -93,6 +93,8 @@ public:
     bool exists(const ProviderBase &provider) const { return entries_.count(&provider) > 0; }
     // Disposes every value, newest first. Also done by the destructor.
     void dispose();
+    // True from the first step of dispose() on: values built earlier are still mounted while later ones go.
+    bool disposalBegun() const { return disposed_; }
 
 private:
     friend class Ref;

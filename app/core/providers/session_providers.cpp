@@ -1,5 +1,6 @@
 #include "app/core/providers/session_providers.h"
 
+#include "app/core/providers/container_link.h"
 #include "app/core/providers/shared_preferences_provider.h"
 
 const Provider<std::shared_ptr<SessionEpoch>> sessionEpochProvider(
@@ -30,10 +31,9 @@ const Provider<std::optional<QString>> sessionUserIdProvider(QStringLiteral("ses
 });
 
 const Provider<std::shared_ptr<PendingSignOut>> pendingSignOutProvider(QStringLiteral("pendingSignOutProvider"), [](Ref &ref) {
-    std::weak_ptr<Ref> weak = ref.weak_from_this();
+    const ContainerLink link(ref);
     // The preferences store is read when used: a container may get its store after this is built.
-    return std::make_shared<PendingSignOut>([weak]() -> std::shared_ptr<PreferencesStore> {
-        auto self = weak.lock();
-        return self ? self->read(sharedPreferencesProvider) : nullptr;
+    return std::make_shared<PendingSignOut>([link]() -> std::shared_ptr<PreferencesStore> {
+        return link.alive() ? link.read(sharedPreferencesProvider) : nullptr;
     });
 });

@@ -39,7 +39,7 @@ DesktopUpdater::~DesktopUpdater() = default;
 
 bool DesktopUpdater::start()
 {
-    if (!m_deps.enabled)
+    if (!m_deps.enabled || m_disposed)
         return false;
     if (m_started)
         return true;
@@ -59,6 +59,14 @@ bool DesktopUpdater::start()
     return true;
 }
 
+void DesktopUpdater::dispose()
+{
+    m_disposed = true;
+    const QList<QNetworkReply *> replies = m_network->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies)
+        reply->abort();
+}
+
 QCoro::Task<void> DesktopUpdater::checkInBackground()
 {
     const QDateTime now = m_deps.clock->now();
@@ -73,6 +81,8 @@ QCoro::Task<void> DesktopUpdater::checkInBackground()
 
 QCoro::Task<void> DesktopUpdater::checkNow()
 {
+    if (m_disposed)
+        co_return;
     if (!start()) {
         emit checkReported(QStringLiteral("Could not check for updates."), true);
         co_return;
@@ -131,7 +141,7 @@ QCoro::Task<void> DesktopUpdater::check(bool background)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!self || self->m_disposed)
         co_return;
     if (failure) {
         AppLogger::w(QStringLiteral("DesktopUpdater: update check failed: ") + exceptionText(failure));

@@ -48,6 +48,9 @@ public:
     QCoro::Task<void> checkNow();
     // Configures the updater when not done yet; false (with a warning) when that failed.
     bool start();
+    // For the owner that goes: a check in flight is aborted and ends without a word or a signal, and no check
+    // starts any more. A check's job may hold the updater a little longer, but never reaches past its owner.
+    void dispose();
 
     // The address "Download" opens for `item`, or none when neither of its links may be opened.
     std::optional<QUrl> downloadAddress(const AppcastItem &item) const;
@@ -60,6 +63,7 @@ signals:
 private:
     Dependencies m_deps;
     bool m_started = false;
+    bool m_disposed = false;
     std::optional<QDateTime> m_lastBackgroundCheck;
     QNetworkAccessManager *m_network;
 

@@ -1,5 +1,6 @@
 #include "app/features/auth/presentation/providers/auth_controller_providers.h"
 
+#include "app/core/providers/container_link.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/session_providers.h"
 #include "app/features/auth/presentation/notifiers/registration_notifier.h"
@@ -32,14 +33,14 @@ const Provider<std::shared_ptr<RegistrationController>> registrationControllerPr
         std::shared_ptr<AuthRepository> repository = ref.read(authRepositoryProvider);
         std::shared_ptr<SessionLifecycleService> session = ref.read(sessionLifecycleServiceProvider);
         // The profile's avatar save is taken when the avatar is saved, not when the screen opens.
-        ProviderContainer *container = &ref.container();
+        const ContainerLink link(ref);
         d.loginToBackend = [login](LoginPayload payload) { return login->execute(std::move(payload)); };
         d.currentEmail = [repository]() -> std::optional<QString> {
             const std::optional<AuthUser> user = repository->currentUser();
             return user ? user->email : std::nullopt;
         };
         d.advanceRegistrationStatus = [session](QString status) { return session->advanceRegistrationStatus(status); };
-        d.updateAvatar = [container](QString avatarKey) { return container->read(avatarUpdateProvider)->execute(avatarKey, std::nullopt); };
+        d.updateAvatar = [link](QString avatarKey) { return link.read(avatarUpdateProvider)->execute(avatarKey, std::nullopt); };
         return std::make_shared<RegistrationController>(std::move(d));
     },
     ProviderLifetime::autoDispose);

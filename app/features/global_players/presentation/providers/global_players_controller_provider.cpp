@@ -1,5 +1,6 @@
 #include "app/features/global_players/presentation/providers/global_players_controller_provider.h"
 
+#include "app/core/providers/container_link.h"
 #include "app/core/providers/session_invalidation.h"
 #include "app/core/providers/ws_service_providers.h"
 #include "app/core/providers/signed_in_user_providers.h"
@@ -31,12 +32,14 @@ const Provider<std::shared_ptr<GlobalPlayersController>> globalPlayersController
                 if (playersSeeConnected(next) && !playersSeeConnected(previous))
                     refetch();
             });
-        ProviderContainer *container = &ref.container();
+        const ContainerLink link(ref);
         GlobalPlayersController::Dependencies d;
         d.fetch = ref.read(onlinePlayersFetchProvider);
         d.repository = ref.read(globalPlayersRepositoryProvider);
-        d.currentUserId = [container]() -> std::optional<QString> {
-            const std::optional<AuthUser> user = container->read(currentUserProvider);
+        d.currentUserId = [link]() -> std::optional<QString> {
+            if (!link.alive())
+                return std::nullopt;
+            const std::optional<AuthUser> user = link.read(currentUserProvider);
             return user ? std::optional<QString>(user->uid) : std::nullopt;
         };
         d.refetch = refetch;

@@ -1,5 +1,6 @@
 #include "app/features/global_players/presentation/providers/incoming_challenge_providers.h"
 
+#include "app/core/providers/container_link.h"
 #include "app/core/providers/session_providers.h"
 #include "app/core/providers/ws_service_providers.h"
 #include "app/features/global_players/presentation/providers/global_players_providers.h"
@@ -13,16 +14,16 @@ const Provider<std::shared_ptr<IncomingChallengeNotifier>> incomingChallengeNoti
 
 const Provider<std::shared_ptr<IncomingChallengeService>> incomingChallengeServiceProvider(
     QStringLiteral("incomingChallengeServiceProvider"), [](Ref &ref) {
-        ProviderContainer *container = &ref.container();
+        const ContainerLink link(ref);
         // Held weakly: the router outlives the service in the application, but a test may drop it first.
         std::weak_ptr<AppRouter> router = ref.read(routerProvider);
         IncomingChallengeService::Dependencies d;
         d.live = ref.read(vantrelWsServiceProvider);
-        d.challenges = [container]() { return container->read(challengesRemoteDataSourceProvider); };
-        d.session = [container]() { return container->read(sessionLifecycleServiceProvider)->state(); };
-        d.incoming = [container]() { return container->read(incomingChallengeNotifierProvider); };
-        d.pending = [container]() { return container->read(pendingChallengeNotifierProvider); };
-        d.startGate = [container]() { return container->read(matchStartGateProvider); };
+        d.challenges = [link]() { return link.read(challengesRemoteDataSourceProvider); };
+        d.session = [link]() { return link.read(sessionLifecycleServiceProvider)->state(); };
+        d.incoming = [link]() { return link.read(incomingChallengeNotifierProvider); };
+        d.pending = [link]() { return link.read(pendingChallengeNotifierProvider); };
+        d.startGate = [link]() { return link.read(matchStartGateProvider); };
         d.location = [router]() {
             const auto r = router.lock();
             return r ? r->currentLocation() : QString();

@@ -1,6 +1,7 @@
 #include "app/features/ranking/presentation/controllers/leaderboard_refresh_controller.h"
 
 #include "app/core/providers/clock_providers.h"
+#include "app/core/providers/container_link.h"
 #include "app/core/services/app_clock.h"
 #include "app/features/ranking/presentation/providers/leaderboard_repository_provider.h"
 #include "app/features/ranking/providers/global_leaderboard_provider.h"
@@ -14,9 +15,11 @@ namespace {
 
 using Board = AsyncValue<std::optional<LeaderboardResponse>>;
 
-// Reloads the board (keeping the old one meanwhile) and waits until it is no longer loading.
-QCoro::Task<Board> reloadAndSettle(ProviderContainer &container)
+// Reloads the board (keeping the old one meanwhile) and waits until it is no longer loading; an error once the
+// container went meanwhile.
+QCoro::Task<Board> reloadAndSettle(ContainerLink link)
 {
+    ProviderContainer &container = link.container();
     auto promise = std::make_shared<QPromise<void>>();
     auto finished = std::make_shared<bool>(false);
     promise->start();
@@ -32,13 +35,15 @@ QCoro::Task<Board> reloadAndSettle(ProviderContainer &container)
         co_return container.read(globalLeaderboardProvider);
     co_await settled;
     subscription.cancel();
-    co_return container.read(globalLeaderboardProvider);
+    if (!link.alive())
+        co_return Board::error(QStringLiteral("the ranking was closed"));
+    co_return link.read(globalLeaderboardProvider);
 }
 
 } // namespace
 
-LeaderboardRefreshController::LeaderboardRefreshController(ProviderContainer &container, std::shared_ptr<AppClock> clock)
-    : container_(container), clock_(std::move(clock))
+LeaderboardRefreshController::LeaderboardRefreshController(ContainerLink link, std::shared_ptr<AppClock> clock)
+    : link_(std::move(link)), clock_(std::move(clock))
 {
 }
 
@@ -52,7 +57,7 @@ QCoro::Task<LeaderboardRefreshOutcome> LeaderboardRefreshController::refresh()
     using Kind = LeaderboardRefreshOutcome::Kind;
     if (state().running)
         co_return LeaderboardRefreshOutcome{Kind::failed, 0};
-    const std::optional<std::chrono::milliseconds> last = container_.read(lastLeaderboardRefreshTimeProvider);
+    const std::optional<std::chrono::milliseconds> last = link_.read(lastLeaderboardRefreshTimeProvider);
     if (last) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(clock_->elapsed() - *last).count();
         if (elapsed < spacingSeconds)
@@ -60,18 +65,18 @@ QCoro::Task<LeaderboardRefreshOutcome> LeaderboardRefreshController::refresh()
     }
     const LivenessToken alive = aliveToken();
     setState({.running = true});
-    QCoro::Task<Board> reload = reloadAndSettle(container_);
+    QCoro::Task<Board> reload = reloadAndSettle(link_);
     const Board result = co_await std::move(reload);
-    if (!alive)
+    if (!alive || !link_.alive())
         co_return LeaderboardRefreshOutcome{Kind::failed, 0};
     setState({.running = false});
     if (result.hasError())
         co_return LeaderboardRefreshOutcome{Kind::failed, 0};
-    container_.setState(lastLeaderboardRefreshTimeProvider, std::optional<std::chrono::milliseconds>(clock_->elapsed()));
+    link_.container().setState(lastLeaderboardRefreshTimeProvider, std::optional<std::chrono::milliseconds>(clock_->elapsed()));
     co_return LeaderboardRefreshOutcome{Kind::refreshed, 0};
 }
 
 const Provider<std::shared_ptr<LeaderboardRefreshController>> leaderboardRefreshControllerProvider(
     QStringLiteral("leaderboardRefreshControllerProvider"),
-    [](Ref &ref) { return std::make_shared<LeaderboardRefreshController>(ref.container(), ref.read(appClockProvider)); },
+    [](Ref &ref) { return std::make_shared<LeaderboardRefreshController>(ContainerLink(ref), ref.read(appClockProvider)); },
     ProviderLifetime::autoDispose);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/providers/container_link.h"
 #include "app/core/providers/provider_container.h"
 #include "app/core/utils/notifier.h"
 
@@ -30,7 +31,7 @@ class LeaderboardRefreshController : public Notifier<LeaderboardRefreshState> {
 public:
     static constexpr int spacingSeconds = 60;
 
-    LeaderboardRefreshController(ProviderContainer &container, std::shared_ptr<AppClock> clock);
+    LeaderboardRefreshController(ContainerLink link, std::shared_ptr<AppClock> clock);
 
     QCoro::Task<LeaderboardRefreshOutcome> refresh();
 
@@ -38,7 +39,7 @@ public:
     static QString waitMessage(int seconds);
 
 private:
-    ProviderContainer &container_;
+    ContainerLink link_;
     std::shared_ptr<AppClock> clock_;
 };
 

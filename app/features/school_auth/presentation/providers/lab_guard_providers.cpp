@@ -1,6 +1,7 @@
 #include "app/features/school_auth/presentation/providers/lab_guard_providers.h"
 
 #include "app/core/desktop/app_window_provider.h"
+#include "app/core/providers/container_link.h"
 #include "app/core/providers/app_lifecycle_provider.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/is_desktop_provider.h"
@@ -11,20 +12,23 @@
 namespace {
 
 // The sign-out controller's silent variant, read when it runs.
-std::function<QCoro::Task<int>(SessionEndReason)> silentSignOut(ProviderContainer *container)
+std::function<QCoro::Task<int>(SessionEndReason)> silentSignOut(const ContainerLink &link)
 {
-    return [container](SessionEndReason reason) -> QCoro::Task<int> {
-        std::shared_ptr<StudentSignOutController> controller = container->read(studentSignOutControllerProvider);
+    return [link](SessionEndReason reason) -> QCoro::Task<int> {
+        std::shared_ptr<StudentSignOutController> controller = link.read(studentSignOutControllerProvider);
         QCoro::Task<int> signOut = controller->silent(reason);
         co_return co_await std::move(signOut);
     };
 }
 
-// Holds a listener on the sign-out controller so it stays alive while the returned value lives.
-std::function<std::shared_ptr<void>()> keepSignOutAlive(ProviderContainer *container)
+// Holds a listener on the sign-out controller so it stays alive while the returned value lives; nothing once
+// the container is out of reach.
+std::function<std::shared_ptr<void>()> keepSignOutAlive(const ContainerLink &link)
 {
-    return [container]() -> std::shared_ptr<void> {
-        return std::make_shared<Subscription>(container->listen(
+    return [link]() -> std::shared_ptr<void> {
+        if (!link.alive())
+            return nullptr;
+        return std::make_shared<Subscription>(link.container().listen(
             studentSignOutControllerProvider,
             std::function<void(const std::shared_ptr<StudentSignOutController> &)>([](const auto &) {})));
     };
@@ -34,11 +38,11 @@ std::function<std::shared_ptr<void>()> keepSignOutAlive(ProviderContainer *conta
 // provider's value lives.
 void refreshOnWorkstationOrSession(Ref &ref, const std::function<void()> &refresh)
 {
-    ProviderContainer *container = &ref.container();
-    auto settingSub = std::make_shared<Subscription>(container->listen(
+    ProviderContainer &container = ref.container();
+    auto settingSub = std::make_shared<Subscription>(container.listen(
         classroomWorkstationProvider, std::function<void(const ClassroomWorkstationSetting &)>([refresh](const auto &) { refresh(); })));
     auto sessionSub = std::make_shared<Subscription>(
-        container->listen(sessionStateProvider, std::function<void(const SessionState &)>([refresh](const auto &) { refresh(); })));
+        container.listen(sessionStateProvider, std::function<void(const SessionState &)>([refresh](const auto &) { refresh(); })));
     ref.onDispose([settingSub, sessionSub]() {
         settingSub->cancel();
         sessionSub->cancel();
@@ -50,14 +54,15 @@ void refreshOnWorkstationOrSession(Ref &ref, const std::function<void()> &refres
 
 const Provider<std::shared_ptr<LabSessionGuard>> labSessionGuardProvider(
     QStringLiteral("labSessionGuardProvider"), [](Ref &ref) {
-        ProviderContainer *container = &ref.container();
+        const ContainerLink link(ref);
         auto guard = std::make_shared<LabSessionGuard>(LabSessionGuard::Dependencies{
             ref.watch(appClockProvider), ref.watch(wallClockProvider), ref.watch(timerFactoryProvider),
-            ref.watch(appLifecycleProvider), silentSignOut(container), keepSignOutAlive(container)});
+            ref.watch(appLifecycleProvider), silentSignOut(link), keepSignOutAlive(link)});
         std::weak_ptr<LabSessionGuard> weak = guard;
-        auto refresh = [container, weak]() {
-            if (auto g = weak.lock())
-                g->update(container->read(classroomWorkstationProvider).isWorkstation, container->read(sessionStateProvider));
+        auto refresh = [link, weak]() {
+            auto g = weak.lock();
+            if (g && link.alive())
+                g->update(link.read(classroomWorkstationProvider).isWorkstation, link.read(sessionStateProvider));
         };
         refreshOnWorkstationOrSession(ref, refresh);
         return guard;
@@ -65,14 +70,15 @@ const Provider<std::shared_ptr<LabSessionGuard>> labSessionGuardProvider(
 
 const Provider<std::shared_ptr<LabWindowCloseGuard>> labWindowCloseGuardProvider(
     QStringLiteral("labWindowCloseGuardProvider"), [](Ref &ref) {
-        ProviderContainer *container = &ref.container();
+        const ContainerLink link(ref);
         auto guard = std::make_shared<LabWindowCloseGuard>(
-            LabWindowCloseGuard::Dependencies{ref.watch(appWindowProvider), silentSignOut(container), keepSignOutAlive(container)});
+            LabWindowCloseGuard::Dependencies{ref.watch(appWindowProvider), silentSignOut(link), keepSignOutAlive(link)});
         std::weak_ptr<LabWindowCloseGuard> weak = guard;
         const bool desktop = ref.watch(isDesktopProvider);
-        auto refresh = [container, weak, desktop]() {
-            if (auto g = weak.lock())
-                g->update(desktop, container->read(classroomWorkstationProvider).isWorkstation, container->read(sessionStateProvider));
+        auto refresh = [link, weak, desktop]() {
+            auto g = weak.lock();
+            if (g && link.alive())
+                g->update(desktop, link.read(classroomWorkstationProvider).isWorkstation, link.read(sessionStateProvider));
         };
         refreshOnWorkstationOrSession(ref, refresh);
         return guard;

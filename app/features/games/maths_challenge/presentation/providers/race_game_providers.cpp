@@ -1,5 +1,6 @@
 #include "app/features/games/maths_challenge/presentation/providers/race_game_providers.h"
 
+#include "app/core/providers/container_link.h"
 #include "app/core/providers/clock_providers.h"
 #include "app/core/providers/play_recorder_provider.h"
 #include "app/core/providers/progress_providers.h"
@@ -25,15 +26,17 @@ std::optional<QString> raceUidOf(const AsyncValue<std::optional<AuthUser>> &valu
 const Provider<std::shared_ptr<RaceGameController>> raceGameControllerProvider(
     QStringLiteral("raceGameControllerProvider"),
     [](Ref &ref) {
-        ProviderContainer *container = &ref.container();
+        const ContainerLink link(ref);
         auto controller = std::make_shared<RaceGameController>(RaceGameController::Dependencies{
             .repository = ref.read(mathsRepositoryProvider),
             .service = ref.read(vantrelWsServiceProvider),
-            .userId = [container]() -> std::optional<QString> {
-                if (auto uid = raceUidOf(container->read(localUserProvider)))
+            .userId = [link]() -> std::optional<QString> {
+                if (!link.alive())
+                    return std::nullopt;
+                if (auto uid = raceUidOf(link.read(localUserProvider)))
                     return uid;
                 try {
-                    return raceUidOf(container->read(authStateChangesProvider));
+                    return raceUidOf(link.read(authStateChangesProvider));
                 } catch (...) {
                     AppLogger::w(QStringLiteral("RaceGame: the personal sign-in could not be read"));
                     return std::nullopt;
@@ -41,7 +44,9 @@ const Provider<std::shared_ptr<RaceGameController>> raceGameControllerProvider(
             },
             .clock = ref.read(appClockProvider),
             .timers = ref.read(timerFactoryProvider),
-            .sessionUserId = [container] { return container->read(sessionUserIdProvider); },
+            .sessionUserId = [link]() -> std::optional<QString> {
+                return link.alive() ? link.read(sessionUserIdProvider) : std::nullopt;
+            },
             .recorder = ref.read(playRecorderProvider),
             .analytics = {}});
         ref.onDispose([weak = std::weak_ptr<RaceGameController>(controller)] {

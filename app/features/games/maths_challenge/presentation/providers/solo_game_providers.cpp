@@ -1,6 +1,7 @@
 #include "app/features/games/maths_challenge/presentation/providers/solo_game_providers.h"
 
 #include "app/core/providers/clock_providers.h"
+#include "app/core/providers/container_link.h"
 #include "app/core/providers/database_provider.h"
 #include "app/core/providers/play_recorder_provider.h"
 #include "app/core/providers/progress_providers.h"
@@ -18,16 +19,16 @@ namespace {
 // waiting when the controller goes ends with an error, so no coroutine is left hanging.
 class PlayerLevelReader final {
 public:
-    explicit PlayerLevelReader(ProviderContainer &container) : m_container(&container) {}
+    explicit PlayerLevelReader(ContainerLink link) : m_link(std::move(link)) {}
 
     QCoro::Task<PlayerLevel> read()
     {
-        if (!m_container)
+        if (m_closed || !m_link.alive())
             throw std::runtime_error("the run has ended");
         auto settled = std::make_shared<std::optional<AsyncValue<PlayerLevel>>>();
         const auto done = std::make_shared<CycleCompletion>();
         m_pending.push_back(done);
-        Subscription subscription = m_container->listen<AsyncValue<PlayerLevel>>(
+        Subscription subscription = m_link.container().listen<AsyncValue<PlayerLevel>>(
             playerLevelProvider,
             [settled, done](const AsyncValue<PlayerLevel> &value) {
                 if (value.isLoading() || done->isDone())
@@ -49,13 +50,14 @@ public:
     // Ends the reads still waiting; no later read touches the container.
     void close()
     {
-        m_container = nullptr;
+        m_closed = true;
         for (const auto &pending : std::exchange(m_pending, {}))
             pending->complete();
     }
 
 private:
-    ProviderContainer *m_container;
+    ContainerLink m_link;
+    bool m_closed = false;
     std::vector<std::shared_ptr<CycleCompletion>> m_pending;
 };
 
@@ -69,7 +71,7 @@ const Provider<std::shared_ptr<MathsProgressLocalSource>> mathsProgressLocalSour
 const Provider<std::shared_ptr<SoloGameController>> soloGameControllerProvider(
     QStringLiteral("soloGameControllerProvider"),
     [](Ref &ref) {
-        auto reader = std::make_shared<PlayerLevelReader>(ref.container());
+        auto reader = std::make_shared<PlayerLevelReader>(ContainerLink(ref));
         auto controller = std::make_shared<SoloGameController>(SoloGameController::Dependencies{
             .progress = ref.watch(mathsProgressLocalSourceProvider),
             .readLevel = [reader]() { return reader->read(); },
