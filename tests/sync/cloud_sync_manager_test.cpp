@@ -374,6 +374,8 @@ struct UploadStampCase {
     QList<int> nextLevels;      // the levels the next push carries
 };
 
+void PrintTo(const UploadStampCase &c, std::ostream *out) { *out << c.name; }
+
 } // namespace
 
 // A real manager over the real database and the fake back end: after a push the counter says 0 only when the
