@@ -36,7 +36,7 @@ const QStringList tableOrder = {QStringLiteral("users"),          QStringLiteral
 
 class AppDatabaseTest : public DbFileTest {};
 
-TEST_F(AppDatabaseTest, FirstStartCreatesTheFileInDocumentsWithTablesDefaultRowsAndVersion13)
+TEST_F(AppDatabaseTest, FirstStartCreatesTheFileInDocumentsWithTablesDefaultRowsAndVersion14)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir(documents).removeRecursively(); // a fresh account has no Documents folder yet
@@ -51,7 +51,7 @@ TEST_F(AppDatabaseTest, FirstStartCreatesTheFileInDocumentsWithTablesDefaultRows
     ASSERT_TRUE(QFile::exists(expected));
     SqliteConnection c;
     c.open(expected);
-    EXPECT_EQ(c.userVersion(), 13);
+    EXPECT_EQ(c.userVersion(), 14);
     QStringList names;
     for (const SqlRow &r : c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))
         names << std::get<QString>(r.value(QStringLiteral("name")));

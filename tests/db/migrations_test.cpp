@@ -2,6 +2,7 @@
 
 #include "app/core/db/database_exception.h"
 #include "app/core/db/schema_migrator.h"
+#include "app/core/db/upload_stamp_guard.h"
 #include "tests/support/log_capture.h"
 #include "app/core/db/daos/maths_dao.h"
 #include "app/core/db/daos/ninja_config_dao.h"
@@ -17,7 +18,7 @@
 #include <set>
 
 namespace {
-// Tables each upgrade row creates, and the columns rows 9 and 11 add.
+// Tables each upgrade row creates, and the columns rows 9 and 11 add (row 12 adds the upload stamp guards).
 const std::map<int, QStringList> createdByRow = {
     {1, {QStringLiteral("zuno_progress"), QStringLiteral("zuno_level_progress")}},
     {2, {QStringLiteral("maths_progress")}},
@@ -35,7 +36,7 @@ std::set<int> rowsRunFor(int v)
     std::set<int> rows;
     if (v == 1)
         rows.insert(1);
-    const std::pair<int, int> below[] = {{2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 12}, {11, 13}};
+    const std::pair<int, int> below[] = {{2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 12}, {11, 13}, {12, 14}};
     for (auto [row, limit] : below)
         if (v < limit)
             rows.insert(row);
@@ -98,6 +99,8 @@ protected:
                 without = {QStringLiteral("institution_id"), QStringLiteral("institution_name"),
                            QStringLiteral("institution_code"), QStringLiteral("institution_role")};
             c.exec(t->createStatement({}, without));
+            if (!run.count(12) && UploadStampGuard::applies(*t))
+                c.exec(UploadStampGuard::createStatement(*t));
         }
         auto has = [&](const char *t) { return present.contains(QLatin1String(t)); };
         c.exec(QStringLiteral("INSERT INTO users (uid, email, display_name, avatar_key) VALUES ('u1', 'a@x', 'Ann', 'fox');"));
@@ -127,11 +130,13 @@ protected:
         QStringList out;
         for (const QString &t : allTables)
             out << t << structureOf(c, t);
+        for (const SqlRow &r : c.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name")))
+            out << QStringLiteral("trigger %1: %2").arg(sqlValueText(r.value(QStringLiteral("name"))), sqlValueText(r.value(QStringLiteral("sql"))));
         return out;
     }
 };
 
-TEST_F(MigrationsTest, EveryOlderVersionUpgradesTo13KeepingWhatItShould)
+TEST_F(MigrationsTest, EveryOlderVersionUpgradesTo14KeepingWhatItShould)
 {
     // The structure a fresh start makes, to compare each upgraded file with.
     const QString freshPath = dir_.filePath(QStringLiteral("fresh.sqlite"));
@@ -141,7 +146,7 @@ TEST_F(MigrationsTest, EveryOlderVersionUpgradesTo13KeepingWhatItShould)
     }
     const QStringList expectedStructure = fullStructure(freshPath);
 
-    for (int v : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}) {
+    for (int v : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15}) {
         SCOPED_TRACE(QStringLiteral("from version %1").arg(v).toStdString());
         QFile::remove(path());
         buildFixture(v);
@@ -179,7 +184,7 @@ TEST_F(MigrationsTest, EveryOlderVersionUpgradesTo13KeepingWhatItShould)
             EXPECT_EQ(config->spawnRateEasy, v < 12 ? 7.0 : 5.5);
         }
         EXPECT_EQ(LogCapture::entries(LogLevel::warning).size(), 0) << LogCapture::dump().toStdString();
-        EXPECT_EQ(rawInt(QStringLiteral("PRAGMA user_version")), 13);
+        EXPECT_EQ(rawInt(QStringLiteral("PRAGMA user_version")), 14);
         EXPECT_EQ(fullStructure(path()), expectedStructure);
         EXPECT_EQ(raw(QStringLiteral("PRAGMA integrity_check")).front().begin().value(), SqlValue(QStringLiteral("ok")));
     }
@@ -204,7 +209,7 @@ TEST_F(MigrationsTest, InterruptedUpgradeRunsAgainWithoutLosingTheTuningRowOrSch
     EXPECT_TRUE(LogCapture::entries(LogLevel::warning).isEmpty());
 }
 
-TEST_F(MigrationsTest, FailedBlockIsSkippedLoggedAndVersion13IsStillWritten)
+TEST_F(MigrationsTest, FailedBlockIsSkippedLoggedAndVersion14IsStillWritten)
 {
     buildFixture(12);
     {
@@ -220,5 +225,54 @@ TEST_F(MigrationsTest, FailedBlockIsSkippedLoggedAndVersion13IsStillWritten)
         << warnings.front().message.toStdString();
     EXPECT_TRUE(warnings.front().message.contains(QStringLiteral("no such table"))) << warnings.front().message.toStdString();
     EXPECT_EQ(runTask(db.mathsDao().getMathsProgress()).totalXp, 120) << "the other tables work";
-    EXPECT_EQ(rawInt(QStringLiteral("PRAGMA user_version")), 13);
+    EXPECT_EQ(rawInt(QStringLiteral("PRAGMA user_version")), 14);
+}
+
+TEST_F(MigrationsTest, FromVersion13EveryRowIsKeptAndOneStampedInItsChangeSecondGoesWithTheNextUpload)
+{
+    buildFixture(13);
+    LogCapture::clear();
+    {
+        SqliteConnection c;
+        c.open(path());
+        c.exec(QStringLiteral("INSERT INTO zuno_level_progress (level_id, stars_earned) VALUES (7, 1);"));
+        // Uploaded after its change; stamped in its change second (that version may have hidden a change there);
+        // changed after its upload; never uploaded.
+        c.exec(QStringLiteral("UPDATE maths_progress SET last_modified_local = 1000, last_synced_local = 1010;"));
+        c.exec(QStringLiteral("UPDATE ninja_progress SET last_modified_local = 1000, last_synced_local = 1000;"));
+        c.exec(QStringLiteral("UPDATE zuno_progress SET last_modified_local = 1000, last_synced_local = 1000;"));
+        c.exec(QStringLiteral("UPDATE daily_streak SET last_modified_local = 1020, last_synced_local = 1010;"));
+        c.exec(QStringLiteral("UPDATE zuno_level_progress SET last_modified_local = 1000, last_synced_local = 1000 WHERE level_id = 1;"));
+        c.exec(QStringLiteral("UPDATE zuno_level_progress SET last_modified_local = 1000, last_synced_local = 1010 WHERE level_id = 2;"));
+        c.exec(QStringLiteral("UPDATE zuno_level_progress SET last_modified_local = 1000, last_synced_local = NULL WHERE level_id = 7;"));
+    }
+    {
+        AppDatabase db(path());
+        EXPECT_EQ(runTask(db.mathsDao().getMathsProgress()).totalXp, 120);
+        EXPECT_EQ(runTask(db.ninjaDao().getNinjaProgress()).totalXp, 80);
+        EXPECT_EQ(runTask(db.streakDao().getDailyStreak()).currentStreak, 5);
+        EXPECT_EQ(runTask(db.zunoDao().getTotalZunoStars()), 6);
+        EXPECT_EQ(runTask(db.userDao().getAllUsers()).size(), 1u);
+        EXPECT_EQ(runTask(db.quizDao().getTotalQuizPoints()), 30);
+        runTask(db.close());
+    }
+    EXPECT_TRUE(LogCapture::entries(LogLevel::warning).isEmpty()) << LogCapture::dump().toStdString();
+    EXPECT_EQ(rawInt(QStringLiteral("PRAGMA user_version")), 14);
+
+    const auto pending = [this](const QString &table, const QString &where = QStringLiteral("1")) {
+        return rawInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND (last_synced_local IS NULL OR last_modified_local > last_synced_local)")
+                          .arg(table, where));
+    };
+    EXPECT_EQ(pending(QStringLiteral("maths_progress")), 0);
+    EXPECT_EQ(pending(QStringLiteral("ninja_progress")), 1);
+    EXPECT_EQ(pending(QStringLiteral("zuno_progress")), 1);
+    EXPECT_EQ(pending(QStringLiteral("daily_streak")), 1);
+    EXPECT_EQ(pending(QStringLiteral("zuno_level_progress"), QStringLiteral("level_id = 1")), 1);
+    EXPECT_EQ(pending(QStringLiteral("zuno_level_progress"), QStringLiteral("level_id = 2")), 0);
+    EXPECT_EQ(pending(QStringLiteral("zuno_level_progress"), QStringLiteral("level_id = 7")), 1);
+    EXPECT_EQ(rawInt(QStringLiteral("SELECT last_modified_local FROM ninja_progress")), 1000) << "the change stamp is kept";
+
+    // The upgraded file guards its upload stamps: a change in the upload's second reads as newer.
+    raw(QStringLiteral("UPDATE maths_progress SET total_xp = 130, last_modified_local = 1010;"));
+    EXPECT_EQ(rawInt(QStringLiteral("SELECT last_modified_local FROM maths_progress")), 1011);
 }

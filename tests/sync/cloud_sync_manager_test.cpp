@@ -1,4 +1,6 @@
+#include "app/core/sync/pending_sync_counter.h"
 #include "app/core/utils/guarded_zone.h"
+#include "app/features/games/zuno/data/zuno_progress_local_source.h"
 #include "tests/support/task_probe.h"
 #include "tests/support/unresponsive_port.h"
 #include "tests/sync/sync_fixture.h"
@@ -355,3 +357,123 @@ TEST_F(CloudSyncManagerTest, AMergeQueuedBehindTheWipeLeavesTheDefaults)
     EXPECT_EQ(scalar("SELECT total_xp FROM maths_progress"), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM zuno_level_progress"), 0);
 }
+
+namespace {
+
+enum class DuringUpload { nothing, clockBack, clockBackAndAGame, levelsReplaced };
+enum class AfterPush { nothing, aGame, oneSecondThenAGame, clockBackThenAGame };
+
+struct UploadStampCase {
+    const char *name;
+    bool clockBackBeforePush;   // set back an hour between the game and the push
+    DuringUpload during;
+    AfterPush after;
+    int uploadStatus;           // the back end's answer to the first upload
+    qint64 unsentAfterPush;     // what the sign-out's count says right after the first push
+    std::optional<int> nextMathsXp; // the maths total the next push carries (none: not in it)
+    QList<int> nextLevels;      // the levels the next push carries
+};
+
+void PrintTo(const UploadStampCase &c, std::ostream *out) { *out << c.name; }
+
+} // namespace
+
+// A real manager over the real database and the fake back end: after a push the counter says 0 only when the
+// push carried every change and the back end answered, and any write afterwards goes with the next push.
+class CloudSyncManagerUploadStampTest : public SyncFixture, public ::testing::WithParamInterface<UploadStampCase> {
+protected:
+    void SetUp() override
+    {
+        serveEmptySync();
+        server.setTimers(time.get());
+        markAllClean();
+        sessionStart = time->now().addSecs(-50);
+        // Two Zuno levels and 40 XP earned in this session, all in the push's second.
+        const qint64 earnedAt = nowSeconds();
+        exec("INSERT INTO zuno_level_progress (level_id, stars_earned, last_modified_local, last_synced_local) "
+             "VALUES (3, 2, ?, ?), (4, 1, ?, ?)",
+             {earnedAt, earnedAt - 100, earnedAt, earnedAt - 100}, {"zuno_level_progress"});
+        game(40);
+    }
+    void trigger() { runTask(manager->triggerSync()); }
+    void game(qint64 xp) { runTask(db->mathsDao().addTotalXp(xp, time->now())); }
+    void clockBackAnHour() { time->setWallClock(time->now().addSecs(-3600)); }
+    qint64 unsent() { return runTask(PendingSyncCounter(*db).count(sessionStart)); }
+
+    QDateTime sessionStart;
+};
+
+TEST_P(CloudSyncManagerUploadStampTest, AWriteAfterThePushIsUnsentUntilAPushCarriesIt)
+{
+    const UploadStampCase &c = GetParam();
+    if (c.clockBackBeforePush)
+        clockBackAnHour();
+
+    const FakeReply answer = c.uploadStatus == 200 ? FakeReply::json(200, QJsonObject{})
+                                                   : FakeReply::error(c.uploadStatus, "INTERNAL", "upload failed");
+    if (c.during == DuringUpload::nothing) {
+        server.on("POST", "/sync/bulk", answer);
+        trigger();
+    } else {
+        // The back end holds its answer for a second of the fake clock while the pupil plays on.
+        server.on("POST", "/sync/bulk", FakeReply(answer).after(1s));
+        Started push(manager->triggerSync());
+        ASSERT_TRUE(waitUntil([&] { return bulkPushes() == 1; }));
+        if (c.during != DuringUpload::levelsReplaced)
+            clockBackAnHour();
+        if (c.during == DuringUpload::clockBackAndAGame)
+            game(10);
+        if (c.during == DuringUpload::levelsReplaced) {
+            exec("DELETE FROM zuno_level_progress", {}, {"zuno_level_progress"});
+            runTask(ZunoProgressLocalSource(db).saveBestStars(3, 1, time->now()));
+        }
+        time->advance(1s);
+        ASSERT_TRUE(waitUntil([&] { return *push.done; }));
+    }
+    ASSERT_EQ(bulkPushes(), 1);
+    EXPECT_EQ(lastBulkBody().value("mathsProgress").toObject().value("totalXp").toInt(), 40);
+
+    if (c.after == AfterPush::oneSecondThenAGame)
+        time->advance(1s);
+    if (c.after == AfterPush::clockBackThenAGame)
+        clockBackAnHour();
+    if (c.after != AfterPush::nothing)
+        game(10);
+    EXPECT_EQ(unsent(), c.unsentAfterPush);
+
+    // The next sync, 10 s later, carries what the first did not.
+    server.on("POST", "/sync/bulk", FakeReply::json(200, QJsonObject{}));
+    time->advance(10s);
+    trigger();
+    if (!c.nextMathsXp && c.nextLevels.isEmpty()) {
+        EXPECT_EQ(bulkPushes(), 1) << "nothing unsent, nothing pushed";
+    } else {
+        ASSERT_EQ(bulkPushes(), 2);
+        const QJsonObject body = lastBulkBody();
+        EXPECT_EQ(body.contains("mathsProgress"), c.nextMathsXp.has_value());
+        if (c.nextMathsXp) {
+            EXPECT_EQ(body.value("mathsProgress").toObject().value("totalXp").toInt(), *c.nextMathsXp);
+        }
+        QList<int> levels;
+        for (const QJsonValue &level : body.value("zunoLevelProgress").toArray())
+            levels << level.toObject().value("levelId").toInt();
+        EXPECT_EQ(levels, c.nextLevels);
+    }
+    EXPECT_EQ(unsent(), 0) << "a whole upload leaves nothing unsent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloudSyncManagerUploadStampTest,
+    ::testing::Values(
+        UploadStampCase{"AWholeUpload", false, DuringUpload::nothing, AfterPush::nothing, 200, 0, std::nullopt, {}},
+        UploadStampCase{"AGameInThePushsSecond", false, DuringUpload::nothing, AfterPush::aGame, 200, 1, 50, {}},
+        UploadStampCase{"AGameOneSecondLater", false, DuringUpload::nothing, AfterPush::oneSecondThenAGame, 200, 1, 50, {}},
+        UploadStampCase{"ClockBackBetweenGameAndPush", true, DuringUpload::nothing, AfterPush::nothing, 200, 0, std::nullopt, {}},
+        UploadStampCase{"ClockBackBetweenGameAndPushThenAGame", true, DuringUpload::nothing, AfterPush::aGame, 200, 1, 50, {}},
+        UploadStampCase{"ClockBackAfterThePushThenAGame", false, DuringUpload::nothing, AfterPush::clockBackThenAGame, 200, 1, 50, {}},
+        UploadStampCase{"ClockBackDuringTheUploadThenAGame", false, DuringUpload::clockBack, AfterPush::aGame, 200, 1, 50, {}},
+        UploadStampCase{"ClockBackAndAGameDuringTheUpload", false, DuringUpload::clockBackAndAGame, AfterPush::nothing, 200, 1, 50, {}},
+        UploadStampCase{"LevelsDeletedAndOneEarnedAgainDuringTheUpload", false, DuringUpload::levelsReplaced, AfterPush::nothing,
+                        200, 1, std::nullopt, {3}},
+        UploadStampCase{"TheBackEndRefusesTheUpload", false, DuringUpload::nothing, AfterPush::aGame, 500, 3, 50, {3, 4}}),
+    [](const ::testing::TestParamInfo<UploadStampCase> &info) { return std::string(info.param.name); });

@@ -4,6 +4,8 @@
 #include "app/core/sync/pending_sync.h"
 #include "app/core/sync/pending_sync_counter.h"
 #include "tests/sync/sync_fixture.h"
+#include "app/core/services/streak_service.h"
+#include "app/features/games/zuno/data/zuno_progress_local_source.h"
 #include "app/core/db/tables/daily_streak_data.h"
 #include "app/core/db/tables/match_history_data.h"
 #include "app/core/db/tables/ninja_progress_data.h"
@@ -148,6 +150,53 @@ TEST_F(PendingRowsTest, StampClearsARowPushedAsItIsAndLeavesOneChangedAfterTheRe
     // Equal stamps are clean; one second later it is pending again.
     touchMaths(t + 1);
     EXPECT_TRUE(onDb([this](DbSession &s) { return PendingSync::collect(s, *db); }).maths);
+}
+
+TEST_F(PendingRowsTest, EveryWriterInThePushsSecondLeavesItsRowUnsentAndANonImprovingOneDoesNot)
+{
+    using namespace std::chrono_literals;
+    const QDateTime since = time->now().addSecs(-50);
+    markAllClean();
+    exec("INSERT INTO zuno_level_progress (level_id, stars_earned) VALUES (3, 2)", {}, {"zuno_level_progress"});
+    exec("UPDATE zuno_progress SET highest_unlocked_section = 2", {}, {"zuno_progress"});
+    ZunoProgressLocalSource zuno(db);
+    StreakService streak(db, time);
+    struct Case {
+        const char *name;
+        std::function<void()> write;
+        const char *table; // the row that must read unsent; none: nothing changed
+    };
+    const std::vector<Case> cases = {
+        {"maths XP", [&] { runTask(db->mathsDao().addTotalXp(10, time->now())); }, "maths_progress"},
+        {"maths solo run", [&] { runTask(db->mathsDao().recordSoloRun(5, 3, time->now())); }, "maths_progress"},
+        {"ninja run", [&] { runTask(db->ninjaDao().recordRun(20, 4, time->now())); }, "ninja_progress"},
+        {"level improved", [&] { runTask(zuno.saveBestStars(3, 3, time->now())); }, "zuno_level_progress"},
+        {"section unlocked", [&] { runTask(zuno.unlockSection(5, time->now())); }, "zuno_progress"},
+        {"first play of the day", [&] { runTask(streak.recordPlaySession()); }, "daily_streak"},
+        {"level not improved", [&] { runTask(zuno.saveBestStars(3, 1, time->now())); }, nullptr},
+        {"section already unlocked", [&] { runTask(zuno.unlockSection(1, time->now())); }, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Everything pushed and stamped in this very second, as a push leaves it.
+        time->advance(10s);
+        for (const QString table : {"maths_progress", "ninja_progress", "zuno_progress", "zuno_level_progress", "daily_streak"})
+            exec(QStringLiteral("UPDATE %1 SET last_synced_local = NULL").arg(table), {}, {table});
+        const PendingSync pushed = onDb([this](DbSession &s) { return PendingSync::collect(s, *db); });
+        const QDateTime pushedAt = time->now();
+        onDb([this, pushed, pushedAt](DbSession &s) { PendingSync::stamp(s, *db, pushed, pushedAt); });
+        ASSERT_EQ(runTask(PendingSyncCounter(*db).count(since)), 0);
+
+        c.write();
+        EXPECT_EQ(runTask(PendingSyncCounter(*db).count(since)), c.table ? 1 : 0);
+        const PendingSync next = onDb([this](DbSession &s) { return PendingSync::collect(s, *db); });
+        const QString table = c.table ? QString::fromLatin1(c.table) : QString();
+        EXPECT_EQ(next.maths.has_value(), table == "maths_progress");
+        EXPECT_EQ(next.ninja.has_value(), table == "ninja_progress");
+        EXPECT_EQ(next.zuno.has_value(), table == "zuno_progress");
+        EXPECT_EQ(!next.zunoLevels.empty(), table == "zuno_level_progress");
+        EXPECT_EQ(next.streak.has_value(), table == "daily_streak");
+    }
 }
 
 TEST_F(PendingRowsTest, CounterCountsChangesSinceTheSessionStart)

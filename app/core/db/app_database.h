@@ -1,7 +1,7 @@
 #pragma once
 
 // The application's one local database: the file "db.sqlite" in the user's Documents folder, schema
-// version 13, opened on first use on a background thread that owns the only SQLite connection. Every
+// version 14, opened on first use on a background thread that owns the only SQLite connection. Every
 // call from the UI thread is a task that never blocks it. Live queries are ValueStreams that re-read
 // after every committed change of a table they read; their watchers are told on the UI thread.
 
@@ -50,7 +50,7 @@ class TableInfo;
 
 class AppDatabase {
 public:
-    static constexpr int schemaVersion = 13;
+    static constexpr int schemaVersion = 14;
 
     // The file "db.sqlite" directly in the Documents folder. Touches no file until the first statement.
     AppDatabase();

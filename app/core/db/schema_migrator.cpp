@@ -1,6 +1,7 @@
 #include "app/core/db/schema_migrator.h"
 
 #include "app/core/db/database_exception.h"
+#include "app/core/db/upload_stamp_guard.h"
 
 namespace {
 QString quotedIdentifier(const QString &name) { return u'"' + name + u'"'; }
@@ -72,6 +73,9 @@ void SchemaMigrator::create(SqliteConnection &connection) const
     try {
         for (const TableInfo *t : tables_)
             connection.exec(t->createStatement());
+        for (const TableInfo *t : tables_)
+            if (UploadStampGuard::applies(*t))
+                connection.exec(UploadStampGuard::createStatement(*t));
         for (const QString &name : progressDefaultTables)
             insertDefaultRow(connection, name);
         connection.setUserVersion(currentVersion);
@@ -109,6 +113,23 @@ void SchemaMigrator::addLevelStamps(SqliteConnection &c) const
                    .arg(quotedIdentifier(rebuilt), common.join(QStringLiteral(", ")), quotedIdentifier(name)));
         c.exec(QStringLiteral("DROP TABLE %1;").arg(quotedIdentifier(name)));
         c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2;").arg(quotedIdentifier(rebuilt), quotedIdentifier(name)));
+        c.exec(QStringLiteral("COMMIT;"));
+    } catch (...) {
+        if (c.inTransaction())
+            c.exec(QStringLiteral("ROLLBACK;"));
+        throw;
+    }
+}
+
+// Guards the upload stamps of every progress table, in one transaction: a file upgraded halfway would
+// otherwise keep some tables unguarded at the new version.
+void SchemaMigrator::guardUploadStamps(SqliteConnection &c) const
+{
+    c.exec(QStringLiteral("BEGIN IMMEDIATE;"));
+    try {
+        for (const TableInfo *t : tables_)
+            if (UploadStampGuard::applies(*t))
+                UploadStampGuard::install(c, *t);
         c.exec(QStringLiteral("COMMIT;"));
     } catch (...) {
         if (c.inTransaction())
@@ -159,6 +180,7 @@ void SchemaMigrator::upgrade(SqliteConnection &connection, int from) const
         {10, [](int v) { return v < 12; },
          {create("ninja_config_table"), [this](SqliteConnection &c) { insertTuningRow(c); }}},
         {11, [](int v) { return v < 13; }, {[this](SqliteConnection &c) { addInstitutionColumns(c); }}},
+        {12, [](int v) { return v < 14; }, {[this](SqliteConnection &c) { guardUploadStamps(c); }}},
     };
 
     for (const UpgradeBlock &block : blocks) {

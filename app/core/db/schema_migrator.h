@@ -14,7 +14,7 @@
 
 class SchemaMigrator {
 public:
-    static constexpr int currentVersion = 13;
+    static constexpr int currentVersion = 14;
 
     // Called with a warning line and the error's text for every upgrade block that failed.
     using WarningSink = std::function<void(const QString &message, const QString &error)>;
@@ -40,6 +40,7 @@ private:
     void insertTuningRow(SqliteConnection &c) const;
     void addLevelStamps(SqliteConnection &c) const;
     void addInstitutionColumns(SqliteConnection &c) const;
+    void guardUploadStamps(SqliteConnection &c) const;
 
     std::vector<const TableInfo *> tables_;
     QHash<QString, const TableInfo *> byName_;

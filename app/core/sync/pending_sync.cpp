@@ -70,48 +70,50 @@ PendingSync PendingSync::collect(DbSession &s, const AppDatabase &db)
 
 namespace {
 
-// The upload stamp of one pushed row. A row read back exactly as it was pushed has not changed since: stamped at
-// the push's time or its own change stamp, whichever is later, it stops counting as unsent. A row that changed
-// meanwhile (stored times are whole seconds, so within the same second too) gets the earlier stamp and goes with
-// the next push.
+// The upload stamp of one pushed row, or none when the row went meanwhile. A row read back exactly as it was pushed
+// has not changed since: stamped at the push's time or its own change stamp, whichever is later, it reads as
+// uploaded (and the database moves the change stamp of any later write past that stamp). A row that changed
+// meanwhile is stamped just below both its change stamp and the push's time, whatever the clock did, so it goes
+// with the next push.
 template <typename Row>
-SqlValue pushedRowStamp(const std::optional<Row> &current, const Row &pushed, const QDateTime &stampTime)
+std::optional<SqlValue> pushedRowStamp(const std::optional<Row> &current, const Row &pushed, const QDateTime &stampTime)
 {
-    if (current && *current == pushed)
-        return SqlValue(std::max(dateTimeToSeconds(stampTime), dateTimeToSeconds(pushed.lastModifiedLocal)));
-    return SqlValue(dateTimeToSeconds(PendingSync::uploadStamp(stampTime)));
+    if (!current)
+        return std::nullopt;
+    const qint64 pushedAt = dateTimeToSeconds(stampTime);
+    if (*current == pushed)
+        return SqlValue(std::max(pushedAt, dateTimeToSeconds(pushed.lastModifiedLocal)));
+    return SqlValue(std::min(pushedAt, dateTimeToSeconds(current->lastModifiedLocal)) - 1);
 }
 
-ColumnMap syncedAt(SqlValue stamp) { return ColumnMap{{QStringLiteral("last_synced_local"), std::move(stamp)}}; }
+// Writes the stamp of one pushed row (`where` selects the rows it stands for).
+template <typename TableType, typename Row>
+void stampPushedRow(DbSession &s, const TableType &table, const Row &pushed, const QDateTime &stampTime,
+                    const QString &where = {}, const std::vector<SqlValue> &args = {})
+{
+    const auto stamp = pushedRowStamp(s.selectFirst(table, where, args), pushed, stampTime);
+    if (!stamp)
+        return;
+    s.update(table, ColumnMap{{QStringLiteral("last_synced_local"), *stamp}}, where, args);
+}
 
 } // namespace
 
 void PendingSync::stamp(DbSession &s, const AppDatabase &db, const PendingSync &pushed, const QDateTime &stampTime)
 {
     const QString byId = QStringLiteral("\"id\" = ?");
-    if (pushed.maths) {
-        const auto current = s.selectFirst(db.mathsProgress(), byId, {pushed.maths->id});
-        s.update(db.mathsProgress(), syncedAt(pushedRowStamp(current, *pushed.maths, stampTime)), byId, {pushed.maths->id});
-    }
-    if (pushed.ninja) {
-        const auto current = s.selectFirst(db.ninjaProgress(), byId, {pushed.ninja->id});
-        s.update(db.ninjaProgress(), syncedAt(pushedRowStamp(current, *pushed.ninja, stampTime)), byId, {pushed.ninja->id});
-    }
+    if (pushed.maths)
+        stampPushedRow(s, db.mathsProgress(), *pushed.maths, stampTime, byId, {pushed.maths->id});
+    if (pushed.ninja)
+        stampPushedRow(s, db.ninjaProgress(), *pushed.ninja, stampTime, byId, {pushed.ninja->id});
     if (pushed.zuno)
-        s.update(db.zunoProgress(), syncedAt(pushedRowStamp(s.selectFirst(db.zunoProgress()), *pushed.zuno, stampTime)));
+        stampPushedRow(s, db.zunoProgress(), *pushed.zuno, stampTime);
     const QString byLevel = QStringLiteral("\"level_id\" = ?");
-    for (const auto &level : pushed.zunoLevels) {
-        const auto current = s.selectFirst(db.zunoLevelProgress(), byLevel, {level.levelId});
-        s.update(db.zunoLevelProgress(), syncedAt(pushedRowStamp(current, level, stampTime)), byLevel, {level.levelId});
-    }
+    for (const auto &level : pushed.zunoLevels)
+        stampPushedRow(s, db.zunoLevelProgress(), level, stampTime, byLevel, {level.levelId});
     if (pushed.streak)
-        s.update(db.dailyStreak(), syncedAt(pushedRowStamp(s.selectFirst(db.dailyStreak()), *pushed.streak, stampTime)));
+        stampPushedRow(s, db.dailyStreak(), *pushed.streak, stampTime);
     const ColumnMap matchSynced{{QStringLiteral("sync_status"), QStringLiteral("synced")}};
     for (const auto &match : pushed.matches)
         s.update(db.matchHistory(), matchSynced, byId, {match.id});
-}
-
-QDateTime PendingSync::uploadStamp(const QDateTime &time)
-{
-    return dateTimeFromSeconds(dateTimeToSeconds(time) - 1);
 }

@@ -37,9 +37,6 @@ struct PendingSync {
     // Reads the pending rows in the push order (creating the single rows that are missing, as the DAOs do).
     static PendingSync collect(DbSession &session, const AppDatabase &db);
     // Stamps what was pushed: the upload stamp of the pushed progress rows, "synced" for the pushed matches.
-    // No other column changes.
+    // No other column changes. A progress row that changed or went after `pushed` was read stays pending.
     static void stamp(DbSession &session, const AppDatabase &db, const PendingSync &pushed, const QDateTime &stampTime);
-    // The upload stamp written for a push whose stamp time is `time`: cut to whole seconds, minus one second.
-    // Stored times are whole seconds, so a row changed within the stamp's own second still reads as newer.
-    static QDateTime uploadStamp(const QDateTime &time);
 };
