@@ -21,6 +21,7 @@
 #include "app/features/ranking/presentation/screens/ranking_view.h"
 #include "app/shared/widgets/navigation/app_side_navbar.h"
 #include "app/shared/widgets/navigation/navbar_tab.h"
+#include "app/shared/widgets/states/shimmer_loading.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_network_info.h"
@@ -134,6 +135,10 @@ struct KeyboardStopsHarness : ScreenRoot {
         auto *home = qobject_cast<HomeScreen *>(topScreen());
         ASSERT_TRUE(home && home->sideNavbar());
         home->sideNavbar()->tabs()[index]->activate();
+        settle();
+        // The tab the home leaves fades out on real time; the reader is asked once only the new tab is shown.
+        for (ShimmerLoading *content : home->findChildren<ShimmerLoading *>())
+            content->animation()->setCurrentTime(content->animation()->totalDuration());
         settle();
     }
 };
