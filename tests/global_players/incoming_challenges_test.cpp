@@ -165,11 +165,13 @@ protected:
     {
         for (std::chrono::seconds moved{0}; moved < span; moved += std::chrono::seconds(1)) {
             time->advance(std::chrono::seconds(1));
-            waitUntil([&] {
+            // Each ping's pong is in before the clock moves on, however busy the machine: a pong still on its way
+            // when the clock passes its deadline would drop the connection the test is about.
+            ASSERT_TRUE(waitUntil([&] {
                 FakeTime::flush();
                 return countLogs(QStringLiteral("WebSocket: Received data: {\"timestamp\""))
                     >= static_cast<int>(server.receivedOfType(QStringLiteral("ping")).size());
-            }, 2s);
+            })) << "no pong for a ping";
         }
     }
 
