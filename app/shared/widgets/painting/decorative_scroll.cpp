@@ -36,9 +36,10 @@ DecorativeScroll::DecorativeScroll(QWidget *content, Colors colors, QMarginsF pa
         const double p = progress();
         if (p == m_shownProgress)
             return;
+        const double before = m_shownProgress;
         m_shownProgress = p;
-        placeChildren();
-        update();
+        placeChildren(); // the content window repaints what it covered and covers
+        update(repaintedOnStep(before, p));
     });
 }
 
@@ -70,6 +71,15 @@ DecorativeScroll::Reveal DecorativeScroll::revealFor(double W, QMarginsF pad, do
     const double t = std::clamp((p - 0.4) / 0.6, 0.0, 1.0);
     out.opacity = std::clamp(AppCurves::easeIn().valueForProgress(t), 0.0, 1.0);
     return out;
+}
+
+QRect DecorativeScroll::repaintedOnStep(double from, double to) const
+{
+    // Both frames of a step within the unroll lie inside their pictures' reach; the closed scroll lies inside the
+    // reach of progress 0. Without the pictures (or at rest) the whole scroll repaints.
+    if (!m_unrolling || !m_unrolling->fits(size(), devicePixelRatioF()) || from >= 1 || to >= 1)
+        return rect();
+    return (m_unrolling->reach(from) | m_unrolling->reach(to)).toAlignedRect() & rect();
 }
 
 DecorativeScroll::Reveal DecorativeScroll::reveal() const { return revealFor(width(), paddingPx(), progress()); }
@@ -129,6 +139,7 @@ QImage DecorativeScroll::picture()
         // Unrolling: every frame shows a new progress, laid down from the pictures kept for this size.
         if (!kept)
             m_unrolling = std::make_unique<ScrollPictures>(painter(), size(), ratio);
+        m_picture = QImage(); // let go of the last frame, so that the next is painted over it
         m_picture = m_unrolling->frame(p);
     } else if (p >= 1 && kept) {
         // Open: the pictures of the unroll hold the open scroll already; it stays, the rest goes.

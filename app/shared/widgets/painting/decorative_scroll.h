@@ -47,6 +47,8 @@ public:
     // The pictures the unroll lays its frames down from: begun when the scroll is shown, dropped once it is open.
     const ScrollPictures *unrollPictures() const { return m_unrolling.get(); }
     QWidget *content() const { return m_content; }
+    // What a step of the unroll from one progress to another repaints: where either frame may hold anything.
+    QRect repaintedOnStep(double from, double to) const;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
