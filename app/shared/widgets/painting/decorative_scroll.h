@@ -74,7 +74,11 @@ private:
     double m_pictureProgress = -1;
     double m_shownProgress = 0; // the progress the children were last placed for by the unroll
     std::unique_ptr<ScrollPictures> m_unrolling; // begun on show, kept while the scroll unrolls
+    QImage m_contentPicture; // the content as it draws itself, kept while it fades in
+    bool m_takingContentPicture = false;
     QMarginsF paddingPx() const;
+    bool contentFading() const;
+    void keepContentPicture();
     void prepareUnroll();
     void placeChildren() override;
 };
