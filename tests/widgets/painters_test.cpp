@@ -316,6 +316,47 @@ TEST(DecorativeScroll, UnrollPicturesAreBegunOnShowAndHandedOverAtRest)
     EXPECT_EQ(early->unrollPictures(), nullptr);
 }
 
+// A step of the unroll repaints only a strip of the scroll: everything the frame before and the frame after show
+// lies inside it (the closed scroll on the first step, a frame painted over the last one's memory on the others).
+TEST(DecorativeScroll, AStepOfTheUnrollRepaintsAllThatEitherFrameShows)
+{
+    const auto shownBounds = [](const QImage &image) {
+        QRect bounds;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(row[x]) != 0)
+                    bounds |= QRect(x, y, 1, 1);
+        }
+        return bounds;
+    };
+    for (const QSize size : {QSize(683, 384), QSize(390, 300), QSize(300, 70)}) {
+        QWidget host;
+        auto *scroll = new DecorativeScroll(new QWidget, {}, QMarginsF(20, 20, 20, 20), 1200, &host);
+        scroll->setGeometry(QRect(QPoint(), size));
+        activateForTest(&host);
+        ASSERT_EQ(scroll->devicePixelRatioF(), 1);
+        double before = scroll->progress();
+        QRect shownBefore = shownBounds(scroll->picture());
+        bool narrower = false;
+        for (int time = DecorativeScroll::startDelayMs; before < 1; time += 16) {
+            scroll->animation()->setCurrentTime(time);
+            const double now = scroll->progress();
+            if (now == before)
+                continue;
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " from " << before << " to " << now);
+            const QRect repainted = scroll->repaintedOnStep(before, now);
+            const QRect shownNow = shownBounds(scroll->picture());
+            EXPECT_TRUE(repainted.contains(shownBefore)) << "before: " << shownBefore.x() << ".." << shownBefore.right();
+            EXPECT_TRUE(repainted.contains(shownNow)) << "now: " << shownNow.x() << ".." << shownNow.right();
+            narrower |= repainted.width() < size.width() / 2;
+            before = now;
+            shownBefore = shownNow;
+        }
+        EXPECT_TRUE(narrower) << "the first steps repaint a strip, not the whole scroll";
+    }
+}
+
 // Pictures dropped while their jobs paint leave those jobs to end on their own; pictures used at once paint
 // what their jobs have not begun themselves. Either way a frame has the pixels of pictures painted in one go.
 TEST(ScrollPictures, DroppedOrUsedAtOnceTheyPaintTheSameFrames)

@@ -36,9 +36,10 @@ DecorativeScroll::DecorativeScroll(QWidget *content, Colors colors, QMarginsF pa
         const double p = progress();
         if (p == m_shownProgress)
             return;
+        const double before = m_shownProgress;
         m_shownProgress = p;
-        placeChildren();
-        update();
+        placeChildren(); // the content window repaints what it covered and covers
+        update(repaintedOnStep(before, p));
     });
 }
 
@@ -70,6 +71,15 @@ DecorativeScroll::Reveal DecorativeScroll::revealFor(double W, QMarginsF pad, do
     const double t = std::clamp((p - 0.4) / 0.6, 0.0, 1.0);
     out.opacity = std::clamp(AppCurves::easeIn().valueForProgress(t), 0.0, 1.0);
     return out;
+}
+
+QRect DecorativeScroll::repaintedOnStep(double from, double to) const
+{
+    // Both frames of a step within the unroll lie inside their pictures' reach; the closed scroll lies inside the
+    // reach of progress 0. Without the pictures (or at rest) the whole scroll repaints.
+    if (!m_unrolling || !m_unrolling->fits(size(), devicePixelRatioF()) || from >= 1 || to >= 1)
+        return rect();
+    return (m_unrolling->reach(from) | m_unrolling->reach(to)).toAlignedRect() & rect();
 }
 
 DecorativeScroll::Reveal DecorativeScroll::reveal() const { return revealFor(width(), paddingPx(), progress()); }
@@ -108,11 +118,50 @@ void DecorativeScroll::placeChildren()
     if (m_content) {
         // Centred in the window, so the window shows the content's middle part.
         m_content->setGeometry(QRectF((windowW - inner) / 2, 0, inner, contentH).toRect());
-        m_opacity->setOpacity(r.opacity);
+        // Fading in, the content is drawn by the scroll from a picture of it (see paintEvent): its text laid out
+        // and painted again on every frame would cost more than the parchment. Its own layer stays empty then.
+        const bool fading = r.opacity > 0 && r.opacity < 1;
+        if (fading)
+            keepContentPicture();
+        else
+            m_contentPicture = QImage();
+        m_opacity->setOpacity(fading ? 0 : r.opacity);
         // Unrolled, the content draws as itself: an effect would also draw it, shifted and out of place, into any
         // grab of the page (a modal's blurred backdrop), and leave the scroll empty there.
         m_opacity->setEnabled(r.opacity < 1);
     }
+}
+
+bool DecorativeScroll::contentFading() const
+{
+    const double opacity = reveal().opacity;
+    return m_content && opacity > 0 && opacity < 1;
+}
+
+void DecorativeScroll::keepContentPicture()
+{
+    // Rendering first delivers the resizes still pending, which place the children again: those leave it to this.
+    if (m_takingContentPicture)
+        return;
+    m_takingContentPicture = true;
+    const qreal ratio = devicePixelRatioF();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QSize pixels = (QSizeF(m_content->size()) * ratio).toSize();
+        if (!m_contentPicture.isNull() && m_contentPicture.size() == pixels && m_contentPicture.devicePixelRatio() == ratio)
+            break;
+        m_contentPicture = QImage();
+        if (pixels.isEmpty())
+            break;
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        // As the fading layer would draw it: the content and its children, without the effect itself.
+        m_opacity->setEnabled(false);
+        m_content->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        m_opacity->setEnabled(true);
+        m_contentPicture = std::move(image);
+    }
+    m_takingContentPicture = false;
 }
 
 QImage DecorativeScroll::picture()
@@ -129,6 +178,7 @@ QImage DecorativeScroll::picture()
         // Unrolling: every frame shows a new progress, laid down from the pictures kept for this size.
         if (!kept)
             m_unrolling = std::make_unique<ScrollPictures>(painter(), size(), ratio);
+        m_picture = QImage(); // let go of the last frame, so that the next is painted over it
         m_picture = m_unrolling->frame(p);
     } else if (p >= 1 && kept) {
         // Open: the pictures of the unroll hold the open scroll already; it stays, the rest goes.
@@ -156,7 +206,14 @@ void DecorativeScroll::prepareUnroll()
 
 void DecorativeScroll::paintEvent(QPaintEvent *)
 {
-    QPainter(this).drawImage(0, 0, picture());
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture());
+    if (contentFading() && !m_contentPicture.isNull()) {
+        // Where the content window shows it, as its layer would at this opacity.
+        painter.setClipRect(m_window->geometry());
+        painter.setOpacity(reveal().opacity);
+        painter.drawImage(m_window->pos() + m_content->pos(), m_contentPicture);
+    }
 }
 
 void DecorativeScroll::scaleChanged()
@@ -184,6 +241,7 @@ void DecorativeScroll::hideEvent(QHideEvent *event)
     ScaledWidget::hideEvent(event);
     m_picture = QImage(); // nothing kept for a scroll no one sees
     m_unrolling.reset();
+    m_contentPicture = QImage();
     if (m_sequence->state() != QAbstractAnimation::Running)
         return;
     // Nothing runs while the scroll is not shown: within the delay the unroll never starts, later it ends open.
@@ -196,6 +254,7 @@ void DecorativeScroll::hideEvent(QHideEvent *event)
 bool DecorativeScroll::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        m_contentPicture = QImage(); // laid out anew, it draws anew
         updateGeometry();
         placeChildren();
     }

@@ -47,6 +47,8 @@ public:
     // The pictures the unroll lays its frames down from: begun when the scroll is shown, dropped once it is open.
     const ScrollPictures *unrollPictures() const { return m_unrolling.get(); }
     QWidget *content() const { return m_content; }
+    // What a step of the unroll from one progress to another repaints: where either frame may hold anything.
+    QRect repaintedOnStep(double from, double to) const;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -72,7 +74,11 @@ private:
     double m_pictureProgress = -1;
     double m_shownProgress = 0; // the progress the children were last placed for by the unroll
     std::unique_ptr<ScrollPictures> m_unrolling; // begun on show, kept while the scroll unrolls
+    QImage m_contentPicture; // the content as it draws itself, kept while it fades in
+    bool m_takingContentPicture = false;
     QMarginsF paddingPx() const;
+    bool contentFading() const;
+    void keepContentPicture();
     void prepareUnroll();
     void placeChildren() override;
 };

@@ -137,12 +137,9 @@ const ScrollPictures::Pieces &ScrollPictures::ready() const
         });
     pieces.paintedByPool.acquire(Pieces::count - taken);
     pieces.collected = true;
-    // Each rod with its knobs, cut at the middle of the open scroll's parchment.
+    // Each rod with its knobs lies on its side of the middle of the open scroll's parchment.
     const ScrollPainter::Geometry g = ScrollPainter::geometry(QSizeF(m_size), 1);
-    const QImage &rods = pieces.images[Pieces::rods];
     m_rodsSplit = int(std::round((m_rodMargin + g.parchmentLeft + g.parchmentWidth / 2) * m_ratio));
-    m_leftRod = rods.copy(0, 0, m_rodsSplit, rods.height());
-    m_rightRod = rods.copy(m_rodsSplit, 0, rods.width() - m_rodsSplit, rods.height());
     return pieces;
 }
 
@@ -174,9 +171,20 @@ QImage ScrollPictures::frame(double progress) const
     if (p <= 0)
         return closed.picture(m_size, m_ratio);
     ready();
-    QImage image = transparentScrollPicture(m_size, m_ratio);
-    paintAsOneJob(image, [this, p](QPainter &painter) { paintUnrolling(painter, p); });
-    return image;
+    const QRectF reachNow = reach(p);
+    if (m_frame.isNull() || !m_frame.isDetached()) {
+        m_frame = transparentScrollPicture(m_size, m_ratio);
+        m_frameReach = QRectF();
+    }
+    paintAsOneJob(m_frame, [this, p, reachNow](QPainter &painter) {
+        // Only what the last frame may have painted is cleared: a frame lays nothing down beyond its reach.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(m_frameReach, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintUnrolling(painter, p);
+    });
+    m_frameReach = reachNow;
+    return m_frame;
 }
 
 void ScrollPictures::paintUnrolling(QPainter &painter, double progress) const
@@ -206,6 +214,11 @@ void ScrollPictures::paintUnrolling(QPainter &painter, double progress) const
         stretch.draw(painter, m_pieces->images[Pieces::parchment], 0, area.height(), 2, true);
     }
     // Closed far enough, the rods overlap and the parchment between them has no width: they follow their own places.
-    painter.drawImage(QPointF(whole(now.leftRod - open.leftRod) - m_rodMargin, 0), m_leftRod);
-    painter.drawImage(QPointF(m_rodsSplit / m_ratio - m_rodMargin + whole(now.rightRod - open.rightRod), 0), m_rightRod);
+    const QImage &rods = m_pieces->images[Pieces::rods];
+    const double split = m_rodsSplit / m_ratio, rodsHeight = rods.height() / m_ratio;
+    const double rightWidth = rods.width() / m_ratio - split;
+    painter.drawImage(QRectF(whole(now.leftRod - open.leftRod) - m_rodMargin, 0, split, rodsHeight), rods,
+                      QRectF(0, 0, m_rodsSplit, rods.height()));
+    painter.drawImage(QRectF(split - m_rodMargin + whole(now.rightRod - open.rightRod), 0, rightWidth, rodsHeight), rods,
+                      QRectF(m_rodsSplit, 0, rods.width() - m_rodsSplit, rods.height()));
 }

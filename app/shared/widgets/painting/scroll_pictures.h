@@ -43,10 +43,13 @@ private:
     ScrollPainter m_style;
     QSize m_size;
     qreal m_ratio = 1;
-    // Cut from the pieces once they are all painted.
-    mutable QImage m_leftRod, m_rightRod; // the open scroll's rods (a margin wider each side), cut at m_rodsSplit
+    // Where the rods picture (a margin wider each side) is cut in two: the left rod with its knobs, and the right.
     mutable int m_rodsSplit = 0;
     double m_rodMargin = 0;
+    // The last frame handed out and where it may hold anything: painted over again once no one else holds it, so
+    // that a frame neither allocates nor clears more than the strip the scroll covers.
+    mutable QImage m_frame;
+    mutable QRectF m_frameReach;
 
     const Pieces &ready() const;
     void paintUnrolling(QPainter &painter, double progress) const;
