@@ -34,10 +34,6 @@ const QList<AccessibleTreeKnownFault> accessibleTreeKnownFaults{
     // A personal account's sign-in page stays in the tree beneath every page after signing in: its empty form's
     // "Sign In" is read as a button that does nothing.
     {QString(), QStringLiteral("a button that does nothing: Button \"Sign In\" (QWidget > QWidget > PersonalLoginView")},
-    // The pupil's profile card reads the school badge after the streak, though the badge is drawn above it.
-    {QStringLiteral("home tab 2"), QStringLiteral("read after \"0-Day Hot Streak!\" though drawn above it: StaticText \"Hill School")},
-    // The report form reads its character counter ("0/150") before the description field it counts, drawn above it.
-    {QStringLiteral("report form over /help-support"), QStringLiteral("read after \"0/150\" though drawn above it")},
     // The maths answers that take no tap read as unavailable buttons, named by numbers that change with each
     // question, so they cannot be listed as buttons that are rightly off.
     {QStringLiteral("/game/maths-challenge/solo"), QStringLiteral("a button that does nothing: Button")},
