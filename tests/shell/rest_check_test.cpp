@@ -1,22 +1,8 @@
-#include "app/core/api/api_client.h"
-#include "app/core/providers/api_client_providers.h"
-#include "app/core/providers/classroom_workstation_provider.h"
-#include "app/core/providers/is_desktop_provider.h"
-#include "app/core/providers/progress_providers.h"
-#include "app/core/providers/signed_in_user_providers.h"
-#include "app/features/home/presentation/screens/home_screen.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/widgets/modals/context_extensions.h"
-#include "app/shared/widgets/navigation/app_floating_navbar.h"
-#include "app/shared/widgets/navigation/app_side_navbar.h"
-#include "app/shared/widgets/navigation/navbar_tab.h"
-#include "tests/shell/shell_fixture.h"
-#include "tests/support/fake_http_server.h"
+#include "tests/shell/walk_stage.h"
 #include "tests/support/rest_check.h"
-#include "tests/support/route_walk.h"
-#include "tests/support/screen_harness.h"
 
-#include <QJsonArray>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -96,72 +82,6 @@ TEST(RestCheck, TellsALayoutThatNeverEndsFromARepaintThatNeverEnds)
 
 // --- Every page at every window size, for a pupil and for a personal account ------------------------------
 
-QJsonObject restBoardPlayer(int rank, const char *name, int score)
-{
-    return QJsonObject{{"id", QStringLiteral("p%1").arg(rank)}, {"rank", rank}, {"name", name}, {"score", score},
-                       {"avatarKey", QStringLiteral("avatar_%1").arg(rank + 1)}};
-}
-
-AuthUser restLearner(bool pupil)
-{
-    AuthUser user;
-    user.uid = QStringLiteral("u1");
-    user.displayName = QStringLiteral("Ada");
-    user.photoUrl = QStringLiteral("avatar_4");
-    if (pupil) {
-        user.institutionName = QStringLiteral("Hill School");
-        user.institutionRole = QStringLiteral("student");
-    }
-    return user;
-}
-
-// The router in a window like the root view's, signed in as Ada, over the fake back end serving a board of five.
-// A pupil signs in at a classroom workstation; a personal account at home.
-struct RestStage : ScreenRoot {
-    FakeHttpServer http;
-    QTemporaryDir gameDir;
-    std::unique_ptr<ShellContext> context;
-
-    explicit RestStage(bool pupil)
-    {
-        http.on("GET", QStringLiteral("/leaderboard/global"),
-                FakeReply::json(200, QJsonObject{{"topPlayers", QJsonArray{restBoardPlayer(1, "Ana", 980), restBoardPlayer(2, "Ben", 870),
-                                                                           restBoardPlayer(3, "Cleo", 760), restBoardPlayer(4, "Ada", 650),
-                                                                           restBoardPlayer(5, "Eli", 540)}},
-                                                 {"currentUser", restBoardPlayer(4, "Ada", 650)}}));
-        const AuthUser ada = restLearner(pupil);
-        std::vector<ProviderOverride> extra = routeWalkOverrides(gameDir);
-        appendOverrides(extra, {
-            overrideWithValue(apiClientProvider, std::make_shared<APIClient>(APIClient::Options{http.baseUrl()})),
-            overrideWithValue(isDesktopProvider, true),
-            overrideWithValue(classroomWorkstationProvider, ClassroomWorkstationSetting{pupil, std::nullopt, false}),
-            overrideWithValue(labStudentNameProvider, pupil ? std::optional<QString>(ada.displayName) : std::nullopt),
-            overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(ada)),
-            overrideWithValue(currentUserProvider, std::optional<AuthUser>(ada)),
-        });
-        context = std::make_unique<ShellContext>(QStringLiteral("http://127.0.0.1:1"), std::move(extra));
-        // The kit's animations end as they start, so what the stretch sees is the pages' own layout, not an entrance still playing.
-        openRoot(context->container, {.size = QSize(1366, 768), .pupil = pupil, .location = {}, .instantAnimations = true});
-    }
-    ~RestStage() override { closeRoot(); }
-
-    void settle() override
-    {
-        ScreenRoot::settle();
-        settleForPicture();
-    }
-    HomeScreen *home() const { return topScreenAs<HomeScreen>(); }
-    // The home's navigation tabs, the side rail's or the floating bar's.
-    QList<NavbarTab *> homeTabs() const
-    {
-        if (!home())
-            return {};
-        if (home()->sideNavbar())
-            return home()->sideNavbar()->tabs();
-        return home()->floatingNavbar() ? home()->floatingNavbar()->tabs() : QList<NavbarTab *>();
-    }
-};
-
 // Window sizes of classroom laptops and desktops, maximised and not, among them sizes whose rounding used to swing
 // the home's fit between two factors.
 const QList<QSize> restSizes{QSize(1093, 680), QSize(1200, 749), QSize(1280, 720), QSize(1300, 749),
@@ -173,7 +93,7 @@ TEST(RestCheck, EveryPageComesToRestAtEverySize)
         const char *who = pupil ? "pupil" : "personal account";
         // The awaited dialogs' tasks, kept until their dialogs and the window have gone.
         std::vector<std::shared_ptr<void>> kept;
-        RestStage stage(pupil);
+        WalkStage stage(pupil);
         RestCheck check(stage.window);
         const auto expectRest = [&](const QString &where) {
             const QString restless = check.restlessness([&] { stage.settle(); });
@@ -209,7 +129,7 @@ TEST(RestCheck, EveryPageComesToRestAtEverySize)
 TEST(RestCheck, EverySignedOutPageComesToRestAtEverySize)
 {
     std::vector<std::shared_ptr<void>> kept;
-    RestStage stage(false);
+    WalkStage stage(false);
     stage.context->setSession(SessionStatus::unauthenticated);
     RestCheck check(stage.window);
     for (const QSize size : restSizes) {

@@ -213,13 +213,19 @@ struct TreeWalk {
         }
         if (isOnlySymbols(name))
             faults << QStringLiteral("a decoration read as text: ") + describeNode(node);
-        if (!name.isEmpty() && around.named.contains(name))
+        // A dialog's confirm button often repeats its title ("Sign Out" in "Sign Out"): a control of its own, not
+        // the title read again.
+        const bool titleControl = isControl(role) && around.inDialog && name == around.dialogName;
+        if (!name.isEmpty() && around.named.contains(name) && !titleControl)
             faults << QStringLiteral("one name heard twice, inside a part of that name: ") + describeNode(node);
         if (role == QAccessible::StaticText && !name.isEmpty()) {
             const QStringList words = wordsOfReading(name);
             for (const QString &outer : around.named) {
                 const QStringList outerWords = wordsOfReading(outer);
-                if (outer != name && (readsWithin(words, outerWords) || readsWithin(outerWords, words)))
+                // A dialog's body may well contain its title's words and says more: only a text that its title
+                // already reads is heard twice.
+                const bool bodyOfTitle = around.inDialog && outer == around.dialogName && !readsWithin(words, outerWords);
+                if (outer != name && !bodyOfTitle && (readsWithin(words, outerWords) || readsWithin(outerWords, words)))
                     faults << QStringLiteral("a text read again after \"%1\" around it: ").arg(outer) + describeNode(node);
             }
         }

@@ -107,6 +107,9 @@ AppTextField::AppTextField(Config config, QWidget *parent)
         m_editor = edit;
     }
     m_editor->setAutoFillBackground(false);
+    // The counter, drawn under the field, is read after it.
+    if (m_counter)
+        m_counter->raise();
     StandardWidgetScale::setOwnedByControl(m_editor);
     m_editor->installEventFilter(this);
     setFocusProxy(m_editor);

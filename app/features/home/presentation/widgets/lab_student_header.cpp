@@ -1,4 +1,5 @@
 #include "app/features/home/presentation/widgets/lab_student_header.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 
 #include "app/core/utils/guarded_zone.h"
 #include "app/core/providers/is_desktop_provider.h"
@@ -24,7 +25,10 @@ LabStudentHeader::LabStudentHeader(ProviderContainer &container, QWidget *parent
     m_label->setOverflow(AppTextOverflow::ellipsis);
     // The name and the way out read as one line at the left; the label still shrinks with an ellipsis.
     row->box()->addWidget(m_label, 0, Qt::AlignVCenter);
-    row->box()->addWidget(new AppText(QStringLiteral(" · "), AppTextVariant::bodyMedium), 0, Qt::AlignVCenter);
+    auto *separator = new AppText(QStringLiteral(" · "), AppTextVariant::bodyMedium);
+    // A mark between the two, not something to read.
+    KitAccessibility::hide(separator);
+    row->box()->addWidget(separator, 0, Qt::AlignVCenter);
     m_signOut = new AppButton(QStringLiteral("Not you? Sign out"), [this] { signOut(); }, AppButtonVariant::text);
     row->box()->addWidget(m_signOut, 0, Qt::AlignVCenter);
     row->box()->addStretch(1);

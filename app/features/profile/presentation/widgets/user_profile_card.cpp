@@ -99,6 +99,8 @@ void UserProfileCard::setData(const Data &data)
     if (school && !school->isEmpty()) {
         m_badge = new InstitutionBadge(*school, data.user->institutionRole, false);
         m_box->insertWidget(m_box->indexOf(m_strip), m_badge, 0, Qt::AlignHCenter);
+        // Made after the streak strip, it is still read before it, where it is drawn.
+        m_badge->stackUnder(m_strip);
     }
     const QString path = AppImages::getAvatar(data.user ? data.user->photoUrl : std::nullopt);
     if (path != m_avatarPath) {

@@ -68,8 +68,10 @@ PodiumUser::PodiumUser(const LeaderboardEntry &entry, double avatarSize, QColor 
     column->box()->addWidget(m_name);
     column->box()->addWidget(scoreLine(entry.score, Qt::white, tablet ? 22 : 16, &m_score, podiumHalo), 0, Qt::AlignHCenter);
     m_column = column;
-    // Read as one line, like the rows below.
+    // Read as one line, like the rows below: its name and score are not read again.
     setAccessibleName(QStringLiteral("Rank %1, %2, %3 XP").arg(entry.rank).arg(entry.name).arg(entry.score));
+    KitAccessibility::hide(m_name);
+    KitAccessibility::hide(m_score);
 }
 
 QSize PodiumUser::sizeHint() const { return m_column->sizeHint(); }

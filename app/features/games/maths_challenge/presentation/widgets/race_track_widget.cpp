@@ -1,4 +1,5 @@
 #include "app/features/games/maths_challenge/presentation/widgets/race_track_widget.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/features/games/maths_challenge/presentation/widgets/race_view_texts.h"
@@ -56,6 +57,9 @@ RaceLane::RaceLane(const QString &runner, QColor colour, QWidget *parent)
     m_figure->setFontWeight(700);
     m_figure->setColor(colour);
     m_figure->setTextAlign(Qt::AlignRight);
+    // The lane reads its runner and distance as its name; its captions are not read again.
+    KitAccessibility::hide(m_label);
+    KitAccessibility::hide(m_figure);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setLane(QString(), 0);
 }
