@@ -129,6 +129,16 @@ struct KeyboardStopsHarness : ScreenRoot {
             overlay->animation()->setCurrentTime(overlay->animation()->totalDuration());
         settle();
     }
+    // The sign-in page's School tab, chosen from the keyboard.
+    void openSchoolTab()
+    {
+        go("/login");
+        auto *login = qobject_cast<LoginScreen *>(topScreen());
+        ASSERT_TRUE(login);
+        login->tabBar()->tab(1)->setFocus();
+        QTest::keyClick(login->tabBar()->tab(1), Qt::Key_Space);
+        settle();
+    }
     void homeTab(int index)
     {
         go("/");
@@ -165,14 +175,7 @@ TEST(KeyboardStops, EveryTabStopHasANameOfItsOwn)
     const QList<KeyboardStopsCase> cases{
         {"sign-in, Personal tab", kSignedOut, at("/login"), "Personal"},
         {"sign-in, School tab", kSignedOut,
-         [](KeyboardStopsHarness &h) {
-             h.go("/login");
-             auto *login = qobject_cast<LoginScreen *>(h.topScreen());
-             ASSERT_TRUE(login);
-             login->tabBar()->tab(1)->setFocus();
-             QTest::keyClick(login->tabBar()->tab(1), Qt::Key_Space);
-             h.settle();
-         },
+         [](KeyboardStopsHarness &h) { h.openSchoolTab(); },
          "Personal"},
         {"sign-up", kSignedOut, at("/signup"), "Email Address"},
         {"welcome", kSignedOut, at("/onboard"), "Get Started"},
@@ -269,14 +272,7 @@ TEST(KeyboardStops, TheAccessibleTreeReadsWhatIsShown)
           {QAccessible::Button, QStringLiteral("Show password confirmation")}},
          {QStringLiteral("Sign Up")}},
         {"sign-in, School tab", kSignedOut,
-         [](KeyboardStopsHarness &h) {
-             h.go("/login");
-             auto *login = qobject_cast<LoginScreen *>(h.topScreen());
-             ASSERT_TRUE(login);
-             login->tabBar()->tab(1)->setFocus();
-             QTest::keyClick(login->tabBar()->tab(1), Qt::Key_Space);
-             h.settle();
-         },
+         [](KeyboardStopsHarness &h) { h.openSchoolTab(); },
          {}, {QStringLiteral("Sign In")}},
         {"welcome", kSignedOut, at("/onboard")},
         {"basic info", SessionStatus::needsBasicInfo, at("/register-info"), {}, {QStringLiteral("Continue")}},
