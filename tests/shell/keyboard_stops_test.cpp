@@ -129,6 +129,14 @@ struct KeyboardStopsHarness : ScreenRoot {
             overlay->animation()->setCurrentTime(overlay->animation()->totalDuration());
         settle();
     }
+    // The question a back request at home asks: whether to leave.
+    void openExitPrompt()
+    {
+        go("/");
+        router->back();
+        settle();
+        ASSERT_TRUE(ContextExtensions::currentModal()) << "a back request at home asks whether to leave";
+    }
     // The sign-in page's School tab, chosen from the keyboard.
     void openSchoolTab()
     {
@@ -184,12 +192,7 @@ TEST(KeyboardStops, EveryTabStopHasANameOfItsOwn)
         {"pupil avatar", SessionStatus::needsStudentOnboarding, at("/student-onboarding"), "Back", true},
         {"home", kSignedIn, at("/"), "Home"},
         {"home, exit prompt", kSignedIn,
-         [](KeyboardStopsHarness &h) {
-             h.go("/");
-             h.router->back();
-             h.settle();
-             ASSERT_TRUE(ContextExtensions::currentModal()) << "a back request at home asks whether to leave";
-         },
+         [](KeyboardStopsHarness &h) { h.openExitPrompt(); },
          "Close"},
         {"ranking", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(1); }, "Home"},
         {"profile", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(2); }, "Home"},
@@ -281,12 +284,7 @@ TEST(KeyboardStops, TheAccessibleTreeReadsWhatIsShown)
         {"home", kSignedIn, at("/")},
         {"pupil home", kSignedIn, at("/"), {}, {}, true},
         {"home, exit prompt", kSignedIn,
-         [](KeyboardStopsHarness &h) {
-             h.go("/");
-             h.router->back();
-             h.settle();
-             ASSERT_TRUE(ContextExtensions::currentModal()) << "a back request at home asks whether to leave";
-         }},
+         [](KeyboardStopsHarness &h) { h.openExitPrompt(); }},
         {"ranking", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(1); }},
         {"profile", kSignedIn, [](KeyboardStopsHarness &h) { h.homeTab(2); },
          {{QAccessible::Button, QStringLiteral("Global Players")}, {QAccessible::Button, QStringLiteral("Settings")}}},
