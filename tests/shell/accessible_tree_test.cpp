@@ -67,7 +67,7 @@ QStringList accessibleTreeWalkFaults(WalkStage &stage, const QList<WalkedRoute> 
                 out << QStringLiteral("home: no tab %1").arg(tab);
                 continue;
             }
-            target->activate();
+            stage.showHomeTab(target);
             check(QStringLiteral("home tab %1").arg(tab));
         }
         if (!tabs.isEmpty() && stage.homeTabs().value(0))
