@@ -11,6 +11,10 @@
 #include "tests/support/fake_time.h"
 #include "tests/widgets/root_fixture.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QMetaEnum>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -196,6 +200,48 @@ TEST(MathsAnswerGridTest, ShowsTheTypographicMinusButSubmitsTheOptionAndDisables
     EXPECT_EQ(grid->buttons()[2]->tile()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(grid->buttons()[0]->look().motion, MathAnswerLook::Motion::grow);
     EXPECT_EQ(grid->buttons()[2]->look().face, MathsPalette::grey200());
+}
+
+// Options that take no tap (the countdown, the verdict) are read as the text they show, the verdict included,
+// not as buttons that are off; once they take taps they are buttons again.
+TEST(MathsAnswerGridTest, OptionsReadAsButtonsOnlyWhileTheyTakeTaps)
+{
+    ViewFixture f;
+    auto *grid = f.place(new MathsAnswerGrid(f.motion, [](const QString &) {}));
+    const QStringList options{QStringLiteral("-5"), QStringLiteral("7"), QStringLiteral("8")};
+    const auto readings = [&] {
+        QStringList out;
+        for (MathAnswerButton *button : grid->buttons()) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button->tile());
+            out << QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(iface->role())) + QLatin1Char(' ')
+                       + iface->text(QAccessible::Name);
+        }
+        return out;
+    };
+    struct Case {
+        const char *phase;
+        MathsAnswerGrid::Data data;
+        QStringList heard;
+    };
+    const Case cases[] = {
+        {"countdown", {options, std::nullopt, QStringLiteral("-5"), false, false},
+         {QStringLiteral("StaticText \u22125"), QStringLiteral("StaticText 7"), QStringLiteral("StaticText 8")}},
+        {"playing", {options, std::nullopt, QStringLiteral("-5"), true, false},
+         {QStringLiteral("Button \u22125"), QStringLiteral("Button 7"), QStringLiteral("Button 8")}},
+        {"a wrong pick", {options, QStringLiteral("8"), QStringLiteral("-5"), false, true},
+         {QStringLiteral("StaticText \u22125, the right answer"), QStringLiteral("StaticText 7"),
+          QStringLiteral("StaticText 8, your answer, wrong")}},
+        {"a right pick", {options, QStringLiteral("-5"), QStringLiteral("-5"), false, true},
+         {QStringLiteral("StaticText \u22125, your answer, right"), QStringLiteral("StaticText 7"), QStringLiteral("StaticText 8")}},
+        {"time ran out", {options, std::nullopt, QStringLiteral("7"), false, true},
+         {QStringLiteral("StaticText \u22125"), QStringLiteral("StaticText 7, the right answer"), QStringLiteral("StaticText 8")}},
+        {"the next problem", {options, std::nullopt, QStringLiteral("7"), true, false},
+         {QStringLiteral("Button \u22125"), QStringLiteral("Button 7"), QStringLiteral("Button 8")}},
+    };
+    for (const Case &c : cases) {
+        grid->setData(c.data);
+        EXPECT_EQ(readings(), c.heard) << c.phase;
+    }
 }
 
 TEST(MathsQuestionDisplayTest, SizesByLinesAndWidthClass)

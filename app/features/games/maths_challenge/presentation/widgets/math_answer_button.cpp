@@ -52,7 +52,6 @@ MathAnswerButton::MathAnswerButton(const QString &answer, MotionClock motion, QW
     m_label->setMaxLines(1);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tile = new AppPressedContainer(m_label, MathsPalette::white(), this);
-    m_tile->setAccessibleName(m_label->text());
     m_tile->setEnableHover(false);
     m_motion = new ClockAnimation(std::move(motion), MathAnswerLook::shakeTime, this);
     connect(m_motion, &ClockAnimation::frameTicked, this, &MathAnswerButton::placeChildren);
@@ -92,9 +91,13 @@ void MathAnswerButton::restyle()
     m_tile->setPadding(QMarginsF(12, pad, 12, pad));
     m_label->setColor(m_look.text);
     m_label->setFontSize(pick(48, 24));
-    // A disabled option takes no tap and shows the ordinary pointer.
+    if (const QString reading = mathAnswerReading(m_answer, m_selected, m_correct); m_tile->accessibleName() != reading)
+        m_tile->setAccessibleName(reading);
+    // A disabled option takes no tap and shows the ordinary pointer. Until it can be tapped (the countdown, the
+    // verdict) it is read as the text it shows, not as a button that is off.
     if (m_disabled || !m_onTap) {
         m_tile->setOnTap(nullptr);
+        m_tile->setSurface(true);
     } else {
         auto onTap = m_onTap;
         m_tile->setOnTap([onTap] { onTap(); });

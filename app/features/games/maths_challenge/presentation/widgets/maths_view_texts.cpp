@@ -9,6 +9,16 @@ QString mathAnswerLabel(const QString &answer)
     return answer;
 }
 
+QString mathAnswerReading(const QString &answer, bool isSelected, std::optional<bool> isCorrect)
+{
+    const QString label = mathAnswerLabel(answer);
+    if (!isCorrect)
+        return label;
+    if (isSelected)
+        return *isCorrect ? label + QStringLiteral(", your answer, right") : label + QStringLiteral(", your answer, wrong");
+    return *isCorrect ? label + QStringLiteral(", the right answer") : label;
+}
+
 int resultsAccuracy(const SessionStats &stats)
 {
     if (stats.totalProblems < 1)
