@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 // Buttons that are rightly off as their page or dialog opens (a form's submit waiting for its fields, a locked
@@ -25,41 +23,22 @@ const QHash<QString, QStringList> accessibleTreeOffButtons{
     {QStringLiteral("report form over /help-support"), {QStringLiteral("Submit Report")}},
 };
 
-// Faults the walk still finds, each as where it is heard and what is heard wrong there.
-struct AccessibleTreeKnownFault {
-    QString where;
-    QString fault;
-};
-const QList<AccessibleTreeKnownFault> accessibleTreeKnownFaults{
-    // A personal account's sign-in page stays in the tree beneath every page after signing in: its empty form's
-    // "Sign In" is read as a button that does nothing.
-    {QString(), QStringLiteral("a button that does nothing: Button \"Sign In\" (QWidget > QWidget > PersonalLoginView")},
-    // The maths answers that take no tap read as unavailable buttons, named by numbers that change with each
-    // question, so they cannot be listed as buttons that are rightly off.
-    {QStringLiteral("/game/maths-challenge/solo"), QStringLiteral("a button that does nothing: Button")},
-    {QStringLiteral("maths forfeit over /game/maths-challenge/solo"), QStringLiteral("a button that does nothing: Button")},
-};
-
 // Walks every page (and the home's tabs) and every dialog and sheet over them, reporting what a screen reader
 // would hear wrong on each, prefixed with where it was heard.
 QStringList accessibleTreeWalkFaults(WalkStage &stage, const QList<WalkedRoute> &routes, const QList<WalkedDialog> &dialogs)
 {
     QStringList out;
     std::vector<std::shared_ptr<void>> kept; // awaited dialogs' tasks, kept until their dialogs have gone
-    const auto check = [&](const QString &where) {
+    // `under` is the page beneath a dialog: its buttons that are rightly off stay so beneath it.
+    const auto check = [&](const QString &where, const QString &under) {
         stage.settle();
-        for (const QString &fault : accessibleTreeFaults(&stage.window, accessibleTreeOffButtons.value(where))) {
-            const bool known = std::any_of(accessibleTreeKnownFaults.begin(), accessibleTreeKnownFaults.end(),
-                                           [&](const AccessibleTreeKnownFault &k) {
-                                               return where.startsWith(k.where) && fault.startsWith(k.fault);
-                                           });
-            if (!known)
-                out << where + QStringLiteral(": ") + fault;
-        }
+        const QStringList off = accessibleTreeOffButtons.value(where) + accessibleTreeOffButtons.value(under);
+        for (const QString &fault : accessibleTreeFaults(&stage.window, off))
+            out << where + QStringLiteral(": ") + fault;
     };
     for (const WalkedRoute &route : routes) {
         stage.router->go(route.location, route.extra);
-        check(route.location);
+        check(route.location, {});
         const QList<NavbarTab *> tabs = stage.homeTabs();
         for (qsizetype tab = 1; tab < tabs.size(); ++tab) {
             NavbarTab *target = stage.homeTabs().value(tab);
@@ -68,7 +47,7 @@ QStringList accessibleTreeWalkFaults(WalkStage &stage, const QList<WalkedRoute> 
                 continue;
             }
             stage.showHomeTab(target);
-            check(QStringLiteral("home tab %1").arg(tab));
+            check(QStringLiteral("home tab %1").arg(tab), {});
         }
         if (!tabs.isEmpty() && stage.homeTabs().value(0))
             stage.homeTabs().value(0)->activate();
@@ -81,7 +60,7 @@ QStringList accessibleTreeWalkFaults(WalkStage &stage, const QList<WalkedRoute> 
             continue;
         }
         kept.push_back(dialog.open(stage.topScreen(), *stage.context->container));
-        check(dialog.name + QStringLiteral(" over ") + dialog.over.location);
+        check(dialog.name + QStringLiteral(" over ") + dialog.over.location, dialog.over.location);
         ContextExtensions::removeModal();
         stage.settle();
     }
@@ -98,6 +77,8 @@ TEST(AccessibleTree, EveryPageAndDialogReadsEachThingOnce)
         WalkStage stage(pupil);
         const QStringList faults = accessibleTreeWalkFaults(stage, signedInRoutes(), signedInDialogs());
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        // A session that ended on the way would have shown the sign-in page in place of every page.
+        EXPECT_EQ(stage.context->session()->state().status, SessionStatus::ready) << "the walk signed the learner out";
     }
     WalkStage stage(false);
     stage.context->setSession(SessionStatus::unauthenticated);

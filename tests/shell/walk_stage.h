@@ -65,6 +65,9 @@ struct WalkStage : ScreenRoot {
             overrideWithValue(labStudentNameProvider, pupil ? std::optional<QString>(ada.displayName) : std::nullopt),
             overrideWithValue(localUserProvider, AsyncValue<std::optional<AuthUser>>::data(ada)),
             overrideWithValue(currentUserProvider, std::optional<AuthUser>(ada)),
+            // A personal account's session lasts as long as its account is signed in; a pupil's has no account.
+            overrideWithValue(authStateChangesProvider,
+                              AsyncValue<std::optional<AuthUser>>::data(pupil ? std::nullopt : std::optional<AuthUser>(ada))),
         });
         context = std::make_unique<ShellContext>(QStringLiteral("http://127.0.0.1:1"), std::move(extra));
         // The kit's animations end as they start, so what a check sees is the pages' own layout, not an entrance still playing.
