@@ -21,7 +21,6 @@
 #include "app/features/ranking/presentation/screens/ranking_view.h"
 #include "app/shared/widgets/navigation/app_side_navbar.h"
 #include "app/shared/widgets/navigation/navbar_tab.h"
-#include "app/shared/widgets/states/shimmer_loading.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_network_info.h"
@@ -73,7 +72,8 @@ struct KeyboardStopsHarness : ScreenRoot {
         };
         appendOverrides(overrides, idlePlayersScreenOverrides());
         context = std::make_unique<ShellContext>(QStringLiteral("http://127.0.0.1:1"), std::move(overrides));
-        openRoot(context->container, {.size = QSize(1366, 768), .status = status, .pupil = pupil, .location = {}});
+        openRoot(context->container,
+                 {.size = QSize(1366, 768), .status = status, .pupil = pupil, .location = {}, .instantAnimations = true});
     }
     ~KeyboardStopsHarness()
     {
@@ -153,10 +153,6 @@ struct KeyboardStopsHarness : ScreenRoot {
         auto *home = qobject_cast<HomeScreen *>(topScreen());
         ASSERT_TRUE(home && home->sideNavbar());
         home->sideNavbar()->tabs()[index]->activate();
-        settle();
-        // The tab the home leaves fades out on real time; the reader is asked once only the new tab is shown.
-        for (ShimmerLoading *content : home->findChildren<ShimmerLoading *>())
-            content->animation()->setCurrentTime(content->animation()->totalDuration());
         settle();
     }
 };

@@ -10,7 +10,6 @@
 #include "app/shared/widgets/navigation/app_floating_navbar.h"
 #include "app/shared/widgets/navigation/app_side_navbar.h"
 #include "app/shared/widgets/navigation/navbar_tab.h"
-#include "app/shared/widgets/states/shimmer_loading.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/route_walk.h"
@@ -90,14 +89,10 @@ struct WalkStage : ScreenRoot {
             return home()->sideNavbar()->tabs();
         return home()->floatingNavbar() ? home()->floatingNavbar()->tabs() : QList<NavbarTab *>();
     }
-    // Opens a home tab and ends the fade from the tab it leaves (it runs on real time), so only the new tab is shown.
+    // Opens a home tab; with the kit's animations instant, the tab it leaves is gone at once.
     void showHomeTab(NavbarTab *tab)
     {
         tab->activate();
-        settle();
-        if (home())
-            for (ShimmerLoading *content : home()->findChildren<ShimmerLoading *>())
-                content->animation()->setCurrentTime(content->animation()->totalDuration());
         settle();
     }
 };

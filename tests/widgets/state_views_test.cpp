@@ -3,6 +3,7 @@
 #include "app/shared/widgets/states/app_empty_state.h"
 #include "app/shared/widgets/states/app_error_view.h"
 #include "app/shared/widgets/states/app_shimmer.h"
+#include "app/core/theme/app_motion.h"
 #include "app/shared/widgets/states/shimmer_loading.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/widgets/root_fixture.h"
@@ -125,4 +126,28 @@ TEST(ShimmerLoading, FadesBothWaysButNotForTheSameView)
     loading->setContent(other);
     EXPECT_EQ(loading->animation()->state(), QAbstractAnimation::Running);
     EXPECT_EQ(loading->outgoingView(), content);
+}
+
+// With the kit's animations instant, a change of view ends as it starts: one view shown, no effect, nothing running.
+TEST(ShimmerLoading, InstantMotionSwapsTheViewAtOnce)
+{
+    AppMotion::setAnimationsInstant(true);
+    QWidget host;
+    auto *skeleton = new QWidget;
+    auto *content = new QWidget;
+    auto *loading = new ShimmerLoading(true, skeleton, content, &host);
+    loading->setGeometry(0, 0, 200, 100);
+    activateForTest(&host);
+    loading->setLoading(false);
+    const bool swapped = loading->shownView() == content && content->isVisible() && !skeleton->isVisible()
+                         && loading->outgoingView() == nullptr && !content->graphicsEffect()
+                         && loading->animation()->state() != QAbstractAnimation::Running;
+    QPointer<QWidget> replaced(content);
+    loading->setContent(new QWidget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool replacedGoes = replaced.isNull() && loading->shownView()->isVisible()
+                              && loading->animation()->state() != QAbstractAnimation::Running;
+    AppMotion::setAnimationsInstant(false);
+    EXPECT_TRUE(swapped) << "the placeholder still fades out";
+    EXPECT_TRUE(replacedGoes) << "a replaced content view is kept or fades";
 }

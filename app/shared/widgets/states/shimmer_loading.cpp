@@ -1,5 +1,7 @@
 #include "app/shared/widgets/states/shimmer_loading.h"
 
+#include "app/core/theme/app_motion.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 
@@ -84,6 +86,17 @@ void ShimmerLoading::show(QWidget *view)
     finishFade();
     m_outgoing = m_shown;
     m_shown = view;
+    const int ms = AppMotion::effective(fadeMs);
+    if (ms == 0) {
+        // No fade: the new view replaces the old one at once, without a frame of both.
+        if (m_shown) {
+            m_shown->show();
+            m_shown->raise();
+        }
+        finishFade();
+        placeChildren();
+        return;
+    }
     if (m_outgoing) {
         m_outEffect = new QGraphicsOpacityEffect(m_outgoing);
         m_outEffect->setOpacity(1);
@@ -98,6 +111,7 @@ void ShimmerLoading::show(QWidget *view)
     }
     placeChildren();
     m_anim->stop();
+    m_anim->setDuration(ms);
     m_anim->start();
 }
 

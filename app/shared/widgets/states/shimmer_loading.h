@@ -9,7 +9,8 @@ class QVariantAnimation;
 
 // Shows the placeholder while loading and the content otherwise. When the shown view changes to another
 // view (placeholder against content, or one content view against another), the two cross-fade over
-// 300 ms, stacked; showing the same view again does not fade.
+// 300 ms, stacked (the kit's motion setting may make that instant: the new view then replaces the old at once);
+// showing the same view again does not fade.
 class ShimmerLoading : public ScaledWidget {
     Q_OBJECT
 public:
