@@ -1,4 +1,5 @@
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_motion.h"
 #include "app/shared/widgets/style/app_style.h"
 #include "app/core/utils/title_case_text_input_formatter.h"
 #include "app/shared/widgets/forms/app_form.h"
@@ -292,6 +293,17 @@ TEST(KitAccessibility, EachNameIsHeardOnceAndDecorationsNotAtAll)
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_EQ(accessiblePartsNamed(QAccessible::queryAccessibleInterface(&window), QStringLiteral("Brightwater Primary School \u2022 Student")).size(), 1);
+}
+
+// With the kit's animations instant, the knob stands at its new side as soon as the value changes.
+TEST(AppSwitch, InstantMotionMovesTheKnobAtOnce)
+{
+    AppMotion::setAnimationsInstant(true);
+    AppSwitch sw(true, [](bool) {});
+    sw.setValue(false);
+    const double position = sw.position();
+    AppMotion::setAnimationsInstant(false);
+    EXPECT_DOUBLE_EQ(position, 0);
 }
 
 TEST(AppSwitch, ReportsTheOppositeAndWaitsForTheOwner)

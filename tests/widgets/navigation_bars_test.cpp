@@ -5,6 +5,7 @@
 #include "app/shared/widgets/navigation/app_side_navbar.h"
 #include "app/shared/widgets/navigation/navbar_tab.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "app/core/theme/app_motion.h"
 #include "tests/widgets/root_fixture.h"
 
 #include <QVariantAnimation>
@@ -185,6 +186,27 @@ TEST(NavigationBars, TheDrawerPaintsASheetUnderItsPanel)
     const QImage shot = drawer->grab().toImage();
     EXPECT_EQ(shot.pixelColor(4, 4), drawer->theme().colorScheme.surface);
     EXPECT_NE(shot.pixelColor(650, 4), drawer->theme().colorScheme.surface) << "the scrim beside it";
+}
+
+// With the kit's animations instant, the drawer and a tab stand where they go as soon as they set off.
+TEST(NavigationBars, InstantMotionEndsTheDrawerAndTheTabsAsTheyStart)
+{
+    AppMotion::setAnimationsInstant(true);
+    RootFixture root(QSize(700, 800));
+    QStringList log;
+    auto *drawer = new AppDrawer(new AppSideNavbar(items(&log), 0, highlight, false), root.page);
+    drawer->setGeometry(root.page->rect());
+    drawer->open();
+    const bool drawerOpen = drawer->isVisible() && drawer->panel()->x() == 0;
+    drawer->close();
+    const bool drawerGone = !drawer->isVisible();
+    auto *tab = new NavbarTab(NavbarTab::Kind::floating, QStringLiteral("home"), QStringLiteral("Home"), false, highlight, root.page);
+    tab->select(true);
+    const bool tabThere = tab->iconInset() == tab->targetInset() && tab->labelFactor() == 1;
+    AppMotion::setAnimationsInstant(false);
+    EXPECT_TRUE(drawerOpen) << "the drawer still slides in";
+    EXPECT_TRUE(drawerGone) << "the drawer still slides out";
+    EXPECT_TRUE(tabThere) << "the chosen tab still moves";
 }
 
 TEST(AppHeader, TitleStaysCentredAndBackPopsWhenItCan)

@@ -1,3 +1,4 @@
+#include "app/core/theme/app_motion.h"
 #include "app/core/constants/app_images.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
@@ -80,6 +81,20 @@ TEST(AvatarSelectionGrid, ColumnsFollowTheWindowAndTapsReportTheIndex)
         EXPECT_NE(shot.pixelColor(g.left() - 2, g.center().y()), plain) << r.window.width();
         EXPECT_NE(shot.pixelColor(g.center().x(), g.bottom() + 3), plain) << r.window.width();
     }
+}
+
+// With the kit's animations instant, a chosen avatar glows in full at once, and stops when no longer chosen.
+TEST(AvatarSelectionGrid, InstantMotionLightsTheGlowAtOnce)
+{
+    AppMotion::setAnimationsInstant(true);
+    AvatarCell cell(0, AppImages::avatars().first());
+    cell.select(true);
+    const double lit = cell.selection();
+    cell.select(false);
+    const double unlit = cell.selection();
+    AppMotion::setAnimationsInstant(false);
+    EXPECT_DOUBLE_EQ(lit, 1);
+    EXPECT_DOUBLE_EQ(unlit, 0);
 }
 
 TEST(LevelPicker, UnknownSelectionSelectsNoChipAndWraps)

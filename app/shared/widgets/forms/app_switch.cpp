@@ -1,6 +1,7 @@
 #include "app/shared/widgets/forms/app_switch.h"
 
 #include "app/core/theme/app_curves.h"
+#include "app/core/theme/app_motion.h"
 #include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/painting/box_shadow.h"
 
@@ -20,7 +21,6 @@ AppSwitch::AppSwitch(bool value, std::function<void(bool)> onChanged, QWidget *p
     : PressableWidget(parent), m_value(value), m_look(look), m_position(value ? 1 : 0), m_anim(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_anim->setDuration(m_look.durationMs);
     m_anim->setEasingCurve(AppCurves::easeInOut());
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_position = v.toDouble();
@@ -53,6 +53,7 @@ void AppSwitch::setValue(bool value)
     m_anim->stop();
     m_anim->setStartValue(m_position);
     m_anim->setEndValue(value ? 1.0 : 0.0);
+    m_anim->setDuration(AppMotion::effective(m_look.durationMs));
     m_anim->start();
 }
 

@@ -1,6 +1,7 @@
 #include "app/shared/widgets/navigation/app_drawer.h"
 
 #include "app/core/theme/app_curves.h"
+#include "app/core/theme/app_motion.h"
 #include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/layout/hosted_child.h"
 
@@ -13,7 +14,6 @@ AppDrawer::AppDrawer(QWidget *panel, QWidget *parent) : ScaledWidget(parent), m_
 {
     HostedChild::replace(this, m_panel, panel);
     setFocusPolicy(Qt::StrongFocus);
-    m_anim->setDuration(slideMs);
     m_anim->setEasingCurve(AppCurves::easeOutCubic());
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_t = v.toDouble();
@@ -61,6 +61,7 @@ void AppDrawer::animateTo(double target)
     m_anim->stop();
     m_anim->setStartValue(m_t);
     m_anim->setEndValue(target);
+    m_anim->setDuration(AppMotion::effective(slideMs));
     m_anim->start();
 }
 

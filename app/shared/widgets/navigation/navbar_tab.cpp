@@ -2,6 +2,7 @@
 
 #include "app/core/theme/app_curves.h"
 #include "app/core/theme/app_fonts.h"
+#include "app/core/theme/app_motion.h"
 #include "app/core/theme/app_theme.h"
 #include "app/shared/widgets/clippers/smooth_rect.h"
 #include "app/shared/widgets/painting/box_shadow.h"
@@ -37,7 +38,7 @@ void animateTo(QVariantAnimation *a, double current, double target, int ms, cons
     if (a->state() != QAbstractAnimation::Running && current == target)
         return;
     a->stop();
-    a->setDuration(ms);
+    a->setDuration(AppMotion::effective(ms));
     a->setEasingCurve(curve);
     a->setStartValue(current);
     a->setEndValue(target);

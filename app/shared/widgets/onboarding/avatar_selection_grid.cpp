@@ -1,6 +1,7 @@
 #include "app/shared/widgets/onboarding/avatar_selection_grid.h"
 
 #include "app/core/constants/app_images.h"
+#include "app/core/theme/app_motion.h"
 #include "app/shared/widgets/images/asset_image.h"
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
 #include "app/shared/widgets/painting/box_shadow.h"
@@ -22,7 +23,6 @@ AvatarCell::AvatarCell(int index, const QString &image, QWidget *parent)
     : PressableWidget(parent), m_index(index), m_image(AssetImage::load(image)), m_anim(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_anim->setDuration(200);
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_t = v.toDouble();
         update();
@@ -43,6 +43,7 @@ void AvatarCell::select(bool selected)
     m_anim->stop();
     m_anim->setStartValue(m_t);
     m_anim->setEndValue(selected ? 1.0 : 0.0);
+    m_anim->setDuration(AppMotion::effective(selectMs));
     m_anim->start();
 }
 

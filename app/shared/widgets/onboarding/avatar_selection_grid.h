@@ -14,6 +14,8 @@ class QVariantAnimation;
 class AvatarCell : public PressableWidget {
     Q_OBJECT
 public:
+    static constexpr int selectMs = 200; // the glow coming and going
+
     AvatarCell(int index, const QString &image, QWidget *parent = nullptr);
     void select(bool selected);
     int index() const { return m_index; }
