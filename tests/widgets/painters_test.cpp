@@ -752,6 +752,35 @@ TEST(GaussianBlur, EqualsThreeBoxesOfPlainAverages)
         }
 }
 
+// The reach a blur reports holds: past it every pixel stays transparent (painters blur only the box around their
+// ink grown by it), and for a small blur it is exactly as far as a bright ink spreads.
+TEST(GaussianBlur, ColourGoesNoFartherThanItsReach)
+{
+    for (const double sigma : {0.2, 0.8, 1.0, 2.0, 3.3, 10.0}) {
+        SCOPED_TRACE(sigma);
+        const int reach = GaussianBlur::reach(sigma);
+        const int side = 2 * reach + 41;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        const QRect ink(side / 2 - 10, side / 2 - 10, 21, 21);
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                image.setPixel(x, y, 0xFFFFFFFF);
+        GaussianBlur::apply(image, sigma);
+        QRect coloured;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    coloured |= QRect(x, y, 1, 1);
+        const QRect reached = ink.adjusted(-reach, -reach, reach, reach);
+        EXPECT_TRUE(reached.contains(coloured));
+        // A wide blur's last shades round to nothing; a small one carries the ink all the way.
+        if (sigma <= 2) {
+            EXPECT_EQ(coloured, reached);
+        }
+    }
+}
+
 // A kept shadow paints the very pixels of a fresh one, and is blurred again only when what it shows changes.
 TEST(CachedBoxShadow, PaintsWhatAFreshShadowPaintsAndBlursOnlyOnChange)
 {
