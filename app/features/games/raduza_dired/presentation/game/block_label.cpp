@@ -25,15 +25,16 @@ bool labelRowHasInk(const QImage &image, int y)
 // The box of `image` holding every pixel with colour; null when none has any.
 QRect labelInkBox(const QImage &image)
 {
-    int left = image.width(), right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         int first = 0;
-        while (first < image.width() && qAlpha(row[first]) == 0)
+        while (first < width && qAlpha(row[first]) == 0)
             ++first;
-        if (first == image.width())
+        if (first == width)
             continue;
-        int last = image.width() - 1;
+        int last = width - 1;
         while (qAlpha(row[last]) == 0)
             --last;
         left = std::min(left, first);
