@@ -5,6 +5,7 @@
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/painting/gaussian_blur.h"
 #include "app/shared/widgets/painting/picture_job.h"
+#include "app/shared/widgets/painting/pixel_runs.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/ray_fan.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
@@ -576,6 +577,29 @@ TEST(AnimatedSunburst, TurnsOnlyWhileItsPageIsShown)
 
     root.navigator->pop();
     EXPECT_EQ(sun->animation()->state(), QAbstractAnimation::Running);
+}
+
+// A run of any length is copied whole, forwards or mirrored, and not a pixel beside it is touched.
+TEST(PixelRuns, CopyEveryPixelOfTheRunAndNoneBeside)
+{
+    std::vector<QRgb> source(80);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = QRgb(0xFF000000u | uint(i + 1));
+    constexpr QRgb untouched = 0x12345678;
+    for (int n = 1; n <= 70; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<QRgb> forwards(size_t(n) + 2, untouched), mirrored(size_t(n) + 2, untouched);
+        copyPixelRun(forwards.data() + 1, source.data() + 3, n);
+        copyPixelRunReversed(mirrored.data() + 1, source.data() + 75, n);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(forwards[size_t(i) + 1], source[size_t(3 + i)]) << i;
+            ASSERT_EQ(mirrored[size_t(i) + 1], source[size_t(75 - i)]) << i;
+        }
+        EXPECT_EQ(forwards.front(), untouched);
+        EXPECT_EQ(forwards.back(), untouched);
+        EXPECT_EQ(mirrored.front(), untouched);
+        EXPECT_EQ(mirrored.back(), untouched);
+    }
 }
 
 TEST(RayFan, MatchesAntiAliasedPolygonsToAShade)
