@@ -114,12 +114,17 @@ struct RaySpan {
     int cover(int x) const
     {
         const double dx = dxAt(x);
-        const double da = std::clamp(ua * dx + va + 0.5, 0.0, 1.0);
-        const double db = std::clamp(ub * dx + vb + 0.5, 0.0, 1.0);
+        // Written so that each comparison compiles to one min or max instruction, not a branch: an edge's
+        // pixels are too few for the branches to be foreseen.
+        const auto unit = [](double d) {
+            d = d > 0.0 ? d : 0.0;
+            return d < 1.0 ? d : 1.0;
+        };
+        const double da = unit(ua * dx + va + 0.5), db = unit(ub * dx + vb + 0.5);
         // Rounded half away from zero, as lround does, without its call: it runs for every edge pixel.
-        const double scaled = std::min(da, db) * 256;
+        const double scaled = (da < db ? da : db) * 256;
         const int whole = int(scaled);
-        return scaled - whole >= 0.5 ? whole + 1 : whole;
+        return whole + int(scaled - whole >= 0.5);
     }
     // The columns [lo, hi] wholly inside the ray, exactly those `inside` accepts; empty when lo > hi.
     std::pair<int, int> insideColumns() const
@@ -341,7 +346,7 @@ void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect,
             for (int x = std::max(first, begin), stop = std::min(past, end); x < stop; ++x) {
                 const int cover = s.cover(x);
                 const int c = column(x);
-                out[x + shift] = cover <= 0 ? plain[c] : mixPixels(plain[c], rayed[c], uint(cover));
+                out[x + shift] = mixPixels(plain[c], rayed[c], uint(cover)); // a cover of 0 gives plain[c]
             }
         };
         int x = 0;
