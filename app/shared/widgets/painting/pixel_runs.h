@@ -10,11 +10,9 @@
 #endif
 
 // Runs of 32-bit pixels copied along a row, for painters that lay a frame down from kept pictures in many short
-// pieces: the set-up of a library copy, or of a loop the compiler vectorises, costs more than most pieces.
-
-// Runs of every length come one after another along a row, so each copy avoids branches whose outcome hangs
-// on the length: a short run is three stores that overlap as far as needed, a longer one whole vectors with the
-// last one ending on the run's end, overlapping the one before.
+// pieces: the set-up of a library copy, or of a loop the compiler vectorises, costs more than most pieces. Runs
+// of every length follow one another, so a copy avoids branches whose outcome hangs on the length: a short run
+// is three stores that overlap as far as needed, a longer one whole vectors, the last ending on the run's end.
 
 // to[0..n) = from[0..n), n > 0.
 inline void copyPixelRun(QRgb *to, const QRgb *from, int n)
