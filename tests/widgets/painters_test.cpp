@@ -5,6 +5,7 @@
 #include "app/shared/widgets/painting/box_shadow.h"
 #include "app/shared/widgets/painting/gaussian_blur.h"
 #include "app/shared/widgets/painting/picture_job.h"
+#include "app/shared/widgets/painting/pixel_runs.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "app/shared/widgets/painting/ray_fan.h"
 #include "app/shared/widgets/painting/scroll_painter.h"
@@ -578,6 +579,29 @@ TEST(AnimatedSunburst, TurnsOnlyWhileItsPageIsShown)
     EXPECT_EQ(sun->animation()->state(), QAbstractAnimation::Running);
 }
 
+// A run of any length is copied whole, forwards or mirrored, and not a pixel beside it is touched.
+TEST(PixelRuns, CopyEveryPixelOfTheRunAndNoneBeside)
+{
+    std::vector<QRgb> source(80);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = QRgb(0xFF000000u | uint(i + 1));
+    constexpr QRgb untouched = 0x12345678;
+    for (int n = 1; n <= 70; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<QRgb> forwards(size_t(n) + 2, untouched), mirrored(size_t(n) + 2, untouched);
+        copyPixelRun(forwards.data() + 1, source.data() + 3, n);
+        copyPixelRunReversed(mirrored.data() + 1, source.data() + 75, n);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(forwards[size_t(i) + 1], source[size_t(3 + i)]) << i;
+            ASSERT_EQ(mirrored[size_t(i) + 1], source[size_t(75 - i)]) << i;
+        }
+        EXPECT_EQ(forwards.front(), untouched);
+        EXPECT_EQ(forwards.back(), untouched);
+        EXPECT_EQ(mirrored.front(), untouched);
+        EXPECT_EQ(mirrored.back(), untouched);
+    }
+}
+
 TEST(RayFan, MatchesAntiAliasedPolygonsToAShade)
 {
     const QSize size(240, 130);
@@ -750,6 +774,35 @@ TEST(GaussianBlur, EqualsThreeBoxesOfPlainAverages)
             GaussianBlur::apply(image, sigma);
             EXPECT_EQ(differingPixels(image, expected), 0);
         }
+}
+
+// The reach a blur reports holds: past it every pixel stays transparent (painters blur only the box around their
+// ink grown by it), and for a small blur it is exactly as far as a bright ink spreads.
+TEST(GaussianBlur, ColourGoesNoFartherThanItsReach)
+{
+    for (const double sigma : {0.2, 0.8, 1.0, 2.0, 3.3, 10.0}) {
+        SCOPED_TRACE(sigma);
+        const int reach = GaussianBlur::reach(sigma);
+        const int side = 2 * reach + 41;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        const QRect ink(side / 2 - 10, side / 2 - 10, 21, 21);
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                image.setPixel(x, y, 0xFFFFFFFF);
+        GaussianBlur::apply(image, sigma);
+        QRect coloured;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    coloured |= QRect(x, y, 1, 1);
+        const QRect reached = ink.adjusted(-reach, -reach, reach, reach);
+        EXPECT_TRUE(reached.contains(coloured));
+        // A wide blur's last shades round to nothing; a small one carries the ink all the way.
+        if (sigma <= 2) {
+            EXPECT_EQ(coloured, reached);
+        }
+    }
 }
 
 // A kept shadow paints the very pixels of a fresh one, and is blurred again only when what it shows changes.

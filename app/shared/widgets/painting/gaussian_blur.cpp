@@ -107,6 +107,16 @@ void columnPass(const QRgb *src, QRgb *dst, int w, int h, int rowWords, int radi
 }
 } // namespace
 
+int GaussianBlur::reach(double sigma)
+{
+    if (!(sigma > 0.3))
+        return 0;
+    int total = 0;
+    for (int size : boxSizes(sigma))
+        total += std::max(0, (size - 1) / 2);
+    return total;
+}
+
 void GaussianBlur::apply(QImage &image, double sigma)
 {
     if (image.isNull() || !(sigma > 0.3))

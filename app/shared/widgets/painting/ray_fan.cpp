@@ -1,5 +1,7 @@
 #include "app/shared/widgets/painting/ray_fan.h"
 
+#include "app/shared/widgets/painting/pixel_runs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -68,6 +70,21 @@ inline QRgb mixPixels(QRgb from, QRgb to, uint weight)
     return redBlue | alphaGreen;
 }
 
+// std::ceil and std::floor of `x` clamped to [lo, hi] (whole numbers within int's range), as ints: without
+// SSE4.1 they are long instruction sequences, and a frame takes four per ray and row.
+int rayFanCeil(double x, int lo, int hi)
+{
+    x = std::clamp(x, double(lo), double(hi));
+    const int whole = int(x);
+    return whole + (x > whole ? 1 : 0);
+}
+int rayFanFloor(double x, int lo, int hi)
+{
+    x = std::clamp(x, double(lo), double(hi));
+    const int whole = int(x);
+    return whole - (x < whole ? 1 : 0);
+}
+
 // Where along a row (dx from the centre) the signed distance `u * dx + v` stays at least `atLeast`; `perU` is
 // 1 / u (a multiplication: this runs four times per ray and row).
 void narrow(double u, double perU, double v, double atLeast, double &from, double &to)
@@ -97,22 +114,27 @@ struct RaySpan {
     int cover(int x) const
     {
         const double dx = dxAt(x);
-        const double da = std::clamp(ua * dx + va + 0.5, 0.0, 1.0);
-        const double db = std::clamp(ub * dx + vb + 0.5, 0.0, 1.0);
+        // Written so that each comparison compiles to one min or max instruction, not a branch: an edge's
+        // pixels are too few for the branches to be foreseen.
+        const auto unit = [](double d) {
+            d = d > 0.0 ? d : 0.0;
+            return d < 1.0 ? d : 1.0;
+        };
+        const double da = unit(ua * dx + va + 0.5), db = unit(ub * dx + vb + 0.5);
         // Rounded half away from zero, as lround does, without its call: it runs for every edge pixel.
-        const double scaled = std::min(da, db) * 256;
+        const double scaled = (da < db ? da : db) * 256;
         const int whole = int(scaled);
-        return scaled - whole >= 0.5 ? whole + 1 : whole;
+        return whole + int(scaled - whole >= 0.5);
     }
     // The columns [lo, hi] wholly inside the ray, exactly those `inside` accepts; empty when lo > hi.
     std::pair<int, int> insideColumns() const
     {
-        int lo = int(std::clamp(std::ceil(fullFrom + centreX - 0.5), double(first), last + 1.0));
+        int lo = rayFanCeil(fullFrom + centreX - 0.5, first, last + 1);
         while (lo > first && dxAt(lo - 1) >= fullFrom)
             --lo;
         while (lo <= last && dxAt(lo) < fullFrom)
             ++lo;
-        int hi = int(std::clamp(std::floor(fullTo + centreX - 0.5), lo - 1.0, double(last)));
+        int hi = rayFanFloor(fullTo + centreX - 0.5, lo - 1, last);
         while (hi < last && dxAt(hi + 1) <= fullTo)
             ++hi;
         while (hi >= lo && dxAt(hi) > fullTo)
@@ -130,7 +152,8 @@ public:
         for (int j = 0; j <= slotCount - 2; j += 2) {
             const double a = turn + j * slot, b = a + slot;
             const double sinA = std::sin(a), sinB = std::sin(b);
-            m_wedges.push_back({sinA, std::cos(a), sinB, std::cos(b), sinA != 0 ? -1 / sinA : 0, sinB != 0 ? 1 / sinB : 0});
+            m_wedges.push_back({sinA, std::cos(a), sinB, std::cos(b), sinA != 0 ? -1 / sinA : 0, sinB != 0 ? 1 / sinB : 0,
+                                sinA >= 0 && sinB >= 0, sinA <= 0 && sinB <= 0});
         }
     }
     // The spans along row y in the rays' order; a ray that misses the row has none.
@@ -141,7 +164,7 @@ public:
         for (const Wedge &w : m_wedges) {
             // A ray (narrower than a half turn) whose both edges point down lies wholly below the centre's row,
             // and one whose both point up wholly above it: a row more than a pixel beyond misses it.
-            if ((dy < -1 && w.sinA >= 0 && w.sinB >= 0) || (dy > 1 && w.sinA <= 0 && w.sinB <= 0))
+            if ((dy < -1 && w.pointsDown) || (dy > 1 && w.pointsUp))
                 continue;
             // Inside the ray: left of its first edge and right of its second (distances in pixels):
             // da = cosA * dy - sinA * dx, db = sinB * dx - cosB * dy.
@@ -161,12 +184,12 @@ public:
             s.fullFrom = fullFrom;
             s.fullTo = fullTo;
             // Pixel columns whose centres fall in [from, to] (dx = x + 0.5 - centre.x).
-            const double first = std::max(0.0, std::ceil(from + m_centre.x() - 0.5));
-            const double last = std::min(m_width - 1.0, std::floor(to + m_centre.x() - 0.5));
+            const int first = rayFanCeil(from + m_centre.x() - 0.5, 0, m_width);
+            const int last = rayFanFloor(to + m_centre.x() - 0.5, -1, m_width - 1);
             if (first > last)
                 continue;
-            s.first = int(first);
-            s.last = int(last);
+            s.first = first;
+            s.last = last;
             m_spans.push_back(s);
         }
         return m_spans;
@@ -176,6 +199,7 @@ private:
     struct Wedge {
         double sinA, cosA, sinB, cosB;
         double perUa, perUb; // 1 / -sinA and 1 / sinB (0 where those are 0)
+        bool pointsDown, pointsUp; // both edges point down (or along the row), or both up
     };
     QPointF m_centre;
     int m_width;
@@ -290,7 +314,11 @@ void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect,
         auto *out = reinterpret_cast<QRgb *>(target.scanLine(y + offset.y()));
         const QRgb *plain = constRow(m_plain, y), *rayed = constRow(m_rayed, y);
         ordered.assign(spans.begin(), spans.end());
-        std::sort(ordered.begin(), ordered.end(), [](const RaySpan &a, const RaySpan &b) { return a.first < b.first; });
+        // Along a row on one side of the centre the rays come in the order they were made, begun at some ray.
+        const auto leftOf = [](const RaySpan &a, const RaySpan &b) { return a.first < b.first; };
+        std::rotate(ordered.begin(), std::is_sorted_until(ordered.begin(), ordered.end(), leftOf), ordered.end());
+        if (!std::is_sorted(ordered.begin(), ordered.end(), leftOf))
+            std::sort(ordered.begin(), ordered.end(), leftOf);
         bool apart = true;
         for (size_t i = 1; i < ordered.size(); ++i)
             apart = apart && ordered[i].first > ordered[i - 1].last;
@@ -308,20 +336,17 @@ void RayFanLayers::composeRect(QImage &target, QPoint offset, const QRect &rect,
         const auto copy = [&](const QRgb *from, int first, int past) {
             first = std::max(first, begin);
             past = std::min(past, end);
-            // Plain loops the compiler turns into vector moves: the pieces between edges are short, and a
-            // library copy's set-up for each costs more than the copy.
             QRgb *to = out + shift;
-            const int split = std::min(past, mirrorFrom);
-            for (int x = first; x < split; ++x)
-                to[x] = from[x];
-            for (int x = std::max(first, mirrorFrom); x < past; ++x)
-                to[x] = from[lastColumn - x];
+            if (const int split = std::min(past, mirrorFrom); first < split)
+                copyPixelRun(to + first, from + first, split - first);
+            if (const int mirrored = std::max(first, mirrorFrom); mirrored < past)
+                copyPixelRunReversed(to + mirrored, from + (lastColumn - mirrored), past - mirrored);
         };
         const auto edges = [&](const RaySpan &s, int first, int past) {
             for (int x = std::max(first, begin), stop = std::min(past, end); x < stop; ++x) {
                 const int cover = s.cover(x);
                 const int c = column(x);
-                out[x + shift] = cover <= 0 ? plain[c] : mixPixels(plain[c], rayed[c], uint(cover));
+                out[x + shift] = mixPixels(plain[c], rayed[c], uint(cover)); // a cover of 0 gives plain[c]
             }
         };
         int x = 0;

@@ -9,6 +9,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr double kFontSize = 22;
@@ -20,6 +21,44 @@ bool labelRowHasInk(const QImage &image, int y)
 {
     const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
     return std::any_of(row, row + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 0; });
+}
+// The box of `image` holding every pixel with colour; null when none has any.
+QRect labelInkBox(const QImage &image)
+{
+    const int width = image.width(), height = image.height();
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        int first = 0;
+        while (first < width && qAlpha(row[first]) == 0)
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Blurs `image` (premultiplied) only around its ink, which a label's text fills a small part of: a box grown by
+// more than the blur's reach keeps transparent edges through every pass, so the pixels come out as if the whole
+// picture were blurred. A new block's label is made while the game runs, in its frame.
+void blurLabelInk(QImage &image, double sigma)
+{
+    const int margin = GaussianBlur::reach(sigma) + 1;
+    const QRect box = labelInkBox(image).adjusted(-margin, -margin, margin, margin) & image.rect();
+    if (box.isEmpty())
+        return;
+    QImage part = image.copy(box);
+    GaussianBlur::apply(part, sigma);
+    const auto bytes = static_cast<size_t>(box.width()) * 4;
+    for (int y = 0; y < box.height(); ++y)
+        std::memcpy(image.scanLine(box.y() + y) + box.x() * 4, part.constScanLine(y), bytes);
 }
 } // namespace
 
@@ -44,7 +83,7 @@ QImage renderBlockLabel(const QString &text, QSizeF blockSize, double pixelRatio
         p.drawText(box.translated(1, 1), Qt::AlignCenter, text);
     }
     QImage label = shadow;
-    GaussianBlur::apply(label, kShadowBlur * pixelRatio / 2);
+    blurLabelInk(label, kShadowBlur * pixelRatio / 2);
     QPainter p(&label);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font);
