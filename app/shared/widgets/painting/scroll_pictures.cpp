@@ -9,8 +9,24 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace {
+// The rows of `image` that hold anything: [first, end), empty when none.
+std::pair<int, int> scrollPictureRows(const QImage &image)
+{
+    const auto holdsAnything = [&image](int y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        return std::any_of(row, row + image.width(), [](QRgb pixel) { return pixel != 0; });
+    };
+    int first = 0, end = image.height();
+    while (first < end && !holdsAnything(first))
+        ++first;
+    while (end > first && !holdsAnything(end - 1))
+        --end;
+    return {first, end};
+}
+
 QImage transparentScrollPicture(QSize size, qreal ratio)
 {
     QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -53,13 +69,16 @@ struct Stretch {
 // its parchment alone, and its rods on a picture wider by a margin each side (the open scroll's left knobs stand
 // out past its left edge, the right ones past its right edge).
 struct ScrollPictures::Pieces {
-    enum Piece { openScroll, shadow, parchment, rods, count };
+    // The canvas is the first frame's, cleared: its pages are touched before the unroll starts.
+    enum Piece { openScroll, shadow, parchment, rods, canvas, count };
 
     ScrollPainter style;
     QSize size;
     qreal ratio = 1;
     double rodMargin = 0;
     QImage images[count];
+    // The rows of each picture that hold anything, in pixels of the area, a frame lays down no other row.
+    double firstRow[count] = {}, endRow[count] = {};
     std::atomic<bool> claimed[count] = {};
     std::atomic<bool> dropped = false;
     std::atomic<int> done = 0;
@@ -72,7 +91,7 @@ struct ScrollPictures::Pieces {
         QImage image = transparentScrollPicture(piece == rods ? QSize(size.width() + 2 * int(rodMargin), size.height())
                                                               : size,
                                                 ratio);
-        {
+        if (piece != canvas) {
             QPainter p(&image);
             switch (piece) {
             case openScroll:
@@ -89,6 +108,11 @@ struct ScrollPictures::Pieces {
                 style.paintRods(p, area);
                 break;
             }
+        }
+        if (piece == shadow || piece == parchment) {
+            const auto [first, end] = scrollPictureRows(image);
+            firstRow[piece] = std::floor(first / ratio);
+            endRow[piece] = std::ceil(end / ratio);
         }
         images[piece] = std::move(image);
         done.fetch_add(1);
@@ -173,7 +197,9 @@ QImage ScrollPictures::frame(double progress) const
     ready();
     const QRectF reachNow = reach(p);
     if (m_frame.isNull() || !m_frame.isDetached()) {
-        m_frame = transparentScrollPicture(m_size, m_ratio);
+        QImage &canvas = m_pieces->images[Pieces::canvas];
+        m_frame = canvas.isNull() ? transparentScrollPicture(m_size, m_ratio) : std::move(canvas);
+        canvas = QImage();
         m_frameReach = QRectF();
     }
     paintAsOneJob(m_frame, [this, p, reachNow](QPainter &painter) {
@@ -205,13 +231,15 @@ void ScrollPictures::paintUnrolling(QPainter &painter, double progress) const
     if (progress > 0.02 && now.parchmentWidth > 0) {
         // The shadow shows above, below and beside the parchment only; its corners keep their round fall-off.
         const double reach = 3 * ScrollPainter::shadowBlur + 2;
-        stretch.draw(painter, shadow, 0, top + 1, reach, true);
-        stretch.draw(painter, shadow, bottom - 1, area.height(), reach, true);
+        const double shadowFrom = m_pieces->firstRow[Pieces::shadow], shadowTo = m_pieces->endRow[Pieces::shadow];
+        stretch.draw(painter, shadow, shadowFrom, top + 1, reach, true);
+        stretch.draw(painter, shadow, bottom - 1, shadowTo, reach, true);
         stretch.draw(painter, shadow, top + 1, bottom - 1, 2, false);
     }
     if (now.parchmentWidth > 0) {
         // The edges keep their outline; the shades, grain, lines and curls are stretched with the parchment.
-        stretch.draw(painter, m_pieces->images[Pieces::parchment], 0, area.height(), 2, true);
+        stretch.draw(painter, m_pieces->images[Pieces::parchment], m_pieces->firstRow[Pieces::parchment],
+                     m_pieces->endRow[Pieces::parchment], 2, true);
     }
     // Closed far enough, the rods overlap and the parchment between them has no width: they follow their own places.
     const QImage &rods = m_pieces->images[Pieces::rods];
