@@ -133,10 +133,10 @@ void DecorativeScroll::placeChildren()
         const bool fading = r.opacity > 0 && r.opacity < 1;
         if (fading)
             keepContentPicture();
-        else if (!m_contentPicture.isNull())
+        else if (r.opacity >= 1 && !m_contentPicture.isNull())
             QTimer::singleShot(0, this, [this] {
-                if (!contentFading())
-                    m_contentPicture = QImage(); // let go of after the frame that stopped drawing it
+                if (reveal().opacity >= 1)
+                    m_contentPicture = QImage(); // let go of after the frame where the unroll came to rest
             });
         m_opacity->setOpacity(fading ? 0 : r.opacity);
         // Unrolled, the content draws as itself: an effect would also draw it, shifted and out of place, into any
@@ -229,12 +229,26 @@ void DecorativeScroll::prepareUnroll()
     const qreal ratio = devicePixelRatioF();
     if (!m_unrolling || !m_unrolling->fits(size(), ratio))
         m_unrolling = std::make_unique<ScrollPictures>(painter(), size(), ratio);
+    // Taking it repaints the content's place once (its fading layer is switched off and on): now, not in a step.
+    if (m_content)
+        keepContentPicture();
 }
 
 void DecorativeScroll::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture());
+    const double p = progress();
+    const qreal ratio = devicePixelRatioF();
+    if (p > 0 && p < 1) {
+        // A frame of the unroll is laid down from its pictures straight where the window paints: a frame picture
+        // painted first and copied would pass over every pixel of the strip twice more.
+        if (!m_unrolling || !m_unrolling->fits(size(), ratio))
+            m_unrolling = std::make_unique<ScrollPictures>(this->painter(), size(), ratio);
+        m_picture = QImage();
+        m_unrolling->paintFrame(painter, p);
+    } else {
+        painter.drawImage(0, 0, picture());
+    }
     if (contentFading() && !m_contentPicture.isNull()) {
         // Where the content window shows it, as its layer would at this opacity.
         const Reveal r = reveal();

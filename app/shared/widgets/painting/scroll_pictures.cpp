@@ -35,6 +35,19 @@ QImage transparentScrollPicture(QSize size, qreal ratio)
     return image;
 }
 
+// Draws `source` of `image` into `target`, row for row (the target as tall as the source in device pixels), in
+// bands of rows: Qt's raster engine hands a fill of more than about a hundred rows to its pool in pieces and
+// waits for them, which for a frame painted on the window's thread would wake the pool for every part of it.
+void drawScrollPictureInBands(QPainter &painter, const QRectF &target, const QImage &image, const QRectF &source)
+{
+    const double ratio = image.devicePixelRatio(), band = 64 / ratio;
+    for (double y = 0; y < target.height(); y += band) {
+        const double height = std::min(band, target.height() - y);
+        painter.drawImage(QRectF(target.x(), target.y() + y, target.width(), height), image,
+                          QRectF(source.x(), source.y() + y * ratio, source.width(), height * ratio));
+    }
+}
+
 // Where the open scroll's parchment lies and where the unrolling one lies now, along x (pixels of the area).
 struct Stretch {
     double openLeft, openRight, left, right;
@@ -54,8 +67,8 @@ struct Stretch {
             return;
         const auto piece = [&](double from, double to, double targetFrom, double targetTo) {
             if (to > from && targetTo > targetFrom)
-                painter.drawImage(QRectF(targetFrom, top, targetTo - targetFrom, height), open,
-                                  QRectF(from * ratio, top * ratio, (to - from) * ratio, height * ratio));
+                drawScrollPictureInBands(painter, QRectF(targetFrom, top, targetTo - targetFrom, height), open,
+                                         QRectF(from * ratio, top * ratio, (to - from) * ratio, height * ratio));
         };
         piece(0, openLeft + kept, left - openLeft, left + kept);
         piece(openRight - kept, width, right - kept, right + (width - openRight));
@@ -69,8 +82,7 @@ struct Stretch {
 // its parchment alone, and its rods on a picture wider by a margin each side (the open scroll's left knobs stand
 // out past its left edge, the right ones past its right edge).
 struct ScrollPictures::Pieces {
-    // The canvas is the first frame's, cleared: its pages are touched before the unroll starts.
-    enum Piece { openScroll, shadow, parchment, rods, canvas, count };
+    enum Piece { openScroll, shadow, parchment, rods, count };
 
     ScrollPainter style;
     QSize size;
@@ -91,7 +103,7 @@ struct ScrollPictures::Pieces {
         QImage image = transparentScrollPicture(piece == rods ? QSize(size.width() + 2 * int(rodMargin), size.height())
                                                               : size,
                                                 ratio);
-        if (piece != canvas) {
+        {
             QPainter p(&image);
             switch (piece) {
             case openScroll:
@@ -197,9 +209,7 @@ QImage ScrollPictures::frame(double progress) const
     ready();
     const QRectF reachNow = reach(p);
     if (m_frame.isNull() || !m_frame.isDetached()) {
-        QImage &canvas = m_pieces->images[Pieces::canvas];
-        m_frame = canvas.isNull() ? transparentScrollPicture(m_size, m_ratio) : std::move(canvas);
-        canvas = QImage();
+        m_frame = transparentScrollPicture(m_size, m_ratio);
         m_frameReach = QRectF();
     }
     paintAsOneJob(m_frame, [this, p, reachNow](QPainter &painter) {
@@ -211,6 +221,14 @@ QImage ScrollPictures::frame(double progress) const
     });
     m_frameReach = reachNow;
     return m_frame;
+}
+
+void ScrollPictures::paintFrame(QPainter &painter, double progress) const
+{
+    ready();
+    painter.save();
+    paintUnrolling(painter, std::clamp(progress, 0.0, 1.0));
+    painter.restore();
 }
 
 void ScrollPictures::paintUnrolling(QPainter &painter, double progress) const
@@ -245,8 +263,9 @@ void ScrollPictures::paintUnrolling(QPainter &painter, double progress) const
     const QImage &rods = m_pieces->images[Pieces::rods];
     const double split = m_rodsSplit / m_ratio, rodsHeight = rods.height() / m_ratio;
     const double rightWidth = rods.width() / m_ratio - split;
-    painter.drawImage(QRectF(whole(now.leftRod - open.leftRod) - m_rodMargin, 0, split, rodsHeight), rods,
-                      QRectF(0, 0, m_rodsSplit, rods.height()));
-    painter.drawImage(QRectF(split - m_rodMargin + whole(now.rightRod - open.rightRod), 0, rightWidth, rodsHeight), rods,
-                      QRectF(m_rodsSplit, 0, rods.width() - m_rodsSplit, rods.height()));
+    drawScrollPictureInBands(painter, QRectF(whole(now.leftRod - open.leftRod) - m_rodMargin, 0, split, rodsHeight),
+                             rods, QRectF(0, 0, m_rodsSplit, rods.height()));
+    drawScrollPictureInBands(painter,
+                             QRectF(split - m_rodMargin + whole(now.rightRod - open.rightRod), 0, rightWidth, rodsHeight),
+                             rods, QRectF(m_rodsSplit, 0, rods.width() - m_rodsSplit, rods.height()));
 }
