@@ -12,6 +12,8 @@
 #include "bench/support/process_cpu.h"
 #include "bench/support/widget_bench_main.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
@@ -75,6 +77,19 @@ void BM_ScrollRepaint(benchmark::State &state)
         scroll.render(&target);
 }
 
+// Counts the paints of the widget it watches, so that a frame is known to have painted the scroll.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // The maths rules scroll filling a window of the desktop size on a page's ground, shown as the program shows it.
 // The unroll's clock is held and stepped by hand, a 60th of a second a frame, and each frame is painted into the
 // window's backing store as the program paints it: the unroll's step, then the window's repaint.
@@ -88,6 +103,7 @@ public:
         m_window.setAutoFillBackground(true);
         m_scroll = new MathsRulesScroll(&m_window);
         m_scroll->setGeometry(m_window.rect());
+        m_scroll->installEventFilter(&m_paints);
         m_window.show();
         m_scroll->animation()->pause();
     }
@@ -103,9 +119,11 @@ public:
     void paintFrame(int n)
     {
         m_scroll->animation()->setCurrentTime(DecorativeScroll::startDelayMs + int(n * frameMs));
-        m_window.repaint();
+        // What the event loop does next: the window repaints what the step marked dirty.
+        QCoreApplication::sendPostedEvents(&m_window, QEvent::UpdateRequest);
     }
     double progress() const { return m_scroll->progress(); }
+    int scrollPaints() const { return m_paints.paints; }
     bool picturesReady() const { return m_scroll->unrollPictures() && m_scroll->unrollPictures()->isReady(); }
     // The first frame whose progress reaches 1: where the unroll comes to rest.
     int restingFrame()
@@ -117,6 +135,7 @@ public:
     }
 
 private:
+    PaintCounter m_paints;
     QWidget m_window;
     MathsRulesScroll *m_scroll;
 
@@ -189,6 +208,8 @@ void BM_ScrollUnrollLastFrame(benchmark::State &state)
         timed.resume();
         window.paintFrame(last);
         timed.pause();
+        // The event loop turns after the frame is shown: what the scroll lets go of then is not the frame's.
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
@@ -202,11 +223,15 @@ void BM_ScrollUnrollFrameWithContent(benchmark::State &state)
     window.paintFrame(1);
     int n = 2;
     const ProcessCpuPerIteration process(state);
+    const int paintsBefore = window.scrollPaints();
     for (auto _ : state) {
         window.paintFrame(n);
         n = n + 1 < last ? n + 1 : 2;
     }
     state.counters["frames"] = last;
+    // 1 when every frame painted the scroll (a frame that painted nothing would read cheap).
+    state.counters["scroll_painted"] =
+        (window.scrollPaints() - paintsBefore) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 } // namespace
 

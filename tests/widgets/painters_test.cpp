@@ -16,6 +16,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSequentialAnimationGroup>
@@ -375,6 +376,70 @@ TEST(ScrollPictures, DroppedOrUsedAtOnceTheyPaintTheSameFrames)
     }
     const ScrollPainter open{style.parchment, style.wood, style.ink, 1};
     EXPECT_EQ(atOnce.open(), open.picture(QSize(390, 300), 1));
+}
+
+// The widget lays a frame down straight where it paints, in bands of rows, at any screen scale: the very pixels
+// of the frame picture painted in one go.
+TEST(ScrollPictures, AFrameLaidDownStraightHasTheFramePicturesPixels)
+{
+    const ScrollPainter style{QColor::fromRgba(0xFFFDFBF7), QColor::fromRgba(0xFF8B5A2B), QColor::fromRgba(0xFF4A2F13), 0};
+    for (const qreal ratio : {1.0, 1.25, 2.0}) {
+        const ScrollPictures pictures(style, QSize(390, 300), ratio);
+        for (const double p : {0.05, 0.5, 0.97}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << " p " << p);
+            const QImage picture = pictures.frame(p);
+            QImage straight(picture.size(), QImage::Format_ARGB32_Premultiplied);
+            straight.setDevicePixelRatio(ratio);
+            straight.fill(Qt::transparent);
+            {
+                QPainter painter(&straight);
+                pictures.paintFrame(painter, p);
+            }
+            EXPECT_EQ(differingPixels(straight, picture), 0);
+        }
+    }
+}
+
+// While the content fades in, a step of the unroll moves no widget and repaints one rectangle around the strip
+// and the content window before and after (a region of several would be painted span by span).
+TEST(DecorativeScroll, AStepRepaintsOneRectangleAroundTheContentWindow)
+{
+    struct PaintRegions : QObject {
+        QList<QRegion> regions;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                regions.append(static_cast<QPaintEvent *>(event)->region());
+            return false;
+        }
+    } painted;
+    QWidget host;
+    host.resize(683, 384);
+    auto *content = new QWidget;
+    content->setFixedHeight(300);
+    auto *scroll = new DecorativeScroll(content, {}, QMarginsF(42, 32, 42, 32), 1200, &host);
+    scroll->setGeometry(host.rect());
+    activateForTest(&host);
+    scroll->installEventFilter(&painted);
+    const QRect contentPlace(content->mapTo(scroll, QPoint()), content->size());
+    int fadingSteps = 0;
+    for (int time = DecorativeScroll::startDelayMs + 16; scroll->progress() < 1; time += 16) {
+        scroll->animation()->setCurrentTime(time);
+        const DecorativeScroll::Reveal r = scroll->reveal();
+        painted.regions.clear();
+        QCoreApplication::sendPostedEvents(&host, QEvent::UpdateRequest);
+        if (r.opacity <= 0 || r.opacity >= 1)
+            continue;
+        ++fadingSteps;
+        SCOPED_TRACE(testing::Message() << "at " << time << " ms");
+        ASSERT_EQ(painted.regions.size(), 1);
+        EXPECT_EQ(painted.regions.first().rectCount(), 1);
+        // The window at its left padding, as wide as the reveal: all of it repainted.
+        const QRect window(42, 32, int(r.fraction * (683 - 84)), 300);
+        EXPECT_TRUE(painted.regions.first().boundingRect().contains(window.adjusted(0, 0, -1, 0)));
+        EXPECT_EQ(QRect(content->mapTo(scroll, QPoint()), content->size()), contentPlace) << "the content moved";
+    }
+    EXPECT_GT(fadingSteps, 5);
 }
 
 TEST(DecorativeScroll, ContentOpacityAndStartDelay)

@@ -32,7 +32,7 @@ void RuleNumberBadge::paintEvent(QPaintEvent *)
     const QRectF outer(0, 0, side, side);
     QPainterPath outerPath;
     outerPath.addRoundedRect(outer, pxf(pick(12, 8)), pxf(pick(12, 8)));
-    BoxShadow{QColor::fromRgba(0x40B45309), QPointF(0, pxf(2)), pxf(4)}.paint(p, outerPath);
+    m_shadow.paint(p, BoxShadow{QColor::fromRgba(0x40B45309), QPointF(0, pxf(2)), pxf(4)}, outerPath);
     QLinearGradient gold(outer.topLeft(), outer.bottomRight());
     gold.setColorAt(0, QColor::fromRgba(0xFFB88217));
     gold.setColorAt(0.5, QColor::fromRgba(0xFFF59E0B));

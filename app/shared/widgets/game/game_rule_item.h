@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shared/widgets/layout/scaled_widget.h"
+#include "app/shared/widgets/painting/box_shadow.h"
 
 #include <QPointer>
 
@@ -18,6 +19,7 @@ protected:
 
 private:
     QString m_number;
+    CachedBoxShadow m_shadow; // blurred once per size, not on every repaint of the scroll around it
 };
 
 // One numbered rule of a rules scroll: the badge, the title over the description, and an optional trailing

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPauseAnimation>
 #include <QSequentialAnimationGroup>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -38,8 +39,17 @@ DecorativeScroll::DecorativeScroll(QWidget *content, Colors colors, QMarginsF pa
             return;
         const double before = m_shownProgress;
         m_shownProgress = p;
-        placeChildren(); // the content window repaints what it covered and covers
-        update(repaintedOnStep(before, p));
+        placeChildren();
+        // Fading in, the content is drawn through its window as it was and as it is now: one rectangle around all
+        // (Qt paints a region of several rectangles span by span, handing each fill to its threads).
+        QRect dirty = repaintedOnStep(before, p);
+        const QMarginsF pad = paddingPx();
+        for (const double at : {before, p}) {
+            const Reveal r = revealFor(width(), pad, at);
+            if (m_content && r.opacity > 0)
+                dirty |= contentWindowAt(r.fraction).window;
+        }
+        update(dirty);
     });
 }
 
@@ -113,23 +123,38 @@ void DecorativeScroll::placeChildren()
     const int contentH = m_content ? (m_content->hasHeightForWidth() ? m_content->heightForWidth(qRound(inner))
                                                                      : m_content->sizeHint().height())
                                    : 0;
-    const double windowW = inner * r.fraction;
-    m_window->setGeometry(QRectF(pad.left(), pad.top(), windowW, contentH).toRect());
+    // The window stands where it rests: until then its content draws nothing of its own (the scroll draws its
+    // picture through the window it has at each step), so a step of the unroll moves no widget.
+    m_window->setGeometry(QRectF(pad.left(), pad.top(), inner, contentH).toRect());
     if (m_content) {
-        // Centred in the window, so the window shows the content's middle part.
-        m_content->setGeometry(QRectF((windowW - inner) / 2, 0, inner, contentH).toRect());
+        m_content->setGeometry(QRectF(0, 0, inner, contentH).toRect());
         // Fading in, the content is drawn by the scroll from a picture of it (see paintEvent): its text laid out
         // and painted again on every frame would cost more than the parchment. Its own layer stays empty then.
         const bool fading = r.opacity > 0 && r.opacity < 1;
         if (fading)
             keepContentPicture();
-        else
-            m_contentPicture = QImage();
+        else if (r.opacity >= 1 && !m_contentPicture.isNull())
+            QTimer::singleShot(0, this, [this] {
+                if (reveal().opacity >= 1)
+                    m_contentPicture = QImage(); // let go of after the frame where the unroll came to rest
+            });
         m_opacity->setOpacity(fading ? 0 : r.opacity);
         // Unrolled, the content draws as itself: an effect would also draw it, shifted and out of place, into any
         // grab of the page (a modal's blurred backdrop), and leave the scroll empty there.
         m_opacity->setEnabled(r.opacity < 1);
     }
+}
+
+DecorativeScroll::ContentWindow DecorativeScroll::contentWindowAt(double fraction) const
+{
+    // At the top-left corner inside the padding, `fraction` of the inner width wide, the content centred in it so
+    // that the window shows the content's middle part.
+    const QMarginsF pad = paddingPx();
+    const double inner = qMax(0.0, width() - pad.left() - pad.right());
+    const double windowW = inner * fraction;
+    const int contentH = m_content ? m_content->height() : 0;
+    return {QRectF(pad.left(), pad.top(), windowW, contentH).toRect(),
+            QRectF((windowW - inner) / 2, 0, inner, contentH).toRect().topLeft()};
 }
 
 bool DecorativeScroll::contentFading() const
@@ -181,9 +206,11 @@ QImage DecorativeScroll::picture()
         m_picture = QImage(); // let go of the last frame, so that the next is painted over it
         m_picture = m_unrolling->frame(p);
     } else if (p >= 1 && kept) {
-        // Open: the pictures of the unroll hold the open scroll already; it stays, the rest goes.
+        // Open: the pictures of the unroll hold the open scroll already; it stays, the rest goes once this frame
+        // is shown (letting go of a few window-sized pictures takes a while of its own).
         m_picture = m_unrolling->open();
-        m_unrolling.reset();
+        m_restedPictures = std::move(m_unrolling);
+        QTimer::singleShot(0, this, [this] { m_restedPictures.reset(); });
     } else {
         // Closed, the pictures being painted for the unroll ahead stay; open, one picture is enough.
         if (p >= 1)
@@ -202,17 +229,33 @@ void DecorativeScroll::prepareUnroll()
     const qreal ratio = devicePixelRatioF();
     if (!m_unrolling || !m_unrolling->fits(size(), ratio))
         m_unrolling = std::make_unique<ScrollPictures>(painter(), size(), ratio);
+    // Taking it repaints the content's place once (its fading layer is switched off and on): now, not in a step.
+    if (m_content)
+        keepContentPicture();
 }
 
 void DecorativeScroll::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture());
+    const double p = progress();
+    const qreal ratio = devicePixelRatioF();
+    if (p > 0 && p < 1) {
+        // A frame of the unroll is laid down from its pictures straight where the window paints: a frame picture
+        // painted first and copied would pass over every pixel of the strip twice more.
+        if (!m_unrolling || !m_unrolling->fits(size(), ratio))
+            m_unrolling = std::make_unique<ScrollPictures>(this->painter(), size(), ratio);
+        m_picture = QImage();
+        m_unrolling->paintFrame(painter, p);
+    } else {
+        painter.drawImage(0, 0, picture());
+    }
     if (contentFading() && !m_contentPicture.isNull()) {
         // Where the content window shows it, as its layer would at this opacity.
-        painter.setClipRect(m_window->geometry());
-        painter.setOpacity(reveal().opacity);
-        painter.drawImage(m_window->pos() + m_content->pos(), m_contentPicture);
+        const Reveal r = reveal();
+        const ContentWindow at = contentWindowAt(r.fraction);
+        painter.setClipRect(at.window);
+        painter.setOpacity(r.opacity);
+        painter.drawImage(at.window.topLeft() + at.content, m_contentPicture);
     }
 }
 
@@ -241,6 +284,7 @@ void DecorativeScroll::hideEvent(QHideEvent *event)
     ScaledWidget::hideEvent(event);
     m_picture = QImage(); // nothing kept for a scroll no one sees
     m_unrolling.reset();
+    m_restedPictures.reset();
     m_contentPicture = QImage();
     if (m_sequence->state() != QAbstractAnimation::Running)
         return;

@@ -74,9 +74,16 @@ private:
     double m_pictureProgress = -1;
     double m_shownProgress = 0; // the progress the children were last placed for by the unroll
     std::unique_ptr<ScrollPictures> m_unrolling; // begun on show, kept while the scroll unrolls
+    std::unique_ptr<ScrollPictures> m_restedPictures; // the unroll's, until the frame where it came to rest is shown
     QImage m_contentPicture; // the content as it draws itself, kept while it fades in
     bool m_takingContentPicture = false;
     QMarginsF paddingPx() const;
+    // The content window at a fraction of the inner width, and the content's place in it.
+    struct ContentWindow {
+        QRect window;
+        QPoint content;
+    };
+    ContentWindow contentWindowAt(double fraction) const;
     bool contentFading() const;
     void keepContentPicture();
     void prepareUnroll();

@@ -9,14 +9,43 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace {
+// The rows of `image` that hold anything: [first, end), empty when none.
+std::pair<int, int> scrollPictureRows(const QImage &image)
+{
+    const auto holdsAnything = [&image](int y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        return std::any_of(row, row + image.width(), [](QRgb pixel) { return pixel != 0; });
+    };
+    int first = 0, end = image.height();
+    while (first < end && !holdsAnything(first))
+        ++first;
+    while (end > first && !holdsAnything(end - 1))
+        --end;
+    return {first, end};
+}
+
 QImage transparentScrollPicture(QSize size, qreal ratio)
 {
     QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;
+}
+
+// Draws `source` of `image` into `target`, row for row (the target as tall as the source in device pixels), in
+// bands of rows: Qt's raster engine hands a fill of more than about a hundred rows to its pool in pieces and
+// waits for them, which for a frame painted on the window's thread would wake the pool for every part of it.
+void drawScrollPictureInBands(QPainter &painter, const QRectF &target, const QImage &image, const QRectF &source)
+{
+    const double ratio = image.devicePixelRatio(), band = 64 / ratio;
+    for (double y = 0; y < target.height(); y += band) {
+        const double height = std::min(band, target.height() - y);
+        painter.drawImage(QRectF(target.x(), target.y() + y, target.width(), height), image,
+                          QRectF(source.x(), source.y() + y * ratio, source.width(), height * ratio));
+    }
 }
 
 // Where the open scroll's parchment lies and where the unrolling one lies now, along x (pixels of the area).
@@ -38,8 +67,8 @@ struct Stretch {
             return;
         const auto piece = [&](double from, double to, double targetFrom, double targetTo) {
             if (to > from && targetTo > targetFrom)
-                painter.drawImage(QRectF(targetFrom, top, targetTo - targetFrom, height), open,
-                                  QRectF(from * ratio, top * ratio, (to - from) * ratio, height * ratio));
+                drawScrollPictureInBands(painter, QRectF(targetFrom, top, targetTo - targetFrom, height), open,
+                                         QRectF(from * ratio, top * ratio, (to - from) * ratio, height * ratio));
         };
         piece(0, openLeft + kept, left - openLeft, left + kept);
         piece(openRight - kept, width, right - kept, right + (width - openRight));
@@ -60,6 +89,8 @@ struct ScrollPictures::Pieces {
     qreal ratio = 1;
     double rodMargin = 0;
     QImage images[count];
+    // The rows of each picture that hold anything, in pixels of the area, a frame lays down no other row.
+    double firstRow[count] = {}, endRow[count] = {};
     std::atomic<bool> claimed[count] = {};
     std::atomic<bool> dropped = false;
     std::atomic<int> done = 0;
@@ -89,6 +120,11 @@ struct ScrollPictures::Pieces {
                 style.paintRods(p, area);
                 break;
             }
+        }
+        if (piece == shadow || piece == parchment) {
+            const auto [first, end] = scrollPictureRows(image);
+            firstRow[piece] = std::floor(first / ratio);
+            endRow[piece] = std::ceil(end / ratio);
         }
         images[piece] = std::move(image);
         done.fetch_add(1);
@@ -187,6 +223,14 @@ QImage ScrollPictures::frame(double progress) const
     return m_frame;
 }
 
+void ScrollPictures::paintFrame(QPainter &painter, double progress) const
+{
+    ready();
+    painter.save();
+    paintUnrolling(painter, std::clamp(progress, 0.0, 1.0));
+    painter.restore();
+}
+
 void ScrollPictures::paintUnrolling(QPainter &painter, double progress) const
 {
     const QSizeF area(m_size);
@@ -205,20 +249,23 @@ void ScrollPictures::paintUnrolling(QPainter &painter, double progress) const
     if (progress > 0.02 && now.parchmentWidth > 0) {
         // The shadow shows above, below and beside the parchment only; its corners keep their round fall-off.
         const double reach = 3 * ScrollPainter::shadowBlur + 2;
-        stretch.draw(painter, shadow, 0, top + 1, reach, true);
-        stretch.draw(painter, shadow, bottom - 1, area.height(), reach, true);
+        const double shadowFrom = m_pieces->firstRow[Pieces::shadow], shadowTo = m_pieces->endRow[Pieces::shadow];
+        stretch.draw(painter, shadow, shadowFrom, top + 1, reach, true);
+        stretch.draw(painter, shadow, bottom - 1, shadowTo, reach, true);
         stretch.draw(painter, shadow, top + 1, bottom - 1, 2, false);
     }
     if (now.parchmentWidth > 0) {
         // The edges keep their outline; the shades, grain, lines and curls are stretched with the parchment.
-        stretch.draw(painter, m_pieces->images[Pieces::parchment], 0, area.height(), 2, true);
+        stretch.draw(painter, m_pieces->images[Pieces::parchment], m_pieces->firstRow[Pieces::parchment],
+                     m_pieces->endRow[Pieces::parchment], 2, true);
     }
     // Closed far enough, the rods overlap and the parchment between them has no width: they follow their own places.
     const QImage &rods = m_pieces->images[Pieces::rods];
     const double split = m_rodsSplit / m_ratio, rodsHeight = rods.height() / m_ratio;
     const double rightWidth = rods.width() / m_ratio - split;
-    painter.drawImage(QRectF(whole(now.leftRod - open.leftRod) - m_rodMargin, 0, split, rodsHeight), rods,
-                      QRectF(0, 0, m_rodsSplit, rods.height()));
-    painter.drawImage(QRectF(split - m_rodMargin + whole(now.rightRod - open.rightRod), 0, rightWidth, rodsHeight), rods,
-                      QRectF(m_rodsSplit, 0, rods.width() - m_rodsSplit, rods.height()));
+    drawScrollPictureInBands(painter, QRectF(whole(now.leftRod - open.leftRod) - m_rodMargin, 0, split, rodsHeight),
+                             rods, QRectF(0, 0, m_rodsSplit, rods.height()));
+    drawScrollPictureInBands(painter,
+                             QRectF(split - m_rodMargin + whole(now.rightRod - open.rightRod), 0, rightWidth, rodsHeight),
+                             rods, QRectF(m_rodsSplit, 0, rods.width() - m_rodsSplit, rods.height()));
 }

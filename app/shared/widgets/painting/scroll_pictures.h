@@ -32,6 +32,9 @@ public:
     // The scroll at `progress` on a transparent picture of the size, at the scale's device pixels. Painted as one
     // job of Qt's pool (see paintAsOneJob).
     QImage frame(double progress) const;
+    // What frame(progress) holds, for a progress strictly between closed and open, laid down with `painter` on
+    // the calling thread (the window's, straight into what it paints), with no picture of its own between.
+    void paintFrame(QPainter &painter, double progress) const;
     // The open scroll, rods and all: the very picture ScrollPainter paints at progress 1.
     QImage open() const;
     // Where frame(progress) may hold anything but transparent pixels (pixels of the area).
