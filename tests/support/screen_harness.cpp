@@ -149,8 +149,10 @@ void ScreenRoot::click(const QWidget *w)
     });
     // A click beside the window would reach nothing, and the test would wait in vain for what it was to open.
     if (!inWindow) {
-        ADD_FAILURE() << "never came into the window: " << w->metaObject()->className() << " "
-                      << w->objectName().toStdString();
+        const QPoint centre = centreIn(&window, w);
+        ADD_FAILURE() << "never came into the window: " << w->metaObject()->className() << " '" << w->objectName().toStdString()
+                      << "', its centre at " << centre.x() << "," << centre.y() << " of " << window.width() << "×"
+                      << window.height() << (w->isVisible() ? "" : ", hidden");
         return;
     }
     clickInWindow(&window, centreIn(&window, w));
