@@ -120,6 +120,7 @@ protected:
         // The server walks the blocks of the seed it gave: the one the pages play.
         nextMatchSeed = seed;
         const QString matchId = announceMatch(*sam, *kai, challengeBody(kai->id));
+        ASSERT_FALSE(matchId.isEmpty());
         for (Side *side : {&samSide, &kaiSide}) {
             side->router->go(kDuelPagesRoute, {{"seed", QVariant::fromValue<qlonglong>(seed)},
                                                {"matchId", matchId},

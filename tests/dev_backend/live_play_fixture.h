@@ -190,14 +190,24 @@ protected:
         const QString id = challenger.post(QStringLiteral("/challenges/request"), body)[QStringLiteral("challengeId")].toString();
         EXPECT_TRUE(receives(target, QStringLiteral("incoming_challenge"), incoming + 1));
         target.post(QStringLiteral("/challenges/%1/respond").arg(id), QJsonObject{{QStringLiteral("action"), QStringLiteral("accept")}});
-        EXPECT_TRUE(receives(challenger, QStringLiteral("match_ready"), readies + 1));
         EXPECT_TRUE(receives(target, QStringLiteral("match_ready"), targetReadies + 1));
-        return challenger.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
+        return newMatchId(challenger, readies);
+    }
+    // The match of the "match_ready" that follows the first `seen` ones; empty, with a failure, when none comes.
+    static QString newMatchId(Learner &learner, int seen)
+    {
+        if (!receives(learner, QStringLiteral("match_ready"), seen + 1)) {
+            ADD_FAILURE() << "no match_ready came";
+            return QString();
+        }
+        return learner.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
     }
     // The same, and both ack: the match's id, with `startEvent` sent to both.
     static QString startMatch(Learner &challenger, Learner &target, const QJsonObject &body, const QString &startEvent)
     {
         const QString matchId = announceMatch(challenger, target, body);
+        if (matchId.isEmpty())
+            return matchId;
         const int started = challenger.dataOf(startEvent).size();
         for (Learner *l : {&challenger, &target})
             l->ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
@@ -212,8 +222,9 @@ protected:
         const int readies = learner.dataOf(QStringLiteral("match_ready")).size();
         challenge(learner, bot, gameType);
         backendTime->advance(botDelay);
-        EXPECT_TRUE(receives(learner, QStringLiteral("match_ready"), readies + 1));
-        const QString matchId = learner.dataOf(QStringLiteral("match_ready")).last().value(QStringLiteral("matchId")).toString();
+        const QString matchId = newMatchId(learner, readies);
+        if (matchId.isEmpty())
+            return matchId;
         const int started = learner.dataOf(startEvent).size();
         learner.ws->send(QStringLiteral("match_ready_ack"), QJsonObject{{QStringLiteral("matchId"), matchId}});
         EXPECT_TRUE(receives(learner, startEvent, started + 1));

@@ -560,6 +560,28 @@ TEST_F(IncomingChallengesTest, MatchReadyAcknowledgesAndOpensTheLobbyAgainstTheO
     EXPECT_EQ(server.receivedEnvelopes(QStringLiteral("match_ready_ack")).size(), number);
 }
 
+// The waiting challenges asked for by a session that ended before they came are shown to nobody.
+TEST_F(IncomingChallengesTest, ChallengesThatComeAfterTheSignOutAreNotShown)
+{
+    const QJsonObject waiting{{QStringLiteral("challenges"), QJsonArray{challengeFrom(QStringLiteral("c1"))}}};
+    http.on(QStringLiteral("GET"), QStringLiteral("/challenges/incoming"), FakeReply::json(200, waiting).after(1s));
+    const int asked = http.count(QStringLiteral("GET"), QStringLiteral("/challenges/incoming"));
+    server.sendConnected();
+    ASSERT_TRUE(waitUntil([&] {
+        FakeTime::flush();
+        return http.count(QStringLiteral("GET"), QStringLiteral("/challenges/incoming")) > asked;
+    }));
+    session->setState(SessionState::unauthenticated());
+    time->advance(1s);
+    ASSERT_TRUE(waitUntil([&] {
+        FakeTime::flush();
+        return LogCapture::contains(QStringLiteral("waiting challenges dropped")) || listener->dialog() != nullptr;
+    }));
+    FakeTime::flush();
+    EXPECT_EQ(listener->dialog(), nullptr);
+    EXPECT_FALSE(incoming()->state().isOnDisplay());
+}
+
 TEST_F(IncomingChallengesTest, ChallengesWaitingAtTheServerAreShownOnEachConnectionOfAReadySession)
 {
     const QJsonObject waiting{{QStringLiteral("challenges"), QJsonArray{7, challengeFrom(QStringLiteral("c1"))}}};

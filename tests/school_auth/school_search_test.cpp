@@ -116,7 +116,7 @@ protected:
     std::optional<InstitutionInfo> finish()
     {
         drainDeletes();
-        waitUntil([this] { return task->isReady(); }, 1000);
+        EXPECT_TRUE(waitUntil([this] { return task->isReady(); })) << "the sheet never answered";
         return task->isReady() ? std::optional<InstitutionInfo>(runTask(std::move(*task)).value_or(InstitutionInfo{})) : std::nullopt;
     }
     static QJsonArray many(int n)

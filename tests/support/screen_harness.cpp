@@ -143,12 +143,18 @@ void ScreenRoot::click(const QWidget *w)
 {
     // A page still settling (a picture decoded on another thread grows a part above `w`) can move `w` after it
     // was revealed, most of all on a busy machine: reveal it again until its centre lies in the window.
-    waitUntil(
-        [&] {
-            reveal(w);
-            return window.rect().contains(centreIn(&window, w));
-        },
-        std::chrono::seconds(5));
+    const bool inWindow = waitUntil([&] {
+        reveal(w);
+        return window.rect().contains(centreIn(&window, w));
+    });
+    // A click beside the window would reach nothing, and the test would wait in vain for what it was to open.
+    if (!inWindow) {
+        const QPoint centre = centreIn(&window, w);
+        ADD_FAILURE() << "never came into the window: " << w->metaObject()->className() << " '" << w->objectName().toStdString()
+                      << "', its centre at " << centre.x() << "," << centre.y() << " of " << window.width() << "×"
+                      << window.height() << (w->isVisible() ? "" : ", hidden");
+        return;
+    }
     clickInWindow(&window, centreIn(&window, w));
 }
 

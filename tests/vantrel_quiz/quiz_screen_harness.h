@@ -79,11 +79,14 @@ struct QuizScreenHarness : LocalScreenRoot {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Lets replies from the fake backend and the database come back, within a real-time bound.
+    // Lets replies from the fake backend and the database come back, within a real-time bound. A page fade and
+    // the card's flight run on the fake clock: each round ends them, as a settle does, so a page that goes or
+    // comes with a fade is never waited for until the bound runs out.
     bool settleUntil(const std::function<bool()> &done)
     {
         QDeadlineTimer deadline(std::chrono::seconds(10));
         while (!done() && !deadline.hasExpired()) {
+            settle();
             time->advance(std::chrono::milliseconds(0)); // zero-delay work on the fake timers, and posted events
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
         }

@@ -1,7 +1,10 @@
 #include "app/shared/widgets/modals/dialog_route_view.h"
 #include "app/shared/widgets/modals/loading_dialog.h"
 #include "app/shared/widgets/navigation/navigator.h"
+#include "tests/support/task_probe.h"
 #include "tests/widgets/root_fixture.h"
+
+#include <qcoro/qcorosignal.h>
 
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -34,6 +37,12 @@ public:
         return false;
     }
 };
+// Waits for `route` to close, as a question awaiting its dialog does: the close arrives through the event loop.
+QCoro::Task<QVariant> navigatorTestClosing(Route *route)
+{
+    const QVariant result = co_await qCoro(route, &Route::closed);
+    co_return result;
+}
 } // namespace
 
 TEST(Navigator, RemovedRouteHandleIsNullAndRemovingAgainLeavesTheOthers)
@@ -157,6 +166,36 @@ TEST(Navigator, EscapeOnARefusingPageReachesTheWindow)
     EXPECT_EQ(windowKeys.keys, QList<int>{Qt::Key_Escape});
     EXPECT_EQ(page->asked, 0);
     EXPECT_EQ(nav->routeCount(), 2);
+}
+
+// A window that closes in the instant of an answer, before the event loop ran: whoever waits on the route still
+// hears the answer, or that none came, instead of waiting for good.
+TEST(Navigator, AWaiterHearsTheCloseAlsoWhenTheNavigatorGoesFirst)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Navigator *, Route *)> lastTouch;
+        QVariant heard;
+    };
+    const QList<Case> cases = {
+        {"answered", [](Navigator *nav, Route *route) { nav->removeRoute(route, true); }, QVariant(true)},
+        {"put away", [](Navigator *nav, Route *) { nav->pop(); }, QVariant()},
+        {"open", [](Navigator *, Route *) {}, QVariant()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *window = new QWidget;
+        auto *nav = new Navigator(window);
+        nav->push(new QWidget);
+        Route *route = nav->pushDialog(new QWidget, true);
+        TaskProbe<QVariant> waiting(navigatorTestClosing(route));
+        c.lastTouch(nav, route);
+        delete window;
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(waiting.done());
+        EXPECT_EQ(waiting.value().value(), c.heard);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(Navigator, TransparentDialogGivesItsContentTheWholeNavigator)

@@ -138,8 +138,11 @@ void Navigator::detach(Route *route, const QVariant &result)
 
 void Navigator::finishClose(Route *route)
 {
+    // Deleted later, and no longer with the navigator: waiters hear of the close through a queued connection
+    // made on the route itself, which a navigator gone before the event loop (a window closed in the instant
+    // of an answer) would otherwise take with it, leaving them waiting for good.
+    route->setParent(nullptr);
     emit route->closed(route->m_result);
-    // Deleted later: waiters hear of the close through a queued connection made on the route itself.
     route->deleteLater();
 }
 

@@ -44,6 +44,7 @@ QCoro::Task<void> IncomingChallengeService::fetchPendingChallenges()
 {
     if (!m_deps.session || m_deps.session().status != SessionStatus::ready || !m_deps.challenges)
         co_return;
+    const std::optional<QString> askedFor = m_deps.session().userId;
     const LivenessToken alive = m_liveness.token();
     QList<QJsonValue> challenges;
     try {
@@ -57,6 +58,11 @@ QCoro::Task<void> IncomingChallengeService::fetchPendingChallenges()
     }
     if (!alive)
         co_return;
+    // An answer that comes after the session ended (or another learner's began) is not for whoever sits here now.
+    if (const SessionState now = m_deps.session(); now.status != SessionStatus::ready || now.userId != askedFor) {
+        AppLogger::i(QStringLiteral("IncomingChallengeService: waiting challenges dropped, the session that asked has ended"));
+        co_return;
+    }
     for (const QJsonValue &challenge : challenges) {
         if (challenge.isObject())
             handleIncomingChallenge(challenge.toObject());
