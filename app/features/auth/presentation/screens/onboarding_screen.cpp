@@ -2,6 +2,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/config/asset_images.h"
+#include "app/core/theme/app_motion.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/platform/preferences_store.h"
 #include "app/shared/widgets/buttons/app_button.h"
@@ -153,6 +154,8 @@ void OnboardingScreen::showEvent(QShowEvent *event)
     ScaledWidget::showEvent(event);
     if (!m_started) {
         m_started = true;
+        // With the kit's animations instant the page stands in its final place from its first frame.
+        m_anim->setDuration(AppMotion::effective(entranceMs));
         m_anim->start();
     }
     // The system back reaches the page's route: it asks here and is refused.
