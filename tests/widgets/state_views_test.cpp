@@ -93,14 +93,24 @@ TEST(AppShimmer, NoAnimationRunsAfterRemoval)
     delete host;
 }
 
+// A loading view over its skeleton, shown in a window, with its content ready to come.
+struct ShimmerLoadingStage {
+    QWidget host;
+    QWidget *skeleton = new QWidget;
+    QWidget *content = new QWidget;
+    ShimmerLoading *loading = new ShimmerLoading(true, skeleton, content, &host);
+    ShimmerLoadingStage()
+    {
+        loading->setGeometry(0, 0, 200, 100);
+        activateForTest(&host);
+    }
+};
+
 TEST(ShimmerLoading, FadesBothWaysButNotForTheSameView)
 {
-    QWidget host;
-    auto *skeleton = new QWidget;
-    auto *content = new QWidget;
-    auto *loading = new ShimmerLoading(true, skeleton, content, &host);
-    loading->setGeometry(0, 0, 200, 100);
-    activateForTest(&host);
+    ShimmerLoadingStage stage;
+    QWidget *skeleton = stage.skeleton, *content = stage.content;
+    ShimmerLoading *loading = stage.loading;
     EXPECT_EQ(loading->shownView(), skeleton);
     loading->setLoading(false);
     EXPECT_EQ(loading->animation()->duration(), 300);
@@ -132,12 +142,9 @@ TEST(ShimmerLoading, FadesBothWaysButNotForTheSameView)
 TEST(ShimmerLoading, InstantMotionSwapsTheViewAtOnce)
 {
     AppMotion::setAnimationsInstant(true);
-    QWidget host;
-    auto *skeleton = new QWidget;
-    auto *content = new QWidget;
-    auto *loading = new ShimmerLoading(true, skeleton, content, &host);
-    loading->setGeometry(0, 0, 200, 100);
-    activateForTest(&host);
+    ShimmerLoadingStage stage;
+    QWidget *skeleton = stage.skeleton, *content = stage.content;
+    ShimmerLoading *loading = stage.loading;
     loading->setLoading(false);
     const bool swapped = loading->shownView() == content && content->isVisible() && !skeleton->isVisible()
                          && loading->outgoingView() == nullptr && !content->graphicsEffect()
