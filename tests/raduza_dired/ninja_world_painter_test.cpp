@@ -113,19 +113,17 @@ protected:
 
 } // namespace
 
-// The view paints its world into its own picture as one job of Qt's pool and draws that picture in its paint
-// event; the pixels are those of the same painter settings used on the calling thread straight onto the page,
-// with every kind of picture the world holds on the field. On the calling thread Qt cuts a turned picture's
-// rows into pieces for its pool, a pixel where two pieces meet may be sampled a rounding step apart, and a
-// blend over the picture's transparency and then over the page rounds once more: no pixel may move by more
-// than that.
+// The view paints its world into its own picture and draws that picture in its paint event; the pixels are
+// those of the same painter settings used straight onto the page, with every kind of picture the world holds on
+// the field. A blend over the picture's transparency and then over the page rounds once more: no pixel may move
+// by more than that.
 TEST_F(NinjaWorldPainterTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingThread)
 {
     ASSERT_GE(game->fallingBlocks().size(), 15u);
     ASSERT_GE(game->stars().size(), 2u);
     ASSERT_TRUE(std::ranges::any_of(game->blocks(), [](const auto &b) { return b->isExploding && b->scale > 1; }));
 
-    // The view first: the pictures the world keeps (block bodies, the star) are made on the pool's thread.
+    // The view first: the pictures the world keeps (block bodies, the star) are made by its paint.
     const QImage painted = viewPicture();
     const QImage here = paintedHere(Qt::black);
     const ReferenceComparison same = compareWithReference(painted, here, {.channelTolerance = 2, .changedPerMillion = 0});
@@ -136,8 +134,8 @@ TEST_F(NinjaWorldPainterTest, TheViewPaintsTheSamePixelsAsPaintingOnTheCallingTh
     EXPECT_EQ(viewPicture(), painted);
 }
 
-// Held closer than a hand-made look: what makes the frame cheaper (one job, the labels' empty rows left out)
-// must move no pixel beyond a rounding step.
+// Held closer than a hand-made look: what makes the frame cheaper (pictures and turned stars drawn in bands of
+// rows, the labels' empty rows left out) must move no pixel beyond a rounding step.
 TEST_F(NinjaWorldPainterTest, AFrameKeepsItsReferencePicture)
 {
     expectMatchesReference(viewPicture(), QStringLiteral("raduza-playfield-1093"),

@@ -4,7 +4,6 @@
 #include "app/shared/widgets/game/disjoint_rects.h"
 #include "app/shared/widgets/game/view_ground.h"
 #include "app/shared/widgets/layout/scale_context.h"
-#include "app/shared/widgets/painting/picture_job.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -117,14 +116,15 @@ bool GameView::paintWorld()
     const double scale = unitScale();
     const QSizeF design = designSize();
     QList<QRect> painted;
-    // A world of many small transformed pictures (every block's label, each turning star) would otherwise be
-    // split into pool pieces picture by picture, dozens of hand-offs a frame: painted as one job it is one.
-    paintAsOneJob(m_world, [&worldPainter = m_painter, scale, design, &painted](QPainter &p) {
+    // Painted on this thread: a world handed to a job of the pool crosses cores twice a frame, to be painted and
+    // to be copied. Its painter keeps each blend short enough for Qt's raster engine to keep on this thread.
+    {
+        QPainter p(&m_world);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.scale(scale, scale);
-        painted = worldPainter(p, design);
-    });
+        painted = m_painter(p, design);
+    }
     for (QRect &piece : painted)
         piece &= rect();
     m_worldPieces = disjointRects(painted);

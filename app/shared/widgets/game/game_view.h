@@ -17,8 +17,8 @@ class ViewGround;
 // ancestors) after every frame of the loop, and named overlays ("HUD", "Answers") lie over it, each
 // filling the view.
 //
-// The world is painted into a picture the view owns, as one job of Qt's thread pool while the view waits (see
-// paintInOneJob), and that picture is then drawn on the GUI thread. Only what moved is cleared and repainted:
+// The world is painted into a picture the view owns, on the GUI thread, and that picture is then drawn into the
+// view. Only what moved is cleared and repainted:
 // the part of the view the world covered before a frame and the part it covers after it, within one rectangle.
 // Over a ground (the opaque widget it lies on) the picture starts as the ground's look: the world is cleared to
 // the ground, the view paints opaque, and a frame copies the picture instead of repainting the ground under a
@@ -27,8 +27,10 @@ class GameView : public QWidget {
     Q_OBJECT
 public:
     // Paints the world and returns the rectangles of the view it painted on, in the view's pixels (they may
-    // overlap; nothing it paints may lie outside them). It runs on a thread of Qt's pool, on a painter opened on
-    // the view's picture (which carries the screen's pixel ratio): it reads the game, and no widget.
+    // overlap; nothing it paints may lie outside them). It runs on a painter opened on the view's picture (which
+    // carries the screen's pixel ratio) and reads the game, no widget. Qt's raster engine hands a blend of more than
+    // about a hundred spans to its thread pool in pieces and waits for them: a painter that draws tall pictures
+    // draws them in bands of rows.
     using WorldPainter = std::function<QList<QRect>(QPainter &painter, QSizeF designSize)>;
 
     explicit GameView(QWidget *parent = nullptr);

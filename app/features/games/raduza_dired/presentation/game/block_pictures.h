@@ -9,7 +9,7 @@ struct FallingBlock;
 
 // A block's whole look (underside, face, gloss and label) composed into one picture per resolution when it is
 // first painted, so that a frame draws each block as one copy instead of shapes and a scaled label. Pictures
-// of blocks no longer painted are dropped. Used by one painter at a time (the world is painted as one job).
+// of blocks no longer painted are dropped. Used by one painter at a time (worlds are painted on the window's thread).
 class BlockPictures {
 public:
     struct Picture {

@@ -29,6 +29,21 @@ QRect touchedPixels(const QPainter &p, const QRectF &units)
     return p.transform().mapRect(units).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
+// Qt's raster engine hands a blend of more than about a hundred spans to its pool in pieces and waits for them, a
+// hand-off that costs more than drawing a block or a star: the world draws in bands that stay under it. A copied
+// picture is one span a row; a turned one, antialiased, several.
+constexpr int kBandRows = 64;
+constexpr int kTurnedBandRows = 12;
+
+// Copies `image` with its top-left at `at`, a band of rows at a time.
+void drawBlockInBands(QPainter &p, QPoint at, const QImage &image)
+{
+    const double ratio = image.devicePixelRatio();
+    for (int y = 0; y < image.height(); y += kBandRows)
+        p.drawImage(QPointF(at) + QPointF(0, y / ratio), image,
+                    QRectF(0, y, image.width(), std::min(kBandRows, image.height() - y)));
+}
+
 // Paints `block` and returns the view pixels it painted on.
 QRect paintBlock(QPainter &p, const FallingBlock &block, BlockPictures &pictures)
 {
@@ -49,7 +64,7 @@ QRect paintBlock(QPainter &p, const FallingBlock &block, BlockPictures &pictures
         const double ratio = p.device()->devicePixelRatioF();
         const QPoint at = (p.transform().map(picture.units.topLeft()) * ratio).toPoint();
         p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-        p.drawImage(at, picture.image);
+        drawBlockInBands(p, at, picture.image);
         touched = touchedPixels(p, QRectF(at, picture.image.size()));
     } else {
         p.drawImage(picture.units, picture.image, QRectF(picture.image.rect()));
@@ -92,8 +107,16 @@ QRect paintStar(QPainter &p, const NinjaStar &star, const QImage &glyph)
     p.rotate(star.angle() * 180.0 / M_PI);
     const double half = NinjaStar::kSize / 2;
     const QRectF units(-half, -half, NinjaStar::kSize, NinjaStar::kSize);
-    p.drawImage(units, glyph, QRectF(glyph.rect()));
     const QRect touched = touchedPixels(p, units);
+    // Clipped to whole device rows a band at a time: the same pixels as drawn at once.
+    const QTransform turned = p.worldTransform();
+    const double band = kTurnedBandRows / p.device()->devicePixelRatioF();
+    for (double y = touched.top(); y <= touched.bottom(); y += band) {
+        p.setWorldTransform(QTransform());
+        p.setClipRect(QRectF(touched.left(), y, touched.width(), band));
+        p.setWorldTransform(turned);
+        p.drawImage(units, glyph, QRectF(glyph.rect()));
+    }
     p.restore();
     return touched;
 }
@@ -105,7 +128,7 @@ QList<QRect> paintNinjaWorld(QPainter &painter, const NumberNinjaGame &game)
     QList<QRect> painted;
     painter.save();
     painter.translate(game.shakeOffset());
-    static BlockPictures blockPictures; // only the one job painting a world uses it
+    static BlockPictures blockPictures; // worlds are painted on the window's thread only
     for (const auto &block : game.blocks())
         painted << paintBlock(painter, *block, blockPictures);
     blockPictures.endFrame();
