@@ -201,10 +201,8 @@ QImage DecorativeScroll::picture()
     const bool kept = m_unrolling && m_unrolling->fits(size(), ratio);
     if (p > 0 && p < 1) {
         // Unrolling: every frame shows a new progress, laid down from the pictures kept for this size.
-        if (!kept)
-            m_unrolling = std::make_unique<ScrollPictures>(painter(), size(), ratio);
         m_picture = QImage(); // let go of the last frame, so that the next is painted over it
-        m_picture = m_unrolling->frame(p);
+        m_picture = unrollingPictures().frame(p);
     } else if (p >= 1 && kept) {
         // Open: the pictures of the unroll hold the open scroll already; it stays, the rest goes once this frame
         // is shown (letting go of a few window-sized pictures takes a while of its own).
@@ -221,14 +219,20 @@ QImage DecorativeScroll::picture()
     return m_picture;
 }
 
+const ScrollPictures &DecorativeScroll::unrollingPictures()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!m_unrolling || !m_unrolling->fits(size(), ratio))
+        m_unrolling = std::make_unique<ScrollPictures>(painter(), size(), ratio);
+    return *m_unrolling;
+}
+
 void DecorativeScroll::prepareUnroll()
 {
     // Begun while the start delay runs, the pictures of the unroll are ready before its first moving frame.
     if (!isVisible() || size().isEmpty() || m_sequence->state() != QAbstractAnimation::Running || progress() >= 1)
         return;
-    const qreal ratio = devicePixelRatioF();
-    if (!m_unrolling || !m_unrolling->fits(size(), ratio))
-        m_unrolling = std::make_unique<ScrollPictures>(painter(), size(), ratio);
+    unrollingPictures();
     // Taking it repaints the content's place once (its fading layer is switched off and on): now, not in a step.
     if (m_content)
         keepContentPicture();
@@ -238,14 +242,11 @@ void DecorativeScroll::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const double p = progress();
-    const qreal ratio = devicePixelRatioF();
     if (p > 0 && p < 1) {
         // A frame of the unroll is laid down from its pictures straight where the window paints: a frame picture
         // painted first and copied would pass over every pixel of the strip twice more.
-        if (!m_unrolling || !m_unrolling->fits(size(), ratio))
-            m_unrolling = std::make_unique<ScrollPictures>(this->painter(), size(), ratio);
         m_picture = QImage();
-        m_unrolling->paintFrame(painter, p);
+        unrollingPictures().paintFrame(painter, p);
     } else {
         painter.drawImage(0, 0, picture());
     }

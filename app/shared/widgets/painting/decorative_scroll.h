@@ -86,6 +86,8 @@ private:
     ContentWindow contentWindowAt(double fraction) const;
     bool contentFading() const;
     void keepContentPicture();
+    // The unroll's pictures for the present size and screen scale, begun anew when either changed.
+    const ScrollPictures &unrollingPictures();
     void prepareUnroll();
     void placeChildren() override;
 };

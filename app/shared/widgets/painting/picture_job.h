@@ -5,6 +5,7 @@
 #include <functional>
 
 class QPainter;
+class QRectF;
 
 // Runs `paint` as one job of Qt's global thread pool while the caller waits, or on the calling thread when no
 // thread of the pool is free (or the caller already is one).
@@ -19,3 +20,11 @@ void paintInOneJob(const std::function<void()> &paint);
 
 // Paints `draw` into `image` as one job (see paintInOneJob).
 void paintAsOneJob(QImage &image, const std::function<void(QPainter &)> &draw);
+
+// The tallest band of rows Qt's raster engine blends on the calling thread when a picture is copied or stretched
+// across (one span a row): a taller one is handed to the pool in pieces, as above.
+constexpr int kRowsBlendedInPlace = 64;
+
+// Draws `source` of `image` into `target`, row for row (the target as tall as the source in device pixels), in bands
+// of kRowsBlendedInPlace rows, so that a picture drawn on the window's thread stays on it.
+void drawImageInBands(QPainter &painter, const QRectF &target, const QImage &image, const QRectF &source);

@@ -35,19 +35,6 @@ QImage transparentScrollPicture(QSize size, qreal ratio)
     return image;
 }
 
-// Draws `source` of `image` into `target`, row for row (the target as tall as the source in device pixels), in
-// bands of rows: Qt's raster engine hands a fill of more than about a hundred rows to its pool in pieces and
-// waits for them, which for a frame painted on the window's thread would wake the pool for every part of it.
-void drawScrollPictureInBands(QPainter &painter, const QRectF &target, const QImage &image, const QRectF &source)
-{
-    const double ratio = image.devicePixelRatio(), band = 64 / ratio;
-    for (double y = 0; y < target.height(); y += band) {
-        const double height = std::min(band, target.height() - y);
-        painter.drawImage(QRectF(target.x(), target.y() + y, target.width(), height), image,
-                          QRectF(source.x(), source.y() + y * ratio, source.width(), height * ratio));
-    }
-}
-
 // Where the open scroll's parchment lies and where the unrolling one lies now, along x (pixels of the area).
 struct Stretch {
     double openLeft, openRight, left, right;
@@ -67,7 +54,7 @@ struct Stretch {
             return;
         const auto piece = [&](double from, double to, double targetFrom, double targetTo) {
             if (to > from && targetTo > targetFrom)
-                drawScrollPictureInBands(painter, QRectF(targetFrom, top, targetTo - targetFrom, height), open,
+                drawImageInBands(painter, QRectF(targetFrom, top, targetTo - targetFrom, height), open,
                                          QRectF(from * ratio, top * ratio, (to - from) * ratio, height * ratio));
         };
         piece(0, openLeft + kept, left - openLeft, left + kept);
@@ -263,9 +250,9 @@ void ScrollPictures::paintUnrolling(QPainter &painter, double progress) const
     const QImage &rods = m_pieces->images[Pieces::rods];
     const double split = m_rodsSplit / m_ratio, rodsHeight = rods.height() / m_ratio;
     const double rightWidth = rods.width() / m_ratio - split;
-    drawScrollPictureInBands(painter, QRectF(whole(now.leftRod - open.leftRod) - m_rodMargin, 0, split, rodsHeight),
+    drawImageInBands(painter, QRectF(whole(now.leftRod - open.leftRod) - m_rodMargin, 0, split, rodsHeight),
                              rods, QRectF(0, 0, m_rodsSplit, rods.height()));
-    drawScrollPictureInBands(painter,
+    drawImageInBands(painter,
                              QRectF(split - m_rodMargin + whole(now.rightRod - open.rightRod), 0, rightWidth, rodsHeight),
                              rods, QRectF(m_rodsSplit, 0, rods.width() - m_rodsSplit, rods.height()));
 }

@@ -8,7 +8,6 @@
 ShimmerLoading::ShimmerLoading(bool isLoading, QWidget *placeholder, QWidget *content, QWidget *parent)
     : ScaledWidget(parent), m_loading(isLoading), m_anim(new QVariantAnimation(this))
 {
-    m_anim->setDuration(fadeMs);
     m_anim->setStartValue(0.0);
     m_anim->setEndValue(1.0);
     connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
@@ -86,33 +85,31 @@ void ShimmerLoading::show(QWidget *view)
     finishFade();
     m_outgoing = m_shown;
     m_shown = view;
+    // With the kit's motion instant there is no fade: the new view replaces the old one at once, without a frame
+    // of both.
     const int ms = AppMotion::effective(fadeMs);
-    if (ms == 0) {
-        // No fade: the new view replaces the old one at once, without a frame of both.
-        if (m_shown) {
-            m_shown->show();
-            m_shown->raise();
-        }
-        finishFade();
-        placeChildren();
-        return;
-    }
-    if (m_outgoing) {
+    if (m_outgoing && ms > 0) {
         m_outEffect = new QGraphicsOpacityEffect(m_outgoing);
         m_outEffect->setOpacity(1);
         m_outgoing->setGraphicsEffect(m_outEffect);
     }
     if (m_shown) {
-        m_inEffect = new QGraphicsOpacityEffect(m_shown);
-        m_inEffect->setOpacity(0);
-        m_shown->setGraphicsEffect(m_inEffect);
+        if (ms > 0) {
+            m_inEffect = new QGraphicsOpacityEffect(m_shown);
+            m_inEffect->setOpacity(0);
+            m_shown->setGraphicsEffect(m_inEffect);
+        }
         m_shown->show();
         m_shown->raise();
     }
+    if (ms == 0)
+        finishFade();
     placeChildren();
-    m_anim->stop();
-    m_anim->setDuration(ms);
-    m_anim->start();
+    if (ms > 0) {
+        m_anim->stop();
+        m_anim->setDuration(ms);
+        m_anim->start();
+    }
 }
 
 void ShimmerLoading::finishFade()

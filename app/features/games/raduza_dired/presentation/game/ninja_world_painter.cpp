@@ -3,6 +3,7 @@
 #include "app/core/theme/app_fonts.h"
 #include "app/features/games/raduza_dired/presentation/game/block_pictures.h"
 #include "app/features/games/raduza_dired/presentation/game/number_ninja_game.h"
+#include "app/shared/widgets/painting/picture_job.h"
 
 #include <QHash>
 #include <QImage>
@@ -29,20 +30,9 @@ QRect touchedPixels(const QPainter &p, const QRectF &units)
     return p.transform().mapRect(units).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-// Qt's raster engine hands a blend of more than about a hundred spans to its pool in pieces and waits for them, a
-// hand-off that costs more than drawing a block or a star: the world draws in bands that stay under it. A copied
-// picture is one span a row; a turned one, antialiased, several.
-constexpr int kBandRows = 64;
+// A turned picture, antialiased, is several spans a row: it is drawn in bands this tall to stay on the window's
+// thread (see drawImageInBands).
 constexpr int kTurnedBandRows = 12;
-
-// Copies `image` with its top-left at `at`, a band of rows at a time.
-void drawBlockInBands(QPainter &p, QPoint at, const QImage &image)
-{
-    const double ratio = image.devicePixelRatio();
-    for (int y = 0; y < image.height(); y += kBandRows)
-        p.drawImage(QPointF(at) + QPointF(0, y / ratio), image,
-                    QRectF(0, y, image.width(), std::min(kBandRows, image.height() - y)));
-}
 
 // Paints `block` and returns the view pixels it painted on.
 QRect paintBlock(QPainter &p, const FallingBlock &block, BlockPictures &pictures)
@@ -64,7 +54,8 @@ QRect paintBlock(QPainter &p, const FallingBlock &block, BlockPictures &pictures
         const double ratio = p.device()->devicePixelRatioF();
         const QPoint at = (p.transform().map(picture.units.topLeft()) * ratio).toPoint();
         p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-        drawBlockInBands(p, at, picture.image);
+        drawImageInBands(p, QRectF(at, QSizeF(picture.image.size()) / picture.image.devicePixelRatio()),
+                         picture.image, QRectF(picture.image.rect()));
         touched = touchedPixels(p, QRectF(at, picture.image.size()));
     } else {
         p.drawImage(picture.units, picture.image, QRectF(picture.image.rect()));
