@@ -145,7 +145,6 @@ void FakeWsServer::onWebSocketConnection()
                 [this, socket](const QString &text) { onFrame(socket, text); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket]() {
             sockets_.removeAll(socket);
-            relayed_.remove(socket);
             flooding_.remove(socket);
             const WsConnection closed = tags_.take(socket);
             socket->deleteLater();
@@ -233,12 +232,20 @@ bool FakeWsServer::chargeRelay(qint64 bytes)
             scope->deleteLater();
         });
     }
-    qint64 &spent = relayed_[handling_];
+    // A learner's connections share one budget: more of them never relay more.
+    qint64 &spent = relayed_[senderKey(handling_)];
     spent += bytes;
     if (spent <= relayBudget)
         return true;
     dropFloodingSender(handling_);
     return false;
+}
+
+QString FakeWsServer::senderKey(QWebSocket *sender) const
+{
+    const WsConnection tag = tags_.value(sender);
+    // A connection with no learner is charged on its own.
+    return tag.user.isEmpty() ? QStringLiteral("#%1").arg(tag.id) : tag.user;
 }
 
 void FakeWsServer::dropFloodingSender(QWebSocket *sender)

@@ -36,9 +36,10 @@ class QWebSocketServer;
 // HeldHeads says.
 // Output is bounded too: a connection with more than `maxQueuedOutput` bytes waiting to be written (a client
 // that sends and never reads) is dropped. What one connection's frames make the server send to others (the
-// relays of its events) is charged to that sender: past `relayBudget` bytes within one `relayWindow`, the
-// sender is dropped and nothing more of it is passed on, so a client that floods events cannot fill the output
-// of a reader that keeps up.
+// relays of its events) is charged to that sender's learner, all of the learner's connections together (one
+// without a learner on its own): past `relayBudget` bytes within one `relayWindow`, each of them that makes the
+// server relay more is dropped and nothing more of it is passed on, so a client that floods events, from
+// however many connections, cannot fill the output of a reader that keeps up.
 
 // One open connection as the server sees it.
 struct WsConnection {
@@ -147,6 +148,8 @@ private:
     // sender has passed its budget (it is being dropped, and the bytes are not sent).
     bool chargeRelay(qint64 bytes);
     void dropFloodingSender(QWebSocket *sender);
+    // Whom a sender's relays are charged to: its learner, or the connection itself when it has none.
+    QString senderKey(QWebSocket *sender) const;
     QWebSocket *current() const;
     QWebSocket *socketOf(quint64 connectionId) const;
     void listenOn(quint16 port);
@@ -176,8 +179,8 @@ private:
     TimerFactory *timers_;
     // The connection whose frame is being handled, while its handlers run.
     QWebSocket *handling_ = nullptr;
-    // Bytes relayed for each sender in the current window; the window's timer lives in its scope.
-    QHash<QWebSocket *, qint64> relayed_;
+    // Bytes relayed for each learner (senderKey) in the current window; the window's timer lives in its scope.
+    QHash<QString, qint64> relayed_;
     QPointer<QObject> relayWindowScope_;
     // Senders past their budget, until their connection is gone.
     QSet<QWebSocket *> flooding_;

@@ -91,14 +91,22 @@ void RequestHeadGate::inspect(QTcpSocket *socket)
 
 bool RequestHeadGate::holdBody(QTcpSocket *socket, qint64 declared)
 {
-    if (declared > maxHeldBodies_ - heldBodyBytes_)
+    if (declared > maxHeldBodies_)
         return false;
+    // The oldest bodies still coming have had the longest to come: they make room, as held heads do.
+    while (declared > maxHeldBodies_ - heldBodyBytes_ && !bodyOrder_.isEmpty())
+        refuse(bodyOrder_.first(), 503, "Service Unavailable", "SERVICE_UNAVAILABLE");
     bodies_.insert(socket, declared);
+    bodyOrder_.append(socket);
     heldBodyBytes_ += declared;
     return true;
 }
 
-void RequestHeadGate::releaseBody(QTcpSocket *socket) { heldBodyBytes_ -= bodies_.take(socket); }
+void RequestHeadGate::releaseBody(QTcpSocket *socket)
+{
+    heldBodyBytes_ -= bodies_.take(socket);
+    bodyOrder_.removeOne(socket);
+}
 
 void RequestHeadGate::refuse(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &code)
 {

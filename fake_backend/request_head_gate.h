@@ -12,9 +12,11 @@ class TimerFactory;
 // connection, so a request that could exhaust the server is refused from its head, before any body is read.
 // A head longer than `maxHead` gets 431, a declared body longer than `maxBody` 413, a body of no declared length
 // 411; the others are handed on whole (nothing is consumed) once their body has come too. The bodies still
-// coming may together declare no more than `maxHeldBodies`: a head whose body would pass that gets 503, so
-// clients that declare large bodies and send them slowly hold a bounded total. Sockets it holds go when their
-// peer does, and a head or body that never completes, or the oldest of one too many, is refused as HeldHeads says.
+// coming may together declare no more than `maxHeldBodies`: a head whose body would pass that makes room by
+// answering the oldest of them with 503 and closing it, so clients that declare large bodies and send them
+// slowly hold a bounded total and never keep a body that comes at once from being read. Sockets it holds go
+// when their peer does, and a head or body that never completes, or the oldest of one too many, is refused as
+// HeldHeads says.
 class RequestHeadGate : public QTcpServer {
 public:
     RequestHeadGate(qsizetype maxHead, qint64 maxBody, qint64 maxHeldBodies, QObject *parent = nullptr);
@@ -31,7 +33,8 @@ private:
     void inspect(QTcpSocket *socket);
     void refuse(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &code);
     void handOn(QTcpSocket *socket);
-    // Counts `socket`'s declared body among those still coming: false when that would pass the bound.
+    // Counts `socket`'s declared body among those still coming, refusing the oldest of them while it would pass
+    // the bound: false when it alone passes it.
     bool holdBody(QTcpSocket *socket, qint64 declared);
     // Its body is no longer awaited (it came, or the socket was refused or went).
     void releaseBody(QTcpSocket *socket);
@@ -41,5 +44,6 @@ private:
     qint64 maxHeldBodies_;
     qint64 heldBodyBytes_ = 0;
     QHash<QTcpSocket *, qint64> bodies_;
+    QList<QTcpSocket *> bodyOrder_; // the bodies still coming, oldest first
     HeldHeads heads_;
 };

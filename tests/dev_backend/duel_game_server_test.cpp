@@ -546,6 +546,14 @@ TEST_F(DuelGameServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswer
          12, 2},
         {"hits held back in a silence count as a paused game's: the blocks after them wait too", kTenPlainBlocks,
          {{500ms, "hit"}, {20500ms, "hit"}, {20500ms, "hit"}, {20500ms, "hit"}}, 3 * 12, 3},
+        // Late play: each block answered in its last second, the next falling by then. A bomb's star clears the
+        // block beside it (no event says so); the blocks after it count in full, and so does the next bomb's.
+        {"late play: the block a bomb's star cleared holds no later hit or bomb back",
+         {plain, PowerUpType::bomb, plain, plain, PowerUpType::bomb, plain, plain},
+         {{8500ms, "hit"}, {15500ms, "hit"}, {29500ms, "hit"}, {36500ms, "hit"}, {50500ms, "hit"}}, 12 + 42 + 12 + 42 + 12, 5},
+        {"late play: the landing a shield took holds no later hit or bomb back",
+         {PowerUpType::shield, plain, plain, plain, PowerUpType::bomb, plain},
+         {{8500ms, "power_up", "shield"}, {8500ms, "hit"}, {22500ms, "hit"}, {29500ms, "hit"}, {36500ms, "hit"}}, 12 + 12 + 12 + 42, 4},
         {"a double caught late in a held burst doubles nothing: its block landed long before",
          {plain, plain, PowerUpType::double_, plain, plain, plain, plain, plain, plain, plain},
          [] {
@@ -575,6 +583,8 @@ TEST_F(DuelGameServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswer
             QJsonObject event = NinjaMultiplayerRepositoryImpl::outgoingEvent(
                                     matchId, duelGameServerTestEvent({QByteArray(step.kind) == "power_up" ? "hit" : step.kind, 0, 0, 3, 330}, sam->id))
                                     .value();
+            // Stamped on the player's clock as the program stamps them: a bomb's star lands 150 ms after its hit.
+            event.insert(QStringLiteral("timestamp"), qint64(1772442000000) + step.at.count());
             if (step.powerUp) {
                 event.insert(QStringLiteral("kind"), QStringLiteral("power_up"));
                 event.remove(QStringLiteral("scoreDelta"));

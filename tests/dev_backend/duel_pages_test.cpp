@@ -371,3 +371,155 @@ TEST_F(DuelPagesTest, APauseBehindTheForfeitQuestionEndsWithTheServersTalliesEqu
     EXPECT_GE(samSide.own->totalHits, 6);
     expectServerTalliesAreThePagesOwn();
 }
+
+namespace {
+// The first seed from 1 whose duel's first `within` blocks carry each of `kinds`, the first of them no sooner than
+// the second block (so a block falls before it).
+qint64 duelPagesSeedWith(const std::vector<PowerUpType> &kinds, std::size_t within)
+{
+    for (qint64 seed = 1;; ++seed) {
+        DuelBlockSequence blocks(seed);
+        if (blocks.powerUpAt(0))
+            continue;
+        if (std::all_of(kinds.begin(), kinds.end(), [&](PowerUpType kind) { return blocks.find(kind, 1, within).has_value(); }))
+            return seed;
+    }
+}
+} // namespace
+
+// Pages that answer late or early, take bombs with a block falling beside them (which the bomb's star then
+// clears), let a shield take a landing, catch doubles, and pause behind the forfeit question or not: the
+// server's final tallies are the ones each page counted itself.
+TEST_F(DuelPagesTest, LateAndEarlyPlayWithBombsShieldsDoublesAndPausesEndsWithTheServersTalliesEqualToEachPagesOwn)
+{
+    // What a page met on its way, to show the row played what it names.
+    struct Met {
+        int bombsBeside = 0;    // bombs answered with another block falling
+        int doubles = 0;
+        int shieldLandings = 0; // landings a shield took
+        bool paused = false;
+    };
+    using MetPtr = std::shared_ptr<Met>;
+    const auto note = [](Side &side, Met &met) {
+        const MathExpression *block = side.oldest();
+        if (!block || !block->powerUpType)
+            return;
+        if (*block->powerUpType == PowerUpType::bomb && side.game()->fallingBlocks().size() >= 2)
+            ++met.bombsBeside;
+        if (*block->powerUpType == PowerUpType::double_)
+            ++met.doubles;
+    };
+    // Answers the oldest block as soon as it comes.
+    const auto early = [note](MetPtr met) -> Policy {
+        return [note, met](Side &side) {
+            if (!side.oldest())
+                return;
+            note(side, *met);
+            side.answer(true);
+        };
+    };
+    // Answers the oldest block only in its last second: the next one is falling by then, and the blocks a bomb
+    // froze are not answered (its star clears them).
+    const auto late = [note](MetPtr met) -> Policy {
+        return [note, met](Side &side) {
+            if (!side.oldest() || side.oldestLeft() >= 1.0)
+                return;
+            note(side, *met);
+            side.answer(true);
+        };
+    };
+    // Answers at once, but while it holds a shield lets the blocks fall: the shield takes the first landing.
+    const auto shielded = [note](MetPtr met) -> Policy {
+        return [note, met, holding = std::make_shared<bool>(false)](Side &side) {
+            if (side.game()->session().hasShield) {
+                *holding = true;
+                return;
+            }
+            if (std::exchange(*holding, false))
+                ++met->shieldLandings;
+            if (!side.oldest())
+                return;
+            note(side, *met);
+            side.answer(true);
+        };
+    };
+    // `plays`, with the forfeit question open from 44 s left for 4 s (the game stands still behind it).
+    const auto pausing = [](MetPtr met, Policy plays) -> Policy {
+        auto openedAt = std::make_shared<std::optional<double>>();
+        return [met, plays, openedAt](Side &side) {
+            const double left = side.state().matchTimer;
+            if (!*openedAt && left <= 44.0 + 1e-9) {
+                side.router->back();
+                side.settle();
+                ASSERT_TRUE(side.page()->forfeitDialog());
+                *openedAt = left;
+                return;
+            }
+            if (*openedAt && !met->paused) {
+                if (**openedAt - left < 4.0 - 1e-9)
+                    return;
+                side.window.show();
+                side.click(side.page()->forfeitDialog()->cancelButton());
+                side.window.hide();
+                met->paused = true;
+                ASSERT_FALSE(side.game()->loop().isPaused());
+            }
+            plays(side);
+        };
+    };
+    const qint64 bombAndDouble = duelPagesSeedWith({PowerUpType::bomb, PowerUpType::double_}, 7);
+    const qint64 allThree = duelPagesSeedWith({PowerUpType::bomb, PowerUpType::double_, PowerUpType::shield}, 7);
+    const qint64 earlyShield = duelPagesSeedWith({PowerUpType::shield}, 4);
+    struct Row {
+        const char *what;
+        qint64 seed;
+        std::function<Policy(MetPtr)> sam;
+        std::function<Policy(MetPtr)> kai;
+        std::function<void(const Met &sam, const Met &kai)> met;
+    };
+    const Row rows[] = {
+        {"late taking a bomb beside a falling block, against early play", bombAndDouble, late, early,
+         [](const Met &sam, const Met &kai) {
+             EXPECT_GT(sam.bombsBeside, 0);
+             EXPECT_GT(kai.doubles, 0);
+         }},
+        {"late with a pause, against a shield that takes a landing", allThree, [&](MetPtr m) { return pausing(m, late(m)); }, shielded,
+         [](const Met &sam, const Met &kai) {
+             EXPECT_TRUE(sam.paused);
+             EXPECT_GT(sam.bombsBeside, 0);
+             EXPECT_GT(kai.shieldLandings, 0);
+         }},
+        {"a shield that takes a landing after a pause, against late play", earlyShield,
+         [&](MetPtr m) { return pausing(m, shielded(m)); }, late,
+         [](const Met &sam, const Met &) {
+             EXPECT_TRUE(sam.paused);
+             EXPECT_GT(sam.shieldLandings, 0);
+         }},
+        {"early with a pause, against late play taking bombs and doubles", allThree, [&](MetPtr m) { return pausing(m, early(m)); }, late,
+         [](const Met &sam, const Met &kai) {
+             EXPECT_TRUE(sam.paused);
+             EXPECT_GT(kai.bombsBeside + kai.doubles, 0);
+         }},
+    };
+    open(samSide, *sam);
+    open(kaiSide, *kai);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        for (Side *side : {&samSide, &kaiSide}) {
+            side->learner->events.clear();
+            side->own.reset();
+            side->ownGameScore.reset();
+        }
+        const auto samMet = std::make_shared<Met>();
+        const auto kaiMet = std::make_shared<Met>();
+        ASSERT_NO_FATAL_FAILURE(startDuel(row.seed));
+        ASSERT_NO_FATAL_FAILURE(play(row.sam(samMet), row.kai(kaiMet)));
+        row.met(*samMet, *kaiMet);
+        expectServerTalliesAreThePagesOwn();
+        for (Side *side : {&samSide, &kaiSide}) {
+            side->click(side->page()->resultsView()->backButton());
+            side->settle();
+        }
+        backendTime->advance(11s);
+    }
+}

@@ -269,39 +269,58 @@ TEST_F(InputLimitsTest, BodiesThatNeverCompleteAreClosedTenSecondsAfterTheirHead
     EXPECT_TRUE(exchange(backend->httpPort(), head + "\r\nConnection: close" + shortBody + " ").reply.contains("HTTP/1.1"));
 }
 
-TEST_F(InputLimitsTest, BodiesStillComingMayDeclareOnlySoMuchTogether)
+TEST_F(InputLimitsTest, BodiesStillComingMayDeclareOnlySoMuchTogetherAndTheOldestMakeRoomForANewOne)
 {
     // Heads that declare the largest body and send none of it: as many as the bound holds are held...
     const auto declaring = [](qint64 size) {
         return "POST /sync/bulk HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: "
                + QByteArray::number(size) + "\r\n\r\n";
     };
+    const auto refusal = [](QTcpSocket &socket) {
+        QByteArray reply;
+        EXPECT_TRUE(waitUntil([&] {
+            reply += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        }));
+        return reply + socket.readAll();
+    };
     const int fit = int(FakeHttpServer::maxHeldBodies / FakeHttpServer::maxRequestBody);
-    ASSERT_GE(fit, 1);
+    ASSERT_GE(fit, 2);
     std::vector<std::unique_ptr<QTcpSocket>> held;
     for (int i = 0; i < fit; ++i)
         held.push_back(unfinished(backend->httpPort(), declaring(FakeHttpServer::maxRequestBody)));
     ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == fit; }));
 
-    // ...and one more body, of a single byte, is refused from its head at once; a request without one is served.
-    const Exchange refused = exchange(backend->httpPort(), declaring(1));
-    EXPECT_TRUE(refused.closedByServer);
-    EXPECT_EQ(statusOf(refused.reply), "HTTP/1.1 503");
-    EXPECT_EQ(healthStatus(), "HTTP/1.1 200");
+    // ...and an honest upload whose body comes in a second read is held too, the oldest stalled body answered 503
+    // and closed to make room; once its body has come it is served (its caller is asked to sign in), while the
+    // clock stands still.
+    const QByteArray body = "[\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"]";
+    auto honest = unfinished(backend->httpPort(), declaring(body.size()));
+    EXPECT_EQ(statusOf(refusal(*held.front())), "HTTP/1.1 503");
+    honest->write(body);
+    QByteArray answer;
+    EXPECT_TRUE(waitUntil([&] {
+        answer += honest->readAll();
+        return answer.contains("\r\n\r\n");
+    }));
+    EXPECT_EQ(statusOf(answer), "HTTP/1.1 401");
+    for (std::size_t i = 1; i < held.size(); ++i)
+        EXPECT_EQ(held[i]->state(), QAbstractSocket::ConnectedState) << i;
 
-    // A client that leaves gives back what it declared: the next large body is held again.
+    // A client that leaves gives back what it declared: the next large body is held beside the rest.
     held.pop_back();
+    ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == fit - 2; }));
+    held.push_back(unfinished(backend->httpPort(), declaring(FakeHttpServer::maxRequestBody)));
     ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == fit - 1; }));
     held.push_back(unfinished(backend->httpPort(), declaring(FakeHttpServer::maxRequestBody)));
     ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == fit; }));
-    EXPECT_EQ(statusOf(exchange(backend->httpPort(), declaring(1)).reply), "HTTP/1.1 503");
+    for (std::size_t i = 1; i < held.size(); ++i)
+        EXPECT_EQ(held[i]->state(), QAbstractSocket::ConnectedState) << i;
 
-    // So does one refused at its deadline: then a body of the size the sync uploads arrives whole (and its caller
-    // is asked to sign in).
+    // At their deadline the stalled bodies go, and the listener holds nothing.
     backendTime->advance(HeldHeads::headDeadline);
     ASSERT_TRUE(waitUntil([&] { return backend->socketsBeforeRequest() == 0; }));
-    const QByteArray body = "[\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"]";
-    EXPECT_EQ(statusOf(exchange(backend->httpPort(), declaring(body.size()) + body).reply), "HTTP/1.1 401");
+    EXPECT_EQ(healthStatus(), "HTTP/1.1 200");
 }
 
 TEST_F(InputLimitsTest, AWebSocketClientThatNeverReadsIsDroppedOnceItsOutputPassesTheBound)
@@ -364,26 +383,38 @@ TEST_F(InputLimitsTest, AClientFloodingEventsIsDroppedBeforeItsRelaysFillTheOutp
     sam->ws->send(QStringLiteral("ninja:batch_events"), events(1, QStringLiteral("wrong")));
     ASSERT_TRUE(receives(*kai, QStringLiteral("ninja:opponent_event")));
 
-    // A modified client of Sam's, on a connection of its own, writes batches of 50 events as fast as it can:
-    // relayed whole, they would be several times the output bound of Kai's connection.
+    // A modified client of Sam's, on five connections of its own with Sam's token, writes batches of 50 events
+    // on all of them at once: relayed whole, each connection's share would be the output bound of Kai's
+    // connection, and theirs together several times it.
     const auto bearer = runTask(sam->tokens->bearer());
     ASSERT_TRUE(bearer.has_value());
-    QWebSocket flooder;
-    QNetworkRequest request{QUrl(backend->wsBaseUrl())};
-    request.setRawHeader("Authorization", "Bearer " + bearer->token.toUtf8());
-    flooder.open(request);
-    ASSERT_TRUE(waitUntil([&] { return flooder.state() == QAbstractSocket::ConnectedState; }));
+    constexpr int kFlooders = 5;
+    std::vector<std::unique_ptr<QWebSocket>> flooders;
+    for (int i = 0; i < kFlooders; ++i) {
+        auto flooder = std::make_unique<QWebSocket>();
+        QNetworkRequest request{QUrl(backend->wsBaseUrl())};
+        request.setRawHeader("Authorization", "Bearer " + bearer->token.toUtf8());
+        flooder->open(request);
+        ASSERT_TRUE(waitUntil([&] { return flooder->state() == QAbstractSocket::ConnectedState; }));
+        flooders.push_back(std::move(flooder));
+    }
     const QString frame = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("event"), QStringLiteral("ninja:batch_events")},
                                                                        {QStringLiteral("data"), events(50, QStringLiteral("wrong"))}})
                                                 .toJson(QJsonDocument::Compact));
-    const int frames = 4 * int(FakeWsServer::maxQueuedOutput / frame.size());
+    const int frames = int(FakeWsServer::maxQueuedOutput / frame.size());
     for (int i = 0; i < frames; ++i)
-        flooder.sendTextMessage(frame);
-    flooder.flush();
-    // The flooding sender is dropped.
-    ASSERT_TRUE(waitUntil([&] { return flooder.state() == QAbstractSocket::UnconnectedState; }));
+        for (const auto &flooder : flooders)
+            flooder->sendTextMessage(frame);
+    for (const auto &flooder : flooders)
+        flooder->flush();
+    // Every flooding connection is dropped: the learner's budget was spent by all of them together.
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(flooders.begin(), flooders.end(), [](const auto &f) { return f->state() == QAbstractSocket::UnconnectedState; });
+    }));
 
-    // Kai keeps its connection, and hears Sam's own page (a landed block) after what was relayed of the flood.
+    // Kai keeps its connection, and hears Sam's own page (a landed block, in the next window of the budget)
+    // after what was relayed of the flood.
+    backendTime->advance(FakeWsServer::relayWindow);
     sam->ws->send(QStringLiteral("ninja:batch_events"), events(1, QStringLiteral("miss")));
     ASSERT_TRUE(waitUntil([&] { return toKai().last().value(QStringLiteral("kind")) == QStringLiteral("miss"); }));
     EXPECT_EQ(kai->ws->state(), WsConnectionState::connected);
@@ -395,6 +426,6 @@ TEST_F(InputLimitsTest, AClientFloodingEventsIsDroppedBeforeItsRelaysFillTheOutp
                                       .toJson(QJsonDocument::Compact)
                                       .size();
     EXPECT_LE(qint64(flooded) * relayedSize, FakeWsServer::relayBudget) << flooded << " events relayed";
-    EXPECT_LT(flooded, frames * 50);
+    EXPECT_LT(flooded, kFlooders * frames * 50);
     EXPECT_TRUE(kaiStates.isEmpty()) << kaiStates.size() << " changes of Kai's connection";
 }

@@ -3,6 +3,7 @@
 #include "app/core/services/app_clock.h"
 #include "app/core/utils/wall_clock.h"
 #include "app/features/games/raduza_dired/domain/models/ninja_game_config.h"
+#include "app/features/games/raduza_dired/domain/models/ninja_star.h"
 #include "app/features/games/raduza_dired/domain/services/difficulty_config.h"
 #include "app/features/games/raduza_dired/domain/services/scoring_service.h"
 #include "app/platform/timer_factory.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -30,6 +32,13 @@ const NinjaGameConfig &duelTuning()
 constexpr GameDifficulty kDuelDifficulty = GameDifficulty::easy;
 // The fastest reaction: the game's largest reaction bonus.
 constexpr double kDuelFastestReaction = 0.0;
+// A bomb's star lands this long after its hit, on the player's clock, at the earliest...
+constexpr qint64 kDuelStarFlightMs = qint64(NinjaStar::kFlightSeconds * 1000);
+// ...and within this, unless a frame of the game came far later than it should.
+constexpr qint64 kDuelStarAirborneMs = 1000;
+// More readings of one player's game than honest play ever keeps: past them, the ones with the fewest blocks
+// left go.
+constexpr std::size_t kDuelMostReadings = 32;
 
 // How many blocks the game can have spawned after `played` of play when its score was never above `highest`:
 // the first on the first frame, each next one a spawn interval later, and the interval only shrinks as the
@@ -163,17 +172,86 @@ void DuelGameServer::hear(const Duel &duel, Tally &tally, std::chrono::milliseco
     tally.lastHeard = std::max(tally.lastHeard, played);
 }
 
-std::chrono::milliseconds DuelGameServer::gameTime(Tally &tally, std::chrono::milliseconds played, bool answersBlock)
+std::chrono::milliseconds DuelGameServer::gameTime(const Tally &tally, Reading &reading, std::chrono::milliseconds played,
+                                                   bool answersBlock)
 {
     if (answersBlock) {
-        // A hit or a catch for the oldest block the server holds, after that block's latest landing: the game was
+        // A hit or a catch for the oldest block of the reading, after that block's latest landing: the game was
         // paused meanwhile (its blocks stood still). The player's clock is held back as far as the stream was
         // quiet, and stays so for the blocks after it, as in the paused game.
-        const auto behind = played - tally.paused - latestOnField(tally.counted, landingGrace);
+        const auto behind = played - reading.paused - latestOnField(reading.counted, landingGrace);
         if (behind.count() > 0)
-            tally.paused += std::clamp(behind, std::chrono::milliseconds(0), tally.quiet - tally.paused);
+            reading.paused += std::clamp(behind, std::chrono::milliseconds(0), tally.quiet - reading.paused);
     }
-    return played - tally.paused;
+    return played - reading.paused;
+}
+
+std::vector<DuelGameServer::Reading> DuelGameServer::unseenLeavings(const Tally &tally, const DuelWireEvent &event,
+                                                                   std::chrono::milliseconds played)
+{
+    const bool answersBlock = event.kind == QLatin1String("hit") || event.kind == QLatin1String("power_up");
+    const bool landing = event.kind == QLatin1String("miss");
+    std::vector<Reading> out;
+    for (const Reading &reading : tally.readings) {
+        const std::size_t spawned = blocksSpawnedBy(played - reading.paused, tally.highestScore);
+        std::vector<Reading> ways{reading};
+        if (reading.blast && (answersBlock || landing)) {
+            const Blast blast = *reading.blast;
+            std::optional<qint64> since;
+            if (event.timestamp && blast.stamp)
+                since = *event.timestamp - *blast.stamp;
+            ways.clear();
+            // The star still in the air: the blocks it froze are answered as any others (none of them lands).
+            if (answersBlock && (!since || *since <= kDuelStarAirborneMs))
+                ways.push_back(reading);
+            // The star landed: the blocks it found falling went, and so did one that came during its flight.
+            if (!since || *since >= kDuelStarFlightMs) {
+                Reading cleared = reading;
+                cleared.blast.reset();
+                cleared.counted = std::max(reading.counted, blast.end);
+                ways.push_back(cleared);
+                if (blast.end < spawned) {
+                    cleared.counted = std::max(reading.counted, blast.end + 1);
+                    ways.push_back(cleared);
+                }
+            }
+            if (ways.empty())
+                ways.push_back(reading);
+        }
+        // A shield held may have taken the landing of the oldest block (never one a star froze) since the last event.
+        if (event.kind != QLatin1String("game_over")) {
+            for (std::size_t i = 0, n = ways.size(); i < n; ++i) {
+                const Reading &way = ways[i];
+                const bool frozen = way.blast && way.counted < way.blast->end;
+                if (way.shield && !frozen && way.counted < spawned) {
+                    Reading took = way;
+                    took.shield = false;
+                    ++took.counted;
+                    ways.push_back(took);
+                }
+            }
+        }
+        out.insert(out.end(), ways.begin(), ways.end());
+    }
+    keepDistinct(out);
+    return out;
+}
+
+void DuelGameServer::keepDistinct(std::vector<Reading> &readings)
+{
+    const auto key = [](const Reading &r) {
+        const std::optional<std::pair<std::size_t, std::optional<qint64>>> blast =
+            r.blast ? std::optional(std::pair(r.blast->end, r.blast->stamp)) : std::nullopt;
+        return std::tuple(r.counted, r.caught, r.doubleEnds, r.shield, blast);
+    };
+    // Of readings alike but for their pauses, the one with the shortest keeps every block the others have.
+    std::stable_sort(readings.begin(), readings.end(), [&](const Reading &a, const Reading &b) {
+        return key(a) < key(b) || (key(a) == key(b) && a.paused < b.paused);
+    });
+    readings.erase(std::unique(readings.begin(), readings.end(), [&](const Reading &a, const Reading &b) { return key(a) == key(b); }),
+                   readings.end());
+    if (readings.size() > kDuelMostReadings)
+        readings.resize(kDuelMostReadings);
 }
 
 std::optional<DuelWireEvent> DuelGameServer::count(Duel &duel, Tally &tally, const DuelWireEvent &event) const
@@ -183,33 +261,42 @@ std::optional<DuelWireEvent> DuelGameServer::count(Duel &duel, Tally &tally, con
     DuelWireEvent told = event;
     told.scoreDelta.reset();
     if (played.count() >= 0) {
-        const bool answersBlock = event.kind == QLatin1String("hit") || event.kind == QLatin1String("power_up");
-        // Blocks fall and come on the player's own game time: the server's play less the pauses it has seen.
-        const auto game = gameTime(tally, played, answersBlock);
-        const std::size_t spawned = blocksSpawnedBy(game, tally.highestScore);
-        // A hit or a catch is for a block still on the field: those that have surely landed by now are passed by.
-        if (answersBlock)
-            tally.counted = firstBlockOnField(tally.counted, game, landingGrace);
+        tally.readings = unseenLeavings(tally, event, played);
         if (event.kind == QLatin1String("hit")) {
-            const std::optional<int> earned = countHit(duel, tally, event, spawned, now);
+            const std::optional<int> earned = countHit(duel, tally, event, played, now);
             if (!earned)
                 return std::nullopt;
             told.scoreDelta = *earned;
-        } else if (event.kind == QLatin1String("wrong")) {
-            // As in the game: the penalty never takes the score below 0, and the combo stays.
-            tally.score = std::max(0, tally.score - ScoringService::kWrongPenalty);
-            ++tally.wrongs;
-        } else if (event.kind == QLatin1String("miss")) {
-            tally.lives = std::max(0, tally.lives - 1);
-            tally.combo = 0;
-            ++tally.landed;
-            ++tally.counted;
-        } else if (event.kind == QLatin1String("power_up")) {
-            // Believed only for a double the sequence has spawned and nothing has counted yet; its hit comes next.
-            if (event.powerUpType == QLatin1String("doublePoints"))
-                tally.doubleCaught = duel.blocks->find(PowerUpType::double_, tally.counted, spawned);
-        } else if (event.kind == QLatin1String("game_over")) {
-            tally.gameOver = true;
+        } else {
+            const bool catches = event.kind == QLatin1String("power_up");
+            for (Reading &reading : tally.readings) {
+                // Blocks fall and come on the player's own game time: the server's play less the pauses it has seen.
+                const auto game = gameTime(tally, reading, played, catches);
+                if (event.kind == QLatin1String("miss")) {
+                    ++reading.counted;
+                    reading.shield = false; // it would have taken this landing
+                } else if (event.kind == QLatin1String("wrong")) {
+                    reading.shield = false; // it would have taken this answer
+                } else if (catches) {
+                    // A catch is for a block still on the field. Believed only for a power-up the sequence has
+                    // spawned and nothing has counted yet; its hit comes next.
+                    reading.counted = firstBlockOnField(reading.counted, game, landingGrace);
+                    const PowerUpType type = event.powerUpType == QLatin1String("doublePoints") ? PowerUpType::double_ : PowerUpType::shield;
+                    reading.caught = duel.blocks->find(type, reading.counted, blocksSpawnedBy(game, tally.highestScore));
+                }
+            }
+            keepDistinct(tally.readings);
+            if (event.kind == QLatin1String("wrong")) {
+                // As in the game: the penalty never takes the score below 0, and the combo stays.
+                tally.score = std::max(0, tally.score - ScoringService::kWrongPenalty);
+                ++tally.wrongs;
+            } else if (event.kind == QLatin1String("miss")) {
+                tally.lives = std::max(0, tally.lives - 1);
+                tally.combo = 0;
+                ++tally.landed;
+            } else if (event.kind == QLatin1String("game_over")) {
+                tally.gameOver = true;
+            }
         }
     } else if (event.kind == QLatin1String("hit")) {
         return std::nullopt; // the countdown: nobody plays yet
@@ -220,33 +307,97 @@ std::optional<DuelWireEvent> DuelGameServer::count(Duel &duel, Tally &tally, con
     return told;
 }
 
-std::optional<int> DuelGameServer::countHit(Duel &duel, Tally &tally, const DuelWireEvent &event, std::size_t spawned,
+std::optional<int> DuelGameServer::countHit(Duel &duel, Tally &tally, const DuelWireEvent &event, std::chrono::milliseconds played,
                                             std::chrono::milliseconds now) const
 {
-    // Blocks are answered oldest first. A block the server did not see go (a shielded landing, a bomb's late
-    // clearing) is still counted as there: the server's count never runs ahead of the game's.
-    if (tally.counted >= spawned)
-        return std::nullopt;
-    const bool doubled = tally.doubleEnds && now <= *tally.doubleEnds;
-    const int most = ScoringService::calculatePoints(tally.combo, doubled, kDuelFastestReaction);
     const int claimed = event.scoreDelta.value_or(0);
-    int earned = std::min(claimed, most);
-    const std::optional<std::size_t> caughtDouble = std::exchange(tally.doubleCaught, std::nullopt);
-    if (caughtDouble && *caughtDouble >= tally.counted) {
-        // The hit that caught a double earns single points; the window opens with it, and a second double
-        // within it ends with the first (as in the game).
-        tally.counted = *caughtDouble + 1;
-        if (!tally.doubleEnds || now > *tally.doubleEnds)
-            tally.doubleEnds = now + std::chrono::milliseconds(qRound64(ScoringService::kPowerUpSeconds * 1000)) + doubleGrace;
-    } else if (const auto bomb = claimed > most ? duel.blocks->find(PowerUpType::bomb, tally.counted, spawned) : std::nullopt) {
-        // A bomb earns its bonus for each other block still falling: those come after it, never more than can be
-        // falling at once. They stay answerable until its blast reaches them, so they are not counted here.
-        const int falling = std::min(static_cast<int>(spawned - *bomb - 1), blocksFallingAtOnce(tally.highestScore) - 1);
-        earned = std::min(claimed, most + ScoringService::kBombBonusPerBlock * std::max(0, falling));
-        tally.counted = *bomb + 1;
-    } else {
-        ++tally.counted;
+    // What each reading allows the hit: none when it has no block left for it.
+    struct Allowance {
+        Reading reading;
+        int most = 0;
+        std::optional<int> allowed;
+        std::optional<std::size_t> bomb;
+    };
+    std::vector<Allowance> allowances;
+    for (const Reading &before : tally.readings) {
+        Allowance a;
+        a.reading = before;
+        Reading &reading = a.reading;
+        const auto game = gameTime(tally, reading, played, true);
+        const std::size_t spawned = blocksSpawnedBy(game, tally.highestScore);
+        // A hit is for a block still on the field: those that have surely landed by now are passed by. Blocks are
+        // answered oldest first, and the reading's count never runs ahead of the game's.
+        reading.counted = firstBlockOnField(reading.counted, game, landingGrace);
+        if (reading.counted >= spawned) {
+            allowances.push_back(std::move(a));
+            continue;
+        }
+        const bool doubled = reading.doubleEnds && now <= *reading.doubleEnds;
+        a.most = ScoringService::calculatePoints(tally.combo, doubled, kDuelFastestReaction);
+        a.allowed = a.most;
+        const bool catching = reading.caught && *reading.caught >= reading.counted;
+        // The hit may be for the oldest block, or, claiming a bomb's bonus, for the first bomb not yet counted.
+        std::optional<std::size_t> bomb;
+        if (!catching && claimed > a.most)
+            bomb = duel.blocks->find(PowerUpType::bomb, reading.counted, spawned);
+        allowances.push_back(a);
+        if (bomb) {
+            // A bomb earns its bonus for each other block still falling: those come after it, never more than
+            // can be falling at once.
+            const int falling = std::min(static_cast<int>(spawned - *bomb - 1), blocksFallingAtOnce(tally.highestScore) - 1);
+            a.allowed = a.most + ScoringService::kBombBonusPerBlock * std::max(0, falling);
+            a.bomb = bomb;
+            allowances.push_back(std::move(a));
+        }
     }
+    std::optional<int> best;
+    for (const Allowance &a : allowances)
+        if (a.allowed && (!best || *a.allowed > *best))
+            best = a.allowed;
+    if (!best) {
+        // No reading has a block for it: it counts for nothing, but the time it shows has passed.
+        tally.readings.clear();
+        for (const Allowance &a : allowances)
+            tally.readings.push_back(a.reading);
+        keepDistinct(tally.readings);
+        return std::nullopt;
+    }
+    const int earned = std::min(claimed, *best);
+    std::vector<Reading> next;
+    for (Allowance &a : allowances) {
+        if (!a.allowed || *a.allowed < earned)
+            continue; // this reading cannot explain the hit
+        Reading reading = a.reading;
+        const std::optional<std::size_t> caught = std::exchange(reading.caught, std::nullopt);
+        if (caught && *caught >= reading.counted) {
+            reading.counted = *caught + 1;
+            if (duel.blocks->powerUpAt(*caught) == PowerUpType::double_) {
+                // The hit that caught a double earns single points; the window opens with it, and a second
+                // double within it ends with the first (as in the game).
+                if (!reading.doubleEnds || now > *reading.doubleEnds)
+                    reading.doubleEnds = now + std::chrono::milliseconds(qRound64(ScoringService::kPowerUpSeconds * 1000)) + doubleGrace;
+            } else {
+                reading.shield = true;
+            }
+        } else {
+            const std::size_t block = a.bomb.value_or(reading.counted);
+            reading.counted = block + 1;
+            if (duel.blocks->powerUpAt(block) == PowerUpType::bomb) {
+                // The blocks it found falling, which its bonus counts, stay answerable until its star lands.
+                const int beside = earned > a.most ? (earned - a.most + ScoringService::kBombBonusPerBlock - 1) / ScoringService::kBombBonusPerBlock : 0;
+                Blast blast{block + 1 + static_cast<std::size_t>(beside), event.timestamp};
+                if (reading.blast) {
+                    // A star already in the air lands first and clears them all.
+                    blast.end = std::max(blast.end, reading.blast->end);
+                    blast.stamp = reading.blast->stamp;
+                }
+                reading.blast = blast;
+            }
+        }
+        next.push_back(reading);
+    }
+    keepDistinct(next);
+    tally.readings = std::move(next);
     tally.score += earned;
     tally.highestScore = std::max(tally.highestScore, tally.score);
     ++tally.combo;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DuelBlockSequence;
 class MatchHub;
@@ -31,9 +32,16 @@ struct WsConnection;
 // much as the silence allows, for every block after it too. A hit earns at most what the game would give it at
 // that combo with the fastest reaction, doubled only inside a window a double power-up of the sequence opened,
 // plus a bomb's bonus only for a bomb of the sequence not yet counted, and only for the blocks that can be
-// falling then. A hit over those bounds counts no further and is not relayed. A wrong answer takes 2 points
-// (never below 0); a landed block takes a life and the combo. Only events that arrive between the end of the
-// countdown and the results count. "ninja:send_gesture" goes over as "ninja:opponent_gesture".
+// falling then. A hit over those bounds counts no further and is not relayed.
+// Some blocks leave a game without a word: those a bomb's star clears when it lands (the blocks falling beside
+// it, and one that came during the star's flight), and the landing a shield takes. The server cannot tell from
+// the stream alone which of them went, so it keeps every reading of the player's game that agrees with all the
+// player sent (Reading): an event counts when one reading allows it, and the readings that do not are dropped.
+// Honest play thus always keeps its own reading, and a stream no honest game could send is bounded by the
+// readings of honest games.
+// A wrong answer takes 2 points (never below 0); a landed block takes a life and the combo. Only events that
+// arrive between the end of the countdown and the results count. "ninja:send_gesture" goes over as
+// "ninja:opponent_gesture".
 // The winner is decided as the players' own pages decide it, so a verdict once shown stands: once a player
 // without lives is behind the other, the other has won whatever follows; both without lives, the scores then
 // decide; otherwise the scores at the end. "ninja:match_results" (that winner, none for a draw; the final
@@ -64,6 +72,23 @@ public:
     void stopped(const LiveMatch &match) override;
 
 private:
+    // A bomb's star on its way: when it lands, the blocks up to `end` (not including it) leave the field, with
+    // no event. Until then the player may still answer them.
+    struct Blast {
+        std::size_t end = 0;
+        std::optional<qint64> stamp; // the bomb's hit, on the player's clock
+    };
+    // One way the player's game can have gone, as far as the server can tell from the stream.
+    struct Reading {
+        std::size_t counted = 0; // blocks of the sequence answered, landed or passed by, in order
+        // The player's game stands still while it is paused, and its blocks with it: how much of the stream's
+        // silence this reading takes for pauses. The player's game time is the play time less that.
+        std::chrono::milliseconds paused{0};
+        std::optional<std::size_t> caught;                 // the double or shield whose hit comes next
+        std::optional<std::chrono::milliseconds> doubleEnds; // the window's end on the monotonic clock
+        bool shield = false;                               // a shield may be held, to take a landing
+        std::optional<Blast> blast;
+    };
     struct Tally {
         int score = 0;
         int highestScore = 0; // spawns come faster as the score grows: the fastest they can have come
@@ -73,15 +98,10 @@ private:
         int wrongs = 0;
         int landed = 0;
         bool gameOver = false;
-        std::size_t counted = 0; // blocks of the sequence answered, landed or passed by, in order
-        std::optional<std::size_t> doubleCaught;            // the double power-up whose hit comes next
-        std::optional<std::chrono::milliseconds> doubleEnds; // the window's end on the monotonic clock
-        // The player's game stands still while it is paused, and its blocks with it. The play time of the last
-        // batch heard; the silences in the stream until then beyond a flush's beat; and how much of them the
-        // server took for pauses: the player's game time is the play time less that.
+        // The play time of the last batch heard, and the silences in the stream until then beyond a flush's beat.
         std::chrono::milliseconds lastHeard{0};
         std::chrono::milliseconds quiet{0};
-        std::chrono::milliseconds paused{0};
+        std::vector<Reading> readings{Reading{}}; // never empty
     };
     struct Duel {
         QStringList players; // the challenger first
@@ -97,15 +117,20 @@ private:
     static std::chrono::milliseconds playedBy(const Duel &duel, std::chrono::milliseconds now);
     // A batch of the player's came at `now`: the silence before it is counted.
     static void hear(const Duel &duel, Tally &tally, std::chrono::milliseconds now);
-    // The player's game time at `played`. For an event that answers a block (`answersBlock`), a pause is taken
-    // where the oldest block would otherwise have landed, as far as the stream was quiet.
-    static std::chrono::milliseconds gameTime(Tally &tally, std::chrono::milliseconds played, bool answersBlock);
+    // The player's game time at `played` in `reading`. For an event that answers a block (`answersBlock`), a
+    // pause is taken where the oldest block would otherwise have landed, as far as the stream was quiet.
+    static std::chrono::milliseconds gameTime(const Tally &tally, Reading &reading, std::chrono::milliseconds played,
+                                              bool answersBlock);
+    // The readings before `event`, each split by what may have left its field unseen since the last event.
+    static std::vector<Reading> unseenLeavings(const Tally &tally, const DuelWireEvent &event, std::chrono::milliseconds played);
     // Counts one event of a running duel into the sender's tally: the event as the other player is told of it
     // (the server's figures), none when it is not passed on.
     std::optional<DuelWireEvent> count(Duel &duel, Tally &tally, const DuelWireEvent &event) const;
-    // Counts a hit `played` into play, `spawned` blocks come: the points it earns; none when no block is left.
-    std::optional<int> countHit(Duel &duel, Tally &tally, const DuelWireEvent &event, std::size_t spawned,
+    // Counts a hit `played` into play: the points it earns; none when no reading has a block left for it.
+    std::optional<int> countHit(Duel &duel, Tally &tally, const DuelWireEvent &event, std::chrono::milliseconds played,
                                 std::chrono::milliseconds now) const;
+    // Drops readings that say the same but for a longer pause.
+    static void keepDistinct(std::vector<Reading> &readings);
     // Settles the winner once the tallies no longer leave it open.
     static void decide(Duel &duel);
     static QJsonValue leader(const Duel &duel);
