@@ -388,8 +388,8 @@ qint64 duelPagesSeedWith(const std::vector<PowerUpType> &kinds, std::size_t with
 } // namespace
 
 // Pages that answer late or early, take bombs with a block falling beside them (which the bomb's star then
-// clears), let a shield take a landing, catch doubles, and pause behind the forfeit question or not: the
-// server's final tallies are the ones each page counted itself.
+// clears), let a shield take a landing, catch doubles and freezes, and pause behind the forfeit question or not:
+// the server's final tallies are the ones each page counted itself.
 TEST_F(DuelPagesTest, LateAndEarlyPlayWithBombsShieldsDoublesAndPausesEndsWithTheServersTalliesEqualToEachPagesOwn)
 {
     // What a page met on its way, to show the row played what it names.
@@ -468,7 +468,7 @@ TEST_F(DuelPagesTest, LateAndEarlyPlayWithBombsShieldsDoublesAndPausesEndsWithTh
         };
     };
     const qint64 bombAndDouble = duelPagesSeedWith({PowerUpType::bomb, PowerUpType::double_}, 7);
-    const qint64 allThree = duelPagesSeedWith({PowerUpType::bomb, PowerUpType::double_, PowerUpType::shield}, 7);
+    const qint64 everyPowerUp = duelPagesSeedWith({PowerUpType::bomb, PowerUpType::double_, PowerUpType::shield, PowerUpType::freeze}, 7);
     const qint64 earlyShield = duelPagesSeedWith({PowerUpType::shield}, 4);
     struct Row {
         const char *what;
@@ -483,7 +483,7 @@ TEST_F(DuelPagesTest, LateAndEarlyPlayWithBombsShieldsDoublesAndPausesEndsWithTh
              EXPECT_GT(sam.bombsBeside, 0);
              EXPECT_GT(kai.doubles, 0);
          }},
-        {"late with a pause, against a shield that takes a landing", allThree, [&](MetPtr m) { return pausing(m, late(m)); }, shielded,
+        {"late with a pause, against a shield that takes a landing", everyPowerUp, [&](MetPtr m) { return pausing(m, late(m)); }, shielded,
          [](const Met &sam, const Met &kai) {
              EXPECT_TRUE(sam.paused);
              EXPECT_GT(sam.bombsBeside, 0);
@@ -495,7 +495,7 @@ TEST_F(DuelPagesTest, LateAndEarlyPlayWithBombsShieldsDoublesAndPausesEndsWithTh
              EXPECT_TRUE(sam.paused);
              EXPECT_GT(sam.shieldLandings, 0);
          }},
-        {"early with a pause, against late play taking bombs and doubles", allThree, [&](MetPtr m) { return pausing(m, early(m)); }, late,
+        {"early with a pause, against late play taking bombs and doubles", everyPowerUp, [&](MetPtr m) { return pausing(m, early(m)); }, late,
          [](const Met &sam, const Met &kai) {
              EXPECT_TRUE(sam.paused);
              EXPECT_GT(kai.bombsBeside + kai.doubles, 0);
