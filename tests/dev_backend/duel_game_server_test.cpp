@@ -551,6 +551,10 @@ TEST_F(DuelGameServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswer
         {"late play: the block a bomb's star cleared holds no later hit or bomb back",
          {plain, PowerUpType::bomb, plain, plain, PowerUpType::bomb, plain, plain},
          {{8500ms, "hit"}, {15500ms, "hit"}, {29500ms, "hit"}, {36500ms, "hit"}, {50500ms, "hit"}}, 12 + 42 + 12 + 42 + 12, 5},
+        // The third block comes during the flight of the star of a bomb answered alone: the star clears it too.
+        {"a block that came during a bomb's flight, cleared with it, holds no later bomb back",
+         {plain, PowerUpType::bomb, plain, plain, plain, PowerUpType::bomb, plain, plain},
+         {{500ms, "hit"}, {13950ms, "hit"}, {29500ms, "hit"}, {36500ms, "hit"}, {43500ms, "hit"}}, 4 * 12 + 42, 5},
         {"late play: the landing a shield took holds no later hit or bomb back",
          {PowerUpType::shield, plain, plain, plain, PowerUpType::bomb, plain},
          {{8500ms, "power_up", "shield"}, {8500ms, "hit"}, {22500ms, "hit"}, {29500ms, "hit"}, {36500ms, "hit"}}, 12 + 12 + 12 + 42, 4},
