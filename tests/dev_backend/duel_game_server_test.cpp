@@ -544,6 +544,17 @@ TEST_F(DuelGameServerTest, AClientClaiming330AHitEarnsWhatTheFastestHonestAnswer
              return steps;
          }(),
          12, 2},
+        // A shield's readings (it may have taken a landing) open no way around that either.
+        {"with a shield caught, a hit held back past a landing while the stream goes on still counts for none",
+         {PowerUpType::shield, plain, plain, plain, plain, plain},
+         [] {
+             std::vector<Step> steps{{500ms, "power_up", "shield"}, {500ms, "hit"}};
+             for (auto at = 1000ms; at <= 20000ms; at += 500ms)
+                 steps.push_back({at, "wrong"});
+             steps.insert(steps.end(), 2, Step{20500ms, "hit"});
+             return steps;
+         }(),
+         12, 2},
         {"hits held back in a silence count as a paused game's: the blocks after them wait too", kTenPlainBlocks,
          {{500ms, "hit"}, {20500ms, "hit"}, {20500ms, "hit"}, {20500ms, "hit"}}, 3 * 12, 3},
         // Late play: each block answered in its last second, the next falling by then. A bomb's star clears the
