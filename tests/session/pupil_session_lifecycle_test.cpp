@@ -100,6 +100,19 @@ protected:
             return container->read(syncSessionGateProvider)->mergedEpoch() == epoch();
         }));
     }
+    // The fresh rows of the store as a wipe at `seconds` of the fake clock leaves them (the file's own defaults take
+    // the machine's clock).
+    void freshRowsWrittenAt(qint64 seconds)
+    {
+        runTask(db->run([seconds](DbSession &s) {
+            s.execute(QStringLiteral("INSERT INTO zuno_progress (highest_unlocked_section) SELECT 1 WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM zuno_progress)"),
+                      {}, {QStringLiteral("zuno_progress")});
+            for (const char *table : {"maths_progress", "ninja_progress", "zuno_progress", "daily_streak"})
+                s.execute(QStringLiteral("UPDATE %1 SET last_modified_local = ?").arg(QLatin1String(table)), {seconds},
+                          {QString::fromLatin1(table)});
+        }));
+    }
     int revokes() const { return backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")); }
     QString endEvent() const
     {
@@ -214,6 +227,7 @@ TEST_F(PupilSessionLifecycleTest, AfterARestartProgressNeverSentIsCountedAndKept
                                      "last_modified_local, last_synced_local) VALUES (1, 120, 4, 1, ?, NULL)"),
                       {played}, {QStringLiteral("maths_progress")});
         }));
+        freshRowsWrittenAt(played);
         keys->entries.insert(TokenManager::kSessionKey, stored);
         // The restart: a fresh token manager restores the stored session.
         tokens = std::make_shared<TokenManager>(keys, identity, time, [this]() { return prefs.get(); });
@@ -243,6 +257,7 @@ TEST_F(PupilSessionLifecycleTest, ALogOutWithTheClockSetBackAndEveryUploadRefuse
     });
     backend.on(QStringLiteral("POST"), QStringLiteral("/sync/bulk"),
                FakeReply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("Internal error")));
+    freshRowsWrittenAt(time->now().addSecs(-100).toSecsSinceEpoch());
     startReady();
     time->setWallClock(time->now().addSecs(-3600)); // the monotonic clock goes on as it was
     runTask(db->mathsDao().addTotalXp(100, time->now()));
