@@ -14,6 +14,7 @@
 #include "app/features/auth/presentation/providers/auth_providers.h"
 #include "app/core/providers/classroom_workstation_provider.h"
 #include "app/features/school_auth/presentation/providers/student_sign_in_providers.h"
+#include "app/features/school_auth/presentation/providers/student_sign_out_controller_provider.h"
 #include "app/core/db/db_session.h"
 #include "tests/session/session_test_base.h"
 #include "tests/support/fake_app_lifecycle.h"
@@ -25,6 +26,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/memory_key_store.h"
 #include "tests/support/run_task.h"
+#include "app/core/db/daos/maths_dao.h"
 #include "app/core/db/daos/user_dao.h"
 #include "app/core/db/tables/users_companion.h"
 
@@ -98,6 +100,19 @@ protected:
             return container->read(syncSessionGateProvider)->mergedEpoch() == epoch();
         }));
     }
+    // The fresh rows of the store as a wipe at `seconds` of the fake clock leaves them (the file's own defaults take
+    // the machine's clock).
+    void freshRowsWrittenAt(qint64 seconds)
+    {
+        runTask(db->run([seconds](DbSession &s) {
+            s.execute(QStringLiteral("INSERT INTO zuno_progress (highest_unlocked_section) SELECT 1 WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM zuno_progress)"),
+                      {}, {QStringLiteral("zuno_progress")});
+            for (const char *table : {"maths_progress", "ninja_progress", "zuno_progress", "daily_streak"})
+                s.execute(QStringLiteral("UPDATE %1 SET last_modified_local = ?").arg(QLatin1String(table)), {seconds},
+                          {QString::fromLatin1(table)});
+        }));
+    }
     int revokes() const { return backend.count(QStringLiteral("POST"), QStringLiteral("/auth/institution/logout")); }
     QString endEvent() const
     {
@@ -167,23 +182,18 @@ TEST_F(PupilSessionLifecycleTest, ASignOutRevokesTheTokenBesideTheTeardownAndCou
     EXPECT_TRUE(waitUntil([]() { return LogCapture::contains(QStringLiteral("StudentAuthRepository: token revoke failed: ")); }));
 }
 
-TEST_F(PupilSessionLifecycleTest, AfterARestartTheSignOutStillCountsProgressNeverSent)
+TEST_F(PupilSessionLifecycleTest, AfterARestartProgressNeverSentIsCountedAndKeptWhateverTheClockSaid)
 {
-    // Yesterday: the pupil signed in on this computer, earned 120 XP offline and closed the program.
+    // Yesterday: the pupil signed in on this computer (an earlier program kept the sign-in time with the session),
+    // earned 120 XP with the wall clock an hour behind it, and closed the program before anything was uploaded.
     const QDateTime signedIn = time->now();
-    runTask(tokens->saveStudentSession(kToken, true, kPupil));
-    const qint64 played = signedIn.addSecs(3600).toSecsSinceEpoch();
-    auto playYesterday = [&]() {
-        runTask(db->run([played](DbSession &s) {
-            s.execute(QStringLiteral("INSERT OR REPLACE INTO maths_progress (id, total_xp, highest_streak, games_played, "
-                                     "last_modified_local, last_synced_local) VALUES (1, 120, 4, 1, ?, NULL)"),
-                      {played}, {QStringLiteral("maths_progress")});
-        }));
-    };
-    const QString storedWithTime = keys->entries.value(TokenManager::kSessionKey);
-    QJsonObject older = QJsonDocument::fromJson(storedWithTime.toUtf8()).object();
-    older.remove(QStringLiteral("startedAt"));
-    ASSERT_NE(older.size(), QJsonDocument::fromJson(storedWithTime.toUtf8()).object().size()) << "the time is stored";
+    const QString stored = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("token"), kToken},
+                                  {QStringLiteral("userId"), kPupil},
+                                  {QStringLiteral("exp"), QJsonValue::Null},
+                                  {QStringLiteral("startedAt"), signedIn.toUTC().toString(Qt::ISODateWithMs)}})
+            .toJson(QJsonDocument::Compact));
+    const qint64 played = signedIn.addSecs(-3600).toSecsSinceEpoch();
     // Today the backend is unreachable.
     backend.handle(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"), [](const RecordedRequest &) {
         return FakeReply::error(503, QStringLiteral("SERVICE_UNAVAILABLE"), QStringLiteral("down"));
@@ -192,34 +202,82 @@ TEST_F(PupilSessionLifecycleTest, AfterARestartTheSignOutStillCountsProgressNeve
         return FakeReply::error(503, QStringLiteral("SERVICE_UNAVAILABLE"), QStringLiteral("down"));
     });
     time->setWallClock(signedIn.addDays(1));
+    auto xp = [&]() {
+        return runTask(db->run([](DbSession &s) {
+            const auto rows = s.select(QStringLiteral("SELECT total_xp FROM maths_progress"));
+            return rows.empty() ? qint64(-1) : std::get<qint64>(rows.front().begin().value());
+        }));
+    };
 
     const struct {
         const char *name;
-        QString stored;
+        bool usersRow;
     } cases[] = {
-        {"stored with its sign-in time", storedWithTime},
-        {"stored by an older program, without one", QString::fromUtf8(QJsonDocument(older).toJson(QJsonDocument::Compact))},
+        {"routed from the local users row", true},
+        {"no users row to route from", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (container)
-            endSessionAndDropContainer();
-        cacheRow(QStringLiteral("completed")); // (the previous case's sign-out wiped both)
-        playYesterday();
-        keys->entries.insert(TokenManager::kSessionKey, c.stored);
+            endSessionAndDropContainer(); // (the previous case's end wiped everything)
+        if (c.usersRow)
+            cacheRow(QStringLiteral("completed"));
+        runTask(db->run([played](DbSession &s) {
+            s.execute(QStringLiteral("INSERT OR REPLACE INTO maths_progress (id, total_xp, highest_streak, games_played, "
+                                     "last_modified_local, last_synced_local) VALUES (1, 120, 4, 1, ?, NULL)"),
+                      {played}, {QStringLiteral("maths_progress")});
+        }));
+        freshRowsWrittenAt(played);
+        keys->entries.insert(TokenManager::kSessionKey, stored);
         // The restart: a fresh token manager restores the stored session.
         tokens = std::make_shared<TokenManager>(keys, identity, time, [this]() { return prefs.get(); });
         ASSERT_FALSE(runTask(tokens->restore()));
         start();
-        ASSERT_TRUE(settlesAt(SessionStatus::ready));
-        const int withYesterday = runTask(container->read(pupilSessionsProvider)->pendingSyncCount());
-        // The same count with yesterday's row sent: exactly that row made the difference.
-        runTask(db->run([](DbSession &s) {
-            s.execute(QStringLiteral("UPDATE maths_progress SET last_synced_local = last_modified_local"), {},
-                      {QStringLiteral("maths_progress")});
-        }));
-        EXPECT_EQ(withYesterday - runTask(container->read(pupilSessionsProvider)->pendingSyncCount()), 1) << "the sign-out must ask before wiping it";
+        if (c.usersRow) {
+            ASSERT_TRUE(settlesAt(SessionStatus::ready));
+        } else {
+            // Nothing routes the pupil, and nothing of theirs is wiped: the session waits for the back end.
+            ASSERT_TRUE(waitUntil([&]() {
+                FakeTime::flush();
+                return LogCapture::contains(QStringLiteral("unsent item(s) are kept"));
+            })) << LogCapture::dump().toStdString();
+            EXPECT_EQ(session->state().status, SessionStatus::authenticating);
+        }
+        EXPECT_EQ(runTask(container->read(pupilSessionsProvider)->pendingSyncCount()), 1) << "the sign-out must ask before wiping it";
+        EXPECT_EQ(xp(), 120);
+        LogCapture::clear();
     }
+}
+
+TEST_F(PupilSessionLifecycleTest, ALogOutWithTheClockSetBackAndEveryUploadRefusedAsksBeforeWipingAnything)
+{
+    backend.handle(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"), [this](const RecordedRequest &) {
+        return FakeReply::json(200, QJsonObject{{QStringLiteral("user"), pupil()},
+                                                {QStringLiteral("mathsProgress"), QJsonObject{{QStringLiteral("totalXp"), 720}}}});
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/sync/bulk"),
+               FakeReply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("Internal error")));
+    freshRowsWrittenAt(time->now().addSecs(-100).toSecsSinceEpoch());
+    startReady();
+    time->setWallClock(time->now().addSecs(-3600)); // the monotonic clock goes on as it was
+    runTask(db->mathsDao().addTotalXp(100, time->now()));
+
+    Subscription keepAlive = container->listen(studentSignOutControllerProvider,
+                                               std::function<void(const std::shared_ptr<StudentSignOutController> &)>(
+                                                   [](const std::shared_ptr<StudentSignOutController> &) {}));
+    const auto controller = container->read(studentSignOutControllerProvider);
+    EXPECT_EQ(runTask(controller->prepare()), SignOutResult::needsConfirm);
+    const auto uploads = backend.requests(QStringLiteral("POST"), QStringLiteral("/sync/bulk"));
+    ASSERT_FALSE(uploads.isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(uploads.last().body).object().value(QStringLiteral("mathsProgress")).toObject().value(QStringLiteral("totalXp")).toInt(),
+              820);
+    EXPECT_EQ(session->state().status, SessionStatus::ready) << "nothing ends before the pupil answers";
+    EXPECT_EQ(endEvent(), QString());
+    EXPECT_EQ(runTask(db->mathsDao().getMathsProgress()).totalXp, 820);
+
+    runTask(controller->confirm()); // "Sign out anyway"
+    EXPECT_EQ(session->state().endReason, SessionEndReason::signOut);
+    EXPECT_TRUE(endEvent().contains(QStringLiteral("pendingSyncCount: 1"))) << endEvent().toStdString();
 }
 
 TEST_F(PupilSessionLifecycleTest, ASignInThroughTheFormStartsTheSessionAndReportsSuccess)

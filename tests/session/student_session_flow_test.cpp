@@ -72,10 +72,7 @@ protected:
         d.markSnapshotMerged = [this](qint64 e) { mergedEpochs.append(e); };
         d.startSyncListening = [this] { ++syncListening; };
         d.firstLocalUser = []() -> QCoro::Task<void> { co_return; };
-        d.countPendingSync = [this](std::optional<QDateTime> since) -> QCoro::Task<int> {
-            countedSince.append(since);
-            co_return pending;
-        };
+        d.countPendingSync = [this]() -> QCoro::Task<int> { co_return pending; };
         d.syncNow = []() -> QCoro::Task<void> { co_return; };
         d.resendUnsentAnswers = []() -> QCoro::Task<void> { co_return; };
         d.unsentAnswerCount = [] { return 0; };
@@ -119,7 +116,6 @@ protected:
     FakeHost host;
     QList<std::pair<QString, QVariantMap>> events;
     QList<qint64> mergedEpochs;
-    QList<std::optional<QDateTime>> countedSince;
     int syncListening = 0;
     int pending = 0;
     bool personalUser = false;

@@ -5,6 +5,7 @@
 #include "tests/support/unresponsive_port.h"
 #include "tests/sync/sync_fixture.h"
 
+#include <QJsonDocument>
 #include <QSemaphore>
 
 namespace {
@@ -259,6 +260,8 @@ protected:
         signInPupil();
         gate->setMergedEpoch(epoch->value());
         markAllClean();
+        // A best streak the back end lacks: the snapshot's merge leaves the row unsent.
+        exec("UPDATE maths_progress SET highest_streak = 4", {}, {"maths_progress"});
         touchMaths(nowSeconds() - 10, 70);
         exec("INSERT INTO quiz_attempts (week_id, age_category, answers_json, sync_status, total_questions) VALUES "
              "('2026-W10', 'beginner', '[1, 2]', 'completed_pending_sync', 2)",
@@ -387,7 +390,6 @@ protected:
         serveEmptySync();
         server.setTimers(time.get());
         markAllClean();
-        sessionStart = time->now().addSecs(-50);
         // Two Zuno levels and 40 XP earned in this session, all in the push's second.
         const qint64 earnedAt = nowSeconds();
         exec("INSERT INTO zuno_level_progress (level_id, stars_earned, last_modified_local, last_synced_local) "
@@ -398,9 +400,7 @@ protected:
     void trigger() { runTask(manager->triggerSync()); }
     void game(qint64 xp) { runTask(db->mathsDao().addTotalXp(xp, time->now())); }
     void clockBackAnHour() { time->setWallClock(time->now().addSecs(-3600)); }
-    qint64 unsent() { return runTask(PendingSyncCounter(*db).count(sessionStart)); }
-
-    QDateTime sessionStart;
+    qint64 unsent() { return runTask(PendingSyncCounter(*db).count()); }
 };
 
 TEST_P(CloudSyncManagerUploadStampTest, AWriteAfterThePushIsUnsentUntilAPushCarriesIt)
@@ -477,3 +477,118 @@ INSTANTIATE_TEST_SUITE_P(
                         200, 1, std::nullopt, {3}},
         UploadStampCase{"TheBackEndRefusesTheUpload", false, DuringUpload::nothing, AfterPush::aGame, 500, 3, 50, {3, 4}}),
     [](const ::testing::TestParamInfo<UploadStampCase> &info) { return std::string(info.param.name); });
+
+class CloudSyncManagerSignInCountTest;
+
+namespace {
+
+struct SignInCountCase {
+    const char *name;
+    // What happens after the sign-in's merge, before the sign-out counts.
+    std::function<void(CloudSyncManagerSignInCountTest &)> play;
+    qint64 unsent;             // the sign-out's count
+    QStringList nextCarries;   // the parts of the next push's body (none: no push)
+    std::optional<int> nextMathsXp;
+    QList<int> nextLevels;
+};
+
+void PrintTo(const SignInCountCase &c, std::ostream *out) { *out << c.name; }
+
+} // namespace
+
+// A pupil's sign-in merges the back end's snapshot into a store a wipe left (no Raduza Dired progress on the back
+// end yet); then the case plays. Over the real database and the fake back end, the sign-out's count says exactly
+// what the next push carries, whatever the wall clock did, and that push leaves nothing unsent.
+class CloudSyncManagerSignInCountTest : public SyncFixture, public ::testing::WithParamInterface<SignInCountCase> {
+protected:
+    void SetUp() override
+    {
+        serveEmptySync();
+        server.on("GET", "/sync/snapshot", FakeReply::json(200, kSnapshot));
+        signedInAt = time->now();
+        ASSERT_EQ(runTask(manager->mergeSnapshot(CloudSnapshotPayload::fromJson(kSnapshot, time->now()))), MergeOutcome::merged);
+    }
+
+public:
+    void clockBackAnHour() { time->setWallClock(time->now().addSecs(-3600)); }
+    void ninjaRunAt(qint64 secondsFromSignIn) { runTask(db->ninjaDao().recordRun(20, 4, signedInAt.addSecs(secondsFromSignIn))); }
+    void game(qint64 xp) { runTask(db->mathsDao().addTotalXp(xp, time->now())); }
+    void firstStars(int level, int stars) { runTask(ZunoProgressLocalSource(db).saveBestStars(level, stars, time->now())); }
+    // A sync 10 s on; the back end answers the upload with `status`.
+    void sync(int status = 200)
+    {
+        server.on("POST", "/sync/bulk",
+                  status == 200 ? FakeReply::json(200, QJsonObject{}) : FakeReply::error(status, "INTERNAL", "upload failed"));
+        time->advance(10s);
+        runTask(manager->triggerSync());
+    }
+    qint64 unsent() { return runTask(PendingSyncCounter(*db).count()); }
+
+    const QJsonObject kSnapshot = QJsonDocument::fromJson(R"({
+        "mathsProgress": {"totalXp": 720, "highestStreak": 6, "gamesPlayed": 12},
+        "zunoProgress": {"highestUnlockedSection": 2},
+        "zunoLevelProgress": [{"levelId": 1, "starsEarned": 3}, {"levelId": 2, "starsEarned": 1}],
+        "dailyStreak": {"currentStreak": 2, "longestStreak": 5, "lastPlayedDate": "2026-03-01",
+                        "playedDates": ["2026-02-28", "2026-03-01"]}})").object();
+    QDateTime signedInAt;
+};
+
+TEST_P(CloudSyncManagerSignInCountTest, TheCountIsWhatTheNextPushCarries)
+{
+    const SignInCountCase &c = GetParam();
+    c.play(*this);
+    EXPECT_EQ(unsent(), c.unsent);
+
+    const int pushesBefore = bulkPushes();
+    sync();
+    if (c.nextCarries.isEmpty()) {
+        EXPECT_EQ(bulkPushes(), pushesBefore) << "nothing unsent, nothing pushed";
+    } else {
+        ASSERT_EQ(bulkPushes(), pushesBefore + 1);
+        const QJsonObject body = lastBulkBody();
+        QStringList carried = body.keys();
+        carried.sort();
+        EXPECT_EQ(carried, c.nextCarries);
+        if (c.nextMathsXp) {
+            EXPECT_EQ(body.value("mathsProgress").toObject().value("totalXp").toInt(), *c.nextMathsXp);
+        }
+        QList<int> levels;
+        for (const QJsonValue &level : body.value("zunoLevelProgress").toArray())
+            levels << level.toObject().value("levelId").toInt();
+        EXPECT_EQ(levels, c.nextLevels);
+    }
+    EXPECT_EQ(unsent(), 0) << "a whole upload leaves nothing unsent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloudSyncManagerSignInCountTest,
+    ::testing::Values(
+        SignInCountCase{"TheSnapshotsRowsAloneAreSent", [](auto &) {}, 0, {}, std::nullopt, {}},
+        SignInCountCase{"ANeverUploadedRowWrittenInTheSignInsOwnSecond", [](auto &t) { t.ninjaRunAt(0); }, 1,
+                        {"ninjaProgress"}, std::nullopt, {}},
+        SignInCountCase{"ANeverUploadedRowWrittenAnHourBeforeTheSignIn", [](auto &t) { t.ninjaRunAt(-3600); }, 1,
+                        {"ninjaProgress"}, std::nullopt, {}},
+        SignInCountCase{"ANeverUploadedRowWrittenAfterTheSignIn", [](auto &t) { t.ninjaRunAt(60); }, 1,
+                        {"ninjaProgress"}, std::nullopt, {}},
+        SignInCountCase{"AWholeUpload",
+                        [](auto &t) {
+                            t.game(100);
+                            t.sync();
+                        },
+                        0, {}, std::nullopt, {}},
+        SignInCountCase{"ANewLevelAfterTheClockWentBackInASessionWhoseUploadsWentThrough",
+                        [](auto &t) {
+                            t.game(100);
+                            t.sync();
+                            t.clockBackAnHour();
+                            t.firstStars(7, 2);
+                        },
+                        1, {"zunoLevelProgress"}, std::nullopt, {7}},
+        SignInCountCase{"XpEarnedAfterTheClockWentBackWithEveryUploadRefused",
+                        [](auto &t) {
+                            t.clockBackAnHour();
+                            t.game(100);
+                            t.sync(500);
+                        },
+                        1, {"mathsProgress"}, 820, {}}),
+    [](const ::testing::TestParamInfo<SignInCountCase> &info) { return std::string(info.param.name); });

@@ -1,5 +1,7 @@
 #include "app/core/exceptions/app_exception.h"
+#include "app/core/sync/pending_sync.h"
 #include "app/core/sync/snapshot_merge.h"
+#include "app/features/games/zuno/data/zuno_progress_local_source.h"
 #include "tests/sync/sync_fixture.h"
 #include "app/core/db/daos/ninja_config_dao.h"
 #include "app/core/db/tables/users_companion.h"
@@ -31,33 +33,46 @@ protected:
 
 } // namespace
 
-TEST_F(SnapshotMergeTest, NeverLowersACounterAndKeepsEveryStamp)
+TEST_F(SnapshotMergeTest, NeverLowersACounterAndStampsAsUploadedWhatTheServerHolds)
 {
     markAllClean();
+    const qint64 changed = nowSeconds() - 10; // after the rows' last upload: pending
     exec("UPDATE maths_progress SET total_xp = 120, highest_streak = 1, games_played = 9", {}, {"maths_progress"});
-    exec("UPDATE ninja_progress SET total_xp = 80, highest_streak = 7", {}, {"ninja_progress"});
-    exec("UPDATE zuno_progress SET highest_unlocked_section = 3", {}, {"zuno_progress"});
-    exec("INSERT INTO zuno_level_progress (level_id, stars_earned, last_modified_local, last_synced_local) VALUES (1, 3, 5, 5)",
-         {}, {"zuno_level_progress"});
+    exec("UPDATE ninja_progress SET total_xp = 80, highest_streak = 7, last_modified_local = ?", {changed}, {"ninja_progress"});
+    exec("UPDATE zuno_progress SET highest_unlocked_section = 1, last_modified_local = ?", {changed}, {"zuno_progress"});
+    exec("INSERT INTO zuno_level_progress (level_id, stars_earned, last_modified_local, last_synced_local) VALUES "
+         "(1, 3, 5, 5), (3, 1, ?, NULL)",
+         {changed}, {"zuno_level_progress"});
     const qint64 cleanStamp = scalar("SELECT last_synced_local FROM maths_progress");
 
     EXPECT_EQ(merge(R"({"mathsProgress": {"totalXp": 100, "highestStreak": 4, "gamesPlayed": 2},
                         "ninjaProgress": {"totalXp": 100, "highestStreak": 2},
                         "zunoProgress": {"highestUnlockedSection": 2},
-                        "zunoLevelProgress": [{"levelId": 1, "starsEarned": 1}, {"levelId": 2, "starsEarned": 2}]})"),
+                        "zunoLevelProgress": [{"levelId": 1, "starsEarned": 1}, {"levelId": 2, "starsEarned": 2},
+                                              {"levelId": 3, "starsEarned": 2}]})"),
               MergeOutcome::merged);
     EXPECT_EQ(scalar("SELECT total_xp FROM maths_progress"), 120);
     EXPECT_EQ(scalar("SELECT highest_streak FROM maths_progress"), 4);
     EXPECT_EQ(scalar("SELECT games_played FROM maths_progress"), 9);
     EXPECT_EQ(scalar("SELECT total_xp FROM ninja_progress"), 100);
     EXPECT_EQ(scalar("SELECT highest_streak FROM ninja_progress"), 7);
-    EXPECT_EQ(scalar("SELECT highest_unlocked_section FROM zuno_progress"), 3);
+    EXPECT_EQ(scalar("SELECT highest_unlocked_section FROM zuno_progress"), 2);
     EXPECT_EQ(scalar("SELECT stars_earned FROM zuno_level_progress WHERE level_id = 1"), 3);
-    // Clean rows stay clean; a level only the server knew is inserted and therefore pending.
+    EXPECT_EQ(scalar("SELECT stars_earned FROM zuno_level_progress WHERE level_id = 2"), 2);
+    EXPECT_EQ(scalar("SELECT stars_earned FROM zuno_level_progress WHERE level_id = 3"), 2);
+    // A clean row keeps its stamps, however the merge changed it.
     EXPECT_EQ(scalar("SELECT last_synced_local FROM maths_progress"), cleanStamp);
     EXPECT_EQ(scalar("SELECT last_modified_local FROM maths_progress"), cleanStamp);
-    EXPECT_EQ(scalar("SELECT stars_earned FROM zuno_level_progress WHERE level_id = 2"), 2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM zuno_level_progress WHERE level_id = 2 AND last_synced_local IS NULL"), 1);
+    // What the server holds whole (a level only it knew, a pending section and level it reaches) reads as sent;
+    // the ninja row's streak of 7 is more than the server's, so the row still goes with the next push.
+    const PendingSync pending = onDb([this](DbSession &s) { return PendingSync::collect(s, *db); });
+    EXPECT_EQ(pending.reasons(), "mathsToSync=false, ninjaToSync=true, zunoToSync=false, zunoLevelsToSync=false, "
+                                 "streakToSync=false, pendingQuizzes=false, pendingMatches=false");
+    EXPECT_EQ(scalar("SELECT last_modified_local FROM ninja_progress"), changed);
+
+    // A write after the merge, even with the clock set back an hour, is unsent again.
+    runTask(ZunoProgressLocalSource(db).saveBestStars(2, 3, time->now().addSecs(-3600)));
+    EXPECT_EQ(onDb([this](DbSession &s) { return PendingSync::collect(s, *db); }).zunoLevels.size(), 1u);
 }
 
 TEST_F(SnapshotMergeTest, StreakDatesAreUnitedQuizzesAndMatchesRespectLocalRows)
@@ -98,7 +113,7 @@ TEST_F(SnapshotMergeTest, StreakInsertedIntoAnEmptyTableAndBadDatesFailTheWholeM
     exec("DELETE FROM daily_streak", {}, {"daily_streak"});
     merge(R"({"dailyStreak": {"currentStreak": 3, "longestStreak": 3, "playedDates": ["2024-05-01"]}})");
     EXPECT_EQ(scalar("SELECT current_streak FROM daily_streak"), 3);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM daily_streak WHERE last_synced_local IS NULL"), 1);
+    EXPECT_FALSE(onDb([this](DbSession &s) { return PendingSync::collect(s, *db); }).streak) << "the server's own row";
 
     // A broken local text fails the merge, and nothing of it stays (one transaction).
     exec("UPDATE daily_streak SET played_dates = 'broken'", {}, {"daily_streak"});

@@ -145,7 +145,7 @@ TEST_F(PendingRowsTest, StampClearsARowPushedAsItIsAndLeavesOneChangedAfterTheRe
     const PendingSync after = onDb([this](DbSession &s) { return PendingSync::collect(s, *db); });
     EXPECT_FALSE(after.maths) << "what the back end took counts as unsent";
     EXPECT_TRUE(after.ninja) << "a change the push never read must upload next time";
-    EXPECT_EQ(runTask(PendingSyncCounter(*db).count(std::nullopt)), 1);
+    EXPECT_EQ(runTask(PendingSyncCounter(*db).count()), 1);
 
     // Equal stamps are clean; one second later it is pending again.
     touchMaths(t + 1);
@@ -155,7 +155,6 @@ TEST_F(PendingRowsTest, StampClearsARowPushedAsItIsAndLeavesOneChangedAfterTheRe
 TEST_F(PendingRowsTest, EveryWriterInThePushsSecondLeavesItsRowUnsentAndANonImprovingOneDoesNot)
 {
     using namespace std::chrono_literals;
-    const QDateTime since = time->now().addSecs(-50);
     markAllClean();
     exec("INSERT INTO zuno_level_progress (level_id, stars_earned) VALUES (3, 2)", {}, {"zuno_level_progress"});
     exec("UPDATE zuno_progress SET highest_unlocked_section = 2", {}, {"zuno_progress"});
@@ -185,10 +184,10 @@ TEST_F(PendingRowsTest, EveryWriterInThePushsSecondLeavesItsRowUnsentAndANonImpr
         const PendingSync pushed = onDb([this](DbSession &s) { return PendingSync::collect(s, *db); });
         const QDateTime pushedAt = time->now();
         onDb([this, pushed, pushedAt](DbSession &s) { PendingSync::stamp(s, *db, pushed, pushedAt); });
-        ASSERT_EQ(runTask(PendingSyncCounter(*db).count(since)), 0);
+        ASSERT_EQ(runTask(PendingSyncCounter(*db).count()), 0);
 
         c.write();
-        EXPECT_EQ(runTask(PendingSyncCounter(*db).count(since)), c.table ? 1 : 0);
+        EXPECT_EQ(runTask(PendingSyncCounter(*db).count()), c.table ? 1 : 0);
         const PendingSync next = onDb([this](DbSession &s) { return PendingSync::collect(s, *db); });
         const QString table = c.table ? QString::fromLatin1(c.table) : QString();
         EXPECT_EQ(next.maths.has_value(), table == "maths_progress");
@@ -199,23 +198,34 @@ TEST_F(PendingRowsTest, EveryWriterInThePushsSecondLeavesItsRowUnsentAndANonImpr
     }
 }
 
-TEST_F(PendingRowsTest, CounterCountsChangesSinceTheSessionStart)
+TEST_F(PendingRowsTest, CounterCountsWhatTheNextPushCarries)
 {
     markAllClean();
-    const qint64 since = nowSeconds();
-    // A never-synced maths row changed before `since`: not counted.
-    exec("UPDATE maths_progress SET last_synced_local = NULL, last_modified_local = ?", {since - 50}, {"maths_progress"});
+    const qint64 now = nowSeconds();
+    // Earned an hour before the session's sign-in (the clock was set back) and never uploaded: unsent all the same.
+    exec("UPDATE maths_progress SET total_xp = 40, last_synced_local = NULL, last_modified_local = ?", {now - 3600},
+         {"maths_progress"});
+    // A fresh row never uploaded holds nothing to send.
+    exec("UPDATE ninja_progress SET last_synced_local = NULL, last_modified_local = ?", {now}, {"ninja_progress"});
     exec("INSERT INTO zuno_level_progress (level_id, stars_earned, last_modified_local, last_synced_local) VALUES (1, 2, ?, ?)",
-         {since + 5, since}, {"zuno_level_progress"});
+         {now + 5, now}, {"zuno_level_progress"});
     for (const QString week : {"2026-W01", "2026-W02"})
         exec("INSERT INTO quiz_attempts (week_id, age_category, sync_status, total_questions) VALUES (?, 'beginner', "
              "'completed_pending_sync', 3)",
              {week}, {"quiz_attempts"});
     exec("INSERT INTO match_history (id, game_type, opponent_name, result, xp_earned, played_at, sync_status) VALUES "
          "('m1', 'speed_race', 'Ana', 'win', 3, ?, 'local_only')",
-         {since}, {"match_history"});
+         {now}, {"match_history"});
     PendingSyncCounter counter(*db);
-    EXPECT_EQ(runTask(counter.count(QDateTime::fromSecsSinceEpoch(since))), 4);
+    EXPECT_EQ(runTask(counter.count()), 5);
+    const PendingSync pending = onDb([this](DbSession &s) { return PendingSync::collect(s, *db); });
+    EXPECT_EQ(pending.reasons(), "mathsToSync=true, ninjaToSync=false, zunoToSync=false, zunoLevelsToSync=true, "
+                                 "streakToSync=false, pendingQuizzes=true, pendingMatches=true");
+    EXPECT_EQ(pending.size(), 5);
+
+    // The store as a wipe leaves it (fresh rows, never uploaded) holds nothing either.
+    runTask(db->clearAllData());
+    EXPECT_EQ(runTask(counter.count()), 0);
 }
 
 class SyncGateTest : public SyncFixture {};

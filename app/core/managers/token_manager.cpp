@@ -32,13 +32,6 @@ std::optional<QString> TokenManager::studentToken() const
     return session_->token;
 }
 
-std::optional<QDateTime> TokenManager::studentSessionStartedAt() const
-{
-    if (!session_)
-        return std::nullopt;
-    return session_->startedAt;
-}
-
 QCoro::Task<std::optional<Bearer>> TokenManager::bearer(bool forceRefresh)
 {
     if (session_)
@@ -54,18 +47,13 @@ QCoro::Task<std::optional<Bearer>> TokenManager::bearer(bool forceRefresh)
 QCoro::Task<void> TokenManager::saveStudentSession(QString token, bool persist, QString userId)
 {
     // In memory first, so every request from now on carries the new token.
-    std::optional<QDateTime> startedAt;
-    if (clock_)
-        startedAt = clock_->now().toUTC();
-    session_ = StudentSession{token, userId, startedAt};
+    session_ = StudentSession{token, userId};
     if (!persist) {
         wipeStoredSession(true);
         co_return;
     }
     QJsonObject stored{{QStringLiteral("token"), token}, {QStringLiteral("userId"), userId},
                        {QStringLiteral("exp"), QJsonValue::Null}};
-    if (startedAt)
-        stored[QStringLiteral("startedAt")] = startedAt->toString(Qt::ISODateWithMs);
     if (const auto claims = jwtClaims(token)) {
         const QJsonValue exp = claims->value(QStringLiteral("exp"));
         if (exp.isDouble() && std::isfinite(exp.toDouble()))
@@ -132,14 +120,7 @@ std::optional<TokenManager::StudentSession> TokenManager::parseStored(const QStr
         if (!(exp.toDouble() > nowSeconds))
             return std::nullopt;
     }
-    // The sign-in time is a hint for the unsent-progress count: a missing or unreadable one is left out.
-    std::optional<QDateTime> startedAt;
-    if (const std::optional<QString> started = json_fields::lenientText(object, QStringLiteral("startedAt"))) {
-        const QDateTime parsed = QDateTime::fromString(*started, Qt::ISODateWithMs);
-        if (parsed.isValid())
-            startedAt = parsed.toUTC();
-    }
-    return StudentSession{*token, *userId, startedAt};
+    return StudentSession{*token, *userId};
 }
 
 void TokenManager::wipeStoredSession(bool markPending)

@@ -62,9 +62,6 @@ public:
     std::optional<QString> studentUserId() const;
     // The held pupil token as it is, without any identity refresh (for comparing sessions); none without one.
     std::optional<QString> studentToken() const;
-    // When the held pupil session was signed in; kept with the stored session, so a restore keeps it. None for a
-    // session stored before the time was kept.
-    std::optional<QDateTime> studentSessionStartedAt() const;
     const std::shared_ptr<IIdentityAuth> &identity() const { return identity_; }
 
     // The payload of a JSON Web Token, unverified; none unless it decodes to a JSON object.
@@ -74,7 +71,6 @@ private:
     struct StudentSession {
         QString token;
         QString userId;
-        std::optional<QDateTime> startedAt;
     };
 
     void wipeStoredSession(bool markPending);

@@ -210,12 +210,13 @@ QCoro::Task<MergeOutcome> CloudSyncManager::mergeSnapshot(CloudSnapshotPayload p
     auto self = shared_from_this();
     const std::optional<qint64> noted = notedEpoch ? notedEpoch : presentEpoch();
     const AppDatabase *db = deps_.database.get();
+    const QDateTime stampTime = deps_.wallClock->now();
     bool merged = false;
     std::exception_ptr failure;
     try {
         auto merge = epochCheckedTransaction(*deps_.database, epoch(), noted,
-                                             [db, payload = std::move(payload)](DbSession &s) {
-                                                 SnapshotMerge::apply(s, *db, payload);
+                                             [db, payload = std::move(payload), stampTime](DbSession &s) {
+                                                 SnapshotMerge::apply(s, *db, payload, stampTime);
                                              });
         merged = co_await std::move(merge);
     } catch (...) {

@@ -66,7 +66,8 @@ public:
     // The push step of a cycle: true when data was pushed and stamped.
     QCoro::Task<bool> executeSyncInternal(std::optional<SyncTicket> ticket);
     // Folds a snapshot into the local store as one transaction that is rolled back when the session epoch has
-    // moved from `epoch` (default: its value now) by the time it would commit. Failures are logged and passed on.
+    // moved from `epoch` (default: its value now) by the time it would commit; the rows the snapshot covers are
+    // stamped as uploaded (see SnapshotMerge::apply). Failures are logged and passed on.
     QCoro::Task<MergeOutcome> mergeSnapshot(CloudSnapshotPayload payload, std::optional<qint64> epoch = std::nullopt);
     // Stores the sanitised tuning row; never fails (a failure is logged).
     QCoro::Task<void> mergeNinjaConfig(QJsonObject config, std::optional<qint64> epoch = std::nullopt);

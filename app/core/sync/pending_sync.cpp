@@ -1,9 +1,6 @@
 #include "app/core/sync/pending_sync.h"
 
 #include "app/core/db/app_database.h"
-#include "app/core/db/daos/maths_dao.h"
-#include "app/core/db/daos/ninja_dao.h"
-#include "app/core/db/daos/zuno_dao.h"
 #include "app/core/db/db_session.h"
 #include "app/core/db/sql_value.h"
 #include "app/core/db/tables/daily_streak.h"
@@ -20,6 +17,29 @@ namespace {
 
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
+// Whether a row holds anything beyond the values a fresh row gets (the tables' column defaults).
+bool pendingSyncHoldsProgress(const MathsProgressData &row)
+{
+    return row.totalXp != 0 || row.highestStreak != 0 || row.gamesPlayed != 0;
+}
+bool pendingSyncHoldsProgress(const NinjaProgressData &row) { return row.totalXp != 0 || row.highestStreak != 0; }
+bool pendingSyncHoldsProgress(const ZunoProgressData &row) { return row.highestUnlockedSection > 1; }
+bool pendingSyncHoldsProgress(const ZunoLevelProgressData &row) { return row.starsEarned != 0; }
+bool pendingSyncHoldsProgress(const DailyStreakData &row)
+{
+    const QString dates = row.playedDates.trimmed();
+    return row.currentStreak != 0 || row.longestStreak != 0 || row.lastPlayedDate.has_value()
+        || (!dates.isEmpty() && dates != QStringLiteral("[]"));
+}
+
+template <typename Row>
+bool pendingSyncUnsent(const Row &row)
+{
+    if (!row.lastSyncedLocal)
+        return pendingSyncHoldsProgress(row);
+    return dateTimeToSeconds(row.lastModifiedLocal) > dateTimeToSeconds(*row.lastSyncedLocal);
+}
+
 } // namespace
 
 bool PendingSync::empty() const
@@ -35,32 +55,41 @@ QString PendingSync::reasons() const
              flag(streak.has_value()), flag(!quizzes.empty()), flag(!matches.empty()));
 }
 
+qint64 PendingSync::size() const
+{
+    const auto one = [](bool present) { return present ? qint64(1) : qint64(0); };
+    return one(maths.has_value()) + one(ninja.has_value()) + one(zuno.has_value()) + qint64(zunoLevels.size())
+        + one(streak.has_value()) + qint64(quizzes.size()) + qint64(matches.size());
+}
+
 BulkSyncPayload PendingSync::toPayload() const
 {
     return BulkSyncPayload{maths, ninja, zuno, streak, zunoLevels, matches};
 }
 
-bool PendingSync::isPending(const QDateTime &lastModified, const std::optional<QDateTime> &lastSynced)
-{
-    return !lastSynced || dateTimeToSeconds(lastModified) > dateTimeToSeconds(*lastSynced);
-}
+bool PendingSync::isPending(const MathsProgressData &row) { return pendingSyncUnsent(row); }
+bool PendingSync::isPending(const NinjaProgressData &row) { return pendingSyncUnsent(row); }
+bool PendingSync::isPending(const ZunoProgressData &row) { return pendingSyncUnsent(row); }
+bool PendingSync::isPending(const ZunoLevelProgressData &row) { return pendingSyncUnsent(row); }
+bool PendingSync::isPending(const DailyStreakData &row) { return pendingSyncUnsent(row); }
 
 PendingSync PendingSync::collect(DbSession &s, const AppDatabase &db)
 {
     PendingSync pending;
-    auto keepIfPending = [](auto row) -> std::optional<decltype(row)> {
-        if (PendingSync::isPending(row.lastModifiedLocal, row.lastSyncedLocal))
-            return row;
-        return std::nullopt;
+    // A missing single row is a fresh one: it holds nothing to send.
+    auto firstIfPending = [&s](const auto &table) {
+        auto row = s.selectFirst(table);
+        if (row && !PendingSync::isPending(*row))
+            row.reset();
+        return row;
     };
-    pending.maths = keepIfPending(MathsDao::getOrCreate(s, db.mathsProgress()));
-    pending.ninja = keepIfPending(NinjaDao::getOrCreate(s, db.ninjaProgress()));
-    pending.zuno = keepIfPending(ZunoDao::getOrCreate(s, db.zunoProgress()));
+    pending.maths = firstIfPending(db.mathsProgress());
+    pending.ninja = firstIfPending(db.ninjaProgress());
+    pending.zuno = firstIfPending(db.zunoProgress());
     for (auto &level : s.selectRows(db.zunoLevelProgress()))
-        if (isPending(level.lastModifiedLocal, level.lastSyncedLocal))
+        if (isPending(level))
             pending.zunoLevels.push_back(std::move(level));
-    if (auto streak = s.selectFirst(db.dailyStreak()))
-        pending.streak = keepIfPending(*streak);
+    pending.streak = firstIfPending(db.dailyStreak());
     pending.quizzes = s.selectRows(db.quizAttempts(), QStringLiteral("\"sync_status\" = ?"),
                                    {QStringLiteral("completed_pending_sync")});
     pending.matches = s.selectRows(db.matchHistory(), QStringLiteral("\"sync_status\" IN (?, ?)"),

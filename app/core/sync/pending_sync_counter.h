@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QDateTime>
-
 #include <qcoro/qcorotask.h>
-
-#include <optional>
 
 class AppDatabase;
 
@@ -13,10 +9,9 @@ class PendingSyncCounter {
 public:
     explicit PendingSyncCounter(AppDatabase &db) : db_(db) {}
 
-    // Progress rows changed after their last upload, plus quiz attempts waiting for replay and matches waiting for
-    // upload. A never-uploaded row counts when changed after `since` (the session's sign-in); without `since` it
-    // counts when it holds anything beyond its defaults, so progress of an unknown age is never counted away.
-    QCoro::Task<qint64> count(std::optional<QDateTime> since);
+    // What the next push would carry (progress rows by PendingSync::isPending, quiz attempts waiting for replay,
+    // matches waiting for upload): read by the push's own collection, so the count and the upload cannot disagree.
+    QCoro::Task<qint64> count();
 
 private:
     AppDatabase &db_;

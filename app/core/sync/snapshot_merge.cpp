@@ -5,6 +5,7 @@
 #include "app/core/db/daos/ninja_dao.h"
 #include "app/core/db/daos/zuno_dao.h"
 #include "app/core/db/db_session.h"
+#include "app/core/db/sql_value.h"
 #include "app/core/utils/json_fields.h"
 #include "app/core/utils/app_logger.h"
 #include "app/core/utils/played_dates.h"
@@ -40,66 +41,104 @@
 namespace SnapshotMerge {
 namespace {
 
-void mergeMaths(DbSession &s, const AppDatabase &db, const MathsProgressData &server)
+// Stamps the rows of `table` that `where` selects and that read as unsent as uploaded: at `stampSeconds` or their
+// own change stamp, whichever is later, so that they read as sent whatever the clock did, and a later write moves
+// its change stamp past the stamp (the upload-stamp guard). Rows that read as sent keep their stamp.
+void markAsUploaded(DbSession &s, const TableInfo &table, qint64 stampSeconds, const QString &where = {},
+                    const std::vector<SqlValue> &args = {})
+{
+    const QString name = table.actualTableName();
+    QString sql = QStringLiteral("UPDATE \"%1\" SET \"last_synced_local\" = MAX(?, \"last_modified_local\") "
+                                 "WHERE (\"last_synced_local\" IS NULL OR \"last_modified_local\" > \"last_synced_local\")")
+                      .arg(name);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" AND (%1)").arg(where);
+    std::vector<SqlValue> params{stampSeconds};
+    params.insert(params.end(), args.begin(), args.end());
+    s.execute(sql, params, {name});
+}
+
+void mergeMaths(DbSession &s, const AppDatabase &db, const MathsProgressData &server, qint64 stamp)
 {
     const MathsProgressData local = MathsDao::getOrCreate(s, db.mathsProgress());
     MathsProgressCompanion changes;
     changes.totalXp = std::max(local.totalXp, server.totalXp);
     changes.highestStreak = std::max(local.highestStreak, server.highestStreak);
     changes.gamesPlayed = std::max(local.gamesPlayed, server.gamesPlayed);
-    s.update(db.mathsProgress(), changes.toColumns(), QStringLiteral("\"id\" = ?"), {local.id});
+    const QString byId = QStringLiteral("\"id\" = ?");
+    s.update(db.mathsProgress(), changes.toColumns(), byId, {local.id});
+    if (local.totalXp <= server.totalXp && local.highestStreak <= server.highestStreak && local.gamesPlayed <= server.gamesPlayed)
+        markAsUploaded(s, db.mathsProgress(), stamp, byId, {local.id});
 }
 
-void mergeNinja(DbSession &s, const AppDatabase &db, const NinjaProgressData &server)
+void mergeNinja(DbSession &s, const AppDatabase &db, const NinjaProgressData &server, qint64 stamp)
 {
     const NinjaProgressData local = NinjaDao::getOrCreate(s, db.ninjaProgress());
     NinjaProgressCompanion changes;
     changes.totalXp = std::max(local.totalXp, server.totalXp);
     changes.highestStreak = std::max(local.highestStreak, server.highestStreak);
-    s.update(db.ninjaProgress(), changes.toColumns(), QStringLiteral("\"id\" = ?"), {local.id});
+    const QString byId = QStringLiteral("\"id\" = ?");
+    s.update(db.ninjaProgress(), changes.toColumns(), byId, {local.id});
+    if (local.totalXp <= server.totalXp && local.highestStreak <= server.highestStreak)
+        markAsUploaded(s, db.ninjaProgress(), stamp, byId, {local.id});
 }
 
-void mergeZuno(DbSession &s, const AppDatabase &db, const ZunoProgressData &server)
+void mergeZuno(DbSession &s, const AppDatabase &db, const ZunoProgressData &server, qint64 stamp)
 {
     const ZunoProgressData local = ZunoDao::getOrCreate(s, db.zunoProgress());
     ZunoProgressCompanion changes;
     changes.highestUnlockedSection = std::max(local.highestUnlockedSection, server.highestUnlockedSection);
     s.update(db.zunoProgress(), changes.toColumns());
+    if (local.highestUnlockedSection <= server.highestUnlockedSection)
+        markAsUploaded(s, db.zunoProgress(), stamp);
 }
 
-void mergeZunoLevel(DbSession &s, const AppDatabase &db, const ZunoLevelProgressData &server)
+void mergeZunoLevel(DbSession &s, const AppDatabase &db, const ZunoLevelProgressData &server, qint64 stamp)
 {
-    const auto local = s.selectFirst(db.zunoLevelProgress(), QStringLiteral("\"level_id\" = ?"), {server.levelId});
+    const QString byLevel = QStringLiteral("\"level_id\" = ?");
+    const auto local = s.selectFirst(db.zunoLevelProgress(), byLevel, {server.levelId});
     ZunoLevelProgressCompanion changes;
     if (!local) {
         changes.levelId = server.levelId;
         changes.starsEarned = server.starsEarned;
         s.insert(db.zunoLevelProgress(), changes.toColumns());
-        return;
+    } else {
+        changes.starsEarned = std::max(local->starsEarned, server.starsEarned);
+        s.update(db.zunoLevelProgress(), changes.toColumns(), byLevel, {server.levelId});
     }
-    changes.starsEarned = std::max(local->starsEarned, server.starsEarned);
-    s.update(db.zunoLevelProgress(), changes.toColumns(), QStringLiteral("\"level_id\" = ?"), {server.levelId});
+    if (!local || local->starsEarned <= server.starsEarned)
+        markAsUploaded(s, db.zunoLevelProgress(), stamp, byLevel, {server.levelId});
 }
 
-void mergeStreak(DbSession &s, const AppDatabase &db, const DailyStreakData &server)
+void mergeStreak(DbSession &s, const AppDatabase &db, const DailyStreakData &server, qint64 stamp)
 {
     const auto local = s.selectFirst(db.dailyStreak());
+    const QStringList serverDates = PlayedDates::parse(server.playedDates);
     DailyStreakCompanion changes;
     if (!local) {
         changes.currentStreak = server.currentStreak;
         changes.longestStreak = server.longestStreak;
         changes.lastPlayedDate = server.lastPlayedDate;
-        changes.playedDates = PlayedDates::encode(PlayedDates::parse(server.playedDates));
+        changes.playedDates = PlayedDates::encode(serverDates);
         s.insert(db.dailyStreak(), changes.toColumns());
+        markAsUploaded(s, db.dailyStreak(), stamp);
         return;
     }
-    QStringList dates = PlayedDates::parse(local->playedDates) + PlayedDates::parse(server.playedDates);
+    const QStringList localDates = PlayedDates::parse(local->playedDates);
+    QStringList dates = localDates + serverDates;
     dates.removeDuplicates();
     dates.sort();
     changes.currentStreak = std::max(local->currentStreak, server.currentStreak);
     changes.longestStreak = std::max(local->longestStreak, server.longestStreak);
     changes.playedDates = PlayedDates::encode(dates);
     s.update(db.dailyStreak(), changes.toColumns());
+    // The back end keeps the later of the two last played dates.
+    const bool lastPlayedHeld = !local->lastPlayedDate
+        || (server.lastPlayedDate && *local->lastPlayedDate <= *server.lastPlayedDate);
+    const bool datesHeld = std::all_of(localDates.begin(), localDates.end(),
+                                       [&serverDates](const QString &date) { return serverDates.contains(date); });
+    if (local->currentStreak <= server.currentStreak && local->longestStreak <= server.longestStreak && lastPlayedHeld && datesHeld)
+        markAsUploaded(s, db.dailyStreak(), stamp);
 }
 
 void mergeQuizAttempt(DbSession &s, const AppDatabase &db, const QuizAttempt &server)
@@ -146,19 +185,20 @@ void mergeMatch(DbSession &s, const AppDatabase &db, const MatchHistoryData &ser
 
 } // namespace
 
-void apply(DbSession &s, const AppDatabase &db, const CloudSnapshotPayload &payload)
+void apply(DbSession &s, const AppDatabase &db, const CloudSnapshotPayload &payload, const QDateTime &stampTime)
 {
+    const qint64 stamp = dateTimeToSeconds(stampTime);
     if (payload.mathsProgress)
-        mergeMaths(s, db, *payload.mathsProgress);
+        mergeMaths(s, db, *payload.mathsProgress, stamp);
     if (payload.ninjaProgress)
-        mergeNinja(s, db, *payload.ninjaProgress);
+        mergeNinja(s, db, *payload.ninjaProgress, stamp);
     if (payload.zunoProgress)
-        mergeZuno(s, db, *payload.zunoProgress);
+        mergeZuno(s, db, *payload.zunoProgress, stamp);
     if (payload.zunoLevelProgress)
         for (const auto &level : *payload.zunoLevelProgress)
-            mergeZunoLevel(s, db, level);
+            mergeZunoLevel(s, db, level, stamp);
     if (payload.dailyStreak)
-        mergeStreak(s, db, *payload.dailyStreak);
+        mergeStreak(s, db, *payload.dailyStreak, stamp);
     if (payload.quizAttempts)
         for (const auto &attempt : *payload.quizAttempts)
             mergeQuizAttempt(s, db, attempt);

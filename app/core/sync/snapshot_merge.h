@@ -12,12 +12,14 @@ class AppDatabase;
 class DbSession;
 
 // Folds server data into the local store without lowering any local counter. Runs on the database thread,
-// inside the caller's transaction; never writes a change or upload stamp in an update, so a merge makes no
-// clean row pending and no pending row clean.
+// inside the caller's transaction; never writes a change stamp, so a merge makes no clean row pending.
 namespace SnapshotMerge {
 
+// What the back end sent is on the back end: a progress row that, merged, holds nothing beyond the server's values
+// (a row the merge inserts, or one whose local values the server's all reach) is stamped as uploaded at
+// `stampTime` or its own change stamp, whichever is later; a row holding more stays as pending as it was.
 // Throws on a database error or a `played_dates` text (either side) that is not a JSON array of texts.
-void apply(DbSession &session, const AppDatabase &db, const CloudSnapshotPayload &payload);
+void apply(DbSession &session, const AppDatabase &db, const CloudSnapshotPayload &payload, const QDateTime &stampTime);
 
 // The ten tuning values of the Raduza Dired row 1, each sanitised; `now` becomes `last_synced_at`.
 NinjaConfigTableCompanion ninjaConfigCompanion(const QJsonObject &config, const QDateTime &now);

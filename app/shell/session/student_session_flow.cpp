@@ -60,9 +60,6 @@ QCoro::Task<void> StudentSessionFlow::startStudentSession(QString userId)
     const qint64 epoch = d.epoch->bump();
     auto live = [self, epoch]() { return self && self->current(epoch); };
     const auto started = d.clock->elapsed();
-    // The sign-in time of the held session, a restored one included: progress earned before this launch and
-    // never sent still counts at the sign-out.
-    sessionStart_ = d.tokens()->studentSessionStartedAt();
     d.publishSession(SessionState{SessionStatus::authenticating, userId, true, std::nullopt});
     auto elapsedMs = [d, started]() { return static_cast<qint64>((d.clock->elapsed() - started).count()); };
 
@@ -297,7 +294,7 @@ void StudentSessionFlow::cancelRetry()
 
 QCoro::Task<int> StudentSessionFlow::pendingSyncCount()
 {
-    QCoro::Task<int> counting = d_.countPendingSync(sessionStart_);
+    QCoro::Task<int> counting = d_.countPendingSync();
     co_return co_await std::move(counting);
 }
 
@@ -308,9 +305,9 @@ UnsentProgress StudentSessionFlow::unsentProgress() const
     parts.network = d.network;
     parts.timers = d.timers;
     parts.upload = [d]() { return uploadStudentProgress(d.syncNow, d.resendUnsentAnswers, d.timers); };
-    // The session's start as it is now: the count must not reach back into a flow that may be gone.
-    parts.count = [d, since = sessionStart_]() -> QCoro::Task<int> {
-        QCoro::Task<int> counting = d.countPendingSync(since);
+    // Copies only: the count must not reach back into a flow that may be gone.
+    parts.count = [d]() -> QCoro::Task<int> {
+        QCoro::Task<int> counting = d.countPendingSync();
         const int rows = co_await std::move(counting);
         co_return rows + d.unsentAnswerCount();
     };

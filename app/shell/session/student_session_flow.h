@@ -60,11 +60,10 @@ public:
         std::function<void()> startSyncListening;
         // Completes with the first value of the local users row of the session user.
         std::function<QCoro::Task<void>()> firstLocalUser;
-        // The pupil token's keeper: when the held session was signed in (kept across restarts with it), and
-        // its clearing by the back end or the server.
+        // The pupil token's keeper: its clearing by the back end or the server.
         std::function<std::shared_ptr<TokenManager>()> tokens;
-        // Unsent progress rows (see PendingSyncCounter::count for `since`).
-        std::function<QCoro::Task<int>(std::optional<QDateTime> since)> countPendingSync;
+        // Unsent progress rows: what the next push would carry.
+        std::function<QCoro::Task<int>()> countPendingSync;
         std::function<QCoro::Task<void>()> syncNow;
         std::function<QCoro::Task<void>()> resendUnsentAnswers;
         std::function<int()> unsentAnswerCount;
@@ -125,6 +124,5 @@ private:
     // Shared with the steps in flight, which may outlive the flow.
     std::shared_ptr<bool> detached_ = std::make_shared<bool>(false);
     Subscription tokenClears_;
-    std::optional<QDateTime> sessionStart_;
     QPointer<SnapshotRetry> retry_;
 };

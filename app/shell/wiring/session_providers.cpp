@@ -125,10 +125,10 @@ StudentSessionFlow::Dependencies pupilDependencies(Ref &ref, const SessionFlows 
     d.startSyncListening = [link]() { link.read(cloudSyncManagerProvider)->startListening(); };
     d.firstLocalUser = [link]() { return firstLocalUser(link); };
     d.tokens = [link]() { return link.read(tokenManagerProvider); };
-    d.countPendingSync = [link](std::optional<QDateTime> since) -> QCoro::Task<int> {
+    d.countPendingSync = [link]() -> QCoro::Task<int> {
         std::shared_ptr<AppDatabase> database = link.read(databaseProvider);
         PendingSyncCounter counter(*database);
-        QCoro::Task<qint64> counting = counter.count(since);
+        QCoro::Task<qint64> counting = counter.count();
         const qint64 count = co_await std::move(counting);
         co_return json_fields::clampedInt(count);
     };
