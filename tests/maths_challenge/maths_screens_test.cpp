@@ -21,6 +21,7 @@
 #include "tests/maths_challenge/maths_screen_harness.h"
 #include "tests/support/reference_picture.h"
 
+#include <QAccessible>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSequentialAnimationGroup>
@@ -342,4 +343,32 @@ TEST(MathsScreens, RoutesAndTheRaceTile)
     h.click(hub->modesGrid()->raceTile());
     h.settle();
     EXPECT_EQ(h.router->currentLocation(), QStringLiteral("/global-players?gameType=speed_race"));
+}
+
+namespace {
+// The parts a reader could move to that have no name and cover the whole window, described by role and widget.
+void mathsScreensUnnamedPanels(QAccessibleInterface *iface, const QRect &window, QStringList &found)
+{
+    if (!iface || iface->state().invisible)
+        return;
+    const QAccessible::State state = iface->state();
+    if ((state.focusable || state.focused) && iface->text(QAccessible::Name).isEmpty() && iface->rect().contains(window))
+        found << QStringLiteral("%1 %2").arg(int(iface->role())).arg(QString::fromLatin1(iface->object()->metaObject()->className()));
+    for (int i = 0; i < iface->childCount(); ++i)
+        mathsScreensUnnamedPanels(iface->child(i), window, found);
+}
+} // namespace
+
+// The picker is read as one named dialog: no unnamed part over the whole window takes the focus.
+TEST(MathsScreens, TheSelectorPutsNoUnnamedPanelOverTheWindow)
+{
+    MathsScreenHarness h(QSize(1280, 720));
+    MathsHomeScreen *hub = openHub(h);
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(openSelector(h, hub));
+    h.settle();
+    QStringList found;
+    mathsScreensUnnamedPanels(QAccessible::queryAccessibleInterface(&h.window),
+                              QRect(h.window.mapToGlobal(QPoint(0, 0)), h.window.size()), found);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("; ")).toStdString();
 }

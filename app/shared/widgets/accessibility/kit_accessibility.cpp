@@ -1,5 +1,6 @@
 #include "app/shared/widgets/accessibility/kit_accessibility.h"
 
+#include "app/shared/widgets/accessibility/modal_cover.h"
 #include "app/shared/widgets/buttons/pressable_accessible.h"
 
 #include <QAccessibleWidget>
@@ -31,6 +32,14 @@ public:
         }
         if (widget()->property(hiddenProperty).toBool())
             s.invisible = true;
+        // A dialog's barrier holds the keyboard only so that Escape reaches it: no place a reader moves to.
+        if (widget()->property(ModalCover::barrierProperty()).toBool())
+            s.focusable = false;
+        // Under an open dialog nothing can be used: it is not shown to a reader either.
+        if (ModalCover::isCovered(widget())) {
+            s.invisible = true;
+            s.focusable = false;
+        }
         // A frame that hands its focus on (a field's panel) is not where the focus is: its proxy reports it.
         if (widget()->focusProxy()) {
             s.focused = false;
@@ -84,7 +93,12 @@ private:
         }
         return first + rest;
     }
-    bool tappable() const { return widget()->isEnabled() && widget()->property(PressableAccessible::tappableProperty()).toBool(); }
+    // Under an open dialog a press is refused, as the dialog's barrier refuses a tap.
+    bool tappable() const
+    {
+        return widget()->isEnabled() && widget()->property(PressableAccessible::tappableProperty()).toBool()
+               && !ModalCover::isCovered(widget());
+    }
 };
 
 QAccessibleInterface *factory(const QString &, QObject *object)

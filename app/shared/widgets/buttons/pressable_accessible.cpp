@@ -1,6 +1,7 @@
 #include "app/shared/widgets/buttons/pressable_accessible.h"
 
 #include "app/shared/widgets/accessibility/kit_accessibility.h"
+#include "app/shared/widgets/accessibility/modal_cover.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QMetaMethod>
@@ -112,6 +113,11 @@ QString PressableAccessible::text(QAccessible::Text t) const
 QAccessible::State PressableAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
+    // Under an open dialog nothing can be used: it is not shown to a reader either.
+    if (ModalCover::isCovered(widget())) {
+        s.invisible = true;
+        s.focusable = false;
+    }
     if (isSurface()) {
         s.focusable = false;
         return s;
@@ -132,12 +138,16 @@ QAccessible::State PressableAccessible::state() const
 QStringList PressableAccessible::actionNames() const
 {
     // A control switched off (itself or with what holds it) offers no press, as it takes no tap.
-    return widget()->property(tappableProperty()).toBool() && widget()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+    return widget()->property(tappableProperty()).toBool() && widget()->isEnabled() && !ModalCover::isCovered(widget())
+               ? QStringList{pressAction()}
+               : QStringList{};
 }
 
 void PressableAccessible::doAction(const QString &actionName)
 {
-    if (actionName != pressAction() || !widget()->property(tappableProperty()).toBool() || !widget()->isEnabled())
+    // A press from assistive technology is refused under an open dialog, as the dialog's barrier refuses a tap.
+    if (actionName != pressAction() || !widget()->property(tappableProperty()).toBool() || !widget()->isEnabled()
+        || ModalCover::isCovered(widget()))
         return;
     // The control's own activate(), as a completed tap would call it.
     const QMetaObject *mo = widget()->metaObject();

@@ -1,6 +1,7 @@
 #include "app/shared/widgets/modals/dialog_route_view.h"
 
 #include "app/core/theme/app_theme.h"
+#include "app/shared/widgets/accessibility/modal_cover.h"
 
 #include <QPainter>
 
@@ -17,6 +18,9 @@ QColor DialogRouteView::barrierColor() const { return theme().components.dialogR
 void DialogRouteView::focusFirst()
 {
     for (QWidget *w : findChildren<QWidget *>()) {
+        // A modal layer inside the content holds the keyboard only for Escape: its controls take the focus.
+        if (w->property(ModalCover::barrierProperty()).toBool())
+            continue;
         if (w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(Qt::OtherFocusReason);
             return;

@@ -1,6 +1,7 @@
 #include "app/shared/widgets/modals/modal_barrier.h"
 
 #include "app/shared/widgets/accessibility/kit_accessibility.h"
+#include "app/shared/widgets/accessibility/modal_cover.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QEvent>
@@ -45,6 +46,7 @@ ModalBarrier::ModalBarrier(QWidget *content, QWidget *parent) : ScaledWidget(par
     // Read as a dialog named by its content, else by its first text in reading order (the card's title). The name is
     // the dialog's alone: the content gives it up, and a title that reads it is not read a second time.
     KitAccessibility::setRole(this, QAccessible::Dialog);
+    ModalCover::markBarrier(this);
     if (m_content) {
         AppText *title = modalBarrierTitle(m_content);
         const QString given = m_content->accessibleName();

@@ -4,23 +4,23 @@
 #include "app/core/theme/app_motion.h"
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/modals/modal_input_guard.h"
-#include "app/shared/widgets/painting/gaussian_blur.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
 OverlayModal::OverlayModal(QWidget *child, bool isDismissible, int durationMs, std::function<void()> onDismiss,
                            ModalAlignment alignment, QWidget *host)
     : ModalBarrier(child, host), m_dismissible(isDismissible), m_onDismiss(std::move(onDismiss)),
-      m_alignment(alignment), m_anim(new QVariantAnimation(this))
+      m_alignment(alignment), m_anim(new QVariantAnimation(this)), m_backdrop(this, 5.0)
 {
     setProperty("vzOverlay", true);
     // Holds the focus while open: Escape reaches it.
     setFocusPolicy(Qt::StrongFocus);
     setKeepsKeys(true); // keys never leak to the screen behind
     setGeometry(host ? host->rect() : QRect());
-    takeSnapshot();
+    m_backdrop.refresh(rect());
     if (child)
         ScaleContext::broadcast(child);
     m_anim->setDuration(AppMotion::effective(durationMs));
@@ -61,35 +61,6 @@ double OverlayModal::slide() const
     if (m_alignment != ModalAlignment::bottomCenter)
         return 0;
     return (1.0 - AppCurves::easeOutCubic().valueForProgress(m_progress)) * childRect().height();
-}
-
-void OverlayModal::takeSnapshot()
-{
-    QWidget *host = parentWidget();
-    if (!host || host->width() <= 0 || host->height() <= 0)
-        return;
-    const qreal dpr = host->devicePixelRatioF();
-    QImage img((host->size() * dpr), QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(dpr);
-    img.fill(host->palette().window().color());
-    {
-        QPainter p(&img);
-        // Everything of the host except the modal layers.
-        for (QObject *o : host->children()) {
-            auto *w = qobject_cast<QWidget *>(o);
-            if (!w || !w->isVisible() || w->property("vzOverlay").toBool())
-                continue;
-            // A background only where the widget fills one on screen: a see-through layer (a transparent dialog
-            // route) would otherwise cover the page under it with the window colour.
-            const QWidget::RenderFlags flags = w->autoFillBackground()
-                                                   ? QWidget::RenderFlags(QWidget::DrawWindowBackground | QWidget::DrawChildren)
-                                                   : QWidget::RenderFlags(QWidget::DrawChildren);
-            w->render(&p, w->pos(), QRegion(), flags);
-        }
-    }
-    GaussianBlur::apply(img, 5.0 * dpr);
-    img.setDevicePixelRatio(dpr);
-    m_backdrop = img;
 }
 
 QRect OverlayModal::childRect() const { return contentRectAtRest(m_alignment == ModalAlignment::bottomCenter); }
@@ -182,12 +153,16 @@ void OverlayModal::dismiss()
     m_anim->setCurrentTime(at);
 }
 
-void OverlayModal::paintEvent(QPaintEvent *)
+void OverlayModal::paintEvent(QPaintEvent *event)
 {
+    // The pages under the layer repaint on screen wherever it paints (it is not opaque): there the backdrop is
+    // brought up to date. Where a change's blur spreads past that, the layer paints next.
+    const QRegion later = m_backdrop.refresh(event->region());
+    if (!later.isEmpty())
+        update(later);
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_backdrop.isNull())
-        p.drawImage(rect(), m_backdrop);
+    m_backdrop.paint(p, event->region());
     p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.5 * fade()));
     if (m_childPicture.isNull())
         return;
@@ -203,9 +178,8 @@ void OverlayModal::paintEvent(QPaintEvent *)
 bool OverlayModal::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        // The backdrop is drawn again at the new size when the layer next paints.
         setGeometry(parentWidget()->rect());
-        // A new snapshot at the new size: hide the layer from its own picture.
-        takeSnapshot();
         update();
     }
     return ModalBarrier::eventFilter(watched, event);

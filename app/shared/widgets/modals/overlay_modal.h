@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shared/widgets/modals/live_backdrop.h"
 #include "app/shared/widgets/modals/modal_barrier.h"
 
 #include <QImage>
@@ -11,7 +12,7 @@ class ModalInputGuard;
 
 enum class ModalAlignment { center, bottomCenter };
 
-// The animated modal layer: a blurred, dimmed snapshot of the screen behind that takes every pointer event,
+// The animated modal layer: the screen behind as it is now, blurred and dimmed, taking every pointer event,
 // and the content centred (growing from 80 %) or at the bottom (sliding up), fading in over `duration`.
 // While it animates the content is drawn from a picture of it; once in place it is the live widget.
 class OverlayModal : public ModalBarrier {
@@ -32,8 +33,9 @@ public:
     double slide() const; // pixels below the resting place
     // Plays the exit animation, then calls onDismiss.
     void dismiss();
-    // The snapshot of what is behind, blurred (for tests and the kit sheet).
-    const QImage &backdrop() const { return m_backdrop; }
+    // What is behind, blurred, as last painted (for tests and the kit sheet).
+    const QImage &backdrop() const { return m_backdrop.picture(); }
+    const LiveBackdrop &liveBackdrop() const { return m_backdrop; }
     // The picture the content is drawn from while it animates (null while the live content is shown).
     const QImage &contentPicture() const { return m_childPicture; }
 
@@ -50,13 +52,12 @@ private:
     std::function<void()> m_onDismiss;
     ModalAlignment m_alignment;
     QVariantAnimation *m_anim;
-    QImage m_backdrop;
+    LiveBackdrop m_backdrop;
     QImage m_childPicture;
     bool m_dismissing = false;
     ModalInputGuard *m_guard = nullptr;
     double m_progress = 0;
 
-    void takeSnapshot();
     QImage pictureOf(QWidget *widget) const;
     bool isOnContentPicture(QPointF pos) const;
     QRect childRect() const;
