@@ -35,6 +35,7 @@
 #include "tests/live/ws_service_fixture.h"
 #include "tests/support/on_fake_time.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/accessible_tree_check.h"
 #include "tests/support/tab_chain.h"
 
 #include <QJsonArray>

@@ -31,7 +31,7 @@
 #include "tests/support/on_fake_time.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/screen_harness.h"
-#include "tests/support/tab_chain.h"
+#include "tests/support/accessible_tree_check.h"
 
 #include <QJsonArray>
 #include <QLabel>

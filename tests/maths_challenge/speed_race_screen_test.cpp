@@ -27,6 +27,7 @@
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/live/ws_service_fixture.h"
 #include "tests/maths_challenge/maths_screen_harness.h"
+#include "tests/support/accessible_tree_check.h"
 #include "tests/support/counting_play_recorder.h"
 
 #include <QJsonArray>
@@ -311,6 +312,9 @@ TEST_F(SpeedRaceScreenTest, DrawnForfeitedAndLeftRaces)
         time->advance(3s);
         ASSERT_TRUE(reach(RaceStatus::playing));
         EXPECT_EQ(race()->appBar()->backButton()->accessibleName(), QStringLiteral("Back"));
+        // The question is read before its answers, above them or beside them, and the clock with its time.
+        const QStringList faults = accessibleTreeFaults(&harness->window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         harness->click(race()->appBar()->backButton());
         ConfirmDialog *dialog = forfeitDialog();
         ASSERT_TRUE(dialog);

@@ -12,7 +12,7 @@
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/recording_audio.h"
-#include "tests/support/tab_chain.h"
+#include "tests/support/accessible_tree_check.h"
 #include "tests/widgets/root_fixture.h"
 #include "tests/support/widget_test_helpers.h"
 

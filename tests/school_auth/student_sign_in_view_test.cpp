@@ -18,6 +18,7 @@
 #include "app/features/auth/presentation/screens/login_screen.h"
 #include "app/features/auth/presentation/widgets/login_tab_bar.h"
 #include "tests/auth/accounts_fixture.h"
+#include "tests/support/accessible_tree_check.h"
 #include "tests/support/tab_chain.h"
 
 #include <QScrollBar>
@@ -212,7 +213,7 @@ TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
     LockoutNotice *notice = view->lockoutNotice();
     EXPECT_EQ(notice->text(), QStringLiteral("Too many wrong PINs. Try again in 1:05. Ask your teacher for help."));
     save(QStringLiteral("login-school"), QStringLiteral("locked"));
-    // Read once, by the name that follows the countdown, and where it is drawn: above "Sign In" and the footer.
+    // Read once, by the name its announcement gave it, and where it is drawn: above "Sign In" and the footer.
     const QStringList faults = accessibleTreeFaults(window, {QStringLiteral("Sign In")});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     // A complete PIN and Enter while locked: nothing is sent and the PIN stays.
@@ -221,12 +222,19 @@ TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
     QTest::keyClick(view->pinField()->editor(), Qt::Key_Return);
     EXPECT_EQ(view->pinField()->text(), QStringLiteral("5678"));
     EXPECT_EQ(logins(), 1);
-    time->advance(2s);
-    EXPECT_EQ(notice->accessibleName(), QStringLiteral("Too many wrong PINs. Try again in 1:03. Ask your teacher for help."))
-        << "the name follows the countdown between announcements";
-    time->advance(3s);
+    // Qt tells the accessibility bus of each change of the notice's name: the names it takes, second by second,
+    // are what a listener hears.
+    QStringList heard{notice->accessibleName()};
+    const auto tick = [&](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            time->advance(1s);
+            if (notice->accessibleName() != heard.last())
+                heard << notice->accessibleName();
+        }
+    };
+    tick(5);
     EXPECT_EQ(notice->text(), QStringLiteral("Too many wrong PINs. Try again in 1:00. Ask your teacher for help."));
-    time->advance(60s);
+    tick(60);
     EXPECT_TRUE(notice->text().isEmpty());
     EXPECT_TRUE(view->signInButton()->isActionEnabled());
     const QStringList announced = LiveRegion::announced(notice);
@@ -234,6 +242,7 @@ TEST_F(StudentSignInViewTest, ALockCountsDownWithSignInDisabled)
     EXPECT_TRUE(announced[0].contains(QStringLiteral("1:05")));
     EXPECT_TRUE(announced[1].contains(QStringLiteral("1:00")));
     EXPECT_EQ(announced[2], QStringLiteral("You can try again now."));
+    EXPECT_EQ(heard, announced) << "the name changes with an announcement only, not with every second";
 }
 
 // With the lockout notice shown the form keeps its full height at the program's window sizes: nothing cut,

@@ -1,7 +1,7 @@
 #include "app/shared/routing/app_router.h"
 #include "app/shared/widgets/modals/context_extensions.h"
 #include "tests/shell/walk_stage.h"
-#include "tests/support/tab_chain.h"
+#include "tests/support/accessible_tree_check.h"
 
 #include <QHash>
 

@@ -28,6 +28,7 @@
 #include "tests/support/learner_users_row.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/accessible_tree_check.h"
 #include "tests/support/tab_chain.h"
 
 #include <QAccessible>

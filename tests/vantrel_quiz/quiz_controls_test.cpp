@@ -14,7 +14,7 @@
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "tests/support/tab_chain.h"
+#include "tests/support/accessible_tree_check.h"
 #include "tests/support/widget_test_helpers.h"
 
 #include <QAccessible>

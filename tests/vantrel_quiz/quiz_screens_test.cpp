@@ -17,7 +17,7 @@
 #include "app/shared/widgets/buttons/pressable_widget.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "tests/vantrel_quiz/quiz_screen_harness.h"
-#include "tests/support/tab_chain.h"
+#include "tests/support/accessible_tree_check.h"
 #include "tests/support/widget_test_helpers.h"
 
 #include <QScrollArea>

@@ -18,6 +18,7 @@
 #include "app/shared/widgets/typography/app_text.h"
 #include "app/shell/screens/splash_animation_complete_provider.h"
 #include "tests/vantrel_quiz/quiz_v2_screen_harness.h"
+#include "tests/support/accessible_tree_check.h"
 #include "tests/support/tab_chain.h"
 
 #include <QJsonArray>

@@ -7,7 +7,7 @@
 #include "app/features/games/zuno/presentation/widgets/program_area.h"
 #include "app/features/games/zuno/presentation/widgets/zuno_board.h"
 #include "app/shared/widgets/typography/app_text.h"
-#include "tests/support/tab_chain.h"
+#include "tests/support/accessible_tree_check.h"
 #include "tests/support/zuno_level_solver.h"
 #include "tests/zuno/zuno_screen_harness.h"
 

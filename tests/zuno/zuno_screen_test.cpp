@@ -14,7 +14,7 @@
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/typography/app_text.h"
 #include "tests/support/zuno_level_solver.h"
-#include "tests/support/tab_chain.h"
+#include "tests/support/accessible_tree_check.h"
 #include "tests/zuno/zuno_screen_harness.h"
 
 #include <QTest>

@@ -5,6 +5,8 @@
 
 #include <QAccessibleWidget>
 #include <QMetaMethod>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVariant>
 #include <QWidget>
 
@@ -22,6 +24,12 @@ public:
     }
     // Read each time: a widget may change what it is read as after it was first asked.
     QAccessible::Role role() const override { return static_cast<QAccessible::Role>(widget()->property(roleProperty).toInt()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return KitAccessibility::description(widget(), text(QAccessible::Name));
+        return QAccessibleWidget::text(t);
+    }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -170,6 +178,17 @@ void KitAccessibility::readFirst(QWidget *first)
     first->setProperty(readFirstProperty, true);
     if (!parent->property(roleProperty).isValid())
         adoptRole(parent, QAccessible::Client);
+}
+
+QString KitAccessibility::description(const QWidget *widget, const QString &name)
+{
+    if (!widget->accessibleDescription().isEmpty())
+        return widget->accessibleDescription();
+    QString tip = widget->toolTip();
+    if (Qt::mightBeRichText(tip))
+        tip = QTextDocumentFragment::fromHtml(tip).toPlainText();
+    tip = tip.simplified();
+    return name.contains(tip, Qt::CaseInsensitive) ? QString() : tip;
 }
 
 bool KitAccessibility::isHidden(const QWidget *widget) { return widget && widget->property(hiddenProperty).toBool(); }

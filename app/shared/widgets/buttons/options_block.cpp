@@ -2,6 +2,7 @@
 
 #include "app/core/theme/app_theme.h"
 #include "app/core/theme/focus_styles.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
 #include "app/shared/widgets/buttons/hover_nudge.h"
 #include "app/shared/widgets/buttons/pressable_accessible.h"
@@ -37,6 +38,8 @@ OptionRow::OptionRow(const OptionBlockItem &item, QWidget *parent)
     setProperty(PressableAccessible::surfaceProperty(), !m_onTap);
     if (m_onTap)
         setAccessibleName(item.title);
+    else if (item.trailing)
+        KitAccessibility::hide(m_title); // read once, as the name of the control beside it
     applySizes();
 }
 

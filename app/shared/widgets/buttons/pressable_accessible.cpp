@@ -90,6 +90,9 @@ void PressableAccessible::install()
 
 QString PressableAccessible::text(QAccessible::Text t) const
 {
+    // A tooltip that only says the name again (an icon button's) describes nothing more.
+    if (t == QAccessible::Description)
+        return KitAccessibility::description(widget(), text(QAccessible::Name));
     if (t != QAccessible::Name)
         return QAccessibleWidget::text(t);
     if (!widget()->accessibleName().isEmpty())

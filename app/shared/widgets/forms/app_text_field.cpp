@@ -147,17 +147,28 @@ AppTextField::AppTextField(Config config, QWidget *parent)
     if (!m_config.accessibleName.isEmpty())
         setAccessibleFieldName(m_config.accessibleName);
     else if (!m_config.hint.isEmpty())
-        m_editor->setAccessibleName(m_config.hint);
+        setAccessibleFieldName(m_config.hint);
     setFieldEnabled(m_config.enabled);
 }
 
 QString AppTextField::text() const { return m_controller ? m_controller->text() : QString(); }
+
+namespace {
+// Qt describes an editor without a description of its own by its placeholder: a hint that its name already says
+// ("Search for your school", "PIN, 4 digits") would be heard twice, so the description is then a blank.
+void appTextFieldDescribeEditor(QWidget *editor, const QString &hint)
+{
+    const bool repeats = !hint.isEmpty() && editor->accessibleName().contains(hint, Qt::CaseInsensitive);
+    editor->setAccessibleDescription(repeats ? QStringLiteral(" ") : QString());
+}
+} // namespace
 
 void AppTextField::setAccessibleFieldName(const QString &name)
 {
     // The name is the editor's alone: the panel around it is heard once, as the field, and a tool that looks
     // for the field by its name finds the editor.
     m_editor->setAccessibleName(name);
+    appTextFieldDescribeEditor(m_editor, m_config.hint);
 }
 
 void AppTextField::toggleObscured()

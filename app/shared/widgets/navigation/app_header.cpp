@@ -1,5 +1,6 @@
 #include "app/shared/widgets/navigation/app_header.h"
 
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/typography/app_text.h"
@@ -13,6 +14,7 @@ AppHeader::AppHeader(const QString &title, QWidget *subtitle, QWidget *trailing,
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_back = new AppHeaderButton(QStringLiteral("arrow_back"), [this] { back(); }, Qt::black, this);
     m_back->setAccessibleName(QStringLiteral("Back"));
+    KitAccessibility::readFirst(m_back); // read as drawn: back, then the title
     m_title->setColor(QColor(Qt::black));
     m_title->setFontWeight(500);
     m_title->setTextAlign(Qt::AlignHCenter);

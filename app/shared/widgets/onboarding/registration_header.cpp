@@ -1,6 +1,7 @@
 #include "app/shared/widgets/onboarding/registration_header.h"
 
 #include "app/core/theme/app_theme.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/navigation/app_header_button.h"
 #include "app/shared/widgets/onboarding/onboarding_theme.h"
 #include "app/shared/widgets/typography/app_icon.h"
@@ -21,6 +22,7 @@ RegistrationHeader::RegistrationHeader(const QString &title, std::function<void(
     m_back = new AppHeaderButton(QStringLiteral("arrow_back"), std::move(onBack), hasBack ? Qt::black : t.black26, this);
     m_back->setToolTip(QStringLiteral("Back"));
     m_back->setAccessibleName(QStringLiteral("Back"));
+    KitAccessibility::readFirst(m_back); // read as drawn: back, then the title
     m_title->setTextAlign(Qt::AlignHCenter);
     m_title->setMaxLines(2);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -105,7 +105,8 @@ void AppText::setText(const QString &text)
         return;
     m_text = text;
     changed();
-    if (QAccessible::isActive()) {
+    // A text left out of the reading (its owner reads it) tells no listener of its changes.
+    if (QAccessible::isActive() && !KitAccessibility::isHidden(this)) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }

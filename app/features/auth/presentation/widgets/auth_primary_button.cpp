@@ -28,7 +28,6 @@ void AuthPrimaryButton::setAction(std::function<void()> action)
     m_action = std::move(action);
     m_enabled = static_cast<bool>(m_action);
     setOnTap(m_action);
-    setAccessibleDescription(m_enabled ? QString() : QStringLiteral("disabled"));
     setColor(m_enabled ? t.blue : t.grey300);
     setShadowColor(m_enabled ? t.blue800 : t.grey400);
     m_label->setColor(m_enabled ? t.white : t.grey600);

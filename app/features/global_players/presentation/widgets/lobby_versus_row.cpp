@@ -2,6 +2,7 @@
 
 #include "app/core/constants/app_images.h"
 #include "app/core/theme/app_colors.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/images/avatar_circle.h"
 #include "app/shared/widgets/typography/app_text.h"
 
@@ -26,8 +27,9 @@ LobbyVersusRow::LobbyVersusRow(const std::optional<QString> &ownAvatarKey, const
       m_opponent(new AvatarCircle(AppImages::getAvatar(opponentAvatarKey), diameter,
                                   AvatarCircleLook{AppColors::red(), 3, std::nullopt}))
 {
-    m_own->setAccessibleName(QStringLiteral("You"));
-    m_opponent->setAccessibleName(opponentName);
+    // Each picture stands above its caption, which says whose it is: read once, by the caption.
+    KitAccessibility::hide(m_own);
+    KitAccessibility::hide(m_opponent);
     box()->addStretch();
     box()->addWidget(lobbyPlayerColumn(m_own, QStringLiteral("You")));
     box()->addDesignSpacing(24);

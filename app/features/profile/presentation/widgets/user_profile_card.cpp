@@ -5,6 +5,7 @@
 #include "app/features/profile/domain/services/profile_card_texts.h"
 #include "app/features/profile/presentation/widgets/profile_icon_button.h"
 #include "app/features/profile/presentation/widgets/profile_palette.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/layout/design_box.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
 #include "app/shared/widgets/onboarding/institution_badge.h"
@@ -62,6 +63,8 @@ UserProfileCard::UserProfileCard(std::function<void()> onEdit, std::function<voi
     stripRow->setDesignSpacing(8);
     m_fire = new QLabel;
     m_fire->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The moving flame only dresses the streak text beside it, which is read.
+    KitAccessibility::hide(m_fire);
     stripRow->addStretch(1);
     stripRow->addWidget(m_fire, 0, Qt::AlignVCenter);
     m_streak = new AppText(QString(), AppTextVariant::titleMedium);

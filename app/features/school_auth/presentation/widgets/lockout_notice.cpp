@@ -18,7 +18,7 @@ LockoutNotice::LockoutNotice(ProviderContainer &container, QDateTime lockedUntil
     : ScaledWidget(parent), m_until(std::move(lockedUntil)), m_text(new AppText(QString(), AppTextVariant::bodyMedium))
 {
     m_text->setColor(theme().colorScheme.error);
-    // The notice itself is read (by the name it keeps current), so its text is not read a second time.
+    // The notice itself is read, by the name its announcements give it, so its text is not read a second time.
     KitAccessibility::hide(m_text);
     auto *box = new DesignBox(QBoxLayout::TopToBottom, this);
     box->setDesignMargins(0, 0, 0, 12);
@@ -43,12 +43,11 @@ void LockoutNotice::onSeconds(qint64 seconds)
     m_seconds = seconds;
     setVisible(seconds > 0);
     m_text->setText(seconds > 0 ? noticeText(seconds) : QString());
+    // The name changes only with an announcement (the first value, each whole minute, the end): a name that
+    // followed every second would have the countdown read out every second.
     if (seconds <= 0)
         LiveRegion::announce(this, QStringLiteral("You can try again now."));
     else if (first || seconds % 60 == 0)
         LiveRegion::announce(this, noticeText(seconds));
-    // Read on demand, the notice says what it shows now, between the announcements too.
-    if (seconds > 0)
-        setAccessibleName(noticeText(seconds));
     emit secondsChanged();
 }

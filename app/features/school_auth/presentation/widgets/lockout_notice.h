@@ -10,7 +10,7 @@ class ProviderContainer;
 
 // The running lock of a pupil's sign-in: "Too many wrong PINs. Try again in m:ss. Ask your teacher for
 // help." while seconds remain, nothing at 0. Screen readers hear the first value, each whole minute and
-// the end.
+// the end, and nothing between them.
 class LockoutNotice : public ScaledWidget {
     Q_OBJECT
 public:

@@ -35,7 +35,6 @@ void SignInButton::setState(bool busy, bool locked, std::function<void()> action
     m_busy = busy;
     m_enabled = !busy && !locked && static_cast<bool>(action);
     setOnTap(m_enabled ? std::move(action) : std::function<void()>());
-    setAccessibleDescription(m_enabled ? QString() : QStringLiteral("disabled"));
     setColor(m_enabled ? t.blue : t.grey400);
     setShadowColor(m_enabled ? t.blue800 : t.grey600);
     m_spinner->setVisible(busy);

@@ -15,6 +15,7 @@
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_question_display.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_view_texts.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/animations/circular_progress.h"
 #include "app/shared/widgets/buttons/app_linear_progress_bar.h"
 #include "app/shared/widgets/buttons/app_pressed_container.h"
@@ -77,6 +78,8 @@ public:
         m_display = display;
         if (m_display) {
             m_display->setParent(this);
+            // Made after the answers, the question is still read before them.
+            KitAccessibility::readFirst(m_display);
             m_display->show();
         }
         placeChildren();
@@ -293,6 +296,9 @@ void SoloQuestionScreen::renderQuestionView(const SoloGameData &state)
         m_clock->setProperty("low", low);
         m_pulse->start();
     }
+    // The clock is read by the time it shows, as the race's is.
+    if (const QString time = clockText(); m_clock->accessibleName() != time)
+        m_clock->setAccessibleName(time);
     m_clock->update();
 
     if (!m_display || m_display->questionText() != problem.text || m_display->property("problemId").toString() != problem.id) {

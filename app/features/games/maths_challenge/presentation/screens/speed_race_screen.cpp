@@ -20,6 +20,7 @@
 #include "app/features/games/maths_challenge/presentation/widgets/speed_race_breather_overlay.h"
 #include "app/shared/routing/app_router.h"
 #include "app/shared/routing/router_provider.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 #include "app/shared/widgets/game/countdown_layer.h"
 #include "app/shared/widgets/game/floating_emoji_gesture_widget.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
@@ -31,6 +32,8 @@
 
 #include <QPainter>
 #include <QScrollArea>
+
+#include <optional>
 
 namespace {
 
@@ -58,6 +61,8 @@ public:
         m_displayKey = problemKey;
         m_display = new MathsQuestionDisplay(text, m_motion, this);
         m_display->setObjectName(QStringLiteral("raceQuestion"));
+        // Made after the answers, the question is still read before them.
+        KitAccessibility::readFirst(m_display);
         m_display->setVisible(m_showQuestion);
         placeChildren();
     }
@@ -98,6 +103,7 @@ public:
         const int w = width();
         const int h = height();
         const int buttonsH = m_buttons->sizeHint().height();
+        readInDrawnOrder(wide());
         if (wide()) {
             const int half = halfWidth();
             const int leftH = qMax(0, h - m_leftFoot);
@@ -136,6 +142,18 @@ private:
     MotionClock m_motion;
     bool m_showQuestion = false;
     int m_leftFoot = 0;
+    std::optional<bool> m_readWide;
+
+    // After the question (read first), the buttons under it on the left come before the answers on the right when
+    // wide, and after the answers above them otherwise: the one read last is put last among the children. The two
+    // never overlap, so their stacking shows nothing.
+    void readInDrawnOrder(bool wide)
+    {
+        if (m_readWide == wide)
+            return;
+        m_readWide = wide;
+        (wide ? static_cast<QWidget *>(m_grid) : m_buttons)->raise();
+    }
 };
 
 SpeedRaceScreen::SpeedRaceScreen(ProviderContainer &container, std::optional<qint64> seed, QString matchId,

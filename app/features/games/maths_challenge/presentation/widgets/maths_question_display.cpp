@@ -3,6 +3,7 @@
 #include "app/core/theme/app_curves.h"
 #include "app/core/theme/app_fonts.h"
 #include "app/features/games/maths_challenge/presentation/widgets/maths_palette.h"
+#include "app/shared/widgets/accessibility/kit_accessibility.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,6 +18,7 @@ MathsQuestionDisplay::MathsQuestionDisplay(const QString &questionText, MotionCl
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(questionText);
+    KitAccessibility::setRole(this, QAccessible::StaticText);
 }
 
 double MathsQuestionDisplay::designFontSize() const
