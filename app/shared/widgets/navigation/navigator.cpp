@@ -55,6 +55,8 @@ void Navigator::holdIfAsked(Route *route)
     QList<QPointer<QWidget>> seen;
     if (m_held) {
         seen = std::exchange(m_heldCover, {});
+        if (m_held->m_view)
+            m_held->m_view->setUpdatesEnabled(true);
         m_held = nullptr;
     } else {
         for (const QPointer<Route> &r : m_routes)
@@ -66,8 +68,11 @@ void Navigator::holdIfAsked(Route *route)
         for (const QPointer<QWidget> &view : seen)
             if (view)
                 m_heldCover << view;
-        if (!m_heldCover.isEmpty())
+        if (!m_heldCover.isEmpty()) {
             m_held = route;
+            // Laid out, not painted: nobody sees it yet.
+            route->m_view->setUpdatesEnabled(false);
+        }
         return;
     }
     // Not held: what stood over an earlier held page and is no longer a route goes.
@@ -78,6 +83,8 @@ void Navigator::holdIfAsked(Route *route)
 
 void Navigator::endHold()
 {
+    if (m_held && m_held->m_view)
+        m_held->m_view->setUpdatesEnabled(true);
     m_held = nullptr;
     const QList<QPointer<QWidget>> cover = std::exchange(m_heldCover, {});
     for (const QPointer<QWidget> &view : cover)

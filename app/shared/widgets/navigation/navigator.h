@@ -73,7 +73,7 @@ public:
 // A page that can come on top before it can be seen as it will stay (what it shows still on its way, its layout
 // not yet final at the window's size) implements this, itself or as the one screen its route's page hosts. While
 // it holds, the navigator keeps what was on screen before shown over it, live (a page it replaced stays until then,
-// out of the history), and the page is laid out beneath; it calls Navigator::revealHeldPage when it is ready.
+// out of the history), and the page is laid out beneath, not painted; it calls Navigator::revealHeldPage when ready.
 class RevealHoldingPage {
 public:
     virtual ~RevealHoldingPage() = default;
