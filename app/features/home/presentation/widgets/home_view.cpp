@@ -76,6 +76,8 @@ QWidget *HomeView::build(bool desktop)
     connect(header, &HomeGreetingHeader::contentKnownChanged, this, &HomeView::contentKnownChanged);
     connect(streak->card(), &StreakCard::contentKnownChanged, this, &HomeView::contentKnownChanged);
     connect(competitions, &CompetitionsCard::contentKnownChanged, this, &HomeView::contentKnownChanged);
+    // The parts may know everything from the start (kept by an earlier home): told once the new view stands.
+    QMetaObject::invokeMethod(this, &HomeView::contentKnownChanged, Qt::QueuedConnection);
     auto *games = new FunGamesSection([this](const QString &route) { m_open(route); }, column);
     games->setObjectName(QStringLiteral("funGames"));
     column->addWidget(games);
