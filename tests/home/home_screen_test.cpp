@@ -333,6 +333,7 @@ struct HomeFigures {
     double opacity = 0; // of the home tab over the loading skeleton
     bool avatarLoading = false;
     bool xpShown = false;
+    bool streakShown = false;
 };
 
 // Every frame the window paints, caught where the window's repaint runs: the picture the frame left in the
@@ -381,7 +382,11 @@ protected:
         Frame frame;
         frame.index = int(m_frames.size());
         frame.picture = m_window->screen()->grabWindow(m_window->winId()).toImage();
-        frame.homePainted = m_homePainted;
+        // A home laid out beneath the splash, which stays over it until the home is ready, is not seen yet.
+        bool splashShown = false;
+        for (SplashScreen *splash : m_window->findChildren<SplashScreen *>())
+            splashShown = splashShown || splash->isVisible();
+        frame.homePainted = m_homePainted && !splashShown;
         if (m_homePainted)
             frame.home = figures();
         m_frames << frame;
@@ -424,6 +429,7 @@ private:
         f.layout.games = inWindow(view->games());
         f.avatarLoading = header->avatar()->asset().isEmpty();
         f.xpShown = header->isXpKnown();
+        f.streakShown = view->streakSection()->card()->isFigureKnown();
         return f;
     }
 };
@@ -609,10 +615,9 @@ TEST_F(HomeScreenTest, TheStreakCardShowsNoFigureUntilTheStoredRowArrives)
     EXPECT_TRUE(card.streakNumber()->isVisibleTo(&card));
 }
 
-// A start that restores a learner whose data is stored shows the home before the users row, the XP and the
-// streak have come from the database. The first frame the window paints is already the settled layout: the
-// greeting, the streak card and the games stand where they stay (only the figures fill in), the avatar shows its
-// loading face (never someone else's default) and the pill no figure (never a part of the total) until known.
+// A start that restores a learner whose data is stored builds the home before the users row, the XP and the
+// streak have come from the database: the splash stays over it until they are in, so the first frame that shows
+// the home is already its settled frame, the avatar, the XP and the streak shown and every part where it stays.
 TEST_F(HomeScreenTest, ARestoredStartPaintsItsFirstHomeFrameAsItSettles)
 {
     struct Case {
@@ -681,13 +686,19 @@ TEST_F(HomeScreenTest, ARestoredStartPaintsItsFirstHomeFrameAsItSettles)
         splash->animation()->setCurrentTime(SplashScreen::animationLength.count());
         ASSERT_TRUE(waitUntil([&] {
             FakeTime::flush();
+            if (quiz->loads > 0 && quiz->state().isLoading) { // a pupil's competitions come (none live)
+                QuizV2State loaded = quiz->state();
+                loaded.isLoading = false;
+                quiz->set(std::move(loaded));
+            }
             return frames.firstHomeFrame() != nullptr;
         })) << router->currentLocation().toStdString();
         const HomeFrameRecorder::Frame first = *frames.firstHomeFrame();
         EXPECT_EQ(frames.strayHomePaints(), 0) << "the home was painted outside the window's frames";
         ASSERT_TRUE(first.home) << "the first frame shows the loading skeleton, not the home";
-        EXPECT_TRUE(first.home->avatarLoading) << "the first frame shows an avatar before the users row came";
-        EXPECT_FALSE(first.home->xpShown) << "the first frame shows an XP figure before the total came";
+        EXPECT_FALSE(first.home->avatarLoading) << "the first frame shows the avatar's loading face";
+        EXPECT_TRUE(first.home->xpShown) << "the first frame shows no XP figure";
+        EXPECT_TRUE(first.home->streakShown) << "the first frame shows the streak card empty";
         const QString size = QString::number(c.size.width()) + (c.pupil ? QStringLiteral("-pupil") : QString());
         first.picture.save(QStringLiteral("%1/home-restored-first-frame-%2.png").arg(screensDir(), size));
 

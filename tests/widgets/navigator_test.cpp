@@ -37,6 +37,13 @@ public:
         return false;
     }
 };
+// A page that is not ready to be seen until the test says so.
+class HoldingPage : public QWidget, public RevealHoldingPage {
+public:
+    bool held = true;
+    bool holdsReveal() const override { return held; }
+};
+
 // Waits for `route` to close, as a question awaiting its dialog does: the close arrives through the event loop.
 QCoro::Task<QVariant> navigatorTestClosing(Route *route)
 {
@@ -96,6 +103,46 @@ TEST(Navigator, ReplaceStackLeavesOneRouteInOneChange)
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(closedOrder, (QStringList{QStringLiteral("dialog"), QStringLiteral("page")}));
     EXPECT_FALSE(nav->canPop());
+}
+
+// A page that holds its reveal is laid out beneath what was on screen, which stays shown over it (the replaced
+// page out of the history already); a second held page keeps that first picture over it, and the reveal shows it.
+TEST(Navigator, AHeldPageStaysBeneathThePageItReplacesUntilItIsReady)
+{
+    RootFixture root;
+    Navigator *nav = root.navigator;
+    QWidget *before = nav->topRoute()->view();
+    ASSERT_TRUE(before->isVisible());
+
+    auto *first = new HoldingPage;
+    const RouteHandle firstRoute = nav->replaceStack(first);
+    EXPECT_EQ(nav->routeCount(), 1);
+    EXPECT_EQ(nav->topRoute(), firstRoute.get());
+    EXPECT_TRUE(first->isVisible()) << "laid out while held";
+    EXPECT_TRUE(before->isVisible()) << "what was on screen stays over it";
+    EXPECT_EQ(nav->heldPage(), first);
+    EXPECT_GT(nav->children().indexOf(before), nav->children().indexOf(first)) << "drawn above the held page";
+
+    // Replaced again before it was seen: the page on screen is still the one from before.
+    auto *second = new HoldingPage;
+    const RouteHandle secondRoute = nav->replaceStack(second);
+    EXPECT_TRUE(firstRoute.isNull());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(before->isVisible());
+    EXPECT_EQ(nav->heldPage(), second);
+
+    nav->revealHeldPage(second);
+    EXPECT_EQ(nav->heldPage(), nullptr);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(before->isVisible()) << "what stood over it goes";
+
+    // A page that is ready at once is shown at once.
+    auto *ready = new HoldingPage;
+    ready->held = false;
+    nav->push(ready);
+    EXPECT_EQ(nav->heldPage(), nullptr);
+    EXPECT_TRUE(ready->isVisible());
+    EXPECT_FALSE(second->isVisible());
 }
 
 TEST(Navigator, BackRequestAsksTheTopPage)

@@ -5,6 +5,23 @@
 #include "app/shared/widgets/modals/dialog_route_view.h"
 #include "app/shared/widgets/modals/modal_input_guard.h"
 
+#include <utility>
+
+namespace {
+
+// The page itself, or the one screen a route's page hosts.
+const RevealHoldingPage *navigatorRevealHolder(const QWidget *view)
+{
+    if (const auto *holder = dynamic_cast<const RevealHoldingPage *>(view))
+        return holder;
+    for (const QObject *child : view->children())
+        if (const auto *holder = dynamic_cast<const RevealHoldingPage *>(child))
+            return holder;
+    return nullptr;
+}
+
+} // namespace
+
 Navigator::Navigator(QWidget *parent) : QWidget(parent) {}
 
 Navigator::~Navigator()
@@ -32,10 +49,64 @@ Route *Navigator::addRoute(Route *route)
     return route;
 }
 
+void Navigator::holdIfAsked(Route *route)
+{
+    // What is seen now: what stands over a page still held (that page was never seen), else the pages on screen.
+    QList<QPointer<QWidget>> seen;
+    if (m_held) {
+        seen = std::exchange(m_heldCover, {});
+        if (m_held->m_view)
+            m_held->m_view->setUpdatesEnabled(true);
+        m_held = nullptr;
+    } else {
+        for (const QPointer<Route> &r : m_routes)
+            if (r && r != route && r->kind() == Route::Kind::page && r->m_view && r->m_view->isVisible())
+                seen << r->m_view;
+    }
+    const RevealHoldingPage *holder = navigatorRevealHolder(route->m_view);
+    if (holder && holder->holdsReveal() && isVisible()) {
+        for (const QPointer<QWidget> &view : seen)
+            if (view)
+                m_heldCover << view;
+        if (!m_heldCover.isEmpty()) {
+            m_held = route;
+            // Laid out, not painted: nobody sees it yet.
+            route->m_view->setUpdatesEnabled(false);
+        }
+        return;
+    }
+    // Not held: what stood over an earlier held page and is no longer a route goes.
+    for (const QPointer<QWidget> &view : seen)
+        if (view && !routeOf(view))
+            discardWidget(view);
+}
+
+void Navigator::endHold()
+{
+    if (m_held && m_held->m_view)
+        m_held->m_view->setUpdatesEnabled(true);
+    m_held = nullptr;
+    const QList<QPointer<QWidget>> cover = std::exchange(m_heldCover, {});
+    for (const QPointer<QWidget> &view : cover)
+        if (view && !routeOf(view))
+            discardWidget(view);
+}
+
+void Navigator::revealHeldPage(const QWidget *page)
+{
+    if (!m_held || !m_held->m_view || !page || (page != m_held->m_view && !m_held->m_view->isAncestorOf(page)))
+        return;
+    endHold();
+    refresh();
+}
+
+QWidget *Navigator::heldPage() const { return m_held ? m_held->m_view.data() : nullptr; }
+
 Route *Navigator::push(QWidget *page)
 {
     page->setParent(this);
     Route *route = addRoute(new Route(Route::Kind::page, page, false, this));
+    holdIfAsked(route);
     refresh();
     return route;
 }
@@ -45,6 +116,7 @@ Route *Navigator::replaceStack(QWidget *page)
     page->setParent(this);
     const QList<QPointer<Route>> below = m_routes;
     Route *route = addRoute(new Route(Route::Kind::page, page, false, this));
+    holdIfAsked(route);
     for (const QPointer<Route> &r : below) {
         if (r && r->m_active)
             detach(r, QVariant());
@@ -133,7 +205,11 @@ void Navigator::detach(Route *route, const QVariant &result)
     m_routes.removeAll(route);
     route->m_active = false;
     route->m_result = result;
-    discardWidget(route->m_view);
+    if (route == m_held)
+        endHold();
+    // A view shown over a held page stays until that page shows (endHold discards it then).
+    if (!m_heldCover.contains(route->m_view))
+        discardWidget(route->m_view);
 }
 
 void Navigator::finishClose(Route *route)
@@ -193,6 +269,9 @@ void Navigator::resizeEvent(QResizeEvent *event)
         if (r && r->m_view)
             r->m_view->setGeometry(rect());
     }
+    for (const QPointer<QWidget> &view : m_heldCover)
+        if (view)
+            view->setGeometry(rect());
 }
 
 void Navigator::refresh()
@@ -211,12 +290,23 @@ void Navigator::refresh()
         if (!r || !r->m_view)
             continue;
         r->m_view->setGeometry(rect());
-        const bool visible = i >= topPage;
+        const bool visible = i >= topPage || m_heldCover.contains(r->m_view);
         r->m_view->setVisible(visible);
         if (visible) {
             r->m_view->raise();
             front = r->m_view;
         }
+    }
+    // A held page is laid out beneath what was on screen before, which stays shown over it (and takes the focus).
+    if (m_held && m_held->m_view) {
+        m_held->m_view->lower();
+        for (const QPointer<QWidget> &view : m_heldCover)
+            if (view) {
+                view->setGeometry(rect());
+                view->show();
+                if (topRoute() == m_held)
+                    front = view;
+            }
     }
     // Modal overlays stay above the routes.
     for (QObject *child : children()) {

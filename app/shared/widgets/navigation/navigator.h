@@ -70,6 +70,16 @@ public:
     virtual bool onPopAttempt() = 0;
 };
 
+// A page that can come on top before it can be seen as it will stay (what it shows still on its way, its layout
+// not yet final at the window's size) implements this, itself or as the one screen its route's page hosts. While
+// it holds, the navigator keeps what was on screen before shown over it, live (a page it replaced stays until then,
+// out of the history), and the page is laid out beneath, not painted; it calls Navigator::revealHeldPage when ready.
+class RevealHoldingPage {
+public:
+    virtual ~RevealHoldingPage() = default;
+    virtual bool holdsReveal() const = 0;
+};
+
 // A page stack with dialog routes over the pages: the top page is shown, and every dialog above it is shown
 // over it with its barrier; what is under the top route takes no input.
 class Navigator : public QWidget {
@@ -109,6 +119,11 @@ public:
     // The route whose view holds `widget`, or null.
     Route *routeOf(const QWidget *widget) const;
 
+    // Ends the hold of the held page that is or holds `page`: it is shown, and what stood over it goes.
+    void revealHeldPage(const QWidget *page);
+    // The page whose reveal is held (null when none is).
+    QWidget *heldPage() const;
+
     // The nearest navigator above `context` (or `context` itself), and the outermost one (the root navigator).
     static Navigator *of(const QWidget *context);
     static Navigator *rootOf(const QWidget *context);
@@ -122,7 +137,13 @@ protected:
 private:
     QList<QPointer<Route>> m_routes;
     QObject *m_inputGuard = nullptr;
+    // A page holding its reveal, and the views shown over it meanwhile (those of routes it replaced are no
+    // longer routes, and go when it shows).
+    QPointer<Route> m_held;
+    QList<QPointer<QWidget>> m_heldCover;
     Route *addRoute(Route *route);
+    void holdIfAsked(Route *route);
+    void endHold();
     void refresh();
     // Takes the route out of the history; the caller refreshes and then calls finishClose.
     void detach(Route *route, const QVariant &result);

@@ -3,7 +3,9 @@
 #include "app/shared/routing/app_router.h"
 #include "app/core/theme/app_theme.h"
 #include "app/shared/routing/router_provider.h"
+#include "app/core/providers/clock_providers.h"
 #include "app/features/home/presentation/controllers/home_controller.h"
+#include "app/features/home/presentation/screens/home_reveal.h"
 #include "app/features/home/presentation/providers/home_providers.h"
 #include "app/features/home/presentation/providers/navbar_index_provider.h"
 #include "app/features/home/presentation/widgets/home_palette.h"
@@ -37,6 +39,13 @@ HomeScreen::HomeScreen(ProviderContainer &container, QWidget *parent) : ScaledWi
     m_pupilBar = new LabStudentHeader(m_container, this);
     buildNavigation();
     buildContent();
+    QPointer<HomeScreen> self(this);
+    m_reveal = new HomeReveal(this, m_container.read(timerFactoryProvider), [this] { return isTabContentKnown(); }, [self] {
+        if (!self)
+            return;
+        if (Navigator *navigator = Navigator::of(self))
+            navigator->revealHeldPage(self);
+    });
     connect(m_index.get(), &NavbarIndexNotifier::indexChanged, this, [this] { showState(); });
     connect(m_controller.get(), &NotifierBase::stateChanged, this, [this] { showState(); });
 }
@@ -117,8 +126,13 @@ QWidget *HomeScreen::buildTab(int index)
         return new ProfileView(m_container, openDrawer);
     default: {
         ProviderContainer *container = &m_container;
-        return new HomeView(m_container, [container](const QString &route) { container->read(routerProvider)->push(route); },
-                            openDrawer);
+        auto *view = new HomeView(m_container, [container](const QString &route) { container->read(routerProvider)->push(route); },
+                                  openDrawer);
+        connect(view, &HomeView::contentKnownChanged, this, [this] {
+            if (m_reveal)
+                m_reveal->contentChanged();
+        });
+        return view;
     }
     }
 }
@@ -173,7 +187,20 @@ void HomeScreen::showState()
     m_content->setContent(contentForState()); // the view shown already again: no fade
     m_content->setLoading(false);
     placeChildren();
+    if (m_reveal)
+        m_reveal->contentChanged();
 }
+
+bool HomeScreen::isTabContentKnown() const
+{
+    const HomeDataState &state = m_controller->state();
+    if (state.isLoading())
+        return false;
+    auto *home = qobject_cast<HomeView *>(m_tab.data());
+    return !home || home->isContentKnown();
+}
+
+bool HomeScreen::holdsReveal() const { return m_reveal && m_reveal->isHeld(); }
 
 void HomeScreen::paintEvent(QPaintEvent *)
 {
@@ -259,6 +286,13 @@ void HomeScreen::placeChildren()
 void HomeScreen::showEvent(QShowEvent *event)
 {
     ScaledWidget::showEvent(event);
+    // Shown with nothing over it (the first page, or a navigator that is not on screen): no reason to wait.
+    if (m_reveal && m_reveal->isHeld()) {
+        const Navigator *navigator = Navigator::of(this);
+        const QWidget *held = navigator ? navigator->heldPage() : nullptr;
+        if (!held || (held != this && !held->isAncestorOf(this)))
+            m_reveal->release();
+    }
     if (m_backHooked)
         return;
     // Under the router the page that holds the screen is the route's view: its back requests ask us too.

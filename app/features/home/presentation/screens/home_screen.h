@@ -11,14 +11,16 @@ class AppDrawer;
 class AppFloatingNavbar;
 class AppSideNavbar;
 class HomeController;
+class HomeReveal;
 class LabStudentHeader;
 class NavbarIndexNotifier;
 class ShimmerLoading;
 
 // The signed-in shell at "/": the Home, Ranking and Profile tabs with the navigation bar that suits the
 // width (a floating bar on phones, a rail in a side drawer on small tablets, a fixed rail on desktops), the
-// classroom pupil bar across the top, and an exit prompt instead of leaving on a back request.
-class HomeScreen : public ScaledWidget, public PopAttemptHandler {
+// classroom pupil bar across the top, and an exit prompt instead of leaving on a back request. It is first seen
+// as it stays: until its tab's data is in and laid out, what was on screen before stays over it.
+class HomeScreen : public ScaledWidget, public PopAttemptHandler, public RevealHoldingPage {
     Q_OBJECT
 public:
     enum class Form { phone, smallTablet, desktop };
@@ -38,6 +40,8 @@ public:
     void openDrawer();
 
     bool onPopAttempt() override;
+    bool holdsReveal() const override;
+    HomeReveal *reveal() const { return m_reveal; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,6 +63,7 @@ private:
     bool m_backHooked = false;
     bool m_relayoutQueued = false;
     bool m_painted = false;
+    HomeReveal *m_reveal = nullptr;
     std::vector<Subscription> m_subscriptions;
 
     Form currentForm() const;
@@ -68,5 +73,6 @@ private:
     QWidget *contentForState();
     void showState();
     QWidget *buildTab(int index);
+    bool isTabContentKnown() const;
     void placeChildren() override;
 };

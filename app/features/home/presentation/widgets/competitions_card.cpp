@@ -51,6 +51,7 @@ void CompetitionsCard::follow()
         setVisible(true);
         if (changed)
             rebuild();
+        emit contentKnownChanged();
         return;
     }
     if (!m_institution) {
@@ -59,6 +60,7 @@ void CompetitionsCard::follow()
         m_card = nullptr;
         setVisible(false);
         updateGeometry();
+        emit contentKnownChanged();
         return;
     }
     if (!m_catalogSubscription.active()) {
@@ -75,6 +77,17 @@ void CompetitionsCard::follow()
     if (changed)
         rebuild();
     scheduleCheck();
+    emit contentKnownChanged();
+}
+
+bool CompetitionsCard::isContentKnown() const
+{
+    if (m_awaitingRow)
+        return false;
+    if (!m_institution)
+        return true;
+    const QuizV2State &state = m_container.read(quizV2ControllerProvider)->state();
+    return !state.isLoading && (m_checkRan || !state.catalog.isEmpty());
 }
 
 int CompetitionsCard::liveCountOf(const QuizV2State &state)
@@ -98,9 +111,10 @@ void CompetitionsCard::followQuiz(const std::shared_ptr<QuizV2Controller> &quiz)
             rebuild();
     };
     m_quizConnection = QObject::connect(quiz.get(), &NotifierBase::stateChanged, this,
-                                        [update, weak = std::weak_ptr<QuizV2Controller>(quiz)] {
+                                        [this, update, weak = std::weak_ptr<QuizV2Controller>(quiz)] {
                                             if (const auto q = weak.lock())
                                                 update(q->state());
+                                            emit contentKnownChanged();
                                         });
     update(quiz->state());
 }
@@ -118,6 +132,10 @@ void CompetitionsCard::scheduleCheck()
         const std::shared_ptr<QuizV2Controller> quiz = self->m_container.read(quizV2ControllerProvider);
         if (quiz->state().catalog.isEmpty() && !quiz->state().isLoading)
             spawnGuarded(quiz->loadCatalog());
+        if (self) {
+            self->m_checkRan = true;
+            emit self->contentKnownChanged();
+        }
     }, Qt::QueuedConnection);
 }
 

@@ -27,6 +27,12 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // True once the card shows what it keeps: no card for a home learner, else the users row in and the catalogue
+    // loaded (or failed, with no badge then) after the card's own check.
+    bool isContentKnown() const;
+
+signals:
+    void contentKnownChanged();
 
 protected:
     void placeChildren() override;
@@ -38,6 +44,7 @@ private:
     bool m_awaitingRow = false; // a pupil's users row still loading: the card keeps its room, not yet drawn
     int m_liveCount = 0;
     bool m_checkScheduled = false;
+    bool m_checkRan = false;
     AppPressedContainer *m_card = nullptr;
     AppText *m_badge = nullptr;
     // Before the subscriptions: cancelling the catalogue one disconnects it.

@@ -129,6 +129,7 @@ void HomeGreetingHeader::refreshXp()
         }
         w->updateGeometry();
     }
+    emit contentKnownChanged();
 }
 
 void HomeGreetingHeader::rebuild()

@@ -24,9 +24,15 @@ public:
     AvatarCircle *avatar() const { return m_avatar; }
     // False while the total XP is not known yet: the pill shows no figure then.
     bool isXpKnown() const;
+    // True once the users row and the total XP are in: the header then shows what it keeps.
+    bool isContentKnown() const { return !m_rowLoading && isXpKnown(); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+
+signals:
+    // What the header knows may have changed (see isContentKnown).
+    void contentKnownChanged();
 
 protected:
     void placeChildren() override;

@@ -6,6 +6,7 @@
 #include "app/features/home/presentation/widgets/fun_games_section.h"
 #include "app/features/home/presentation/widgets/home_greeting_header.h"
 #include "app/features/home/presentation/widgets/home_stack.h"
+#include "app/features/home/presentation/widgets/streak_card.h"
 #include "app/features/home/presentation/widgets/streak_section.h"
 #include "app/shared/widgets/layout/fit_to_height.h"
 #include "app/shared/widgets/layout/responsive_layout.h"
@@ -72,6 +73,11 @@ QWidget *HomeView::build(bool desktop)
     auto *competitions = new CompetitionsCard(m_container, [this] { m_open(QStringLiteral("/game/quiz-v2")); }, column);
     competitions->setObjectName(QStringLiteral("competitionsCard"));
     column->addWidget(competitions);
+    connect(header, &HomeGreetingHeader::contentKnownChanged, this, &HomeView::contentKnownChanged);
+    connect(streak->card(), &StreakCard::contentKnownChanged, this, &HomeView::contentKnownChanged);
+    connect(competitions, &CompetitionsCard::contentKnownChanged, this, &HomeView::contentKnownChanged);
+    // The parts may know everything from the start (kept by an earlier home): told once the new view stands.
+    QMetaObject::invokeMethod(this, &HomeView::contentKnownChanged, Qt::QueuedConnection);
     auto *games = new FunGamesSection([this](const QString &route) { m_open(route); }, column);
     games->setObjectName(QStringLiteral("funGames"));
     column->addWidget(games);
@@ -96,5 +102,14 @@ HomeGreetingHeader *HomeView::header() const { return m_layout->currentView() ? 
 StreakSection *HomeView::streakSection() const { return m_layout->currentView() ? m_layout->currentView()->findChild<StreakSection *>() : nullptr; }
 CompetitionsCard *HomeView::competitionsCard() const { return m_layout->currentView() ? m_layout->currentView()->findChild<CompetitionsCard *>() : nullptr; }
 FunGamesSection *HomeView::games() const { return m_layout->currentView() ? m_layout->currentView()->findChild<FunGamesSection *>() : nullptr; }
+
+bool HomeView::isContentKnown() const
+{
+    HomeGreetingHeader *head = header();
+    StreakSection *streak = streakSection();
+    CompetitionsCard *competitions = competitionsCard();
+    return head && streak && competitions && head->isContentKnown() && streak->card()->isFigureKnown() &&
+           competitions->isContentKnown();
+}
 
 void HomeView::placeChildren() { m_layout->setGeometry(rect()); }

@@ -25,6 +25,12 @@ public:
     StreakSection *streakSection() const;
     CompetitionsCard *competitionsCard() const;
     FunGamesSection *games() const;
+    // True once every part shows what it keeps: the users row, the XP, the streak row and a pupil's competitions
+    // are in.
+    bool isContentKnown() const;
+
+signals:
+    void contentKnownChanged();
 
 protected:
     void placeChildren() override;

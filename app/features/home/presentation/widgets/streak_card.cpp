@@ -52,6 +52,7 @@ void StreakCard::refresh()
     m_known = !row.isLoading();
     m_model = streakCardModel(row, now);
     rebuild();
+    emit contentKnownChanged();
 }
 
 void StreakCard::rebuild()

@@ -30,6 +30,10 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+signals:
+    // The streak row came (isFigureKnown), or changed.
+    void contentKnownChanged();
+
 protected:
     void placeChildren() override;
     void scaleChanged() override;
