@@ -41,7 +41,6 @@ void RegistrationHeader::scaleChanged()
         m_title->setFontFamily(QStringLiteral("din_rounded"));
     }
     ScaledWidget::scaleChanged();
-    placeChildren();
 }
 
 QSize RegistrationHeader::sizeHint() const
