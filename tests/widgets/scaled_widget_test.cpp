@@ -1,8 +1,12 @@
 #include "app/shared/widgets/layout/scale_context.h"
 #include "app/shared/widgets/layout/scaled_widget.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/rest_check.h"
 #include "tests/support/widget_test_helpers.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -196,4 +200,95 @@ TEST(ScaledWidget, APlacingThatMakesItsChildAskAgainComesToRest)
     EXPECT_EQ(check.restlessness({}), QString());
     EXPECT_EQ(nested, 0) << "a request met while placing is not answered inside that placing";
     EXPECT_EQ(asker->geometry(), QRect(0, 0, 60, 60));
+}
+
+namespace {
+
+// The `{...}` block that opens at `open` in `text`, braces inside it included.
+QString placingRuleBlock(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        if (text[i] == u'{')
+            ++depth;
+        else if (text[i] == u'}' && --depth == 0)
+            return text.mid(open, i - open + 1);
+    }
+    return text.mid(open);
+}
+
+// `body` without the bodies of the lambdas in it: work they queue for later is not the hook's own.
+QString placingRuleWithoutLambdas(QString body)
+{
+    static const QRegularExpression lambda(QStringLiteral(R"(\[[^\[\]]*\]\s*(\([^()]*\))?\s*(mutable\s*)?\{)"));
+    for (QRegularExpressionMatch m = lambda.match(body, 1); m.hasMatch(); m = lambda.match(body, 1)) {
+        const qsizetype open = m.capturedEnd() - 1;
+        body.remove(m.capturedStart(), open - m.capturedStart() + placingRuleBlock(body, open).size());
+    }
+    return body;
+}
+
+// What a kit widget does by hand that its base does for it: "<file>: <what>" for each.
+QStringList placingRuleOffences(const QString &root, int &hooksRead)
+{
+    static const QRegularExpression scaleHook(
+        QStringLiteral(R"(\bvoid\s+(\w+::)?scaleChanged\s*\(\s*\)\s*(override\s*)?(final\s*)?\{)"));
+    static const QRegularExpression places(QStringLiteral(R"(\bplaceChildren\s*\()"));
+    static const QRegularExpression layoutHandler(
+        QStringLiteral(R"((==\s*QEvent::LayoutRequest\b)|(\bQEvent::LayoutRequest\s*==)|(\bcase\s+QEvent::LayoutRequest\b))"));
+    const QString base = QStringLiteral("app/shared/widgets/layout/scaled_widget.cpp");
+    QStringList found;
+    QDirIterator it(root + QStringLiteral("/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            found << relative + QStringLiteral(": unreadable");
+            continue;
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto m = scaleHook.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch hook = m.next();
+            ++hooksRead;
+            const QString body = placingRuleBlock(text, hook.capturedEnd() - 1);
+            if (placingRuleWithoutLambdas(body).contains(places))
+                found << QStringLiteral("%1: %2scaleChanged places the children, which the base does after it")
+                             .arg(relative, hook.captured(1));
+        }
+        if (relative == base)
+            continue;
+        for (auto m = layoutHandler.globalMatch(text); m.hasNext();) {
+            const qsizetype at = m.next().capturedStart();
+            found << QStringLiteral("%1:%2: a layout request handled by hand, not through followLayoutRequests")
+                         .arg(relative)
+                         .arg(text.left(at).count(u'\n') + 1);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// One way to place again: a kit widget leaves the placing after a change of scale to its base, and follows a
+// layout request through the base's guarded answer, which keeps a page at rest.
+TEST(ScaledWidget, NoKitWidgetPlacesAgainByHandWhereTheBaseDoesIt)
+{
+    int hooksRead = 0;
+    const QStringList offences = placingRuleOffences(sourcePath(QString()), hooksRead);
+    EXPECT_GT(hooksRead, 20) << "the scale hooks were not found";
+    EXPECT_TRUE(offences.isEmpty()) << offences.size() << " offences:\n" << offences.join(u'\n').toStdString();
+}
+
+TEST(ScaledWidget, ThePlacingRuleReadsTheFormsItForbids)
+{
+    const QString hook = QStringLiteral(
+        "void A::scaleChanged()\n{\n    ScaledWidget::scaleChanged();\n    m_rebuild = [this] { placeChildren(); };\n}\n");
+    EXPECT_FALSE(placingRuleWithoutLambdas(hook).contains(QStringLiteral("placeChildren")))
+        << "work a lambda queues for later is not the hook's";
+    const QString inlineHook = QStringLiteral("    void scaleChanged() override\n    {\n        if (x) {\n"
+                                              "            placeChildren();\n        }\n    }\n");
+    const qsizetype open = inlineHook.indexOf(u'{');
+    EXPECT_TRUE(placingRuleWithoutLambdas(placingRuleBlock(inlineHook, open)).contains(QStringLiteral("placeChildren")));
 }

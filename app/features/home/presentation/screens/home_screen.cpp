@@ -35,6 +35,8 @@ HomeScreen::HomeScreen(ProviderContainer &container, QWidget *parent) : ScaledWi
     m_controller = m_container.read(homeControllerProvider);
     m_form = currentForm();
     m_pupilBar = new LabStudentHeader(m_container, this);
+    // The pupil bar appearing or going changes where everything else goes.
+    followLayoutRequests(this);
     buildNavigation();
     buildContent();
     connect(m_index.get(), &NavbarIndexNotifier::indexChanged, this, [this] { showState(); });
@@ -189,14 +191,6 @@ void HomeScreen::paintEvent(QPaintEvent *)
     }
 }
 
-bool HomeScreen::event(QEvent *event)
-{
-    // The pupil bar appearing or going changes where everything else goes.
-    if (event->type() == QEvent::LayoutRequest)
-        placeChildren();
-    return ScaledWidget::event(event);
-}
-
 void HomeScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
@@ -209,7 +203,6 @@ void HomeScreen::scaleChanged()
             buildNavigation();
             buildContent();
         }
-        placeChildren();
         return;
     }
     // Rebuilt on the next turn: the scale broadcast that got here is still walking the old widgets.
@@ -229,7 +222,6 @@ void HomeScreen::scaleChanged()
             placeChildren();
         }, Qt::QueuedConnection);
     }
-    placeChildren();
 }
 
 void HomeScreen::placeChildren()
