@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
-CentredColumn::CentredColumn(double maxWidth, QWidget *parent) : ScaledWidget(parent), m_maxWidth(maxWidth) {}
+CentredColumn::CentredColumn(double maxWidth, QWidget *parent) : ScaledWidget(parent), m_maxWidth(maxWidth)
+{
+    // An item that grows or shrinks posts its request here.
+    followLayoutRequests(this);
+}
 
 void CentredColumn::addItem(QWidget *item, double gapBefore, bool fullWidth)
 {
@@ -12,19 +16,6 @@ void CentredColumn::addItem(QWidget *item, double gapBefore, bool fullWidth)
     item->show();
     m_items.append(Item{item, gapBefore, fullWidth});
     placeChildren();
-}
-
-void CentredColumn::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
-bool CentredColumn::event(QEvent *event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        placeChildren();
-    return ScaledWidget::event(event);
 }
 
 void CentredColumn::placeChildren()

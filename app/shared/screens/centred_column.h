@@ -16,10 +16,6 @@ public:
     // column's width; any other keeps its preferred width, centred.
     void addItem(QWidget *item, double gapBefore = 0, bool fullWidth = true);
 
-protected:
-    void scaleChanged() override;
-    bool event(QEvent *event) override;
-
 private:
     struct Item {
         QPointer<QWidget> widget;

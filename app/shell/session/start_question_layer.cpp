@@ -17,7 +17,7 @@ StartQuestionLayer::StartQuestionLayer(ModalContainer *card, QWidget *parent) : 
     setObjectName(QStringLiteral("StartQuestionLayer"));
     if (m_card) {
         m_card->setParent(this);
-        m_card->installEventFilter(this);
+        followLayoutRequests(m_card);
         setAccessibleName(m_card->accessibleName());
     }
 }
@@ -35,19 +35,6 @@ void StartQuestionLayer::placeChildren()
     const int cardTop = m_mark.isEmpty() ? (height() - cardHeight) / 2 : qRound(top + markHeight + gap);
     m_card->setGeometry((width() - cardWidth) / 2, cardTop, cardWidth, cardHeight);
     update();
-}
-
-void StartQuestionLayer::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
-bool StartQuestionLayer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_card && event->type() == QEvent::LayoutRequest)
-        placeChildren();
-    return ScaledWidget::eventFilter(watched, event);
 }
 
 void StartQuestionLayer::paintEvent(QPaintEvent *)

@@ -20,8 +20,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void scaleChanged() override;
 
 private:
     void placeChildren() override;

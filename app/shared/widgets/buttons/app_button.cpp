@@ -52,12 +52,6 @@ QSize AppButton::sizeHint() const
 
 QSize AppButton::minimumSizeHint() const { return QSize(px(2 * look().paddingH), px(look().height)); }
 
-void AppButton::scaleChanged()
-{
-    PressableWidget::scaleChanged();
-    placeChildren();
-}
-
 void AppButton::placeChildren()
 {
     const int padH = px(look().paddingH);

@@ -28,6 +28,7 @@ AppPressedContainer::AppPressedContainer(QWidget *child, QColor color, QWidget *
 void AppPressedContainer::setChild(QWidget *child)
 {
     HostedChild::replace(this, m_child, child);
+    followLayoutRequests(m_child, LayoutAnswer::grow);
     updateGeometry();
     placeChild();
 }
@@ -193,13 +194,6 @@ void AppPressedContainer::resizeEvent(QResizeEvent *event)
     if (!m_settingReach)
         placeGiven();
     placeChild();
-}
-
-bool AppPressedContainer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_child && event->type() == QEvent::LayoutRequest)
-        updateGeometry();
-    return PressableWidget::eventFilter(watched, event);
 }
 
 void AppPressedContainer::paintEvent(QPaintEvent *)

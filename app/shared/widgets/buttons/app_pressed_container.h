@@ -60,7 +60,6 @@ protected:
     void pressedChanged() override;
     void hoveredChanged() override;
     void scaleChanged() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<QWidget> m_child;

@@ -21,7 +21,7 @@ HoverNudge::HoverNudge(Builder builder, QWidget *child, bool clickable, QWidget 
     });
     if (m_child) {
         m_child->setParent(this);
-        m_child->installEventFilter(this);
+        followLayoutRequests(m_child, LayoutAnswer::grow);
         m_child->show();
     }
     placeChildren();
@@ -79,17 +79,4 @@ void HoverNudge::leaveEvent(QEvent *event)
 {
     ScaledWidget::leaveEvent(event);
     setHovered(false);
-}
-
-void HoverNudge::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
-bool HoverNudge::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_child && event->type() == QEvent::LayoutRequest)
-        updateGeometry();
-    return ScaledWidget::eventFilter(watched, event);
 }

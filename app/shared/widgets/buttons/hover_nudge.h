@@ -34,8 +34,6 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void scaleChanged() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Builder m_builder;

@@ -123,5 +123,4 @@ void PromptLinkRow::scaleChanged()
 {
     applyStyle();
     ScaledWidget::scaleChanged();
-    placeChildren();
 }

@@ -71,12 +71,6 @@ void TextLinkButton::placeChildren()
     m_label->setGeometry(x + icon, (this->height() - h) / 2, textW, h);
 }
 
-void TextLinkButton::scaleChanged()
-{
-    PressableWidget::scaleChanged();
-    placeChildren();
-}
-
 void TextLinkButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -24,7 +24,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void scaleChanged() override;
 
 private:
     AppText *m_label;

@@ -24,6 +24,7 @@ AppLabeledField::AppLabeledField(const QString &label, QWidget *child, const QSt
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     KitAccessibility::hide(m_label);
     HostedChild::replace(this, m_child, child);
+    followLayoutRequests(m_child, LayoutAnswer::grow | LayoutAnswer::place);
     if (auto *field = qobject_cast<AppTextField *>(child))
         field->setAccessibleFieldName(announcedName());
     else if (child)
@@ -54,7 +55,6 @@ void AppLabeledField::scaleChanged()
 {
     m_label->setFontSize(pick(16, 14));
     ScaledWidget::scaleChanged();
-    placeChildren();
 }
 
 void AppLabeledField::placeChildren()
@@ -63,15 +63,6 @@ void AppLabeledField::placeChildren()
     m_label->setGeometry(0, 0, width(), lh);
     if (m_child)
         m_child->setGeometry(0, lh + px(gap), width(), childHeight(width()));
-}
-
-bool AppLabeledField::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_child && event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        placeChildren();
-    }
-    return ScaledWidget::eventFilter(watched, event);
 }
 
 void AppLabeledField::paintEvent(QPaintEvent *)

@@ -25,7 +25,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void scaleChanged() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString m_labelText, m_semantic;

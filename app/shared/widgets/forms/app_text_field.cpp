@@ -370,7 +370,6 @@ void AppTextField::scaleChanged()
 {
     applyLook();
     ScaledWidget::scaleChanged();
-    placeChildren();
 }
 
 bool AppTextField::eventFilter(QObject *watched, QEvent *event)

@@ -113,7 +113,6 @@ void GameRuleItem::scaleChanged()
     m_title->setFontSize(pick(20, 13));
     m_description->setFontSize(pick(16, 11));
     ScaledWidget::scaleChanged();
-    placeChildren();
 }
 
 void GameRuleItem::placeChildren()

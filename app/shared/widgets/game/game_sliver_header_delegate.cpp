@@ -192,12 +192,6 @@ void GameSliverHeaderDelegate::placeChildren()
     m_chip->setGeometry(qRound(box.right() - side - c.width()), qRound(top + (rowH - c.height()) / 2), c.width(), c.height());
 }
 
-void GameSliverHeaderDelegate::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
 void GameSliverHeaderDelegate::paintEvent(QPaintEvent *)
 {
     const bool T = m_config.isTablet;

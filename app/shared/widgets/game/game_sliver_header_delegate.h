@@ -90,7 +90,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void scaleChanged() override;
     void placeChildren() override;
 
 private:

@@ -46,7 +46,6 @@ void OnlineStatusIndicator::scaleChanged()
 {
     m_label->setFontSize(isTablet() ? std::optional<double>(16) : std::nullopt);
     ScaledWidget::scaleChanged();
-    placeChildren();
 }
 
 void OnlineStatusIndicator::placeChildren()

@@ -29,12 +29,6 @@ void AppScaffold::paintEvent(QPaintEvent *)
     p.fillRect(rect(), theme().scaffoldBackgroundColor);
 }
 
-void AppScaffold::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
 void AppScaffold::placeChildren()
 {
     if (!m_body)

@@ -21,14 +21,13 @@ CenteredScrollColumn::CenteredScrollColumn(double maxWidth, double sidePadding, 
     m_scroll->viewport()->setAutoFillBackground(false);
     m_page->setAutoFillBackground(false);
     // A part that grows or shrinks (a folding answer, a longer name) asks for a new layout here.
-    m_columnWidget->installEventFilter(this);
+    followLayoutRequests(m_columnWidget);
     m_scroll->viewport()->installEventFilter(this);
 }
 
 bool CenteredScrollColumn::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_columnWidget && event->type() == QEvent::LayoutRequest)
-        || (watched == m_scroll->viewport() && event->type() == QEvent::Resize))
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         placeChildren();
     return ScaledWidget::eventFilter(watched, event);
 }
@@ -43,12 +42,6 @@ void CenteredScrollColumn::setVerticalPadding(double top, double bottom)
 void CenteredScrollColumn::setMaxWidth(double maxWidth)
 {
     m_maxWidth = maxWidth;
-    placeChildren();
-}
-
-void CenteredScrollColumn::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
     placeChildren();
 }
 

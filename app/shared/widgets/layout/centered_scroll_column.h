@@ -17,7 +17,6 @@ public:
     void setMaxWidth(double maxWidth);
 
 protected:
-    void scaleChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

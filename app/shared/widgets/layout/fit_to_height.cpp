@@ -24,6 +24,7 @@ FitToHeight::FitToHeight(QWidget *child, QWidget *parent) : ScaledWidget(parent)
 void FitToHeight::setChild(QWidget *child)
 {
     HostedChild::replace(this, m_child, child);
+    followLayoutRequests(m_child);
     m_steps.clear();
     m_rescales = 0;
     placeChildren();
@@ -134,17 +135,4 @@ void FitToHeight::placeChildren()
     const int h = qMin(availH, qRound(natural * f));
     m_child->setGeometry((availW - w) / 2, 0, w, h);
     m_inLayout = false;
-}
-
-void FitToHeight::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
-bool FitToHeight::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_child && event->type() == QEvent::LayoutRequest)
-        placeChildren();
-    return ScaledWidget::eventFilter(watched, event);
 }

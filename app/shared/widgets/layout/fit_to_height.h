@@ -26,10 +26,6 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    void scaleChanged() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // A factor tried at the present available size and the factor its child's height led to.
     struct Step {

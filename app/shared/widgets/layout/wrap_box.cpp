@@ -10,6 +10,8 @@ WrapBox::WrapBox(double spacing, double runSpacing, QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // A child that changed its size hint re-flows the lines.
+    followLayoutRequests(this, LayoutAnswer::place | LayoutAnswer::grow);
 }
 
 void WrapBox::addWidget(QWidget *child)
@@ -90,14 +92,4 @@ int WrapBox::heightForWidth(int width) const { return arrange(width, false); }
 void WrapBox::placeChildren()
 {
     arrange(width(), true);
-}
-
-bool WrapBox::event(QEvent *event)
-{
-    // A child that changed its size hint re-flows the lines.
-    if (event->type() == QEvent::LayoutRequest) {
-        arrange(width(), true);
-        updateGeometry();
-    }
-    return ScaledWidget::event(event);
 }

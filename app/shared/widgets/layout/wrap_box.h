@@ -27,7 +27,6 @@ public:
 
 protected:
     void placeChildren() override;
-    bool event(QEvent *event) override;
 
 private:
     double m_spacing;

@@ -109,8 +109,3 @@ void AppLoadingCard::paintEvent(QPaintEvent *)
     p.fillPath(shape, look.card);
 }
 
-void AppLoadingCard::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}

@@ -38,7 +38,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void scaleChanged() override;
 
 private:
     DoubleBounceSpinner *m_spinner;

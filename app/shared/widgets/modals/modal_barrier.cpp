@@ -56,7 +56,7 @@ ModalBarrier::ModalBarrier(QWidget *content, QWidget *parent) : ScaledWidget(par
         if (title && modalBarrierReads(title->text(), name))
             KitAccessibility::hide(title);
         m_content->setParent(this);
-        m_content->installEventFilter(this);
+        followLayoutRequests(m_content);
     }
 }
 
@@ -68,19 +68,6 @@ QRect ModalBarrier::contentRectAtRest(bool atBottom) const
     const int w = qMin(width(), qMax(hint.width(), m_content->minimumSizeHint().width()));
     const int h = qMin(height(), m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : hint.height());
     return QRect((width() - w) / 2, atBottom ? height() - h : (height() - h) / 2, w, h);
-}
-
-void ModalBarrier::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
-bool ModalBarrier::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_content && event->type() == QEvent::LayoutRequest)
-        placeChildren();
-    return ScaledWidget::eventFilter(watched, event);
 }
 
 void ModalBarrier::mousePressEvent(QMouseEvent *event)

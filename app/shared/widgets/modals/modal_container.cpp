@@ -33,6 +33,7 @@ ModalContainer::ModalContainer(QWidget *child, bool showCloseButton, std::functi
 void ModalContainer::setContentWidget(QWidget *child)
 {
     HostedChild::replace(this, m_child, child);
+    followLayoutRequests(m_child, LayoutAnswer::grow | LayoutAnswer::place);
     if (m_close)
         m_close->raise();
     updateGeometry();
@@ -93,21 +94,6 @@ void ModalContainer::paintEvent(QPaintEvent *)
     shape.addRoundedRect(QRectF(cardRect()), pxf(16), pxf(16));
     BoxShadow{AppColors::withOpacity(AppColors::black(), 0.1), QPointF(0, pxf(10)), pxf(20)}.paint(p, shape);
     p.fillPath(shape, theme().cardColor);
-}
-
-void ModalContainer::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
-bool ModalContainer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_child && event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        placeChildren();
-    }
-    return ScaledWidget::eventFilter(watched, event);
 }
 
 void ModalContainer::mousePressEvent(QMouseEvent *event)

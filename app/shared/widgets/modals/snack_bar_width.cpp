@@ -27,8 +27,3 @@ void SnackBarWidth::placeChildren()
     m_child->setGeometry(rect());
 }
 
-void SnackBarWidth::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}

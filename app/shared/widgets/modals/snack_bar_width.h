@@ -14,9 +14,6 @@ public:
     explicit SnackBarWidth(QWidget *child = nullptr, QWidget *parent = nullptr);
     QWidget *child() const { return m_child; }
 
-protected:
-    void scaleChanged() override;
-
 private:
     QPointer<QWidget> m_child;
     int m_applied = -1;

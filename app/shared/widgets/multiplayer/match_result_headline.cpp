@@ -39,6 +39,9 @@ double MatchResultHeadline::emojiScale() const
 
 void MatchResultHeadline::placeChildren()
 {
+    // Not given its box yet, it has a default one: a floor worked out at that width would hold the column wrong.
+    if (!testAttribute(Qt::WA_Resized))
+        return;
     const int top = px(m_look.emojiSize * 1.4);
     m_title->setGeometry(0, top, width(), height() - top);
     // A title that wraps at this width asks for the height of all its lines; the column then pushes what

@@ -27,6 +27,8 @@ AppFloatingNavbar::AppFloatingNavbar(QList<FloatingNavbarItem> items, int select
         tab->setOnTap(m_items[i].onTap ? m_items[i].onTap : std::function<void()>([] {}));
         m_tabs << tab;
     }
+    // A tab's label grows and shrinks (its updateGeometry posts the request to this bar): the row follows.
+    followLayoutRequests(this, LayoutAnswer::place | LayoutAnswer::repaint);
 }
 
 void AppFloatingNavbar::setSelectedIndex(int index)
@@ -76,12 +78,6 @@ void AppFloatingNavbar::placeChildren()
     }
 }
 
-void AppFloatingNavbar::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
 bool AppFloatingNavbar::forwardPointer(QEvent *event)
 {
     const auto type = event->type();
@@ -121,11 +117,6 @@ bool AppFloatingNavbar::forwardPointer(QEvent *event)
 
 bool AppFloatingNavbar::event(QEvent *event)
 {
-    // A tab's label grows and shrinks (its updateGeometry posts the request to this bar): the row follows.
-    if (event->type() == QEvent::LayoutRequest) {
-        placeChildren();
-        update();
-    }
     if (forwardPointer(event))
         return true;
     return ScaledWidget::event(event);

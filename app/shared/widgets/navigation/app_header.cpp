@@ -22,7 +22,7 @@ AppHeader::AppHeader(const QString &title, QWidget *subtitle, QWidget *trailing,
         if (!w)
             continue;
         w->setParent(this);
-        w->installEventFilter(this);
+        followLayoutRequests(w, LayoutAnswer::grow | LayoutAnswer::place);
         w->show();
     }
 }
@@ -102,14 +102,4 @@ void AppHeader::scaleChanged()
 {
     m_title->setFontSize(isTablet() ? std::optional<double>(26) : std::nullopt);
     ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
-bool AppHeader::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == m_subtitle || watched == m_trailing) && event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        placeChildren();
-    }
-    return ScaledWidget::eventFilter(watched, event);
 }

@@ -30,7 +30,6 @@ public:
 
 protected:
     void scaleChanged() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     AppHeaderButton *m_back;

@@ -81,7 +81,6 @@ void AppSideNavbar::placeChildren()
 void AppSideNavbar::scaleChanged()
 {
     ScaledWidget::scaleChanged();
-    placeChildren();
     invalidateBackdrop();
 }
 

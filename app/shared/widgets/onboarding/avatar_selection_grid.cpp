@@ -151,7 +151,6 @@ void AvatarSelectionGrid::scaleChanged()
 {
     m_caption->setFontSize(isTablet() ? std::optional<double>(20) : std::nullopt);
     ScaledWidget::scaleChanged();
-    placeChildren();
 }
 
 void AvatarSelectionGrid::placeChildren()

@@ -77,12 +77,6 @@ void InstitutionBadge::placeChildren()
     m_text->setGeometry(textX, px(pad.top()) + (innerH - textH) / 2, textW, textH);
 }
 
-void InstitutionBadge::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
 void InstitutionBadge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -19,7 +19,11 @@ namespace {
 // Centres the content in the scrolling area, within the content width and the side margins.
 class CentredColumn : public ScaledWidget {
 public:
-    explicit CentredColumn(QWidget *content) : ScaledWidget(nullptr) { HostedChild::replace(this, m_content, content); }
+    explicit CentredColumn(QWidget *content) : ScaledWidget(nullptr)
+    {
+        HostedChild::replace(this, m_content, content);
+        followLayoutRequests(m_content, LayoutAnswer::grow | LayoutAnswer::place);
+    }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override
     {
@@ -29,21 +33,6 @@ public:
         return m_content->hasHeightForWidth() ? m_content->heightForWidth(cw) : m_content->sizeHint().height();
     }
     QSize sizeHint() const override { return QSize(px(320), heightForWidth(width())); }
-
-protected:
-    void scaleChanged() override
-    {
-        ScaledWidget::scaleChanged();
-        placeChildren();
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_content && event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            placeChildren();
-        }
-        return ScaledWidget::eventFilter(watched, event);
-    }
 
 private:
     QPointer<QWidget> m_content;
@@ -104,12 +93,6 @@ OnboardingStepLayout::OnboardingStepLayout(Config config, QWidget *parent)
 void OnboardingStepLayout::setAction(std::function<void()> onAction, bool isLoading)
 {
     m_button->setState(std::move(onAction), isLoading);
-    placeChildren();
-}
-
-void OnboardingStepLayout::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
     placeChildren();
 }
 

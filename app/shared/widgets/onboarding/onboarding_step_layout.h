@@ -33,7 +33,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void scaleChanged() override;
 
 private:
     RegistrationHeader *m_header;

@@ -43,7 +43,6 @@ void RegistrationHeader::scaleChanged()
         m_title->setFontFamily(QStringLiteral("din_rounded"));
     }
     ScaledWidget::scaleChanged();
-    placeChildren();
 }
 
 QSize RegistrationHeader::sizeHint() const

@@ -22,7 +22,7 @@ DecorativeScroll::DecorativeScroll(QWidget *content, Colors colors, QMarginsF pa
     m_window->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     if (m_content) {
         m_content->setParent(m_window);
-        m_content->installEventFilter(this);
+        followLayoutRequests(m_content, LayoutAnswer::grow | LayoutAnswer::place);
         m_opacity->setOpacity(0);
         m_content->setGraphicsEffect(m_opacity);
     }
@@ -260,12 +260,6 @@ void DecorativeScroll::paintEvent(QPaintEvent *)
     }
 }
 
-void DecorativeScroll::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
 void DecorativeScroll::showEvent(QShowEvent *event)
 {
     ScaledWidget::showEvent(event);
@@ -296,12 +290,7 @@ void DecorativeScroll::hideEvent(QHideEvent *event)
         m_sequence->setCurrentTime(m_sequence->totalDuration());
 }
 
-bool DecorativeScroll::eventFilter(QObject *watched, QEvent *event)
+void DecorativeScroll::layoutRequestSeen(QWidget *)
 {
-    if (watched == m_content && event->type() == QEvent::LayoutRequest) {
-        m_contentPicture = QImage(); // laid out anew, it draws anew
-        updateGeometry();
-        placeChildren();
-    }
-    return ScaledWidget::eventFilter(watched, event);
+    m_contentPicture = QImage(); // laid out anew, it draws anew
 }

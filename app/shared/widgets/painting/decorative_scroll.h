@@ -59,8 +59,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void scaleChanged() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void layoutRequestSeen(QWidget *source) override;
 
 private:
     Colors m_colors;

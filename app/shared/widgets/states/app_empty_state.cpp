@@ -35,7 +35,6 @@ void AppEmptyState::scaleChanged()
     else
         m_message->setFontSize(std::nullopt);
     ScaledWidget::scaleChanged();
-    placeChildren();
 }
 
 void AppEmptyState::placeChildren()

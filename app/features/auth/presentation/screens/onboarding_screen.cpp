@@ -56,6 +56,7 @@ OnboardingScreen::OnboardingScreen(std::shared_ptr<PreferencesStore> preferences
         update();
     });
     scaleChanged();
+    placeChildren();
 }
 
 double OnboardingScreen::progressAt(int ms, int delayMs, int durationMs)
@@ -170,7 +171,6 @@ void OnboardingScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     m_text->setFontSize(isWide() ? 20 : 16);
-    placeChildren();
 }
 
 void OnboardingScreen::getStarted()

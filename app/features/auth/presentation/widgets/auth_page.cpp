@@ -30,7 +30,7 @@ AuthPage::AuthPage(QWidget *parent)
     m_page->setAutoFillBackground(false);
     // A page that grows (a notice shown in the form) asks its viewport for room; the scroll area is told, so it
     // gives the page its new height instead of leaving the form squeezed into the old one.
-    m_scroll->viewport()->installEventFilter(this);
+    followLayoutRequests(m_scroll->viewport(), LayoutAnswer::toScrollArea);
     auto *outer = new DesignBox(QBoxLayout::TopToBottom, this);
     outer->addWidget(m_scroll);
     arrange();
@@ -62,15 +62,6 @@ void AuthPage::arrange()
         m_pageBox->addStretch(1);
     m_column->setMaximumWidth(px(maxWidth));
     m_column->setMinimumWidth(qMin(px(maxWidth), qMax(0, width() - px(48))));
-}
-
-bool AuthPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_scroll->viewport() && event->type() == QEvent::LayoutRequest) {
-        QEvent request(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(m_scroll, &request);
-    }
-    return ScaledWidget::eventFilter(watched, event);
 }
 
 void AuthPage::scaleChanged()

@@ -18,7 +18,6 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void scaleChanged() override;
 

@@ -196,12 +196,6 @@ void MatchWaitingRoomScreen::placeChildren()
     m_content->setMaximumWidth(px(twoColumn ? 1200 : 700));
 }
 
-void MatchWaitingRoomScreen::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
 bool MatchWaitingRoomScreen::isTicking() const { return m_timer && m_timer->isActive(); }
 
 void MatchWaitingRoomScreen::tick()

@@ -68,7 +68,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void scaleChanged() override;
 
 private:
     // The pictures this page brought into the shared cache (avatars, backgrounds) go with it.

@@ -35,12 +35,6 @@ void ChallengeDialogFrame::placeChildren()
     m_card->setGeometry(cardRect());
 }
 
-void ChallengeDialogFrame::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
 void ChallengeDialogFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -16,7 +16,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void scaleChanged() override;
 
 private:
     double m_maxWidth;

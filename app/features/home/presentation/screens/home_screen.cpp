@@ -37,6 +37,8 @@ HomeScreen::HomeScreen(ProviderContainer &container, QWidget *parent) : ScaledWi
     m_controller = m_container.read(homeControllerProvider);
     m_form = currentForm();
     m_pupilBar = new LabStudentHeader(m_container, this);
+    // The pupil bar appearing or going changes where everything else goes.
+    followLayoutRequests(this);
     buildNavigation();
     buildContent();
     QPointer<HomeScreen> self(this);
@@ -216,14 +218,6 @@ void HomeScreen::paintEvent(QPaintEvent *)
     }
 }
 
-bool HomeScreen::event(QEvent *event)
-{
-    // The pupil bar appearing or going changes where everything else goes.
-    if (event->type() == QEvent::LayoutRequest)
-        placeChildren();
-    return ScaledWidget::event(event);
-}
-
 void HomeScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
@@ -236,7 +230,6 @@ void HomeScreen::scaleChanged()
             buildNavigation();
             buildContent();
         }
-        placeChildren();
         return;
     }
     // Rebuilt on the next turn: the scale broadcast that got here is still walking the old widgets.
@@ -256,7 +249,6 @@ void HomeScreen::scaleChanged()
             placeChildren();
         }, Qt::QueuedConnection);
     }
-    placeChildren();
 }
 
 void HomeScreen::placeChildren()

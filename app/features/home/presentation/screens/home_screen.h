@@ -45,7 +45,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void scaleChanged() override;
 

@@ -150,13 +150,6 @@ int FunGamesSection::heightForWidth(int width) const
 
 QSize FunGamesSection::sizeHint() const { return QSize(px(600), heightForWidth(px(600))); }
 
-void FunGamesSection::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    updateGeometry();
-    placeChildren();
-}
-
 void FunGamesSection::placeChildren()
 {
     const QSize pill = m_pill->sizeHint();

@@ -25,9 +25,6 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
-protected:
-    void scaleChanged() override;
-
 private:
     class Overlay;
     class PlayPill;

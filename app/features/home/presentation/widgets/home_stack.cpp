@@ -15,6 +15,7 @@ HomeStack::HomeStack(double maxWidth, QWidget *parent) : ScaledWidget(parent), m
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    followLayoutRequests(this, LayoutAnswer::grow | LayoutAnswer::place);
 }
 
 void HomeStack::addWidget(QWidget *widget)
@@ -62,22 +63,6 @@ int HomeStack::heightForWidth(int width) const
 }
 
 QSize HomeStack::sizeHint() const { return QSize(px(m_maxWidth), heightForWidth(px(m_maxWidth))); }
-
-bool HomeStack::event(QEvent *event)
-{
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        placeChildren();
-    }
-    return ScaledWidget::event(event);
-}
-
-void HomeStack::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    updateGeometry();
-    placeChildren();
-}
 
 void HomeStack::placeChildren()
 {

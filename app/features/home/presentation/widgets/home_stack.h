@@ -20,11 +20,6 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
-
-protected:
-    bool event(QEvent *event) override;
-    void scaleChanged() override;
-
 private:
     struct Item {
         QPointer<QWidget> widget;

@@ -26,13 +26,6 @@ int StreakSection::heightForWidth(int width) const { return px(band()) + m_card-
 
 QSize StreakSection::sizeHint() const { return QSize(m_card->sizeHint().width(), heightForWidth(m_card->sizeHint().width())); }
 
-void StreakSection::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    updateGeometry();
-    placeChildren();
-}
-
 void StreakSection::placeChildren()
 {
     const double w = ResponsiveLayout::windowWidth(this);

@@ -21,9 +21,6 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
-protected:
-    void scaleChanged() override;
-
 private:
     StreakCard *m_card;
     AssetImage *m_illustration;

@@ -82,6 +82,7 @@ ProfileView::ProfileView(ProviderContainer &container, std::function<void()> ope
         refresh();
     }));
     scaleChanged();
+    placeChildren();
     refresh();
 }
 
@@ -136,7 +137,6 @@ void ProfileView::scaleChanged()
         discardWidget(m_menu);
         m_menu = nullptr;
     }
-    placeChildren();
 }
 
 void ProfileView::placeChildren()

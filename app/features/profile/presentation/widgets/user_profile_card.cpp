@@ -74,6 +74,7 @@ UserProfileCard::UserProfileCard(std::function<void()> onEdit, std::function<voi
     stripRow->addStretch(1);
     m_box->addWidget(m_strip);
     scaleChanged();
+    placeChildren();
 }
 
 QString UserProfileCard::nameText() const { return m_name->text(); }
@@ -152,7 +153,6 @@ void UserProfileCard::scaleChanged()
         m_fire->movie()->setScaledSize(QSize(fire, fire));
     }
     m_fire->setFixedSize(fire, fire);
-    placeChildren();
 }
 
 int UserProfileCard::contentInset() const { return px(theme().components.card.margin + profileCardPadding); }

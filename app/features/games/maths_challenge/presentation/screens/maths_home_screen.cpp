@@ -156,7 +156,6 @@ void MathsHomeScreen::scaleChanged()
     // The header's sizes follow the width class it was made for.
     if (m_header && ResponsiveLayout::isTablet(this) != m_header->property("tablet").toBool())
         buildHeader();
-    placeChildren();
 }
 
 void MathsHomeScreen::placeChildren()

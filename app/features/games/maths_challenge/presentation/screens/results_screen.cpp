@@ -245,7 +245,6 @@ void ResultsScreen::scaleChanged()
     ScaledWidget::scaleChanged();
     if (auto *trophy = static_cast<PopIn *>(m_trophy))
         trophy->showIcon(AppIcons::trophy, pick(160, 100), MathsPalette::amber());
-    placeChildren();
 }
 
 void ResultsScreen::placeChildren()

@@ -115,13 +115,6 @@ public:
         m_grid->setGeometry(left, top + dh + middle, contentWidth, gh);
     }
 
-protected:
-    void scaleChanged() override
-    {
-        ScaledWidget::scaleChanged();
-        placeChildren();
-    }
-
 private:
     MathsAnswerGrid *m_grid;
     QPointer<MathsQuestionDisplay> m_display;
@@ -394,7 +387,6 @@ void SoloQuestionScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     m_countdown->setLook({.numberSize = pick(200, 120), .fontFamily = QStringLiteral("din_rounded")});
-    placeChildren();
 }
 
 void SoloQuestionScreen::placeChildren()

@@ -127,13 +127,6 @@ public:
         m_buttons->setGeometry(margin, 3 * gap + questionH + gridH, gridW, buttonsH);
     }
 
-protected:
-    void scaleChanged() override
-    {
-        ScaledWidget::scaleChanged();
-        placeChildren();
-    }
-
 private:
     MathsAnswerGrid *m_grid;
     SpeedRaceActionButtons *m_buttons;
@@ -443,7 +436,6 @@ void SpeedRaceScreen::scaleChanged()
 {
     ScaledWidget::scaleChanged();
     m_countdown->setLook({.numberSize = 100, .fontFamily = {}});
-    placeChildren();
 }
 
 void SpeedRaceScreen::placeChildren()

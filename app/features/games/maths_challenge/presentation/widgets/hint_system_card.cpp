@@ -171,14 +171,7 @@ void HintSystemCard::buildPanel()
     m_lines->box()->setDesignSpacing(8);
     m_panel->box()->addWidget(m_lines);
     // New hint lines change the panel's height once they are laid out.
-    m_panel->installEventFilter(this);
-}
-
-bool HintSystemCard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_panel && event->type() == QEvent::LayoutRequest)
-        QMetaObject::invokeMethod(this, &HintSystemCard::placeChildren, Qt::QueuedConnection);
-    return ScaledWidget::eventFilter(watched, event);
+    followLayoutRequests(m_panel, LayoutAnswer::place | LayoutAnswer::nextTurn);
 }
 
 QString HintSystemCard::headerText() const { return QStringLiteral("Hints (%1/3)").arg(m_hintsUsed); }
@@ -337,8 +330,3 @@ void HintSystemCard::placeChildren()
     setMask(mask.isEmpty() ? QRegion(-1, -1, 1, 1) : mask);
 }
 
-void HintSystemCard::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}

@@ -53,11 +53,6 @@ public:
     int panelReach() const;
     // The hint lines as shown: "1." and the first hint, and so on.
     QStringList shownHintLines() const;
-
-protected:
-    void scaleChanged() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     int panelWidth() const;
     int panelHeight(int width) const;

@@ -70,9 +70,3 @@ void MathsAnswerGrid::placeChildren()
         m_buttons[i]->setGeometry(cellRect(i).adjusted(-room, -room, room, room));
 }
 
-void MathsAnswerGrid::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    updateGeometry();
-    placeChildren();
-}

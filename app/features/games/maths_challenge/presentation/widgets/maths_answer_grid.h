@@ -40,9 +40,6 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
-protected:
-    void scaleChanged() override;
-
 private:
     MotionClock m_motion;
     std::function<void(const QString &)> m_onAnswerSelected;

@@ -51,5 +51,4 @@ void MathsGameModesGrid::scaleChanged()
         if (auto *image = tile->findChild<AssetImage *>(QStringLiteral("modePicture")))
             image->setDesignHeight(pick(150, 100));
     updateGeometry();
-    placeChildren();
 }

@@ -96,12 +96,6 @@ QRectF RaceLane::runnerRect() const
     return QRectF(x - size / 2, bar.center().y() - size * 0.95, size, size);
 }
 
-void RaceLane::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}
-
 void RaceLane::placeChildren()
 {
     const int row = rowHeight();

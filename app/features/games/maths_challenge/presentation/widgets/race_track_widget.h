@@ -32,7 +32,6 @@ public:
 
 protected:
     void placeChildren() override;
-    void scaleChanged() override;
 
 private:
     QString m_runner;

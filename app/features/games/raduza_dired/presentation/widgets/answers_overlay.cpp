@@ -54,8 +54,3 @@ void AnswersOverlay::placeChildren()
     }
 }
 
-void AnswersOverlay::scaleChanged()
-{
-    ScaledWidget::scaleChanged();
-    placeChildren();
-}

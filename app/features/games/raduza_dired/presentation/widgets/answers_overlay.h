@@ -21,7 +21,6 @@ public:
     QList<AnswerButton *> buttons() const { return m_buttons; }
 
 protected:
-    void scaleChanged() override;
     void placeChildren() override;
 
 private:
