@@ -10,9 +10,11 @@
 #include "app/shared/widgets/painting/scroll_painter.h"
 #include "app/shared/widgets/painting/scroll_pictures.h"
 #include "bench/support/process_cpu.h"
+#include "bench/support/timed_frames.h"
 #include "bench/support/widget_bench_main.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QImage>
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 const QSize desktop(1366, 768);
@@ -97,13 +100,20 @@ class UnrollWindow {
 public:
     static constexpr double frameMs = 1000.0 / 60;
 
-    UnrollWindow()
+    // Shown at once, unless `shown` is false (see show()).
+    explicit UnrollWindow(bool shown = true)
     {
         m_window.resize(desktop);
         m_window.setAutoFillBackground(true);
         m_scroll = new MathsRulesScroll(&m_window);
         m_scroll->setGeometry(m_window.rect());
         m_scroll->installEventFilter(&m_paints);
+        if (shown)
+            show();
+    }
+    // The window shown, the unroll's clock held from then on.
+    void show()
+    {
         m_window.show();
         m_scroll->animation()->pause();
     }
@@ -144,35 +154,6 @@ private:
         m_scroll->controller()->setCurrentTime(int(n * frameMs));
         return m_scroll->progress();
     }
-};
-
-// Times what runs between resume() and pause() with the benchmark's timing (wall time and the calling thread's
-// CPU) and the process's CPU, as "process_ms" per iteration.
-class TimedFrames {
-public:
-    explicit TimedFrames(benchmark::State &state) : m_state(state) {}
-    ~TimedFrames()
-    {
-        if (m_state.iterations() > 0)
-            m_state.counters["process_ms"] = m_processSeconds * 1000 / double(m_state.iterations());
-    }
-    TimedFrames(const TimedFrames &) = delete;
-    TimedFrames &operator=(const TimedFrames &) = delete;
-
-    void resume()
-    {
-        m_state.ResumeTiming();
-        m_processStart = processCpuSeconds();
-    }
-    void pause()
-    {
-        m_processSeconds += processCpuSeconds() - m_processStart;
-        m_state.PauseTiming();
-    }
-
-private:
-    benchmark::State &m_state;
-    double m_processSeconds = 0, m_processStart = 0;
 };
 
 // The first moving frame of an unroll: a new window each time, shown, its start delay run, then that frame.
@@ -233,6 +214,103 @@ void BM_ScrollUnrollFrameWithContent(benchmark::State &state)
     state.counters["scroll_painted"] =
         (window.scrollPaints() - paintsBefore) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
+
+// The process's CPU of one copy of the yardstick (a 1366 × 768 opaque picture drawn over another), the median of
+// a few, taken where a bench needs to count its frames against it.
+double copyProcessMs()
+{
+    QImage below(desktop, QImage::Format_ARGB32_Premultiplied), above(desktop, QImage::Format_ARGB32_Premultiplied);
+    below.fill(QColor(40, 90, 160));
+    above.fill(QColor(250, 200, 60));
+    std::vector<double> copies;
+    for (int i = 0; i < 31; ++i) {
+        const double start = processCpuSeconds();
+        QPainter(&below).drawImage(0, 0, above);
+        copies.push_back((processCpuSeconds() - start) * 1000);
+    }
+    std::nth_element(copies.begin(), copies.begin() + 15, copies.end());
+    return copies[15];
+}
+
+// Every frame of the unroll, from its first moving one to where it comes to rest, each timed alone: a new window
+// for each unroll, its start delay run first. Reported per unroll (the mean over the unrolls): the worst frame's
+// wall time (the benchmark's time) and process CPU ("process_ms"), the progress it showed, the median frame's
+// process CPU, and how many frames passed 20 copies (the copy measured here, beside the run's own yardstick).
+void BM_ScrollUnrollWorstFrame(benchmark::State &state)
+{
+    const double copyMs = copyProcessMs();
+    // Counted on a scroll of its own: stepping the measured one there and back would leave it in another state.
+    const int last = UnrollWindow(false).restingFrame();
+    double worstProcess = 0, worstAt = 0, median = 0, over = 0, frames = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<UnrollWindow>();
+        window->runStartDelay();
+        std::vector<double> process;
+        double worstWall = 0, worstProgress = 0;
+        for (int n = 1; n <= last; ++n) {
+            QElapsedTimer wall;
+            wall.start();
+            const double start = processCpuSeconds();
+            window->paintFrame(n);
+            const double ms = (processCpuSeconds() - start) * 1000;
+            worstWall = std::max(worstWall, wall.nsecsElapsed() / 1e6);
+            if (process.empty() || ms > *std::max_element(process.begin(), process.end()))
+                worstProgress = window->progress();
+            process.push_back(ms);
+        }
+        worstProcess += *std::max_element(process.begin(), process.end());
+        worstAt += worstProgress;
+        over += double(std::count_if(process.begin(), process.end(), [&](double ms) { return ms > 20 * copyMs; }));
+        frames += double(process.size());
+        std::vector<double> sorted = process;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        median += sorted[sorted.size() / 2];
+        state.SetIterationTime(worstWall / 1000);
+        window.reset();
+        QCoreApplication::processEvents();
+    }
+    const double unrolls = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["process_ms"] = worstProcess / unrolls;
+    state.counters["worst_progress"] = worstAt / unrolls;
+    state.counters["median_process_ms"] = median / unrolls;
+    state.counters["frames_over_20_copies"] = over / unrolls;
+    state.counters["frames"] = frames / unrolls;
+    state.counters["copy_process_ms"] = copyMs;
+}
+
+// The longest the window's thread is held in one go as the scroll is shown, before its first moving frame: the
+// show itself (show events, layout and whatever the scroll begins there), then every turn of the event loop over
+// the start delay (the window's first paint among them), timed by a timer that fires on each turn. A new window
+// each time. The benchmark's time is that hold in wall time; "show_ms" the show call alone.
+void BM_ScrollShowHold(benchmark::State &state)
+{
+    double showMs = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<UnrollWindow>(false);
+        QElapsedTimer clock;
+        clock.start();
+        window->show();
+        const double shown = clock.nsecsElapsed() / 1e6;
+        double longest = shown;
+        qint64 last = clock.nsecsElapsed();
+        QTimer beat;
+        beat.setInterval(0);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, (now - last) / 1e6);
+            last = now;
+        });
+        beat.start();
+        window->runStartDelay();
+        longest = std::max(longest, (clock.nsecsElapsed() - last) / 1e6);
+        beat.stop();
+        showMs += shown;
+        state.SetIterationTime(longest / 1000);
+        window.reset();
+        QCoreApplication::processEvents();
+    }
+    state.counters["show_ms"] = showMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
 } // namespace
 
 BENCHMARK(BM_SunburstFrame)->Unit(benchmark::kMillisecond);
@@ -241,5 +319,7 @@ BENCHMARK(BM_ScrollRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollUnrollFirstFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollUnrollLastFrame)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollUnrollFrameWithContent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollUnrollWorstFrame)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollShowHold)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

@@ -14,8 +14,6 @@ PageTransition::PageTransition(Navigator *navigator, Direction direction, QWidge
     setProperty("vzOverlay", true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(navigator->rect());
-    if (m_incomingPage)
-        m_incoming = m_incomingPage->grab().toImage();
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     m_animation->setDuration(static_cast<int>(duration.count()));
@@ -41,24 +39,28 @@ double PageTransition::fadingOpacity() const
     return std::clamp(eased, 0.0, 1.0);
 }
 
+double PageTransition::goneOpacity() const
+{
+    // Over an opaque live page, the picture at 1 - a shows the live page as if it were drawn at a over the picture.
+    return m_direction == Direction::forward ? 1 - fadingOpacity() : fadingOpacity();
+}
+
 void PageTransition::paintEvent(QPaintEvent *)
 {
+    const double opacity = goneOpacity();
+    if (opacity <= 0)
+        return;
     QPainter p(this);
-    // Forward: the old picture under the incoming page fading in. Back: the page now on top (live picture
-    // at the start) under the leaving page's picture fading out.
-    const QImage &below = m_direction == Direction::forward ? m_outgoing : m_incoming;
-    const QImage &fading = m_direction == Direction::forward ? m_incoming : m_outgoing;
-    if (!below.isNull())
-        p.drawImage(rect(), below);
+    p.setOpacity(opacity);
+    if (!m_outgoing.isNull())
+        p.drawImage(rect(), m_outgoing);
     else
         p.fillRect(rect(), palette().window());
-    p.setOpacity(fadingOpacity());
-    p.drawImage(rect(), fading);
 }
 
 void PageTransition::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A resize mid-fade: the live pages are right; keep the pictures, stretched to the new size.
+    // A resize mid-fade: the live page is right; the picture of the page going away is stretched to the new size.
     update();
 }
