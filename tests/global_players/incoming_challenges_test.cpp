@@ -80,7 +80,11 @@ protected:
             routes.push_back(std::move(r));
         }
         router = std::make_shared<AppRouter>(routerContainer, std::move(routes), nullptr);
-        api = std::make_shared<APIClient>(APIClient::Options{http.baseUrl(), std::nullopt, {}, nullptr, time, time});
+        // The connect deadline of the REST client stays on real time: the fake clock jumps tens of seconds while a
+        // request is still on its way, which would abort it as timed out and leave its connection idle at the fake
+        // server, whose head deadline (on the fake clock) answers it 408; the next request sent on that connection
+        // reads that stale 408 as its own answer and never reaches the server.
+        api = std::make_shared<APIClient>(APIClient::Options{.baseUrl = http.baseUrl()});
         container = std::make_unique<ProviderContainer>(onFakeTime(time, {
             overrideWithValue(vantrelWsServiceProvider, service),
             overrideWithValue(apiClientProvider, api),
@@ -101,6 +105,12 @@ protected:
         buildRootStack(*window, new SnackBarWidth(messenger = new SnackBarMessenger(listener)), {1280, 720});
         window->show();
         activateForTest(window.get());
+        // The listener starts the live service after the first frame, and the service asks for the challenges
+        // waiting at the server: the clock moves only once that request has arrived whole.
+        ASSERT_TRUE(waitUntil([&] {
+            FakeTime::flush();
+            return http.count(QStringLiteral("GET"), QStringLiteral("/challenges/incoming")) > 0;
+        })) << "the waiting challenges were never asked for";
         FakeTime::flush();
     }
 

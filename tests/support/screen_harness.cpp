@@ -132,6 +132,12 @@ void ScreenRoot::closeFromHome()
 
 void ScreenRoot::reveal(const QWidget *w)
 {
+    // A part that just changed its size (a card that swapped its spinner for its button) tells its scroll area
+    // through a chain of posted layout requests, one level per turn; until the last arrives the area scrolls
+    // within its old range and cannot reach `w`. Each level is delivered first, so the area scrolls on the page
+    // as it stands.
+    for (int level = 0; level < 8; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(p)) {
             area->ensureWidgetVisible(const_cast<QWidget *>(w), 0, 0);
