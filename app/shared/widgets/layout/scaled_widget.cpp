@@ -52,6 +52,11 @@ private:
 
 } // namespace
 
+bool isPlacingEvent(QEvent::Type type)
+{
+    return type == QEvent::LayoutRequest || type == QEvent::Resize || type == QEvent::Move;
+}
+
 ScaledWidget::ScaledWidget(QWidget *parent) : QWidget(parent) {}
 
 ScaledWidget::~ScaledWidget() = default;

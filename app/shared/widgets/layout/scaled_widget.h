@@ -68,3 +68,7 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ScaledWidget::LayoutAnswers)
+
+// A layout request, a resize or a move: where it reaches a page, that page is still being placed. For what waits
+// for a page to settle; answering a layout request is `followLayoutRequests`' alone.
+bool isPlacingEvent(QEvent::Type type);

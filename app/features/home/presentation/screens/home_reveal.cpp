@@ -1,6 +1,7 @@
 #include "app/features/home/presentation/screens/home_reveal.h"
 
 #include "app/platform/timer_factory.h"
+#include "app/shared/widgets/layout/scaled_widget.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -73,8 +74,7 @@ void HomeReveal::release()
 
 bool HomeReveal::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::LayoutRequest || type == QEvent::Resize || type == QEvent::Move) && watched->isWidgetType() && m_page) {
+    if (isPlacingEvent(event->type()) && watched->isWidgetType() && m_page) {
         auto *widget = static_cast<QWidget *>(watched);
         if (widget == m_page || m_page->isAncestorOf(widget))
             ++m_layoutEvents;
