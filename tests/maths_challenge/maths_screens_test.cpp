@@ -372,3 +372,38 @@ TEST(MathsScreens, TheSelectorPutsNoUnnamedPanelOverTheWindow)
                               QRect(h.window.mapToGlobal(QPoint(0, 0)), h.window.size()), found);
     EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("; ")).toStdString();
 }
+
+// The picker blurs the hub as it is now: a patch of the hub that changes colour under the open picker changes
+// colour in its backdrop too.
+TEST(MathsScreens, TheSelectorBlursTheHubAsItIsNow)
+{
+    MathsScreenHarness h(QSize(1280, 720));
+    MathsHomeScreen *hub = openHub(h);
+    ASSERT_TRUE(hub);
+    auto *patch = new QWidget(hub);
+    patch->setGeometry(20, 300, 120, 120);
+    patch->setAutoFillBackground(true);
+    const auto paintPatch = [patch](QColor colour) {
+        QPalette palette = patch->palette();
+        palette.setColor(QPalette::Window, colour);
+        patch->setPalette(palette);
+    };
+    paintPatch(Qt::red);
+    patch->show();
+    patch->raise();
+    h.settle();
+    MathsDifficultySelectorModal *selector = openSelector(h, hub);
+    ASSERT_TRUE(selector && selector->overlay());
+    h.settle();
+    OverlayModal *overlay = selector->overlay();
+    const QPoint centre = overlay->mapFromGlobal(patch->mapToGlobal(patch->rect().center()));
+    const auto seen = [&] {
+        const QImage &backdrop = overlay->backdrop();
+        return backdrop.pixelColor(centre * backdrop.devicePixelRatio());
+    };
+    EXPECT_GT(seen().red(), seen().blue() + 100) << seen().name().toStdString();
+
+    paintPatch(Qt::blue);
+    h.settle();
+    EXPECT_GT(seen().blue(), seen().red() + 100) << seen().name().toStdString();
+}

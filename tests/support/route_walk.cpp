@@ -137,7 +137,7 @@ QList<WalkedDialog> signedInDialogs()
         {QStringLiteral("maths difficulty picker"), {QStringLiteral("/game/maths-challenge")},
          [](QWidget *s, Container &c) {
              if (Navigator *nav = Navigator::rootOf(s))
-                 nav->pushDialog(new MathsDifficultySelectorModal(c, nav->grab(), [](int, QuestionTopic) {}, [] {}), true,
+                 nav->pushDialog(new MathsDifficultySelectorModal(c, [](int, QuestionTopic) {}, [] {}), true,
                                  Navigator::DialogBarrier::transparent);
              return routeWalkNothing();
          }},

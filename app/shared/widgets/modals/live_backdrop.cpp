@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -45,15 +46,25 @@ QRect LiveBackdrop::logicalRect(const QRect &device) const
     return QRectF(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr).toAlignedRect();
 }
 
+void LiveBackdrop::setPages(QWidget *pages)
+{
+    m_pages = pages;
+    m_sharp = QImage();
+}
+
+QWidget *LiveBackdrop::pages() const { return m_pages ? m_pages.data() : m_layer->parentWidget(); }
+
 void LiveBackdrop::drawPages(QPainter &painter, const QRegion &logical) const
 {
-    QWidget *host = m_layer->parentWidget();
-    // Everything of the host except the modal layers.
+    QWidget *host = pages();
+    // The layer's corner in the pages' coordinates.
+    const QPoint at = m_layer->mapTo(host, QPoint(0, 0));
+    // Everything of the host except the modal layers and what holds this one.
     for (QObject *o : host->children()) {
         auto *w = qobject_cast<QWidget *>(o);
-        if (!w || !w->isVisible() || w->property("vzOverlay").toBool())
+        if (!w || !w->isVisible() || w->property("vzOverlay").toBool() || w->isAncestorOf(m_layer))
             continue;
-        const QRegion part = logical.translated(-w->pos()) & w->rect();
+        const QRegion part = logical.translated(at - w->pos()) & w->rect();
         if (part.isEmpty())
             continue;
         // A background only where the widget fills one on screen: a see-through layer (a transparent dialog
@@ -62,14 +73,56 @@ void LiveBackdrop::drawPages(QPainter &painter, const QRegion &logical) const
                                                ? QWidget::RenderFlags(QWidget::DrawWindowBackground | QWidget::DrawChildren)
                                                : QWidget::RenderFlags(QWidget::DrawChildren);
         // render() puts the region's top left corner at the offset it is given.
-        w->render(&painter, w->pos() + part.boundingRect().topLeft(), part, flags);
+        w->render(&painter, w->pos() - at + part.boundingRect().topLeft(), part, flags);
+    }
+}
+
+namespace {
+// Changed pixels are found, and blurred again, by squares of this many device pixels.
+constexpr int liveBackdropTile = 32;
+
+// The reduction that leaves the blur at least this wide in the reduced picture, at most 4.
+int liveBackdropFactor(double deviceSigma) { return std::clamp(int(deviceSigma / 2.5), 1, 4); }
+
+QRect liveBackdropOnGrid(const QRect &r, int grid, const QRect &bounds)
+{
+    const int left = r.left() / grid * grid, top = r.top() / grid * grid;
+    const int right = (r.right() / grid + 1) * grid - 1, bottom = (r.bottom() / grid + 1) * grid - 1;
+    return QRect(QPoint(left, top), QPoint(right, bottom)).intersected(bounds);
+}
+} // namespace
+
+double LiveBackdrop::smallSigma() const { return m_sigma * m_sharp.devicePixelRatio() / m_factor; }
+
+void LiveBackdrop::shrink(const QRect &device)
+{
+    // `device` starts on the block grid; blocks cut by the picture's edge average the pixels they hold.
+    const int f = m_factor;
+    const QRect blocks(device.left() / f, device.top() / f, (device.width() + f - 1) / f, (device.height() + f - 1) / f);
+    for (int by = blocks.top(); by <= blocks.bottom(); ++by) {
+        auto *out = reinterpret_cast<QRgb *>(m_small.scanLine(by));
+        const int y0 = by * f, y1 = std::min(y0 + f, device.bottom() + 1);
+        for (int bx = blocks.left(); bx <= blocks.right(); ++bx) {
+            const int x0 = bx * f, x1 = std::min(x0 + f, device.right() + 1);
+            unsigned a = 0, r = 0, g = 0, b = 0;
+            for (int y = y0; y < y1; ++y) {
+                const auto *in = reinterpret_cast<const QRgb *>(m_sharp.constScanLine(y));
+                for (int x = x0; x < x1; ++x) {
+                    const QRgb p = in[x];
+                    a += qAlpha(p); r += qRed(p); g += qGreen(p); b += qBlue(p);
+                }
+            }
+            const unsigned n = unsigned((y1 - y0) * (x1 - x0)), half = n / 2;
+            out[bx] = qRgba(int((r + half) / n), int((g + half) / n), int((b + half) / n), int((a + half) / n));
+        }
     }
 }
 
 void LiveBackdrop::rebuild()
 {
-    QWidget *host = m_layer->parentWidget();
+    QWidget *host = pages();
     const qreal dpr = host->devicePixelRatioF();
+    m_factor = liveBackdropFactor(m_sigma * dpr);
     m_sharp = QImage(m_layer->size() * dpr, QImage::Format_ARGB32_Premultiplied);
     m_sharp.setDevicePixelRatio(dpr);
     m_sharp.fill(host->palette().window().color());
@@ -77,41 +130,44 @@ void LiveBackdrop::rebuild()
         QPainter p(&m_sharp);
         drawPages(p, QRegion(m_layer->rect()));
     }
-    m_blurred = m_sharp.copy();
-    GaussianBlur::apply(m_blurred, m_sigma * dpr);
-    m_blurred.setDevicePixelRatio(dpr);
+    const int f = m_factor;
+    m_small = QImage((m_sharp.width() + f - 1) / f, (m_sharp.height() + f - 1) / f, QImage::Format_ARGB32_Premultiplied);
+    shrink(m_sharp.rect());
+    m_blurred = m_small.copy();
+    GaussianBlur::apply(m_blurred, smallSigma());
+    m_blurred.setDevicePixelRatio(dpr / f);
     m_blurredPixels += qint64(m_blurred.width()) * m_blurred.height();
 }
 
-QRect LiveBackdrop::takeChanges(const QImage &fresh, const QRect &device)
+QList<QRect> LiveBackdrop::takeChanges(const QImage &fresh, const QRect &device)
 {
-    int top = -1, bottom = -1, left = device.width(), right = -1;
-    const size_t rowBytes = size_t(device.width()) * 4;
-    for (int y = 0; y < device.height(); ++y) {
-        const auto *now = reinterpret_cast<const QRgb *>(fresh.constScanLine(y));
-        auto *kept = reinterpret_cast<QRgb *>(m_sharp.scanLine(device.top() + y)) + device.left();
-        if (std::memcmp(now, kept, rowBytes) == 0)
-            continue;
-        int first = 0, last = device.width() - 1;
-        while (now[first] == kept[first])
-            ++first;
-        while (now[last] == kept[last])
-            --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        if (top < 0)
-            top = y;
-        bottom = y;
-        std::memcpy(kept, now, rowBytes);
+    QList<QRect> changed;
+    for (int ty = 0; ty < device.height(); ty += liveBackdropTile) {
+        const int rows = std::min(liveBackdropTile, device.height() - ty);
+        for (int tx = 0; tx < device.width(); tx += liveBackdropTile) {
+            const int columns = std::min(liveBackdropTile, device.width() - tx);
+            const size_t bytes = size_t(columns) * 4;
+            int y = 0;
+            while (y < rows
+                   && std::memcmp(fresh.constScanLine(ty + y) + size_t(tx) * 4,
+                                  m_sharp.constScanLine(device.top() + ty + y) + size_t(device.left() + tx) * 4, bytes) == 0)
+                ++y;
+            if (y == rows)
+                continue;
+            for (y = 0; y < rows; ++y)
+                std::memcpy(m_sharp.scanLine(device.top() + ty + y) + size_t(device.left() + tx) * 4,
+                            fresh.constScanLine(ty + y) + size_t(tx) * 4, bytes);
+            const QRect tile(device.left() + tx, device.top() + ty, columns, rows);
+            shrink(tile);
+            changed << tile;
+        }
     }
-    if (top < 0)
-        return {};
-    return QRect(device.left() + left, device.top() + top, right - left + 1, bottom - top + 1);
+    return changed;
 }
 
 QRegion LiveBackdrop::refresh(const QRegion &region)
 {
-    QWidget *host = m_layer->parentWidget();
+    QWidget *host = m_layer->parentWidget() ? pages() : nullptr;
     if (!host || m_layer->width() <= 0 || m_layer->height() <= 0)
         return {};
     const qreal dpr = host->devicePixelRatioF();
@@ -122,11 +178,11 @@ QRegion LiveBackdrop::refresh(const QRegion &region)
     QList<QRect> asked(region.begin(), region.end());
     if (asked.size() > liveBackdropMostRects)
         asked = {region.boundingRect()};
-    // The pages drawn again where the layer paints; only the pixels that differ are blurred again.
+    // The pages drawn again over whole tiles where the layer paints; only the tiles that differ are blurred again.
     QList<QRect> changed;
     const QColor ground = host->palette().window().color();
     for (const QRect &r : std::as_const(asked)) {
-        const QRect device = deviceRect(r);
+        const QRect device = liveBackdropOnGrid(deviceRect(r), liveBackdropTile, m_sharp.rect());
         if (device.isEmpty())
             continue;
         QImage fresh(device.size(), QImage::Format_ARGB32_Premultiplied);
@@ -137,28 +193,33 @@ QRegion LiveBackdrop::refresh(const QRegion &region)
             p.translate(-QPointF(device.topLeft()) / dpr);
             drawPages(p, QRegion(logicalRect(device)));
         }
-        if (const QRect c = takeChanges(fresh, device); !c.isEmpty())
-            changed << c;
+        changed << takeChanges(fresh, device);
     }
     if (changed.isEmpty())
         return {};
-    // A changed pixel's blur reaches this far: the blurred picture changes there, and to work it out the sharp
-    // picture is read as far again.
-    const int reach = GaussianBlur::reach(m_sigma * dpr);
+    // A changed pixel's blur reaches this far: the blurred picture changes there, and to work it out the reduced
+    // picture is read as far again (all in reduced pixels).
+    const int f = m_factor;
+    const int reach = GaussianBlur::reach(smallSigma());
+    const QRect smallBounds = m_small.rect();
     QList<QRect> spread;
-    for (const QRect &c : std::as_const(changed))
-        spread << c.adjusted(-reach, -reach, reach, reach).intersected(m_sharp.rect());
+    for (const QRect &c : std::as_const(changed)) {
+        const QRect small(c.left() / f, c.top() / f, (c.width() + f - 1) / f, (c.height() + f - 1) / f);
+        spread << small.adjusted(-reach, -reach, reach, reach).intersected(smallBounds);
+    }
     QRegion redone;
     for (const QRect &out : liveBackdropMerged(spread)) {
-        const QRect cut = out.adjusted(-reach, -reach, reach, reach).intersected(m_sharp.rect());
-        QImage part = m_sharp.copy(cut);
-        GaussianBlur::apply(part, m_sigma * dpr);
+        const QRect cut = out.adjusted(-reach, -reach, reach, reach).intersected(smallBounds);
+        QImage part = m_small.copy(cut);
+        GaussianBlur::apply(part, smallSigma());
         const QPoint from = out.topLeft() - cut.topLeft();
         for (int y = 0; y < out.height(); ++y)
             std::memcpy(m_blurred.scanLine(out.top() + y) + size_t(out.left()) * 4,
                         part.constScanLine(from.y() + y) + size_t(from.x()) * 4, size_t(out.width()) * 4);
         m_blurredPixels += qint64(cut.width()) * cut.height();
-        redone += logicalRect(out);
+        // Drawn scaled up smoothly, a blurred pixel colours device pixels up to one of its own away.
+        const QRect shown = out.adjusted(-1, -1, 1, 1);
+        redone += logicalRect(QRect(shown.topLeft() * f, shown.size() * f).intersected(m_sharp.rect()));
     }
     return redone - region;
 }
@@ -167,10 +228,12 @@ void LiveBackdrop::paint(QPainter &painter, const QRegion &region) const
 {
     if (m_blurred.isNull())
         return;
-    const qreal dpr = m_blurred.devicePixelRatio();
-    for (const QRect &r : region) {
-        const QRect device = deviceRect(r);
-        if (!device.isEmpty())
-            painter.drawImage(QRectF(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr), m_blurred, QRectF(device));
-    }
+    // The whole picture drawn scaled up under a clip: each reduced pixel lands where it was taken from, and the
+    // smooth scaling reads across the region's edges as it would inside it.
+    const qreal scale = m_factor / m_sharp.devicePixelRatio();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRegion(region, Qt::IntersectClip);
+    painter.drawImage(QRectF(0, 0, m_blurred.width() * scale, m_blurred.height() * scale), m_blurred);
+    painter.restore();
 }

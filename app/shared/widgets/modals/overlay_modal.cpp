@@ -185,6 +185,12 @@ bool OverlayModal::eventFilter(QObject *watched, QEvent *event)
     return ModalBarrier::eventFilter(watched, event);
 }
 
+void OverlayModal::setBackdropPages(QWidget *pages)
+{
+    m_backdrop.setPages(pages);
+    update();
+}
+
 void OverlayModal::barrierTapped()
 {
     if (m_dismissible)

@@ -36,6 +36,9 @@ public:
     // What is behind, blurred, as last painted (for tests and the kit sheet).
     const QImage &backdrop() const { return m_backdrop.picture(); }
     const LiveBackdrop &liveBackdrop() const { return m_backdrop; }
+    // The layer sits inside a see-through widget over `pages` (a dialog route's content): the backdrop shows the
+    // children of `pages` other than that widget.
+    void setBackdropPages(QWidget *pages);
     // The picture the content is drawn from while it animates (null while the live content is shown).
     const QImage &contentPicture() const { return m_childPicture; }
 

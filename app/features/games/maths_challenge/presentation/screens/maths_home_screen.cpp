@@ -134,7 +134,7 @@ void MathsHomeScreen::showModeSelector()
         router->push(soloLocation, QVariantMap{{QStringLiteral("difficultyStep"), step},
                                                {QStringLiteral("topic"), QVariant::fromValue(topic)}});
     };
-    auto *selector = new MathsDifficultySelectorModal(m_container, nav->grab(), pick, close);
+    auto *selector = new MathsDifficultySelectorModal(m_container, pick, close);
     Route *route = nav->pushDialog(selector, true, Navigator::DialogBarrier::transparent);
     *routeHolder = route;
     m_selector = route;

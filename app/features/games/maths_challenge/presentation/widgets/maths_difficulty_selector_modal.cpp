@@ -15,6 +15,7 @@
 #include "app/shared/widgets/layout/scaled_box.h"
 #include "app/shared/widgets/layout/widget_disposal.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
+#include "app/shared/widgets/navigation/navigator.h"
 #include "app/shared/widgets/typography/app_text.h"
 
 #include <QMouseEvent>
@@ -26,22 +27,6 @@
 namespace {
 
 constexpr QuestionTier kTiers[] = {QuestionTier::easy, QuestionTier::medium, QuestionTier::hard};
-
-// The picture of the page below, for the modal's blurred backdrop.
-class BackdropPicture : public QWidget {
-public:
-    explicit BackdropPicture(QPixmap picture, QWidget *parent) : QWidget(parent), m_picture(std::move(picture)) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_picture.isNull())
-            QPainter(this).drawPixmap(rect(), m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-};
 
 // The cream sheet (a card with all corners curved on tablet-wide windows) around the scrolling content.
 class SelectorSheet : public ScaledWidget {
@@ -104,7 +89,7 @@ private:
 
 } // namespace
 
-MathsDifficultySelectorModal::MathsDifficultySelectorModal(ProviderContainer &container, QPixmap backdrop,
+MathsDifficultySelectorModal::MathsDifficultySelectorModal(ProviderContainer &container,
                                                            std::function<void(int, QuestionTopic)> onPick,
                                                            std::function<void()> onClose, QWidget *parent)
     : ScaledWidget(parent), m_container(container), m_onPick(std::move(onPick)), m_onClose(std::move(onClose))
@@ -112,7 +97,6 @@ MathsDifficultySelectorModal::MathsDifficultySelectorModal(ProviderContainer &co
     setObjectName(QStringLiteral("mathsDifficultySelector"));
     // The dialog route that shows the picker takes this name as its own.
     setAccessibleName(QStringLiteral("Select Difficulty"));
-    m_backdrop = new BackdropPicture(std::move(backdrop), this);
     auto *content = new ScaledBox(QBoxLayout::TopToBottom);
     m_content = content;
     m_sheet = new SelectorSheet(content);
@@ -229,7 +213,6 @@ void MathsDifficultySelectorModal::showEvent(QShowEvent *event)
     ScaledWidget::showEvent(event);
     if (m_overlay)
         return;
-    m_backdrop->setGeometry(rect());
     m_sheet->show();
     const ModalAlignment alignment = ResponsiveLayout::isTablet(this) ? ModalAlignment::center : ModalAlignment::bottomCenter;
     QPointer<MathsDifficultySelectorModal> self(this);
@@ -237,6 +220,9 @@ void MathsDifficultySelectorModal::showEvent(QShowEvent *event)
         if (self && self->m_onClose)
             self->m_onClose();
     }, alignment, this);
+    // The picker is see-through: the overlay blurs the pages of the navigator under its dialog route, as they are now.
+    if (Navigator *nav = Navigator::of(this))
+        m_overlay->setBackdropPages(nav);
     // The picker's dialog route is the dialog a reader meets: the overlay inside it is read as part of it.
     KitAccessibility::setRole(m_overlay, QAccessible::Client);
     m_overlay->setAccessibleName(QString());
@@ -246,9 +232,4 @@ void MathsDifficultySelectorModal::showEvent(QShowEvent *event)
         QMetaObject::invokeMethod(this, &MathsDifficultySelectorModal::placeSheet, Qt::QueuedConnection);
     });
     QMetaObject::invokeMethod(this, &MathsDifficultySelectorModal::placeSheet, Qt::QueuedConnection);
-}
-
-void MathsDifficultySelectorModal::placeChildren()
-{
-    m_backdrop->setGeometry(rect());
 }

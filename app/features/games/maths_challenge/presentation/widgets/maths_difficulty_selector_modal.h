@@ -7,7 +7,6 @@
 #include "app/shared/widgets/modals/overlay_modal.h"
 
 #include <QList>
-#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -20,7 +19,7 @@ class PressableWidget;
 class ProviderContainer;
 class SoloTopicController;
 
-// The solo difficulty picker, the content of a transparent dialog route: the hub's picture blurred and
+// The solo difficulty picker, the content of a transparent dialog route: the hub as it is now, blurred and
 // dimmed behind a cream sheet (a card on tablet-wide windows) with the title and close button, the topic tabs
 // when the learner's level allows algebra, and the three tiers. A tier reports its step and the topic shown;
 // the close button, a tap outside and back only close.
@@ -29,8 +28,7 @@ class MathsDifficultySelectorModal : public ScaledWidget {
 public:
     static constexpr int entryMs = 400;
 
-    // `backdrop`: a picture of the page below, shown blurred behind the sheet.
-    MathsDifficultySelectorModal(ProviderContainer &container, QPixmap backdrop,
+    MathsDifficultySelectorModal(ProviderContainer &container,
                                  std::function<void(int difficultyStep, QuestionTopic topic)> onPick,
                                  std::function<void()> onClose, QWidget *parent = nullptr);
     ~MathsDifficultySelectorModal() override;
@@ -47,11 +45,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void placeChildren() override;
 
 private:
     ProviderContainer &m_container;
-    QWidget *m_backdrop;
     std::function<void(int, QuestionTopic)> m_onPick;
     std::function<void()> m_onClose;
     std::shared_ptr<SoloTopicController> m_topics;

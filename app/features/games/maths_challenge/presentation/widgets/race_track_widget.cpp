@@ -22,6 +22,34 @@ const QString kRaceTrackFlag = QStringLiteral("\U0001F3C1");
 
 } // namespace
 
+// One emoji drawn once into a picture of its box: a colour emoji is a bitmap the font decodes and scales on every
+// draw, and the runners move every tick.
+class RaceEmojiPicture {
+public:
+    void draw(QPainter &p, const QRectF &box, const QString &emoji, int pixels, qreal dpr)
+    {
+        const QSize device = (box.size() * dpr).toSize();
+        if (m_image.isNull() || emoji != m_emoji || pixels != m_pixels || dpr != m_image.devicePixelRatio()
+            || device != m_image.size()) {
+            m_emoji = emoji;
+            m_pixels = pixels;
+            m_image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+            m_image.setDevicePixelRatio(dpr);
+            m_image.fill(Qt::transparent);
+            QPainter q(&m_image);
+            q.setRenderHint(QPainter::TextAntialiasing);
+            q.setFont(raceTrackEmojiFont(pixels));
+            q.drawText(QRectF(QPointF(), box.size()), Qt::AlignCenter, emoji);
+        }
+        p.drawImage(box.topLeft(), m_image);
+    }
+
+private:
+    QString m_emoji;
+    int m_pixels = 0;
+    QImage m_image;
+};
+
 // The flag and the runner, drawn over the lane's bar.
 class RaceRunnerMarks : public ScaledWidget {
 public:
@@ -34,15 +62,15 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(raceTrackEmojiFont(px(RaceLane::kRunnerSize * 0.8)));
-        p.drawText(m_lane->flagRect().translated(-pos()), Qt::AlignCenter, kRaceTrackFlag);
-        p.setFont(raceTrackEmojiFont(px(RaceLane::kRunnerSize)));
-        p.drawText(m_lane->runnerRect().translated(-pos()), Qt::AlignCenter, m_lane->runner());
+        const qreal dpr = devicePixelRatioF();
+        m_flag.draw(p, m_lane->flagRect().translated(-pos()), kRaceTrackFlag, px(RaceLane::kRunnerSize * 0.8), dpr);
+        m_runner.draw(p, m_lane->runnerRect().translated(-pos()), m_lane->runner(), px(RaceLane::kRunnerSize), dpr);
     }
 
 private:
     const RaceLane *m_lane;
+    RaceEmojiPicture m_flag;
+    RaceEmojiPicture m_runner;
 };
 
 RaceLane::RaceLane(const QString &runner, QColor colour, QWidget *parent)
