@@ -489,6 +489,8 @@ TEST_F(HomeScreenTest, TheHomeTabKeepsItsReferencePicture)
     open({.size = QSize(1093, 680), .user = learner("Ada Lovelace")});
     ASSERT_TRUE(homeView());
     ASSERT_TRUE(waitFor([&] { return homeView()->header()->xpText() == QStringLiteral("650"); })) << "the board's score is in";
+    // The streak row comes from the database thread on its own time: on a busy machine after the board's score.
+    ASSERT_TRUE(waitFor([&] { return homeView()->streakSection()->card()->isFigureKnown(); })) << "the streak is in";
     save("home", "home-reference");
     expectMatchesReference(window.grab().toImage().convertToFormat(QImage::Format_RGB32), QStringLiteral("home-1093"));
 }
