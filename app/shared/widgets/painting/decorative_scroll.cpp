@@ -271,7 +271,7 @@ void DecorativeScroll::prepareUnroll()
         m_contentPictureDue = true;
         QMetaObject::invokeMethod(this, [this] {
             m_contentPictureDue = false;
-            if (isVisible() && m_sequence->state() == QAbstractAnimation::Running && reveal().opacity < 1)
+            if (isVisible() && m_sequence->state() != QAbstractAnimation::Stopped && reveal().opacity < 1)
                 keepContentPicture();
         }, Qt::QueuedConnection);
     }
