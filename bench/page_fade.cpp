@@ -76,10 +76,14 @@ public:
         for (SharedElementFlight *flight : m_stage.window.findChildren<SharedElementFlight *>())
             if (flight->animation()->state() != QAbstractAnimation::Stopped)
                 flight->animation()->setCurrentTime(std::min(at, flight->animation()->totalDuration()));
+        if (!live())
+            return; // gone as a flight landed
         m_scroll->animation()->setCurrentTime(at);
         m_fade->animation()->setCurrentTime(at);
         QCoreApplication::sendPostedEvents(&m_stage.window, QEvent::UpdateRequest);
     }
+    // The fade and the scroll still there (a fade may end, and go, before its clock's last frame).
+    bool live() const { return m_fade && m_scroll; }
     double scrollProgress() const { return m_scroll ? m_scroll->progress() : 0; }
     double fadeOpacity() const { return m_fade ? m_fade->fadingOpacity() : 0; }
 
@@ -103,8 +107,11 @@ void BM_FadeIntoHubFrame(benchmark::State &state)
     double progress = 0, opacity = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (n > entrance.frames()) {
-            entrance.enter();
+        if (n > entrance.frames() || !entrance.live()) {
+            if (!entrance.enter()) {
+                state.SkipWithError("the hub came again without a fade or a scroll");
+                break;
+            }
             ++entrances;
             n = 1;
         }

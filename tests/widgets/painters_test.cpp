@@ -278,6 +278,24 @@ TEST(DecorativeScroll, UnrollFramesKeepTheirReferencePictures)
     }
 }
 
+// Closed, the scroll paints its rods from a picture only as wide as they reach: the very pixels of the whole
+// scroll's picture, at any size (odd widths put the rods on half pixels).
+TEST(DecorativeScroll, ClosedScrollPaintsTheWholePicturesPixels)
+{
+    for (const QSize size : {QSize(683, 384), QSize(391, 301), QSize(60, 70)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        DecorativeScroll scroll(new QWidget, {}, QMarginsF(20, 20, 20, 20));
+        scroll.resize(size);
+        ASSERT_EQ(scroll.progress(), 0);
+        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        scroll.render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage whole = scroll.picture();
+        if (painted != whole)
+            FAIL() << differingPixels(painted, whole) << " pixels differ";
+    }
+}
+
 // The pictures of the unroll are begun as the scroll is shown, for the size it has then and again for a new size,
 // so its first moving frame finds them; the frame where it comes to rest shows the open scroll they hold, not a
 // new paint of it; a scroll hidden within the delay keeps none.

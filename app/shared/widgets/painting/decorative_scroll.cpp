@@ -1,6 +1,7 @@
 #include "app/shared/widgets/painting/decorative_scroll.h"
 
 #include "app/core/theme/app_curves.h"
+#include "app/shared/widgets/painting/picture_job.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -11,6 +12,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 DecorativeScroll::DecorativeScroll(QWidget *content, Colors colors, QMarginsF padding, int unrollMs, QWidget *parent)
     : ScaledWidget(parent), m_colors(colors), m_padding(padding), m_window(new QWidget(this)), m_content(content),
@@ -219,6 +221,35 @@ QImage DecorativeScroll::picture()
     return m_picture;
 }
 
+bool DecorativeScroll::closedPicture()
+{
+    // Closed, the scroll is its two rods in the middle: painted on a picture as wide as they reach, not the
+    // whole scroll's, which the window's first paint would otherwise allocate, clear and copy. Whole pixels of the
+    // area must be whole device pixels for the pixels to be the very same.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != std::round(ratio) || size().isEmpty())
+        return false;
+    const ScrollPainter::Geometry g = ScrollPainter::geometry(QSizeF(size()), 0);
+    const double knobs = std::ceil(0.2 * g.rodWidth) + 2; // the knobs stand out past the rods on both sides
+    const int left = std::max(0, int(std::floor(g.leftRod - knobs)));
+    const int right = std::min(width(), int(std::ceil(g.rightRod + g.rodWidth + knobs)));
+    const QRect strip(left, 0, std::max(0, right - left), height());
+    if (!m_closedPicture.isNull() && m_closedAt == strip.topLeft() && m_closedPicture.devicePixelRatio() == ratio &&
+        m_closedPicture.size() == strip.size() * int(ratio))
+        return true;
+    QImage image(strip.size() * int(ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    const QSizeF area(size());
+    paintAsOneJob(image, [this, area, left](QPainter &into) {
+        into.translate(-left, 0);
+        painter().paint(into, area);
+    });
+    m_closedPicture = std::move(image);
+    m_closedAt = strip.topLeft();
+    return true;
+}
+
 const ScrollPictures &DecorativeScroll::unrollingPictures()
 {
     const qreal ratio = devicePixelRatioF();
@@ -233,9 +264,17 @@ void DecorativeScroll::prepareUnroll()
     if (!isVisible() || size().isEmpty() || m_sequence->state() != QAbstractAnimation::Running || progress() >= 1)
         return;
     unrollingPictures();
-    // Taking it repaints the content's place once (its fading layer is switched off and on): now, not in a step.
-    if (m_content)
-        keepContentPicture();
+    // Taking it repaints the content's place once (its fading layer is switched off and on): within the start
+    // delay, not in a step. Not within the show itself: the layout requests the show posts come first, and the
+    // content laid out anew would throw a picture taken before them away.
+    if (m_content && !m_contentPictureDue) {
+        m_contentPictureDue = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_contentPictureDue = false;
+            if (isVisible() && m_sequence->state() != QAbstractAnimation::Stopped && reveal().opacity < 1)
+                keepContentPicture();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void DecorativeScroll::paintEvent(QPaintEvent *)
@@ -247,6 +286,8 @@ void DecorativeScroll::paintEvent(QPaintEvent *)
         // painted first and copied would pass over every pixel of the strip twice more.
         m_picture = QImage();
         unrollingPictures().paintFrame(painter, p);
+    } else if (p <= 0 && closedPicture()) {
+        painter.drawImage(m_closedAt, m_closedPicture);
     } else {
         painter.drawImage(0, 0, picture());
     }
@@ -278,6 +319,7 @@ void DecorativeScroll::hideEvent(QHideEvent *event)
 {
     ScaledWidget::hideEvent(event);
     m_picture = QImage(); // nothing kept for a scroll no one sees
+    m_closedPicture = QImage();
     m_unrolling.reset();
     m_restedPictures.reset();
     m_contentPicture = QImage();

@@ -76,6 +76,10 @@ private:
     std::unique_ptr<ScrollPictures> m_restedPictures; // the unroll's, until the frame where it came to rest is shown
     QImage m_contentPicture; // the content as it draws itself, kept while it fades in
     bool m_takingContentPicture = false;
+    bool m_contentPictureDue = false; // asked for within the start delay, after the show's layout requests
+    QImage m_closedPicture; // the closed scroll where its rods reach, drawn at m_closedAt
+    QPoint m_closedAt;
+    bool closedPicture();
     QMarginsF paddingPx() const;
     // The content window at a fraction of the inner width, and the content's place in it.
     struct ContentWindow {
