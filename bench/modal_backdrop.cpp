@@ -9,6 +9,7 @@
 #include "app/shared/widgets/typography/app_text.h"
 #include "bench/support/process_cpu.h"
 #include "bench/support/widget_bench_main.h"
+#include "tests/support/paint_count.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -20,20 +21,6 @@
 
 namespace {
 const QSize modalBackdropDesktop(1366, 768);
-
-// Counts the paints a widget gets.
-class ModalBackdropPaintCount : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // The race page's moving parts in a shown window: the top bar with its clock above the track, optionally under an
 // open dialog (the forfeit question's card).
@@ -79,7 +66,7 @@ public:
     qint64 blurredPixels() const { return m_dialog ? m_dialog->liveBackdrop().blurredPixels() : 0; }
 
 private:
-    ModalBackdropPaintCount m_dialogPaints;
+    PaintCount m_dialogPaints;
     QWidget m_window;
     SpeedRaceAppBar *m_bar;
     RaceTrackWidget *m_track;

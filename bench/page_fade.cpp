@@ -15,7 +15,7 @@
 #include "app/shared/widgets/animations/shared_element_flight.h"
 #include "app/shared/widgets/painting/decorative_scroll.h"
 #include "bench/support/image_yardstick.h"
-#include "bench/support/private_home.h"
+#include "bench/support/widget_bench_main.h"
 #include "bench/support/run_benchmarks.h"
 #include "bench/support/timed_frames.h"
 #include "tests/maths_challenge/maths_screen_harness.h"
@@ -135,14 +135,8 @@ BENCHMARK(BM_FadeIntoHubFrame)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The preferences and the key store of this run stay in a folder of its own.
-    QTemporaryDir home;
-    usePrivateHome(home.path());
-    qunsetenv("VANTREL_ENV_FILE");
-    QApplication application(argc, argv);
-    AppFonts::registerAll();
-    registerImageYardstick();
-    return runRegisteredBenchmarks(argc, argv);
+    return runScreenBenchmarks(argc, argv, [] {
+        registerImageYardstick();
+        return std::shared_ptr<void>();
+    });
 }

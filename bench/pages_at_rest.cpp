@@ -41,7 +41,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "bench/support/private_home.h"
+#include "bench/support/widget_bench_main.h"
 #include "bench/support/process_cpu.h"
 #include "bench/support/run_benchmarks.h"
 
@@ -214,16 +214,10 @@ void registerPagesAtRest()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The preferences and the key store of this run stay in a folder of its own.
-    QTemporaryDir home;
-    usePrivateHome(home.path());
-    qunsetenv("VANTREL_ENV_FILE");
-    QApplication application(argc, argv);
-    AppFonts::registerAll();
-    FakeHttpServer http;
-    g_http = &http;
-    registerPagesAtRest();
-    return runRegisteredBenchmarks(argc, argv);
+    return runScreenBenchmarks(argc, argv, [] {
+        auto http = std::make_shared<FakeHttpServer>();
+        g_http = http.get();
+        registerPagesAtRest();
+        return std::shared_ptr<void>(http);
+    });
 }

@@ -17,6 +17,7 @@
 #include "app/shell/startup/bootstrap.h"
 #include "app/core/config/app_config.h"
 #include "app/core/desktop/desktop_window.h"
+#include "tests/shell/program_run_hooks.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/local_env.h"
@@ -114,27 +115,13 @@ protected:
     void TearDown() override
     {
         host.reset();
-        FakeTime::flush();
-        qunsetenv("VANTREL_ENV_FILE");
-        AppConfig::resetForTests();
-        AppLogger::resetCrashReportingForTests();
+        endProgramRun();
     }
 
     // One run of the program: the real bootstrap over this fixture's files, key store and back end.
     ProviderContainer &start()
     {
-        // Each run is a new process for the configuration and the window's set-up.
-        AppConfig::resetForTests();
-        resetDesktopWindowSetUpForTests();
-        BootstrapHooks hooks = BootstrapHooks::defaults();
-        hooks.readConfigAsset = [this] { return EnvMap{{"APP_NAME", "zuzu_test"}, {"API_BASE_URL", backend.baseUrl()}}; };
-        hooks.readEnvOverride = [] { return EnvMap{{"WS_BASE_URL", "ws://127.0.0.1:1/ws"}}; };
-        hooks.openPreferences = [this] { return std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("preferences.json"))); };
-        hooks.openKeyStore = [this]() -> std::shared_ptr<SecureKeyStore> { return keys; };
-        hooks.createDatabase = [this] { return std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite"))); };
-        hooks.classroomReader = [this] {
-            return std::make_shared<const ClassroomWorkstationReader>(dir.filePath(QStringLiteral("no-classroom.json")));
-        };
+        BootstrapHooks hooks = programRunHooks(dir.path(), backend.baseUrl(), keys);
         hooks.loadBuildInfo = []() -> QCoro::Task<AppBuildInfo> { co_return AppBuildInfo::fromVersion(QStringLiteral("1.1.9")); };
         hooks.timers = [this]() -> std::shared_ptr<TimerFactory> { return time; };
         hooks.extraOverrides = {

@@ -25,6 +25,7 @@
 #include "app/shell/startup/bootstrap.h"
 #include "app/shell/session/student_session_preflight.h"
 #include "tests/support/build_paths.h"
+#include "tests/shell/program_run_hooks.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/local_env.h"
@@ -216,25 +217,12 @@ protected:
     void TearDown() override
     {
         host.reset();
-        FakeTime::flush();
-        qunsetenv("VANTREL_ENV_FILE");
-        AppConfig::resetForTests();
-        AppLogger::resetCrashReportingForTests();
+        endProgramRun();
     }
 
     ProviderContainer &start()
     {
-        AppConfig::resetForTests();
-        resetDesktopWindowSetUpForTests();
-        BootstrapHooks hooks = BootstrapHooks::defaults();
-        hooks.readConfigAsset = [this] { return EnvMap{{"APP_NAME", "zuzu_test"}, {"API_BASE_URL", backend.baseUrl()}}; };
-        hooks.readEnvOverride = [] { return EnvMap{{"WS_BASE_URL", "ws://127.0.0.1:1/ws"}}; };
-        hooks.openPreferences = [this] { return std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("preferences.json"))); };
-        hooks.openKeyStore = [this]() -> std::shared_ptr<SecureKeyStore> { return keys; };
-        hooks.createDatabase = [this] { return std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite"))); };
-        hooks.classroomReader = [this] {
-            return std::make_shared<const ClassroomWorkstationReader>(dir.filePath(QStringLiteral("no-classroom.json")));
-        };
+        BootstrapHooks hooks = programRunHooks(dir.path(), backend.baseUrl(), keys);
         // The window is placed on the screen the learner has.
         hooks.setUpDesktopWindow = [area = GetParam().workArea](QWidget *window, std::shared_ptr<PreferencesStore> preferences) {
             ::setUpDesktopWindow(window, std::move(preferences), {area});

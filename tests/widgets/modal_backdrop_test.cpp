@@ -2,6 +2,7 @@
 #include "app/shared/widgets/modals/modal_container.h"
 #include "app/shared/widgets/modals/overlay_modal.h"
 #include "app/shared/widgets/typography/app_text.h"
+#include "tests/support/paint_count.h"
 #include "tests/support/rest_check.h"
 #include "tests/widgets/root_fixture.h"
 
@@ -15,19 +16,6 @@
 #include <functional>
 
 namespace {
-// Counts the paints a widget gets.
-class ModalBackdropPaints : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A few turns of the event loop: the window paints what was marked dirty, then what those paints asked for.
 void modalBackdropFrames()
@@ -94,7 +82,7 @@ TEST(ModalBackdrop, ShowsThePageBehindAsItChanges)
 TEST(ModalBackdrop, ADialogOverAPageAtRestPaintsNothing)
 {
     ModalBackdropStage stage;
-    ModalBackdropPaints paints;
+    PaintCount paints;
     stage.modal->installEventFilter(&paints);
     const qint64 blurred = stage.modal->liveBackdrop().blurredPixels();
     RestCheck rest(stage.root.window);

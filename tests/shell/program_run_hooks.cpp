@@ -1,0 +1,37 @@
+#include "tests/shell/program_run_hooks.h"
+
+#include "app/core/config/app_config.h"
+#include "app/core/db/app_database.h"
+#include "app/core/desktop/desktop_window.h"
+#include "app/core/session/classroom_workstation_reader.h"
+#include "app/core/utils/app_logger.h"
+#include "app/platform/preferences_store.h"
+#include "app/platform/secure_key_store.h"
+#include "tests/support/fake_time.h"
+
+#include <QDir>
+
+BootstrapHooks programRunHooks(const QString &folder, const QString &backendUrl, std::shared_ptr<SecureKeyStore> keys)
+{
+    AppConfig::resetForTests();
+    resetDesktopWindowSetUpForTests();
+    const QDir dir(folder);
+    BootstrapHooks hooks = BootstrapHooks::defaults();
+    hooks.readConfigAsset = [backendUrl] { return EnvMap{{"APP_NAME", "zuzu_test"}, {"API_BASE_URL", backendUrl}}; };
+    hooks.readEnvOverride = [] { return EnvMap{{"WS_BASE_URL", "ws://127.0.0.1:1/ws"}}; };
+    hooks.openPreferences = [dir] { return std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("preferences.json"))); };
+    hooks.openKeyStore = [keys = std::move(keys)] { return keys; };
+    hooks.createDatabase = [dir] { return std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite"))); };
+    hooks.classroomReader = [dir] {
+        return std::make_shared<const ClassroomWorkstationReader>(dir.filePath(QStringLiteral("no-classroom.json")));
+    };
+    return hooks;
+}
+
+void endProgramRun()
+{
+    FakeTime::flush();
+    qunsetenv("VANTREL_ENV_FILE");
+    AppConfig::resetForTests();
+    AppLogger::resetCrashReportingForTests();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/shell/startup/bootstrap.h"
+
+#include <QString>
+
+#include <memory>
+
+class SecureKeyStore;
+
+// The real bootstrap's hooks for one run of the program over a test's folder, key store and fake back end: a
+// configuration of its own pointing at the back end, no live socket, no classroom file. Each run is a new process
+// for the configuration and the window's set-up, so both start again here.
+BootstrapHooks programRunHooks(const QString &folder, const QString &backendUrl, std::shared_ptr<SecureKeyStore> keys);
+
+// Undoes what a run left in the process once its window is gone: the fake time queued, the configuration, the
+// environment override and the crash reporting.
+void endProgramRun();
