@@ -2,6 +2,7 @@
 // without knowing what is built on it.
 
 #include "tests/support/build_paths.h"
+#include "tests/support/source_files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -100,17 +101,14 @@ const std::vector<FeatureInclude> kFeatureIncludes = {
 QStringList featureViolations(const QString &root, const std::vector<FeatureInclude> &allowed)
 {
     QStringList found;
-    QDirIterator it(root + QStringLiteral("/app/features"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(root).relativeFilePath(path);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+    for (const SourceFile &source : sourceFilesUnder(root, QStringLiteral("app/features"))) {
+        const QString &relative = source.relative;
+        if (!source.text) {
             found << relative + QStringLiteral(": unreadable");
             continue;
         }
-        QTextStream in(&file);
+        QString content = *source.text;
+        QTextStream in(&content, QIODevice::ReadOnly);
         for (int line = 1; !in.atEnd(); ++line) {
             const QString text = in.readLine();
             const QString named = includedPath(text);
@@ -138,17 +136,14 @@ QStringList layerViolations(const QString &root, const std::vector<LayerRule> &r
 {
     QStringList found;
     for (const LayerRule &rule : rules) {
-        QDirIterator it(root + u'/' + rule.folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = QDir(root).relativeFilePath(path);
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                found << path + QStringLiteral(": unreadable");
+        for (const SourceFile &source : sourceFilesUnder(root, rule.folder)) {
+            const QString &relative = source.relative;
+            if (!source.text) {
+                found << relative + QStringLiteral(": unreadable");
                 continue;
             }
-            QTextStream in(&file);
+            QString content = *source.text;
+            QTextStream in(&content, QIODevice::ReadOnly);
             for (int line = 1; !in.atEnd(); ++line) {
                 const QString text = in.readLine().trimmed();
                 const QString named = includedPath(text);

@@ -67,14 +67,7 @@ class InterruptedSignOutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile env(dir.filePath(QStringLiteral("test.env")));
-        ASSERT_TRUE(env.open(QIODevice::WriteOnly));
-        // The sync's reachability asks the back end, so the upload can run.
-        QByteArray settings = localEnvFile(backend.baseUrl().toUtf8());
-        settings.replace("REACHABILITY_DEFAULT_ENDPOINTS=http://127.0.0.1:1", "REACHABILITY_DEFAULT_ENDPOINTS=" + backend.baseUrl().toUtf8());
-        env.write(settings);
-        env.close();
-        qputenv("VANTREL_ENV_FILE", env.fileName().toUtf8());
+        ASSERT_TRUE(useProgramEnvFile(dir.path(), backend.baseUrl()));
 
         const QJsonObject pupil{{"id", kPupilId}, {"displayName", "Ada"}, {"registrationStatus", "completed"}};
         backend.handle(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"), [this, pupil](const RecordedRequest &) {

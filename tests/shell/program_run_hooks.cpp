@@ -8,8 +8,10 @@
 #include "app/platform/preferences_store.h"
 #include "app/platform/secure_key_store.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/local_env.h"
 
 #include <QDir>
+#include <QFile>
 
 BootstrapHooks programRunHooks(const QString &folder, const QString &backendUrl, std::shared_ptr<SecureKeyStore> keys)
 {
@@ -26,6 +28,19 @@ BootstrapHooks programRunHooks(const QString &folder, const QString &backendUrl,
         return std::make_shared<const ClassroomWorkstationReader>(dir.filePath(QStringLiteral("no-classroom.json")));
     };
     return hooks;
+}
+
+bool useProgramEnvFile(const QString &folder, const QString &backendUrl)
+{
+    QFile env(QDir(folder).filePath(QStringLiteral("test.env")));
+    if (!env.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray settings = localEnvFile(backendUrl.toUtf8());
+    settings.replace("REACHABILITY_DEFAULT_ENDPOINTS=http://127.0.0.1:1", "REACHABILITY_DEFAULT_ENDPOINTS=" + backendUrl.toUtf8());
+    env.write(settings);
+    env.close();
+    qputenv("VANTREL_ENV_FILE", env.fileName().toUtf8());
+    return true;
 }
 
 void endProgramRun()

@@ -13,6 +13,10 @@ class SecureKeyStore;
 // for the configuration and the window's set-up, so both start again here.
 BootstrapHooks programRunHooks(const QString &folder, const QString &backendUrl, std::shared_ptr<SecureKeyStore> keys);
 
+// Points the runs at the fake back end through an env file in `folder` (the development override the program
+// reads), the reachability probe included, so the sync can reach it. False when the file could not be written.
+bool useProgramEnvFile(const QString &folder, const QString &backendUrl);
+
 // Undoes what a run left in the process once its window is gone: the fake time queued, the configuration, the
 // environment override and the crash reporting.
 void endProgramRun();

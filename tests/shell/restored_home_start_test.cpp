@@ -178,13 +178,7 @@ class RestoredHomeStartTest : public ::testing::TestWithParam<RestoredStartWindo
 protected:
     void SetUp() override
     {
-        QFile env(dir.filePath(QStringLiteral("test.env")));
-        ASSERT_TRUE(env.open(QIODevice::WriteOnly));
-        QByteArray settings = localEnvFile(backend.baseUrl().toUtf8());
-        settings.replace("REACHABILITY_DEFAULT_ENDPOINTS=http://127.0.0.1:1", "REACHABILITY_DEFAULT_ENDPOINTS=" + backend.baseUrl().toUtf8());
-        env.write(settings);
-        env.close();
-        qputenv("VANTREL_ENV_FILE", env.fileName().toUtf8());
+        ASSERT_TRUE(useProgramEnvFile(dir.path(), backend.baseUrl()));
         backend.on(QStringLiteral("GET"), QStringLiteral("/sync/snapshot"), FakeReply::json(200, QJsonObject{{"user", restoredPupilProfile()}}));
         backend.on(QStringLiteral("GET"), QStringLiteral("/quiz/v2/catalog"), FakeReply::json(200, fiveLiveCompetitions(time->now().toUTC())));
         backend.setFallback([](const RecordedRequest &) { return FakeReply::json(200, QJsonObject{}); });

@@ -3,6 +3,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/rest_check.h"
 #include "tests/support/widget_test_helpers.h"
+#include "tests/support/source_files.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -238,17 +239,13 @@ QStringList placingRuleOffences(const QString &root, int &hooksRead)
         QStringLiteral(R"((==\s*QEvent::LayoutRequest\b)|(\bQEvent::LayoutRequest\s*==)|(\bcase\s+QEvent::LayoutRequest\b))"));
     const QString base = QStringLiteral("app/shared/widgets/layout/scaled_widget.cpp");
     QStringList found;
-    QDirIterator it(root + QStringLiteral("/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(root).relativeFilePath(path);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+    for (const SourceFile &source : sourceFilesUnder(root, QStringLiteral("app"))) {
+        const QString &relative = source.relative;
+        if (!source.text) {
             found << relative + QStringLiteral(": unreadable");
             continue;
         }
-        const QString text = QString::fromUtf8(file.readAll());
+        const QString &text = *source.text;
         for (auto m = scaleHook.globalMatch(text); m.hasNext();) {
             const QRegularExpressionMatch hook = m.next();
             ++hooksRead;
