@@ -114,14 +114,7 @@ protected:
     // One run of the program: the real bootstrap over this fixture's files, key store and back end.
     ProviderContainer &start()
     {
-        BootstrapHooks hooks = programRunHooks(dir.path(), backend.baseUrl(), keys);
-        hooks.loadBuildInfo = []() -> QCoro::Task<AppBuildInfo> { co_return AppBuildInfo::fromVersion(QStringLiteral("1.1.9")); };
-        hooks.timers = [this]() -> std::shared_ptr<TimerFactory> { return time; };
-        hooks.extraOverrides = {
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time)),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
-        };
+        BootstrapHooks hooks = programRunHooks(dir.path(), backend.baseUrl(), keys, time);
         host = std::make_unique<QWidget>();
         host->resize(1280, 720);
         bootstrap(host.get(), hooks);

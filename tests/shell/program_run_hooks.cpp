@@ -1,8 +1,11 @@
 #include "tests/shell/program_run_hooks.h"
 
+#include "app/core/config/app_build_info.h"
 #include "app/core/config/app_config.h"
 #include "app/core/db/app_database.h"
 #include "app/core/desktop/desktop_window.h"
+#include "app/core/providers/clock_providers.h"
+#include "app/core/providers/provider_container_core.h"
 #include "app/core/session/classroom_workstation_reader.h"
 #include "app/core/utils/app_logger.h"
 #include "app/platform/preferences_store.h"
@@ -13,7 +16,8 @@
 #include <QDir>
 #include <QFile>
 
-BootstrapHooks programRunHooks(const QString &folder, const QString &backendUrl, std::shared_ptr<SecureKeyStore> keys)
+BootstrapHooks programRunHooks(const QString &folder, const QString &backendUrl, std::shared_ptr<SecureKeyStore> keys,
+                               std::shared_ptr<FakeTime> time)
 {
     AppConfig::resetForTests();
     resetDesktopWindowSetUpForTests();
@@ -26,6 +30,13 @@ BootstrapHooks programRunHooks(const QString &folder, const QString &backendUrl,
     hooks.createDatabase = [dir] { return std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("db.sqlite"))); };
     hooks.classroomReader = [dir] {
         return std::make_shared<const ClassroomWorkstationReader>(dir.filePath(QStringLiteral("no-classroom.json")));
+    };
+    hooks.loadBuildInfo = []() -> QCoro::Task<AppBuildInfo> { co_return AppBuildInfo::fromVersion(QStringLiteral("1.1.9")); };
+    hooks.timers = [time]() -> std::shared_ptr<TimerFactory> { return time; };
+    hooks.extraOverrides = {
+        overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time)),
+        overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
+        overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
     };
     return hooks;
 }

@@ -216,17 +216,10 @@ protected:
 
     ProviderContainer &start()
     {
-        BootstrapHooks hooks = programRunHooks(dir.path(), backend.baseUrl(), keys);
+        BootstrapHooks hooks = programRunHooks(dir.path(), backend.baseUrl(), keys, time);
         // The window is placed on the screen the learner has.
         hooks.setUpDesktopWindow = [area = GetParam().workArea](QWidget *window, std::shared_ptr<PreferencesStore> preferences) {
             ::setUpDesktopWindow(window, std::move(preferences), {area});
-        };
-        hooks.loadBuildInfo = []() -> QCoro::Task<AppBuildInfo> { co_return AppBuildInfo::fromVersion(QStringLiteral("1.1.9")); };
-        hooks.timers = [this]() -> std::shared_ptr<TimerFactory> { return time; };
-        hooks.extraOverrides = {
-            overrideWithValue(timerFactoryProvider, std::shared_ptr<TimerFactory>(time)),
-            overrideWithValue(wallClockProvider, std::shared_ptr<WallClock>(time)),
-            overrideWithValue(appClockProvider, std::shared_ptr<AppClock>(time)),
         };
         host = std::make_unique<QWidget>();
         bootstrap(host.get(), hooks);

@@ -403,6 +403,20 @@ protected:
     qint64 unsent() { return runTask(PendingSyncCounter(*db).count()); }
 };
 
+namespace {
+// What a push carried of the maths XP and the puzzle levels, against what a case expects of it.
+void expectCarriedProgress(const QJsonObject &body, std::optional<int> mathsXp, const QList<int> &levels)
+{
+    if (mathsXp) {
+        EXPECT_EQ(body.value("mathsProgress").toObject().value("totalXp").toInt(), *mathsXp);
+    }
+    QList<int> carried;
+    for (const QJsonValue &level : body.value("zunoLevelProgress").toArray())
+        carried << level.toObject().value("levelId").toInt();
+    EXPECT_EQ(carried, levels);
+}
+} // namespace
+
 TEST_P(CloudSyncManagerUploadStampTest, AWriteAfterThePushIsUnsentUntilAPushCarriesIt)
 {
     const UploadStampCase &c = GetParam();
@@ -451,13 +465,7 @@ TEST_P(CloudSyncManagerUploadStampTest, AWriteAfterThePushIsUnsentUntilAPushCarr
         ASSERT_EQ(bulkPushes(), 2);
         const QJsonObject body = lastBulkBody();
         EXPECT_EQ(body.contains("mathsProgress"), c.nextMathsXp.has_value());
-        if (c.nextMathsXp) {
-            EXPECT_EQ(body.value("mathsProgress").toObject().value("totalXp").toInt(), *c.nextMathsXp);
-        }
-        QList<int> levels;
-        for (const QJsonValue &level : body.value("zunoLevelProgress").toArray())
-            levels << level.toObject().value("levelId").toInt();
-        EXPECT_EQ(levels, c.nextLevels);
+        expectCarriedProgress(body, c.nextMathsXp, c.nextLevels);
     }
     EXPECT_EQ(unsent(), 0) << "a whole upload leaves nothing unsent";
 }
@@ -549,13 +557,7 @@ TEST_P(CloudSyncManagerSignInCountTest, TheCountIsWhatTheNextPushCarries)
         QStringList carried = body.keys();
         carried.sort();
         EXPECT_EQ(carried, c.nextCarries);
-        if (c.nextMathsXp) {
-            EXPECT_EQ(body.value("mathsProgress").toObject().value("totalXp").toInt(), *c.nextMathsXp);
-        }
-        QList<int> levels;
-        for (const QJsonValue &level : body.value("zunoLevelProgress").toArray())
-            levels << level.toObject().value("levelId").toInt();
-        EXPECT_EQ(levels, c.nextLevels);
+        expectCarriedProgress(body, c.nextMathsXp, c.nextLevels);
     }
     EXPECT_EQ(unsent(), 0) << "a whole upload leaves nothing unsent";
 }
