@@ -52,7 +52,8 @@ public:
         m_stage.settle();
         m_stage.router->push(QStringLiteral("/game/maths-challenge"));
         m_fade = m_stage.router->currentTransition();
-        m_scroll = m_stage.window.findChild<DecorativeScroll *>();
+        // The scroll of the hub coming in (a hub left behind may not be deleted yet).
+        m_scroll = m_fade && m_fade->incomingPage() ? m_fade->incomingPage()->findChild<DecorativeScroll *>() : nullptr;
         if (!m_fade || !m_scroll)
             return false;
         m_fade->animation()->pause();
